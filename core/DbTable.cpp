@@ -1,0 +1,210 @@
+#include "DbTable.h"
+
+namespace {
+QString quoted(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
+}
+
+TDbTable::TDbTable(TSqlDatabase& db, const QString& tableName) : m_db(db), m_table(tableName) {}
+
+bool TDbTable::open() {
+    std::lock_guard lock(m_db.mutex());
+    m_columns.clear();
+    m_columnByKey.clear();
+    m_defaults.clear();
+    TSqlQuery q(m_db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_table)));
+    while (q.next()) {
+        const QString name = q.value(QStringLiteral("name")).toString();
+        m_columns.append(name);
+        m_columnByKey.insert(name.toLower(), name);
+        const QString dflt = q.value(QStringLiteral("dflt_value")).toString().trimmed().toLower();
+        if (dflt == QLatin1String("false") || dflt == QLatin1String("'false'"))
+            m_defaults.insert(name, 0);
+        else if (dflt == QLatin1String("true") || dflt == QLatin1String("'true'"))
+            m_defaults.insert(name, 1);
+    }
+    m_open = q.ok() && !m_columns.isEmpty();
+    if (!m_open) {
+        m_error = q.ok() ? QStringLiteral("no such table: %1").arg(m_table) : q.errorText();
+        return false;
+    }
+    first();
+    return true;
+}
+
+bool TDbTable::hasField(const QString& name) const { return m_columnByKey.contains(name.toLower()); }
+
+QString TDbTable::columnKey(const QString& name) const { return m_columnByKey.value(name.toLower()); }
+
+bool TDbTable::fetch(const QString& where, const QVariant& arg) {
+    m_state = State::Browse;
+    m_changes.clear();
+    m_row.clear();
+    m_rowId = -1;
+    m_eof = true;
+    if (!m_open)
+        return false;
+    TSqlQuery q(m_db, QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1 %2 ORDER BY rowid LIMIT 1")
+                          .arg(quoted(m_table), where));
+    if (arg.isValid())
+        q.bind(1, arg);
+    if (!q.next()) {
+        if (!q.ok())
+            m_error = q.errorText();
+        return false;
+    }
+    m_rowId = q.value(0).toLongLong();
+    for (int i = 1; i < q.columnCount(); ++i)
+        m_row.insert(m_columns.value(i - 1, q.columnName(i)), q.value(i));
+    m_eof = false;
+    return true;
+}
+
+bool TDbTable::first() {
+    std::lock_guard lock(m_db.mutex());
+    return fetch(QString(), QVariant());
+}
+
+bool TDbTable::next() {
+    std::lock_guard lock(m_db.mutex());
+    if (m_eof)
+        return false;
+    return fetch(QStringLiteral("WHERE rowid > ?"), m_rowId);
+}
+
+bool TDbTable::gotoRowId(qint64 rowId) {
+    std::lock_guard lock(m_db.mutex());
+    return fetch(QStringLiteral("WHERE rowid = ?"), rowId);
+}
+
+bool TDbTable::locate(const QString& column, const QVariant& value) {
+    std::lock_guard lock(m_db.mutex());
+    const QString name = columnKey(column);
+    if (name.isEmpty()) {
+        m_error = QStringLiteral("no such column: %1").arg(column);
+        m_eof = true;
+        return false;
+    }
+    if (value.isNull())
+        return fetch(QStringLiteral("WHERE %1 IS NULL AND ? IS NULL").arg(quoted(name)), QVariant(QString()));
+    return fetch(QStringLiteral("WHERE %1 = ?").arg(quoted(name)), value);
+}
+
+qint64 TDbTable::recordCount() {
+    TSqlQuery q(m_db, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_table)));
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+QVariant TDbTable::value(const QString& column) const {
+    const QString name = columnKey(column);
+    if (m_state != State::Browse) {
+        auto it = m_changes.find(name);
+        if (it != m_changes.end())
+            return it.value();
+        if (m_state == State::Insert)
+            return m_defaults.value(name);
+    }
+    return m_row.value(name);
+}
+
+bool TDbTable::asBool(const QString& column, bool defaultValue) const {
+    return VariantToBool(value(column), defaultValue);
+}
+
+TDateTime TDbTable::asDateTime(const QString& column) const { return VariantToDateTime(value(column)); }
+
+void TDbTable::edit() {
+    if (m_state == State::Browse && !m_eof) {
+        m_state = State::Edit;
+        m_changes.clear();
+    }
+}
+
+void TDbTable::append() {
+    m_state = State::Insert;
+    m_changes.clear();
+}
+
+void TDbTable::setValue(const QString& column, const QVariant& value) {
+    const QString name = columnKey(column);
+    if (!name.isEmpty())
+        m_changes.insert(name, value);
+}
+
+void TDbTable::setDateTime(const QString& column, TDateTime value) { setValue(column, DateTimeToDbText(value)); }
+
+void TDbTable::clearValue(const QString& column) { setValue(column, QVariant()); }
+
+bool TDbTable::post() {
+    std::lock_guard lock(m_db.mutex());
+    if (m_state == State::Browse)
+        return true;
+    QStringList names;
+    QVariantList values;
+    if (m_state == State::Insert) {
+        // Boolean columns get 0/1 rather than the text an old SQLite
+        // stores for the keywords of their declared default.
+        for (auto it = m_defaults.cbegin(); it != m_defaults.cend(); ++it)
+            if (!m_changes.contains(it.key()))
+                m_changes.insert(it.key(), it.value());
+    }
+    for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it) {
+        names.append(it.key());
+        values.append(it.value());
+    }
+    QString sql;
+    if (m_state == State::Insert) {
+        QStringList cols, marks;
+        for (const QString& n : names) {
+            cols.append(quoted(n));
+            marks.append(QStringLiteral("?"));
+        }
+        sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
+                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(quoted(m_table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    } else {
+        if (names.isEmpty()) {
+            m_state = State::Browse;
+            return true;
+        }
+        QStringList sets;
+        for (const QString& n : names)
+            sets.append(quoted(n) + QStringLiteral(" = ?"));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), sets.join(QLatin1Char(',')));
+        values.append(m_rowId);
+    }
+    qint64 newId = m_rowId;
+    {
+        TSqlQuery q(m_db, sql);
+        for (int i = 0; i < values.size(); ++i)
+            q.bind(i + 1, values.at(i));
+        if (!q.exec()) {
+            m_error = q.errorText();
+            return false;
+        }
+        if (m_state == State::Insert)
+            newId = m_db.lastInsertId();
+    }
+    return fetch(QStringLiteral("WHERE rowid = ?"), newId);
+}
+
+void TDbTable::cancel() {
+    m_state = State::Browse;
+    m_changes.clear();
+}
+
+bool TDbTable::remove() {
+    std::lock_guard lock(m_db.mutex());
+    if (m_eof)
+        return false;
+    const qint64 id = m_rowId;
+    {
+        TSqlQuery q(m_db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_table)));
+        q.bind(1, id);
+        if (!q.exec()) {
+            m_error = q.errorText();
+            return false;
+        }
+    }
+    fetch(QStringLiteral("WHERE rowid > ?"), id);
+    return true;
+}

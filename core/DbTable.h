@@ -1,0 +1,75 @@
+#pragma once
+// A cursor over one table of the logbook or settings database: walk the
+// rows in storage order, locate a row by a column value, edit, append,
+// post and delete. Rows are fetched one at a time by their rowid, so a
+// large logbook is never read whole.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "SqliteDb.h"
+
+class TDbTable {
+public:
+    TDbTable(TSqlDatabase& db, const QString& tableName);
+
+    // Reads the column list and moves to the first row.
+    bool open();
+    bool isOpen() const { return m_open; }
+    QString tableName() const { return m_table; }
+    QStringList fieldNames() const { return m_columns; }
+    bool hasField(const QString& name) const;
+
+    bool first();
+    bool next();
+    bool eof() const { return m_eof; }
+    // Moves to the first row whose column equals the value exactly; false
+    // (and eof) when there is none.
+    bool locate(const QString& column, const QVariant& value);
+    // Moves to the row with this rowid.
+    bool gotoRowId(qint64 rowId);
+    qint64 recordCount();
+
+    // Values of the current row, or of the row being edited or appended.
+    QVariant value(const QString& column) const;
+    bool isNull(const QString& column) const { return value(column).isNull(); }
+    bool asBool(const QString& column, bool defaultValue = false) const;
+    TDateTime asDateTime(const QString& column) const;
+    qint64 rowId() const { return m_rowId; }
+
+    void edit();
+    // Starts a new row; Boolean columns declared with a default get 0/1.
+    void append();
+    void setValue(const QString& column, const QVariant& value);
+    void setDateTime(const QString& column, TDateTime value);
+    void clearValue(const QString& column);
+    // Writes the edited or appended row; after an append the cursor stands
+    // on the new row and rowId() is the id the database gave it.
+    bool post();
+    void cancel();
+    // Deletes the current row and moves to the next.
+    bool remove();
+    bool isEditing() const { return m_state != State::Browse; }
+
+    QString lastError() const { return m_error; }
+
+private:
+    enum class State { Browse, Edit, Insert };
+    bool fetch(const QString& where, const QVariant& arg);
+    QString columnKey(const QString& name) const;
+
+    TSqlDatabase& m_db;
+    QString m_table;
+    QStringList m_columns;                  // as declared
+    QHash<QString, QString> m_columnByKey;  // lower-case -> declared
+    QHash<QString, QVariant> m_defaults;    // Boolean defaults by declared name
+    QHash<QString, QVariant> m_row;         // by declared name
+    QHash<QString, QVariant> m_changes;
+    qint64 m_rowId = -1;
+    bool m_open = false;
+    bool m_eof = true;
+    State m_state = State::Browse;
+    QString m_error;
+};

@@ -1,0 +1,127 @@
+#include "Prompter.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+std::mutex g_prompterMutex;
+std::shared_ptr<TPrompter> g_prompter;
+}
+
+void TConsolePrompter::message(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+bool TConsolePrompter::question(const QString& text, bool defaultYes) {
+    std::fprintf(stderr, "%s [%s]\n", text.toLocal8Bit().constData(), defaultYes ? "Ja" : "Nein");
+    return defaultYes;
+}
+
+bool TConsolePrompter::openUrl(const QUrl&) { return false; }
+
+void TRecordingPrompter::message(const QString& text) {
+    std::lock_guard lock(m_mutex);
+    m_events.push_back({Event::Message, text});
+}
+
+bool TRecordingPrompter::question(const QString& text, bool defaultYes) {
+    std::lock_guard lock(m_mutex);
+    m_events.push_back({Event::Question, text});
+    if (m_answers.empty())
+        return defaultYes;
+    const bool answer = m_answers.front();
+    m_answers.erase(m_answers.begin());
+    return answer;
+}
+
+QString TRecordingPrompter::openFileName(const QString& caption, const QString&, const QString&) {
+    std::lock_guard lock(m_mutex);
+    m_events.push_back({Event::OpenFile, caption});
+    return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
+}
+
+QString TRecordingPrompter::folderName(const QString& caption, const QString&) {
+    std::lock_guard lock(m_mutex);
+    m_events.push_back({Event::Folder, caption});
+    return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
+}
+
+bool TRecordingPrompter::openUrl(const QUrl& url) {
+    std::lock_guard lock(m_mutex);
+    m_events.push_back({Event::OpenUrl, url.toString(QUrl::FullyEncoded)});
+    return m_openUrlResult;
+}
+
+void TRecordingPrompter::queueAnswer(bool yes) {
+    std::lock_guard lock(m_mutex);
+    m_answers.push_back(yes);
+}
+
+void TRecordingPrompter::queueFileName(const QString& name) {
+    std::lock_guard lock(m_mutex);
+    m_fileNames.append(name);
+}
+
+void TRecordingPrompter::setOpenUrlResult(bool ok) {
+    std::lock_guard lock(m_mutex);
+    m_openUrlResult = ok;
+}
+
+std::vector<TRecordingPrompter::Event> TRecordingPrompter::events() const {
+    std::lock_guard lock(m_mutex);
+    return m_events;
+}
+
+static QStringList textsOf(const std::vector<TRecordingPrompter::Event>& events,
+                           TRecordingPrompter::Event::Kind kind) {
+    QStringList result;
+    for (const auto& e : events)
+        if (e.kind == kind)
+            result.append(e.text);
+    return result;
+}
+
+QStringList TRecordingPrompter::messages() const { return textsOf(events(), Event::Message); }
+QStringList TRecordingPrompter::questions() const { return textsOf(events(), Event::Question); }
+QStringList TRecordingPrompter::openedUrls() const { return textsOf(events(), Event::OpenUrl); }
+
+void TRecordingPrompter::clear() {
+    std::lock_guard lock(m_mutex);
+    m_events.clear();
+    m_answers.clear();
+    m_fileNames.clear();
+}
+
+TPrompter& Prompter() {
+    std::lock_guard lock(g_prompterMutex);
+    if (!g_prompter)
+        g_prompter = std::make_shared<TConsolePrompter>();
+    return *g_prompter;
+}
+
+std::shared_ptr<TPrompter> SetPrompter(std::shared_ptr<TPrompter> prompter) {
+    std::lock_guard lock(g_prompterMutex);
+    std::swap(g_prompter, prompter);
+    return prompter;
+}
+
+static bool onMainThread() {
+    auto* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+void ShowMessageToast(const QString& pMsg, bool /*isShort*/) {
+    if (pMsg.isEmpty())
+        return;
+    if (onMainThread()) {
+        ShowMessageDialog(pMsg);
+        return;
+    }
+    // The queued call keeps its own copy, so a worker that ends at once
+    // still has its notice shown.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [text = pMsg] { ShowMessageDialog(text); }, Qt::QueuedConnection);
+}
+
+void ShowMessageDialog(const QString& text) { Prompter().message(text); }

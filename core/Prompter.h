@@ -1,0 +1,81 @@
+#pragma once
+// Every message box, question, file dialog and opened file or link goes
+// through one replaceable prompter. The window installs one that shows
+// dialogs; tests and unattended batch runs keep one that never blocks.
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class TPrompter {
+public:
+    virtual ~TPrompter() = default;
+    // A modal message with an OK button.
+    virtual void message(const QString& text) = 0;
+    // A Yes/No question; defaultYes chooses the button that Enter presses.
+    virtual bool question(const QString& text, bool defaultYes) = 0;
+    // A file to open; empty when cancelled.
+    virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    // A folder to choose; empty when cancelled.
+    virtual QString folderName(const QString& caption, const QString& folder) = 0;
+    // Hands a link or a file to the program the system associates with it.
+    virtual bool openUrl(const QUrl& url) = 0;
+};
+
+// Writes messages to standard error and answers every question with its
+// default: what a batch run without a person needs.
+class TConsolePrompter : public TPrompter {
+public:
+    void message(const QString& text) override;
+    bool question(const QString& text, bool defaultYes) override;
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString folderName(const QString&, const QString&) override { return {}; }
+    bool openUrl(const QUrl& url) override;
+};
+
+// Keeps what was shown and answers from a script; for tests.
+class TRecordingPrompter : public TPrompter {
+public:
+    struct Event {
+        enum Kind { Message, Question, OpenFile, Folder, OpenUrl } kind;
+        QString text;
+    };
+    void message(const QString& text) override;
+    bool question(const QString& text, bool defaultYes) override;
+    QString openFileName(const QString& caption, const QString&, const QString&) override;
+    QString folderName(const QString& caption, const QString&) override;
+    bool openUrl(const QUrl& url) override;
+
+    // Answers used in turn by question(); when none is left the default is taken.
+    void queueAnswer(bool yes);
+    void queueFileName(const QString& name);
+    void setOpenUrlResult(bool ok);
+
+    std::vector<Event> events() const;
+    QStringList messages() const;
+    QStringList questions() const;
+    QStringList openedUrls() const;
+    void clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Event> m_events;
+    std::vector<bool> m_answers;
+    QStringList m_fileNames;
+    bool m_openUrlResult = true;
+};
+
+// The installed prompter (a console prompter until one is installed).
+TPrompter& Prompter();
+// Installs a prompter and returns the one it replaces.
+std::shared_ptr<TPrompter> SetPrompter(std::shared_ptr<TPrompter> prompter);
+
+// The one notice routine: shows at once on the main thread, queues to the
+// main thread from any other thread (in order, never blocking the worker).
+// An empty text shows nothing.
+void ShowMessageToast(const QString& pMsg, bool isShort = true);
+// A plain message box with OK; main thread only.
+void ShowMessageDialog(const QString& text);

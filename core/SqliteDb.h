@@ -1,0 +1,113 @@
+#pragma once
+// A thin layer over SQLCipher's sqlite3 API: one connection, prepared
+// statements with bound values, and typed reads. Every statement of the
+// program goes through TSqlQuery, so values are always bound and never
+// pasted into statement texts.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <mutex>
+
+#include "DateTimeLib.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class TSqlDatabase {
+public:
+    TSqlDatabase() = default;
+    ~TSqlDatabase();
+    TSqlDatabase(const TSqlDatabase&) = delete;
+    TSqlDatabase& operator=(const TSqlDatabase&) = delete;
+
+    // Opens (and creates) the file. With a key the file is keyed with
+    // SQLCipher's default cipher; the key is checked by reading the schema.
+    bool open(const QString& path, const QByteArray& key = {}, bool create = true);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString fileName() const { return m_path; }
+
+    // Runs one or more statements without parameters (schema texts only).
+    bool exec(const QString& sql);
+    qint64 lastInsertId() const;
+    int changes() const;
+
+    // The SQLite result code and text of the last failure.
+    int errorCode() const { return m_errorCode; }
+    QString errorText() const { return m_errorText; }
+
+    bool beginTransaction();
+    bool commit();
+    bool rollback();
+
+    // One thread at a time works on the connection: a worker and the main
+    // thread never interleave statements, and an insert's id stays its own.
+    std::recursive_mutex& mutex() { return m_mutex; }
+    sqlite3* handle() const { return m_db; }
+
+    // True when the file starts with the plain SQLite header.
+    static bool isPlainSqliteFile(const QString& path);
+
+private:
+    friend class TSqlQuery;
+    void setError(int code);
+    void setError(int code, const QString& text);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    int m_errorCode = 0;
+    QString m_errorText;
+    std::recursive_mutex m_mutex;
+};
+
+// A Boolean read from a column: 0/1, and the texts 'false'/'true' that an
+// old SQLite stores for the keywords of a column default.
+bool VariantToBool(const QVariant& v, bool defaultValue = false);
+// A timestamp read from a column (stored text form, or a number of days).
+TDateTime VariantToDateTime(const QVariant& v, TDateTime defaultValue = 0);
+
+class TSqlQuery {
+public:
+    // Prepares the statement and holds the connection until destroyed.
+    TSqlQuery(TSqlDatabase& db, const QString& sql);
+    ~TSqlQuery();
+    TSqlQuery(const TSqlQuery&) = delete;
+    TSqlQuery& operator=(const TSqlQuery&) = delete;
+
+    bool isValid() const { return m_stmt != nullptr; }
+
+    // Positions are 1-based; names include their prefix (":name").
+    void bind(int pos, const QVariant& value);
+    void bind(const char* name, const QVariant& value);
+    void bindDateTime(int pos, TDateTime value);
+    void bindDateTime(const char* name, TDateTime value);
+
+    // Runs a statement that returns no rows; false on failure.
+    bool exec();
+    // Steps to the next row; false at the end or on failure (see ok()).
+    bool next();
+    // Resets the statement for another run with new bindings.
+    void reset();
+    bool ok() const { return m_ok; }
+    QString errorText() const { return m_error; }
+    int errorCode() const { return m_errorCode; }
+
+    int columnCount() const;
+    QString columnName(int index) const;
+    // Column values of the current row; names compare without case.
+    QVariant value(int index) const;
+    QVariant value(const QString& name) const;
+    int indexOf(const QString& name) const;
+
+private:
+    void fail();
+    TSqlDatabase& m_db;
+    std::unique_lock<std::recursive_mutex> m_lock;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_ok = true;
+    bool m_done = false;
+    int m_errorCode = 0;
+    QString m_error;
+};

@@ -1,0 +1,215 @@
+#include "VantreloDB_Lib.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+const char* const kCreateSteuerer =
+    "CREATE TABLE IF NOT EXISTS tbSteuerer (\"SteuererID\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+    "\"Name\" Text, \"VorName\" Text, \"hatSchulungsnachweis\" boolean default false, \"Unterschrift\" Blob)";
+
+const char* const kCreateOrte =
+    "CREATE TABLE IF NOT EXISTS tbOrte (\"ID\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+    "\"Bezeichnung\" Text, \"Strasse\" Text, \"Plz\" Text, \"Ort\" Text, \"Latitude\" float, \"Longitude\" float)";
+
+const char* const kCreateFlugmodelle =
+    "CREATE TABLE IF NOT EXISTS tbFlugmodelle (\"ID\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+    "\"Bezeichnung\" Text, \"ModellTypCodes\" Text, \"MotorTypCodes\" Text, \"GewichtsKlasse\" Integer, "
+    "\"Frequenz\" Integer, \"Kanal\" Text, \"Registriernummer\" Text)";
+
+const char* const kCreateVantrelo =
+    "CREATE TABLE IF NOT EXISTS tbVantrelo (\"ID\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+    "\"SteuererID\" Integer default -1, \"ModellID\" Integer default -1, \"OrtID\" Integer default -1, "
+    "\"PilotenName\" Text, \"Start\" Timestamp, \"Ende\" Timestamp, \"Modellbezeichnung\" Text, "
+    "\"ModellTypCodes\" Text, \"MotorTypCodes\" Text, \"Gewichtsklassen\" Text, \"Aufstiegsort\" Text, "
+    "\"FrequenzCodes\" Text, \"Kanal\" Text, \"Notizen\" Text, \"istFlugleiter\" boolean default false, "
+    "\"hatSchulungsnachweis\" boolean default false, \"wurdeImportiert\" boolean default false, "
+    "\"istGueltig\" boolean default true, \"Unterschrift\" Blob);"
+    "CREATE INDEX if not exists tbVantrelo_Datum_idx ON \"tbVantrelo\" (\"Start\");"
+    "CREATE INDEX if not exists tbVantrelo_Eintrag_idx ON \"tbVantrelo\" (\"SteuererID\", \"ModellID\", "
+    "\"OrtID\", \"Start\");";
+
+const char* const kCreateEinstellungen =
+    "CREATE TABLE IF NOT EXISTS tbEinstellungen (\"ID\" INTEGER default 1, \"FTPServer\" Text, "
+    "\"FTPBenutzer\" Text, \"FTPPasswort\" Text, \"FTPPort\" Text, \"FTPVerzeichnis\" Text, "
+    "\"UseFTPS\" Boolean default false, \"Gueltig\" Timestamp, \"OrtID\" Integer default -1)";
+
+const char* const kIndexEinstellungen =
+    "CREATE INDEX if not exists tbEinstellungen_IDX_OrtId ON \"tbEinstellungen\" (\"OrtID\")";
+
+const char* const kDefaultSettingsKey = "Hq3$Lm9&Tx6#Vb2@Kp8^Wd5*Ng4!Rs7%";
+
+// An old SQLite stores the keywords of "default false"/"default true" as
+// texts; rows the default filled are turned into the 0/1 every writer uses.
+bool normaliseBooleans(TSqlDatabase& db, const QString& table, const QStringList& columns) {
+    for (const QString& c : columns) {
+        const QString sql = QStringLiteral(
+                                "UPDATE \"%1\" SET \"%2\" = CASE lower(\"%2\") WHEN 'true' THEN 1 ELSE 0 END "
+                                "WHERE typeof(\"%2\") = 'text' AND lower(\"%2\") IN ('true', 'false')")
+                                .arg(table, c);
+        if (!db.exec(sql))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TVantreloDBManager::TVantreloDBManager(const QString& baseDir)
+    : fBaseDir(baseDir.isEmpty() ? QDir::currentPath() : baseDir),
+      fConnection(std::make_unique<TSqlDatabase>()),
+      fEinstConnection(std::make_unique<TSqlDatabase>()) {
+    const QString path = QDir(fBaseDir).filePath(QString::fromLatin1(kDatabaseFileName));
+    // A folder in place of the file is no database; SQLite would report
+    // it as unopenable anyway, but must not be asked to create inside it.
+    if (!QFileInfo(path).isDir() && fConnection->open(path) && createLogbookSchema()) {
+        fHasConnection = true;
+        ftbSteuerer = std::make_unique<TDbTable>(*fConnection, QStringLiteral("tbSteuerer"));
+        ftbOrte = std::make_unique<TDbTable>(*fConnection, QStringLiteral("tbOrte"));
+        ftbFlugmodelle = std::make_unique<TDbTable>(*fConnection, QStringLiteral("tbFlugmodelle"));
+        ftbVantrelo = std::make_unique<TDbTable>(*fConnection, QStringLiteral("tbVantrelo"));
+        fHasConnection = ftbSteuerer->open() && ftbOrte->open() && ftbFlugmodelle->open() && ftbVantrelo->open();
+        if (fHasConnection)
+            openSettings();
+    }
+    if (!fHasConnection) {
+        fDatabaseCorrupt = fConnection->errorCode() == SQLITE_CORRUPT;
+        fConnection->close();
+    }
+}
+
+TVantreloDBManager::~TVantreloDBManager() {
+    ftbEinstellungen.reset();
+    ftbVantrelo.reset();
+    ftbFlugmodelle.reset();
+    ftbOrte.reset();
+    ftbSteuerer.reset();
+    fEinstConnection->close();
+    fConnection->close();
+}
+
+QByteArray TVantreloDBManager::SettingsKey() {
+    const QByteArray fromEnv = qgetenv("VANTRELO_SETTINGS_KEY");
+    return fromEnv.isEmpty() ? QByteArray(kDefaultSettingsKey) : fromEnv;
+}
+
+bool TVantreloDBManager::AddMissingColumn(TSqlDatabase& db, const QString& table, const QString& column,
+                                          const QString& declaration) {
+    bool found = false;
+    {
+        TSqlQuery q(db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+        while (q.next())
+            if (q.value(QStringLiteral("name")).toString() == column)
+                found = true;
+        if (!q.ok())
+            return false;
+    }
+    if (found)
+        return true;
+    return db.exec(QStringLiteral("ALTER Table %1 ADD %2 %3").arg(table, column, declaration));
+}
+
+bool TVantreloDBManager::createLogbookSchema() {
+    TSqlDatabase& db = *fConnection;
+    return db.exec(QString::fromLatin1(kCreateSteuerer)) && db.exec(QString::fromLatin1(kCreateOrte)) &&
+           db.exec(QString::fromLatin1(kCreateFlugmodelle)) && db.exec(QString::fromLatin1(kCreateVantrelo)) &&
+           AddMissingColumn(db, QStringLiteral("tbOrte"), QStringLiteral("Latitude"), QStringLiteral("float")) &&
+           AddMissingColumn(db, QStringLiteral("tbOrte"), QStringLiteral("Longitude"), QStringLiteral("float")) &&
+           normaliseBooleans(db, QStringLiteral("tbSteuerer"), {QStringLiteral("hatSchulungsnachweis")}) &&
+           normaliseBooleans(db, QStringLiteral("tbVantrelo"),
+                             {QStringLiteral("istFlugleiter"), QStringLiteral("hatSchulungsnachweis"),
+                              QStringLiteral("wurdeImportiert"), QStringLiteral("istGueltig")});
+}
+
+bool TVantreloDBManager::encryptPlainSettingsFile(const QString& path) {
+    // Export every row into a new keyed file, then put it in place of the
+    // plain one; a failure leaves the plain file as it was.
+    const QString tmpPath = path + QStringLiteral(".encrypting");
+    QFile::remove(tmpPath);
+    bool ok = false;
+    {
+        TSqlDatabase plain;
+        // Opened with the right to create: an attached file inherits it.
+        if (plain.open(path)) {
+            // The statement must be finished before the export can detach.
+            TSqlQuery attach(plain, QStringLiteral("ATTACH DATABASE ? AS encrypted KEY ?"));
+            attach.bind(1, tmpPath);
+            attach.bind(2, QString::fromUtf8(SettingsKey()));
+            ok = attach.exec();
+            attach.reset();
+        }
+        if (ok) {
+            ok = plain.exec(QStringLiteral("SELECT sqlcipher_export('encrypted')"));
+            ok = plain.exec(QStringLiteral("DETACH DATABASE encrypted")) && ok;
+        }
+    }
+    if (ok) {
+        TSqlDatabase check;
+        ok = check.open(tmpPath, SettingsKey(), false);
+    }
+    if (ok) {
+        const QString oldPath = path + QStringLiteral(".plain");
+        QFile::remove(oldPath);
+        ok = QFile::rename(path, oldPath);
+        if (ok) {
+            ok = QFile::rename(tmpPath, path);
+            if (ok)
+                QFile::remove(oldPath);
+            else
+                QFile::rename(oldPath, path);
+        }
+    }
+    if (!ok)
+        QFile::remove(tmpPath);
+    return ok;
+}
+
+void TVantreloDBManager::openSettings() {
+    const QString path = QDir(fBaseDir).filePath(QString::fromLatin1(kSettingsFileName));
+    fEinstConnectOK = false;
+    if (QFileInfo::exists(path) && TSqlDatabase::isPlainSqliteFile(path) && !encryptPlainSettingsFile(path))
+        return;
+    TSqlDatabase& db = *fEinstConnection;
+    // A file keyed otherwise fails here and is left as it is.
+    if (!db.open(path, SettingsKey()))
+        return;
+    if (!db.exec(QString::fromLatin1(kCreateEinstellungen)) ||
+        !AddMissingColumn(db, QStringLiteral("tbEinstellungen"), QStringLiteral("UseFTPS"),
+                          QStringLiteral("boolean default false")) ||
+        !AddMissingColumn(db, QStringLiteral("tbEinstellungen"), QStringLiteral("OrtID"),
+                          QStringLiteral("integer default -1")) ||
+        !db.exec(QString::fromLatin1(kIndexEinstellungen)) ||
+        !normaliseBooleans(db, QStringLiteral("tbEinstellungen"), {QStringLiteral("UseFTPS")})) {
+        db.close();
+        return;
+    }
+    ftbEinstellungen = std::make_unique<TDbTable>(db, QStringLiteral("tbEinstellungen"));
+    if (!ftbEinstellungen->open()) {
+        ftbEinstellungen.reset();
+        db.close();
+        return;
+    }
+    fEinstConnectOK = true;
+}
+
+bool TVantreloDBManager::HatFTPDaten(int FtpOrtId) {
+    TDbTable* t = tbEinstellungen();
+    if (!t || !t->locate(QStringLiteral("OrtID"), FtpOrtId))
+        return false;
+    return !t->value(QStringLiteral("FTPServer")).toString().isEmpty() &&
+           !t->value(QStringLiteral("FTPBenutzer")).toString().isEmpty() &&
+           !t->value(QStringLiteral("FTPPasswort")).toString().isEmpty();
+}
+
+bool TVantreloDBManager::HatGelaendeAbhaengigeFTPDaten() {
+    TDbTable* t = tbEinstellungen();
+    if (!t)
+        return false;
+    for (bool ok = t->first(); ok; ok = t->next())
+        if (t->value(QStringLiteral("OrtID")).toLongLong() != -1)
+            return true;
+    return false;
+}

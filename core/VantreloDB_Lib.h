@@ -1,0 +1,66 @@
+#pragma once
+// The two databases: the plain logbook "Vantrelo.db" (pilots, sites,
+// models, logbook) and the keyed settings database
+// "Vantrelo_Einstellungen.db" (server accounts). Creates and upgrades the
+// schema; the tables and columns of both files are defined here only.
+
+#include <QString>
+#include <memory>
+
+#include "DbTable.h"
+#include "SqliteDb.h"
+
+class TVantreloDBManager {
+public:
+    // Opens both databases in baseDir (the current directory when empty).
+    // Never throws: the outcome is in HasConnection, isDatabaseCorrupt and
+    // SettingsConnected.
+    explicit TVantreloDBManager(const QString& baseDir = QString());
+    ~TVantreloDBManager();
+
+    static constexpr const char* kDatabaseFileName = "Vantrelo.db";
+    static constexpr const char* kSettingsFileName = "Vantrelo_Einstellungen.db";
+
+    TSqlDatabase& Connection() { return *fConnection; }
+    TSqlDatabase* EinstConnection() { return fEinstConnectOK ? fEinstConnection.get() : nullptr; }
+    TDbTable* tbSteuerer() { return ftbSteuerer.get(); }
+    TDbTable* tbOrte() { return ftbOrte.get(); }
+    TDbTable* tbFlugmodelle() { return ftbFlugmodelle.get(); }
+    TDbTable* tbVantrelo() { return ftbVantrelo.get(); }
+    // No cursor when the settings database could not be opened.
+    TDbTable* tbEinstellungen() { return fEinstConnectOK ? ftbEinstellungen.get() : nullptr; }
+
+    bool HasConnection() const { return fHasConnection; }
+    bool isDatabaseCorrupt() const { return fDatabaseCorrupt; }
+    bool SettingsConnected() const { return fEinstConnectOK; }
+
+    // True when the first account row of this site has host, user and password.
+    bool HatFTPDaten(int FtpOrtId);
+    // True when any account row belongs to a site (the guest row counts).
+    bool HatGelaendeAbhaengigeFTPDaten();
+
+    // The key of the settings database: the setting VANTRELO_SETTINGS_KEY,
+    // defaulting to the text every installation has used, so old files open.
+    static QByteArray SettingsKey();
+
+    // Adds a column when the table lacks it; an existing column is never changed.
+    static bool AddMissingColumn(TSqlDatabase& db, const QString& table, const QString& column,
+                                 const QString& declaration);
+
+private:
+    bool createLogbookSchema();
+    void openSettings();
+    bool encryptPlainSettingsFile(const QString& path);
+
+    QString fBaseDir;
+    std::unique_ptr<TSqlDatabase> fConnection;
+    std::unique_ptr<TSqlDatabase> fEinstConnection;
+    std::unique_ptr<TDbTable> ftbSteuerer;
+    std::unique_ptr<TDbTable> ftbOrte;
+    std::unique_ptr<TDbTable> ftbFlugmodelle;
+    std::unique_ptr<TDbTable> ftbVantrelo;
+    std::unique_ptr<TDbTable> ftbEinstellungen;
+    bool fEinstConnectOK = false;
+    bool fHasConnection = false;
+    bool fDatabaseCorrupt = false;
+};

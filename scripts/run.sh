@@ -1,0 +1,11 @@
+#!/bin/sh
+# Installs what is missing, builds and starts the program in its own
+# working folder (the program keeps its files in the current directory).
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRELO_BENCHMARKS=OFF
+cmake --build "$root/build" -j"$(nproc)" --target vantrelo
+mkdir -p "$root/run"
+cd "$root/run"
+exec "$root/build/vantrelo" "$@"

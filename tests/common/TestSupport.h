@@ -1,0 +1,29 @@
+#pragma once
+// Shared test helpers: a temporary working folder (the program keeps its
+// files in the current directory) and access to the recording prompter.
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "Prompter.h"
+
+// Runs each test in a fresh empty current directory and restores the old one.
+class TempDirTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString dir() const { return m_dir.path(); }
+    TRecordingPrompter& prompter() { return *m_prompter; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldDir;
+    std::shared_ptr<TRecordingPrompter> m_prompter;
+};
+
+// Writes bytes to a file, creating folders on the way.
+void writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);

@@ -1,0 +1,206 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "TestSupport.h"
+#include "VantreloDB_Lib.h"
+
+namespace {
+
+QStringList schemaNames(TSqlDatabase& db, const char* type) {
+    QStringList names;
+    TSqlQuery q(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? ORDER BY name"));
+    q.bind(1, QString::fromLatin1(type));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+// Makes a plain settings file the way an older installation left it.
+void makePlainSettings(const QString& path) {
+    TSqlDatabase db;
+    ASSERT_TRUE(db.open(path));
+    ASSERT_TRUE(db.exec(QStringLiteral(
+        "CREATE TABLE tbEinstellungen (ID INTEGER default 1, FTPServer Text, FTPBenutzer Text, FTPPasswort Text,"
+        " FTPPort Text, FTPVerzeichnis Text, Gueltig Timestamp);"
+        "INSERT INTO tbEinstellungen (ID, FTPServer, FTPBenutzer, FTPPasswort) VALUES (1, 'h', 'u', 'p');")));
+}
+
+}  // namespace
+
+class DatabaseTest : public TempDirTest {};
+
+TEST_F(DatabaseTest, FirstStartCreatesBothDatabasesWithSchema) {
+    {
+        TVantreloDBManager db;
+        ASSERT_TRUE(db.HasConnection());
+        EXPECT_FALSE(db.isDatabaseCorrupt());
+        EXPECT_TRUE(db.SettingsConnected());
+        EXPECT_EQ(schemaNames(db.Connection(), "table"),
+                  (QStringList{"sqlite_sequence", "tbFlugmodelle", "tbOrte", "tbSteuerer", "tbVantrelo"}));
+        EXPECT_EQ(schemaNames(db.Connection(), "index"),
+                  (QStringList{"tbVantrelo_Datum_idx", "tbVantrelo_Eintrag_idx"}));
+        EXPECT_EQ(schemaNames(*db.EinstConnection(), "index"), QStringList{"tbEinstellungen_IDX_OrtId"});
+    }
+    EXPECT_TRUE(TSqlDatabase::isPlainSqliteFile(path("Vantrelo.db")));
+    EXPECT_TRUE(QFileInfo::exists(path("Vantrelo_Einstellungen.db")));
+    EXPECT_FALSE(TSqlDatabase::isPlainSqliteFile(path("Vantrelo_Einstellungen.db")));
+    TSqlDatabase plain;
+    EXPECT_FALSE(plain.open(path("Vantrelo_Einstellungen.db"), {}, false));
+}
+
+TEST_F(DatabaseTest, AppendedRowsGetNumericBooleansAndReadBack) {
+    TVantreloDBManager db;
+    TDbTable& t = *db.tbVantrelo();
+    t.append();
+    t.setValue("PilotenName", QStringLiteral("Meier, Hans"));
+    t.setDateTime("Start", EncodeDateTime(QDate(2026, 5, 1), QTime(10, 0)));
+    t.setDateTime("Ende", 0);
+    ASSERT_TRUE(t.post()) << t.lastError().toStdString();
+    EXPECT_EQ(t.value("id").toLongLong(), 1);
+    EXPECT_EQ(t.value("istGueltig").toLongLong(), 1);
+    EXPECT_EQ(t.value("istFlugleiter").toLongLong(), 0);
+    EXPECT_EQ(t.value("SteuererID").toLongLong(), -1);
+
+    TSqlQuery q(db.Connection(), QStringLiteral(
+        "SELECT date(Start), time(Start), time(Ende), count(*) FROM tbVantrelo WHERE Start = ? AND istGueltig = ?"));
+    q.bindDateTime(1, EncodeDateTime(QDate(2026, 5, 1), QTime(10, 0)));
+    q.bind(2, true);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("2026-05-01"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("10:00:00"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(q.value(3).toInt(), 1);
+}
+
+TEST_F(DatabaseTest, CursorLocatesEditsAndDeletes) {
+    TVantreloDBManager db;
+    TDbTable& t = *db.tbOrte();
+    for (const char* name : {"Nord", "Süd", "L'Hospitalet"}) {
+        t.append();
+        t.setValue("Bezeichnung", QString::fromUtf8(name));
+        ASSERT_TRUE(t.post());
+    }
+    ASSERT_TRUE(t.locate("bezeichnung", QStringLiteral("L'Hospitalet")));
+    EXPECT_EQ(t.value("ID").toInt(), 3);
+    t.edit();
+    t.setValue("Ort", QStringLiteral("Barcelona"));
+    ASSERT_TRUE(t.post());
+    ASSERT_TRUE(t.locate("ID", 3));
+    EXPECT_EQ(t.value("Ort").toString(), QStringLiteral("Barcelona"));
+    EXPECT_FALSE(t.locate("Bezeichnung", QStringLiteral("West")));
+    EXPECT_TRUE(t.eof());
+    EXPECT_FALSE(t.locate("NoSuchColumn", 1));
+
+    ASSERT_TRUE(t.locate("ID", 2));
+    ASSERT_TRUE(t.remove());
+    QStringList walked;
+    for (bool ok = t.first(); ok; ok = t.next())
+        walked << t.value("Bezeichnung").toString();
+    EXPECT_EQ(walked, (QStringList{"Nord", "L'Hospitalet"}));
+    EXPECT_EQ(t.recordCount(), 2);
+}
+
+TEST_F(DatabaseTest, OldFilesGainMissingColumnsAndKeepRows) {
+    {
+        TSqlDatabase old;
+        ASSERT_TRUE(old.open(path("Vantrelo.db")));
+        ASSERT_TRUE(old.exec(QStringLiteral(
+            "CREATE TABLE tbOrte (ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, Bezeichnung Text, Strasse Text,"
+            " Plz Text, Ort Text); INSERT INTO tbOrte (Bezeichnung) VALUES ('Alt');")));
+    }
+    makePlainSettings(path("Vantrelo_Einstellungen.db"));
+
+    TVantreloDBManager db;
+    ASSERT_TRUE(db.HasConnection());
+    ASSERT_TRUE(db.tbOrte()->locate("Bezeichnung", QStringLiteral("Alt")));
+    EXPECT_TRUE(db.tbOrte()->hasField("Latitude"));
+    EXPECT_TRUE(db.tbOrte()->isNull("Longitude"));
+
+    // The plain settings file was encrypted in place and kept its row.
+    ASSERT_TRUE(db.SettingsConnected());
+    EXPECT_FALSE(TSqlDatabase::isPlainSqliteFile(path("Vantrelo_Einstellungen.db")));
+    TDbTable* e = db.tbEinstellungen();
+    ASSERT_TRUE(e->first());
+    EXPECT_EQ(e->value("FTPServer").toString(), QStringLiteral("h"));
+    EXPECT_EQ(e->value("OrtID").toInt(), -1);
+    EXPECT_FALSE(e->asBool("UseFTPS", true));
+    EXPECT_TRUE(db.HatFTPDaten(-1));
+    EXPECT_FALSE(QFileInfo::exists(path("Vantrelo_Einstellungen.db.plain")));
+}
+
+TEST_F(DatabaseTest, SettingsUnderAnotherKeyAreLeftAlone) {
+    {
+        TSqlDatabase other;
+        ASSERT_TRUE(other.open(path("Vantrelo_Einstellungen.db"), "another key"));
+        ASSERT_TRUE(other.exec(QStringLiteral("CREATE TABLE x (a)")));
+    }
+    const QByteArray before = readFile(path("Vantrelo_Einstellungen.db"));
+    TVantreloDBManager db;
+    EXPECT_TRUE(db.HasConnection());
+    EXPECT_FALSE(db.SettingsConnected());
+    EXPECT_EQ(db.tbEinstellungen(), nullptr);
+    EXPECT_FALSE(db.HatFTPDaten(-1));
+    EXPECT_FALSE(db.HatGelaendeAbhaengigeFTPDaten());
+    EXPECT_EQ(readFile(path("Vantrelo_Einstellungen.db")), before);
+}
+
+TEST_F(DatabaseTest, AccountQueries) {
+    TVantreloDBManager db;
+    TDbTable* e = db.tbEinstellungen();
+    ASSERT_NE(e, nullptr);
+    auto add = [&](int ortId, const char* password) {
+        e->append();
+        e->setValue("FTPServer", QStringLiteral("ftp.example.org"));
+        e->setValue("FTPBenutzer", QStringLiteral("club"));
+        e->setValue("FTPPasswort", QString::fromLatin1(password));
+        e->setValue("OrtID", ortId);
+        ASSERT_TRUE(e->post());
+    };
+    add(-1, "");
+    EXPECT_FALSE(db.HatFTPDaten(-1));
+    EXPECT_FALSE(db.HatGelaendeAbhaengigeFTPDaten());
+    add(-2, "secret");
+    EXPECT_TRUE(db.HatGelaendeAbhaengigeFTPDaten());
+    EXPECT_TRUE(db.HatFTPDaten(-2));
+    EXPECT_FALSE(db.HatFTPDaten(7));
+}
+
+TEST_F(DatabaseTest, UnusableLogbookFileGivesNoConnection) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        bool corrupt;
+    };
+    QByteArray damaged;
+    {
+        // A real database whose pages were overwritten after the header.
+        TSqlDatabase db;
+        ASSERT_TRUE(db.open(path("good.db")));
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (a); INSERT INTO t VALUES (1);")));
+        db.close();
+        damaged = readFile(path("good.db"));
+        for (int i = 100; i < damaged.size(); ++i)
+            damaged[i] = char(0xA5);
+    }
+    const Case cases[] = {
+        {"not a database", QByteArray("this is a text file, not a database at all, really").repeated(100), false},
+        {"damaged", damaged, true},
+    };
+    for (const auto& c : cases) {
+        writeFile(path("Vantrelo.db"), c.content);
+        {
+            TVantreloDBManager db;
+            EXPECT_FALSE(db.HasConnection()) << c.name;
+            EXPECT_EQ(db.isDatabaseCorrupt(), c.corrupt) << c.name;
+        }
+        EXPECT_EQ(readFile(path("Vantrelo.db")), c.content) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(path("Vantrelo_Einstellungen.db"))) << c.name;
+    }
+    QFile::remove(path("Vantrelo.db"));
+    QDir().mkdir(path("Vantrelo.db"));
+    TVantreloDBManager dirCase;
+    EXPECT_FALSE(dirCase.HasConnection());
+}

@@ -3,7 +3,8 @@
 #include <cmath>
 
 namespace {
-const QDate kDayZero(1899, 12, 30);
+// 30 December 1899; constexpr, so globals elsewhere may convert dates while the program loads.
+constexpr QDate kDayZero = QDate::fromJulianDay(2415019);
 constexpr qint64 kMsPerDay = 86400000;
 
 qint64 toMsecs(TDateTime value) { return std::llround(value * double(kMsPerDay)); }

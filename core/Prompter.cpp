@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <cstdio>
+#include <deque>
 
 namespace {
 std::mutex g_prompterMutex;
@@ -111,6 +112,25 @@ static bool onMainThread() {
     return !app || QThread::currentThread() == app->thread();
 }
 
+// Notices queued by workers, waiting on the main thread. A modal box runs
+// its own event loop, which would deliver the next queued notice while the
+// first is still open; they wait here instead and follow one by one.
+static std::deque<QString> g_pendingNotices;
+static bool g_showingNotices = false;
+
+static void showQueuedNotice(const QString& text) {
+    g_pendingNotices.push_back(text);
+    if (g_showingNotices)
+        return;
+    g_showingNotices = true;
+    while (!g_pendingNotices.empty()) {
+        const QString next = g_pendingNotices.front();
+        g_pendingNotices.pop_front();
+        ShowMessageDialog(next);
+    }
+    g_showingNotices = false;
+}
+
 void ShowMessageToast(const QString& pMsg, bool /*isShort*/) {
     if (pMsg.isEmpty())
         return;
@@ -121,7 +141,7 @@ void ShowMessageToast(const QString& pMsg, bool /*isShort*/) {
     // The queued call keeps its own copy, so a worker that ends at once
     // still has its notice shown.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [text = pMsg] { ShowMessageDialog(text); }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [text = pMsg] { showQueuedNotice(text); }, Qt::QueuedConnection);
 }
 
 void ShowMessageDialog(const QString& text) { Prompter().message(text); }

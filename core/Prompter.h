@@ -74,7 +74,8 @@ TPrompter& Prompter();
 std::shared_ptr<TPrompter> SetPrompter(std::shared_ptr<TPrompter> prompter);
 
 // The one notice routine: shows at once on the main thread, queues to the
-// main thread from any other thread (in order, never blocking the worker).
+// main thread from any other thread (in order, never blocking the worker;
+// each queued box opens only after the one before it is closed).
 // An empty text shows nothing.
 void ShowMessageToast(const QString& pMsg, bool isShort = true);
 // A plain message box with OK; main thread only.

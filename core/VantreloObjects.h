@@ -10,8 +10,11 @@
 #include <memory>
 
 #include "DateTimeLib.h"
+#include "AuswahlPicker.h"
 #include "IniFile.h"
+#include "VantreloBasisObjects.h"
 #include "VantreloDB_Lib.h"
+#include "VantreloEintrag.h"
 #include "VantreloRecords.h"
 
 // The cached values of ini section "Global".
@@ -111,23 +114,138 @@ public:
     // Loads the three lists from their tables, the temporary model first.
     void LoadStammdaten();
     // [master-data section: public members]
+    TListOfPilot& ListPiloten() { return fListPiloten; }
+    TListOfOrt& ListOrte() { return fListOrte; }
+    TListOfModell& ListFlugmodelle() { return fListFlugmodelle; }
+    // Stores a master object: a listed one is updated in place, a new one
+    // (made with new, id -1) is inserted, takes its id and is listed. The
+    // central object owns the object after the call in every case; one whose
+    // save failed is kept aside, never listed, until a later save succeeds.
+    // The last id of that kind (in memory only) becomes the object's id.
+    bool SavePilot(TPilot* Pilot);
+    bool SaveOrt(TOrt* Ort);
+    bool SaveModell(TFlugmodell* Modell);
+    // New coordinates of a listed site; stored only when they are valid.
+    void UpdateGeokoordinaten(int aOrtId, double newLatitude, double newLongitude);
+    // Deletes the stored row of that kind (a site with its own server
+    // account) and the listed object; false when there is no such row.
+    bool DeleteDataset(int aId, TStammArt aArt);
+    bool CanDeleteGelaende(int aId);
+    bool CanDeletePilot(int aId);
+    bool CanDeleteModell(int aId);
+    // Whether a master object with the same values is stored already (texts
+    // compared trimmed and case-blind); resultID is its id, else -1.
+    bool StammValueExists(const TOrt& stammObj, int& resultID);
+    bool StammValueExists(const TPilot& stammObj, int& resultID);
+    bool StammValueExists(const TFlugmodell& stammObj, int& resultID);
+    // Keeps the temporary model's values in the ini file and gives them to
+    // the listed temporary model.
+    void setLastTempModellData(const TFlugmodell& tempModell);
+    TPilot* GetPilotById(int aSteuererID) const { return fListPiloten.GetById(aSteuererID); }
+
+    // Pickers: aIndexId below 0 preselects the last object of that kind.
+    void FillComboOrte(TAuswahlPicker& control, int aIndexId, bool isForFTP);
+    void FillComboPilot(TAuswahlPicker& control, int aIndexId);
+    void FillComboModell(TAuswahlPicker& control, int aIndexId);
+    // Item index = ordinal; the first item ends selected.
+    void FillComboGewichtsCodes(TAuswahlPicker& control);
+    void FillComboFrequenz(TAuswahlPicker& control);
+    void FillListboxModellTypen(TAuswahlCheckListe& control);
+    void FillListboxModellMotorTypen(TAuswahlCheckListe& control);
+    TFlugModellTypes GetModellCodes(const TAuswahlCheckListe& control) const;
+    void SetModellCodes(TAuswahlCheckListe& control, TFlugModellTypes codes);
+    TModellMotorTypes GetModellMotorCodes(const TAuswahlCheckListe& control) const;
+    void SetModellMotorCodes(TAuswahlCheckListe& control, TModellMotorTypes codes);
+    void ResetListboxItems(TAuswahlCheckListe& control);
 
     // --- entry cache and entry storage ---
     // [entries section: public members]
+    // The entry cache: the entries handed out to the window, shared with it.
+    // Main thread only.
+    TListOfEintraege& Eintraege() { return fEintraege; }
+    // After SaveEintrag: the id of the row it completed with an end time, else -1.
+    int ImportEditId() const { return fImportEditId; }
+    // Appends the entry to the cache, which shares it from now on.
+    void AddEintrag(TVantreloEintragPtr Eintrag);
+    // The cached entry with this id, else the row loaded into a new cached
+    // entry, else none.
+    TVantreloEintragPtr GetEintrag(int ID);
+    // Stores the entry (insert for id -1, else update). With DoCheckDuplicate
+    // a new entry that matches a stored line is refused (false), or completes
+    // that open line with its end and notes (true, ImportEditId = its id).
+    // Throws EVantreloDbError when the duplicate search itself fails.
+    bool SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate);
+    // Deletes the row and drops the entry from the cache; false for an unknown id.
+    bool DeleteEintrag(int ID);
+    // Empties Export, Import and Pdf (DoDeleteTempData), and deletes the
+    // lines up to and including the day DoDeleteEintraegeBis when that day
+    // lies before the retention period (0: none). Throws EVantreloDbError
+    // when the delete statement fails.
+    void CleanData(bool DoDeleteTempData, TDateTime DoDeleteEintraegeBis);
 
     // --- server accounts ---
     // [accounts section: public members]
+    // Account lookup: a guest access valid today (an expired one is deleted
+    // when met), else the site's own account, else the standard account
+    // (site -1); with OnlyFromOrt exactly the row of FtpOrtId. Positions
+    // the account table on the row found.
+    bool LocateFtpEinstellung(int FtpOrtId, bool OnlyFromOrt);
+    // Fills rec from the account found (empty port: "21" FTPS / "22" SFTP,
+    // empty directory "/"); true when one was found and it is complete.
+    bool GetFtpDaten(TFTPRec& rec, int FtpOrtId, bool OnlyFromOrt);
+    // Stores a guest access (a day in Gueltigkeit) in the guest row, any
+    // other account in the row of its site; sets FtpRec.ID (and OrtId -2 for
+    // a guest). False when the settings database is missing or refused it.
+    bool SaveFtpDaten(TFTPRec& FtpRec);
+    // Whether this account is stored already; may set SourceFtpRec.ID.
+    bool FTPValueExists(TFTPRec& SourceFtpRec);
+    void DeleteFTPdatenByOrtId(int OrtId);
+    bool HatFTPDaten(int FtpOrtId);
+    bool HatGelaendeFTPDaten(int OrtId);
+    bool HatStandardFTPDaten();
+    bool HatGelaendeAbhaengigeFTPDaten();
+    bool HatAktivenGastzugang();
+    // Writes the server-access code as PNG into the Export folder (under
+    // ExternFileName's name, or the default name) and, unless QRText is
+    // blank, the text beside it as ".txt". Both files are readable by their
+    // owner only. False with errorText set when a file could not be written.
+    bool ExportFtpQrCode(const class QImage& QRCode, const QString& QRText, bool istGastCode,
+                         const QString& ExternFileName, QString* errorText = nullptr);
 
     // --- file import ---
     // [import section: public members]
+    // Imports avtdFile when it names a ".vtd" or ".vts" file, otherwise every
+    // VTD file and ZIP archive waiting in the import folder; then in every
+    // case the master-data files waiting there. Each file is moved into the
+    // backup folder before it is read. The outcome (counts, protocol,
+    // Fertig) is in the record passed to onChange (TOnChangeImportRec of
+    // ImportRec.h; may be empty). Needs the exchange layer's import services.
+    void DoImport(const std::function<void(const struct TImportRec&)>& onChange, const QString& avtdFile);
+    // Whether a VTD, VTS or ZIP file waits at the top of the import folder.
+    bool HasNewImportFiles() const;
 
     // --- export and upload ---
     // [export section: public members]
 
 private:
     // [master-data section: private members]
+    void ApplyTempModellValues(TFlugmodell& tempModell) const;
+    TListOfPilot fListPiloten;
+    TListOfOrt fListOrte;
+    TListOfModell fListFlugmodelle;
+    // New master objects whose save failed: alive for their caller, not listed.
+    TListOfPilot fUnsavedPiloten;
+    TListOfOrt fUnsavedOrte;
+    TListOfModell fUnsavedModelle;
     // [entries section: private members]
+    // The duplicate walk: the id of the open row to complete (else -1), and
+    // whether the walk stopped on a matching row.
+    int FindCompletionRow(const TVantreloEintrag& Eintrag, bool& isDuplicate);
+    TListOfEintraege fEintraege;
     // [accounts section: private members]
+    // Holds the settings connection for a multi-statement account operation;
+    // owns nothing when the settings database is missing.
+    std::unique_lock<std::recursive_mutex> LockEinstellungen();
     // [import section: private members]
     // [export section: private members]
     void CheckFirstRun();

@@ -1,0 +1,164 @@
+// The entry cache and the storing of logbook entries, with the duplicate
+// detection and completion of open lines that the file import relies on.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+#include "VantreloObjects.h"
+
+namespace {
+
+// The lines are built in this order; the designation is compared only for
+// model flights, a flight-director duty matches whatever the designation.
+QString DuplicateQueryText(bool istFlugleiter) {
+    QString sql = QStringLiteral("Select id, Start, Ende from tbVantrelo where (Start = :Start) "
+                                 "and (PilotenName = :PilotenName) ");
+    if (!istFlugleiter)
+        sql += QStringLiteral("and (Modellbezeichnung = :Modellbezeichnung) ");
+    sql += QStringLiteral("and (GewichtsKlassen = :Gewichtsklassen) and (AufstiegsOrt = :AufstiegsOrt) "
+                          "and (FrequenzCodes = :FrequenzCodes) and (Kanal = :Kanal) "
+                          "and (istFlugleiter = :istFlugleiter) "
+                          "and (hatSchulungsnachweis = :hatSchulungsnachweis) "
+                          // A stable order, so two runs over the same rows decide alike.
+                          "order by ID");
+    return sql;
+}
+
+bool DifferByOneMsOrMore(TDateTime a, TDateTime b) {
+    return std::llround(a * 86400000.0) != std::llround(b * 86400000.0);
+}
+
+// Deletes every file and then every subfolder below the folder, one by
+// one; what cannot be deleted is left. Links are removed, never followed.
+void EmptyFolder(const QString& path) {
+    const QDir dir(path);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& fi : entries)
+        if (fi.isDir() && !fi.isSymLink())
+            EmptyFolder(fi.filePath());
+        else
+            QFile::remove(fi.filePath());
+    for (const QFileInfo& fi : entries)
+        if (fi.isDir() && !fi.isSymLink())
+            QDir(fi.filePath()).removeRecursively();
+}
+
+}  // namespace
+
+void TVantrelo::AddEintrag(TVantreloEintragPtr Eintrag) {
+    if (Eintrag)
+        fEintraege.Add(std::move(Eintrag));
+}
+
+TVantreloEintragPtr TVantrelo::GetEintrag(int ID) {
+    if (TVantreloEintragPtr cached = fEintraege.FindById(ID))
+        return cached;
+    TDbTable* table = tbVantrelo();
+    if (!table)
+        return nullptr;
+    std::lock_guard lock(DatabaseManager().Connection().mutex());
+    if (!table->locate(QStringLiteral("ID"), ID))
+        return nullptr;
+    auto eintrag = std::make_shared<TVantreloEintrag>(false);
+    eintrag->Assign(*table);
+    fEintraege.Add(eintrag);
+    return eintrag;
+}
+
+int TVantrelo::FindCompletionRow(const TVantreloEintrag& Eintrag, bool& isDuplicate) {
+    isDuplicate = false;
+    int completionId = -1;
+    const bool entryFinished = !HasNoTimeOfDay(Eintrag.Ende);
+    TSqlQuery q(DatabaseManager().Connection(), DuplicateQueryText(Eintrag.istFlugleiter));
+    q.bindDateTime(":Start", Eintrag.Start);
+    q.bind(":PilotenName", Eintrag.Pilot);
+    if (!Eintrag.istFlugleiter)
+        q.bind(":Modellbezeichnung", Eintrag.Modellbezeichnung());
+    q.bind(":Gewichtsklassen", GewichtsCodesToStr(Eintrag.GewichtsCodes, true, false));
+    q.bind(":AufstiegsOrt", Eintrag.Aufstiegsort);
+    q.bind(":FrequenzCodes", FrequenzCodesToStr(Eintrag.FrequenzCodes, true, false));
+    q.bind(":Kanal", Eintrag.Kanal);
+    q.bind(":istFlugleiter", Eintrag.istFlugleiter);
+    q.bind(":hatSchulungsnachweis", Eintrag.hatSchulungsnachweis);
+    while (q.next()) {
+        const TDateTime rowStart = VariantToDateTime(q.value(1));
+        const TDateTime rowEnde = VariantToDateTime(q.value(2));
+        isDuplicate = true;
+        // A finished row with another end is another flight of the same start.
+        if (!HasNoTimeOfDay(rowEnde) && entryFinished && DifferByOneMsOrMore(rowEnde, Eintrag.Ende))
+            isDuplicate = false;
+        if (IstOffenesEnde(rowStart, rowEnde) && entryFinished && completionId < 0 &&
+            DateOf(Eintrag.Ende) == DateOf(rowStart)) {
+            completionId = q.value(0).toInt();
+            isDuplicate = true;
+        }
+        if (isDuplicate)
+            break;
+    }
+    if (!q.ok())
+        throw EVantreloDbError(q.errorText());
+    return completionId;
+}
+
+bool TVantrelo::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate) {
+    fImportEditId = -1;
+    TDbTable* table = tbVantrelo();
+    if (!table)
+        return false;
+    // One operation: a worker's walk, completion or insert never interleaves
+    // with the main thread's, and the id read back belongs to this insert.
+    std::lock_guard lock(DatabaseManager().Connection().mutex());
+    int completionId = -1;
+    bool isDuplicate = false;
+    if (DoCheckDuplicate && Eintrag.ID() == -1)
+        completionId = FindCompletionRow(Eintrag, isDuplicate);
+    fImportEditId = completionId;
+    if (completionId >= 0) {
+        if (!table->locate(QStringLiteral("ID"), completionId))
+            return false;
+        table->edit();
+        table->setDateTime(QStringLiteral("Ende"), Eintrag.Ende);
+        table->setValue(QStringLiteral("Notizen"), NotizenMitCrLf(Eintrag.Notizen));
+        if (!table->post()) {
+            const QString reason = table->lastError();
+            table->cancel();
+            ShowSpeicherFehler(reason);
+            return false;
+        }
+        return true;
+    }
+    if (isDuplicate)
+        return false;
+    return Eintrag.Save(*table);
+}
+
+bool TVantrelo::DeleteEintrag(int ID) {
+    TDbTable* table = tbVantrelo();
+    if (!table)
+        return false;
+    {
+        std::lock_guard lock(DatabaseManager().Connection().mutex());
+        if (!table->locate(QStringLiteral("ID"), ID) || !table->remove())
+            return false;
+    }
+    fEintraege.RemoveById(ID);
+    return true;
+}
+
+void TVantrelo::CleanData(bool DoDeleteTempData, TDateTime DoDeleteEintraegeBis) {
+    if (DoDeleteTempData) {
+        EmptyFolder(ExportPath());
+        EmptyFolder(ImportPath());
+        EmptyFolder(PdfPath());
+    }
+    if (DoDeleteEintraegeBis > 0 && DoDeleteEintraegeBis < GetAufbewahrungsBeginn() && HasDBConnection()) {
+        TSqlQuery q(DatabaseManager().Connection(),
+                    QStringLiteral("Delete from tbVantrelo where (date(Start) <= :Bis)"));
+        q.bind(":Bis", DateToDbText(DateOf(DoDeleteEintraegeBis)));
+        if (!q.exec())
+            throw EVantreloDbError(q.errorText());
+    }
+}

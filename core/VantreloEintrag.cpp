@@ -1,0 +1,253 @@
+#include "VantreloEintrag.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+#include "DbTable.h"
+#include "JsonWriter.h"
+#include "Prompter.h"
+#include "SprachenLib.h"
+#include "SqliteDb.h"
+
+namespace {
+
+qint64 WholeMs(TDateTime value) { return std::llround(value * 86400000.0); }
+
+TDateTime DropMilliseconds(TDateTime value) {
+    const QTime t = TimeOf(value);
+    return EncodeDateTime(DateOf(value), QTime(t.hour(), t.minute(), t.second()));
+}
+
+QString DateTimeText(TDateTime value, bool inklSeconds) {
+    if (value <= 0)
+        return QString();
+    return DateTimeToQt(value).toString(inklSeconds ? QStringLiteral("dd.MM.yyyy HH:mm:ss")
+                                                    : QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+
+// The regional date-time text of the recovery file: the time left out at midnight.
+QString RegionalDateTime(TDateTime value) {
+    return HasNoTimeOfDay(value) ? FormatDate(value) : FormatDateTime(value);
+}
+
+QString JsonText(const QJsonValue& v) {
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble() || v.isBool())
+        return v.toVariant().toString();
+    return QString();
+}
+
+void ReadJsonInt(const QJsonObject& o, const char* key, int& field) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isDouble())
+        return;
+    const double d = std::trunc(v.toDouble());
+    if (d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())
+        field = int(d);
+}
+
+void ReadJsonBool(const QJsonObject& o, const char* key, bool& field) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isBool())
+        field = v.toBool();
+}
+
+}  // namespace
+
+bool IstOffenesEnde(TDateTime start, TDateTime ende) {
+    return HasNoTimeOfDay(ende) || WholeMs(ende) == WholeMs(start);
+}
+
+void ShowSpeicherFehler(const QString& reason) {
+    ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Speichern:")) + QLatin1Char(' ') + reason);
+}
+
+QString NotizenMitCrLf(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return QString(text).replace(lineBreak, QStringLiteral("\r\n"));
+}
+
+TVantreloEintrag::TVantreloEintrag(bool aWurdeImportiert) : fwurdeImportiert(aWurdeImportiert) {}
+
+QString TVantreloEintrag::Modellbezeichnung() const {
+    return istFlugleiter ? QStringLiteral("Flugleiter") : fModellbezeichnung;
+}
+
+QString TVantreloEintrag::TypBezeichnung() const { return ModellTypesToStr(ModellTypCodes, false, false); }
+QString TVantreloEintrag::ShortTypBezeichnung() const { return ModellTypesToKurzStr(ModellTypCodes); }
+QString TVantreloEintrag::MotorBezeichnung() const { return MotorTypesToStr(MotorTypCodes, false, false); }
+QString TVantreloEintrag::ShortMotorBezeichnung() const { return MotorTypesToKurzStr(MotorTypCodes); }
+QString TVantreloEintrag::GewichtsBezeichnung() const { return GewichtsCodesToStr(GewichtsCodes, false, false); }
+
+QString TVantreloEintrag::FrequenzBezeichnung() const {
+    QString result = FrequenzCodesToStr(FrequenzCodes, false, false, true);
+    if (!Kanal.isEmpty())
+        result += QStringLiteral(" / ") + Kanal;
+    return result;
+}
+
+QString TVantreloEintrag::GetModellBezOnly() const {
+    const QString text = fModellbezeichnung.trimmed();
+    const qsizetype slash = text.indexOf(u'/');
+    return slash < 0 ? text : text.left(slash).trimmed();
+}
+
+void TVantreloEintrag::Assign(const TDbTable& ds) {
+    fID = ds.value(QStringLiteral("ID")).toInt();
+    SteuererID = ds.value(QStringLiteral("SteuererID")).toInt();
+    ModellID = ds.value(QStringLiteral("ModellID")).toInt();
+    OrtID = ds.value(QStringLiteral("OrtID")).toInt();
+    Pilot = ds.value(QStringLiteral("PilotenName")).toString();
+    Start = ds.asDateTime(QStringLiteral("Start"));
+    Ende = ds.asDateTime(QStringLiteral("Ende"));
+    fModellbezeichnung = ds.value(QStringLiteral("Modellbezeichnung")).toString();
+    ModellTypCodes = StrToModellTypes(ds.value(QStringLiteral("ModellTypCodes")).toString());
+    MotorTypCodes = StrToMotorTypes(ds.value(QStringLiteral("MotorTypCodes")).toString());
+    GewichtsCodes = StrToGewichtsCodes(ds.value(QStringLiteral("Gewichtsklassen")).toString());
+    FrequenzCodes = StrToFrequenzCodes(ds.value(QStringLiteral("FrequenzCodes")).toString());
+    Kanal = ds.value(QStringLiteral("Kanal")).toString();
+    Aufstiegsort = ds.value(QStringLiteral("Aufstiegsort")).toString();
+    Notizen = ds.value(QStringLiteral("Notizen")).toString();
+    istFlugleiter = ds.asBool(QStringLiteral("istFlugleiter"));
+    hatSchulungsnachweis = ds.asBool(QStringLiteral("hatSchulungsnachweis"));
+    fwurdeImportiert = ds.asBool(QStringLiteral("wurdeImportiert"));
+    fIstGueltig = ds.asBool(QStringLiteral("istGueltig"));
+    Unterschrift.reset();
+    if (ds.hasField(QStringLiteral("Unterschrift"))) {
+        const QVariant blob = ds.value(QStringLiteral("Unterschrift"));
+        if (!blob.isNull())
+            Unterschrift = blob.toByteArray();
+    }
+}
+
+bool TVantreloEintrag::Save(TDbTable& ds) {
+    if (ds.locate(QStringLiteral("ID"), fID))
+        ds.edit();
+    else
+        ds.append();
+    ds.setValue(QStringLiteral("SteuererID"), SteuererID);
+    ds.setValue(QStringLiteral("ModellID"), ModellID);
+    ds.setValue(QStringLiteral("OrtID"), OrtID);
+    ds.setValue(QStringLiteral("PilotenName"), Pilot);
+    ds.setDateTime(QStringLiteral("Start"), Start);
+    ds.setDateTime(QStringLiteral("Ende"), Ende);
+    ds.setValue(QStringLiteral("hatSchulungsnachweis"), int(hatSchulungsnachweis));
+    ds.setValue(QStringLiteral("Modellbezeichnung"), Modellbezeichnung());
+    ds.setValue(QStringLiteral("ModellTypCodes"), ModellTypesToStr(ModellTypCodes, true, false));
+    ds.setValue(QStringLiteral("MotorTypCodes"), MotorTypesToStr(MotorTypCodes, true, false));
+    ds.setValue(QStringLiteral("Gewichtsklassen"), GewichtsCodesToStr(GewichtsCodes, true, false));
+    ds.setValue(QStringLiteral("FrequenzCodes"), FrequenzCodesToStr(FrequenzCodes, true, false));
+    ds.setValue(QStringLiteral("Kanal"), Kanal);
+    ds.setValue(QStringLiteral("Aufstiegsort"), Aufstiegsort);
+    ds.setValue(QStringLiteral("Notizen"), NotizenMitCrLf(Notizen));
+    ds.setValue(QStringLiteral("istFlugleiter"), int(istFlugleiter));
+    ds.setValue(QStringLiteral("wurdeImportiert"), int(fwurdeImportiert));
+    ds.setValue(QStringLiteral("istGueltig"), int(fIstGueltig));
+    if (ds.hasField(QStringLiteral("Unterschrift"))) {
+        if (Unterschrift)
+            ds.setValue(QStringLiteral("Unterschrift"), *Unterschrift);
+        else
+            ds.clearValue(QStringLiteral("Unterschrift"));
+    }
+    if (!ds.post()) {
+        const QString reason = ds.lastError();
+        ds.cancel();
+        ShowSpeicherFehler(reason);
+        return false;
+    }
+    fID = ds.value(QStringLiteral("ID")).toInt();
+    return true;
+}
+
+void TVantreloEintrag::SetStart(TDateTime jetzt) { Start = DropMilliseconds(jetzt); }
+
+void TVantreloEintrag::SetEnde(TDateTime jetzt) {
+    const QTime now = TimeOf(DropMilliseconds(jetzt));
+    if (now < TimeOf(Start))
+        Ende = EncodeDateTime(DateOf(Start), QTime(23, 59, 0));
+    else
+        Ende = EncodeDateTime(DateOf(Start), now);
+}
+
+QString TVantreloEintrag::StartAsString(bool inklSeconds) const { return DateTimeText(Start, inklSeconds); }
+QString TVantreloEintrag::EndeAsString(bool inklSeconds) const { return DateTimeText(Ende, inklSeconds); }
+
+QString TVantreloEintrag::AsJson() const {
+    TJsonObjectWriter json;
+    json.Add(QStringLiteral("EintragsId"), fID);
+    json.Add(QStringLiteral("SteurerId"), SteuererID);
+    json.Add(QStringLiteral("ModellId"), ModellID);
+    json.Add(QStringLiteral("OrtId"), OrtID);
+    json.Add(QStringLiteral("Pilot"), Pilot);
+    json.Add(QStringLiteral("istFlugleiter"), istFlugleiter);
+    json.Add(QStringLiteral("hatSchulungsnachweis"), hatSchulungsnachweis);
+    json.Add(QStringLiteral("Start"), RegionalDateTime(Start));
+    json.Add(QStringLiteral("Modellbezeichnung"), Modellbezeichnung());
+    json.Add(QStringLiteral("ModellTypCodes"), ModellTypesToStr(ModellTypCodes, true, false));
+    json.Add(QStringLiteral("MotorTypCodes"), MotorTypesToStr(MotorTypCodes, true, false));
+    json.Add(QStringLiteral("Gewichtsklassen"), GewichtsCodesToStr(GewichtsCodes, true, false));
+    json.Add(QStringLiteral("FrequenzCodes"), FrequenzCodesToStr(FrequenzCodes, true, false));
+    json.Add(QStringLiteral("Kanal"), Kanal);
+    json.Add(QStringLiteral("Aufstiegsort"), Aufstiegsort);
+    json.Add(QStringLiteral("Notizen"), Notizen);
+    return json.Text();
+}
+
+bool TVantreloEintrag::FromJson(const QString& json) {
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+    if (!doc.isObject())
+        return false;
+    const QJsonObject o = doc.object();
+    ReadJsonInt(o, "EintragsId", fID);
+    ReadJsonInt(o, "SteurerId", SteuererID);
+    ReadJsonInt(o, "ModellId", ModellID);
+    ReadJsonInt(o, "OrtId", OrtID);
+    ReadJsonBool(o, "istFlugleiter", istFlugleiter);
+    ReadJsonBool(o, "hatSchulungsnachweis", hatSchulungsnachweis);
+    Pilot = JsonText(o.value(QLatin1String("Pilot")));
+    setModellbezeichnung(JsonText(o.value(QLatin1String("Modellbezeichnung"))));
+    Kanal = JsonText(o.value(QLatin1String("Kanal")));
+    Aufstiegsort = JsonText(o.value(QLatin1String("Aufstiegsort")));
+    Notizen = JsonText(o.value(QLatin1String("Notizen")));
+    ModellTypCodes = StrToModellTypes(JsonText(o.value(QLatin1String("ModellTypCodes"))));
+    MotorTypCodes = StrToMotorTypes(JsonText(o.value(QLatin1String("MotorTypCodes"))));
+    GewichtsCodes = StrToGewichtsCodes(JsonText(o.value(QLatin1String("Gewichtsklassen"))));
+    FrequenzCodes = StrToFrequenzCodes(JsonText(o.value(QLatin1String("FrequenzCodes"))));
+    TDateTime start = 0;
+    if (!ParseGermanDateTime(JsonText(o.value(QLatin1String("Start"))), start))
+        return false;
+    Start = start;
+    return true;
+}
+
+int TListOfEintraege::IndexOf(const TVantreloEintrag* eintrag) const {
+    for (std::size_t i = 0; i < fItems.size(); ++i)
+        if (fItems[i].get() == eintrag)
+            return int(i);
+    return -1;
+}
+
+TVantreloEintragPtr TListOfEintraege::FindById(int id) const {
+    for (const auto& e : fItems)
+        if (e->ID() == id)
+            return e;
+    return nullptr;
+}
+
+void TListOfEintraege::RemoveById(int id) {
+    for (auto it = fItems.begin(); it != fItems.end(); ++it)
+        if ((*it)->ID() == id) {
+            fItems.erase(it);
+            return;
+        }
+}
+
+void TListOfEintraege::Remove(const TVantreloEintrag* eintrag) {
+    const int i = IndexOf(eintrag);
+    if (i >= 0)
+        Delete(i);
+}

@@ -1,0 +1,229 @@
+// Server accounts of TVantrelo: the standard account, one per site and the
+// guest access of a single day, kept in the settings database.
+//
+// Every operation holds the settings connection while it works, because
+// the export and download workers use the same account cursor as the
+// window. Passwords and access-code texts are never logged.
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "VantreloObjects.h"
+
+namespace {
+
+const QString kID = QStringLiteral("ID");
+const QString kOrtID = QStringLiteral("OrtID");
+const QString kGueltig = QStringLiteral("Gueltig");
+constexpr int kGastId = -2;
+constexpr int kStandardOrtId = -1;
+
+bool isToday(TDateTime value) { return DateOf(value) == DateOf(Now()); }
+
+// The day part of a date-time, as a guest access's day is tested.
+double dayPart(TDateTime value) { return std::trunc(value); }
+
+// Replaces the file by one that only its owner can read: the old file (or
+// a link put in its place) is removed and the new one created exclusively
+// with owner-only permissions before any byte is written.
+bool writeOwnerOnlyFile(const QString& path, const QByteArray& bytes, QString* errorText) {
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile::remove(path);
+    QFile file(path);
+    const bool created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly);
+    bool ok = created && file.setPermissions(ownerOnly) && file.write(bytes) == bytes.size() && file.flush();
+    if (ok) {
+        file.close();
+        ok = file.error() == QFileDevice::NoError;
+    }
+    if (!ok) {
+        if (errorText)
+            *errorText = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString());
+        file.close();
+        if (created)
+            file.remove();  // no half-written code is left behind
+    }
+    return ok;
+}
+
+}  // namespace
+
+std::unique_lock<std::recursive_mutex> TVantrelo::LockEinstellungen() {
+    TSqlDatabase* connection = fDatabaseManager->EinstConnection();
+    return connection ? std::unique_lock(connection->mutex()) : std::unique_lock<std::recursive_mutex>();
+}
+
+bool TVantrelo::LocateFtpEinstellung(int FtpOrtId, bool OnlyFromOrt) {
+    TDbTable* t = fDatabaseManager->tbEinstellungen();
+    if (!t)
+        return false;
+    auto lock = LockEinstellungen();
+    if (!OnlyFromOrt && t->locate(kID, kGastId)) {
+        const TDateTime gueltig = t->asDateTime(kGueltig);
+        if (isToday(gueltig))
+            return true;
+        // A guest access whose day has passed is of no further use; one
+        // dated later stays for its day.
+        if (gueltig < Now())
+            t->remove();
+    }
+    if (t->locate(kOrtID, FtpOrtId))
+        return true;
+    return !OnlyFromOrt && t->locate(kOrtID, kStandardOrtId);
+}
+
+bool TVantrelo::GetFtpDaten(TFTPRec& rec, int FtpOrtId, bool OnlyFromOrt) {
+    rec.Init();
+    auto lock = LockEinstellungen();
+    if (!LocateFtpEinstellung(FtpOrtId, OnlyFromOrt))
+        return false;
+    const TDbTable* t = fDatabaseManager->tbEinstellungen();
+    if (t->eof()) {
+        rec.Init();
+        return false;
+    }
+    rec.ID = t->value(kID).toInt();
+    rec.HostName = t->value(QStringLiteral("FTPServer")).toString();
+    rec.UserName = t->value(QStringLiteral("FTPBenutzer")).toString();
+    rec.Password = t->value(QStringLiteral("FTPPasswort")).toString();
+    rec.Port = t->value(QStringLiteral("FTPPort")).toString();
+    rec.Dir = t->value(QStringLiteral("FTPVerzeichnis")).toString();
+    rec.UseFTPS = t->asBool(QStringLiteral("UseFTPS"));
+    const QVariant ortId = t->value(kOrtID);
+    rec.OrtId = ortId.isNull() ? kStandardOrtId : ortId.toInt();
+    if (!t->isNull(kGueltig))
+        rec.Gueltigkeit = dayPart(t->asDateTime(kGueltig));
+    if (rec.Port.isEmpty())
+        rec.Port = rec.UseFTPS ? QStringLiteral("21") : QStringLiteral("22");
+    if (rec.Dir.isEmpty())
+        rec.Dir = QStringLiteral("/");
+    return rec.isValid();
+}
+
+bool TVantrelo::SaveFtpDaten(TFTPRec& FtpRec) {
+    TDbTable* t = fDatabaseManager->tbEinstellungen();
+    if (!t)
+        return false;
+    auto lock = LockEinstellungen();
+    const bool isGast = dayPart(FtpRec.Gueltigkeit) > 0;
+    bool found;
+    QVariant newId;
+    if (isGast) {
+        FtpRec.OrtId = kGastId;
+        found = t->locate(kID, kGastId);
+        newId = kGastId;
+    } else {
+        found = t->locate(kOrtID, FtpRec.OrtId);
+        if (!found) {
+            // Above every id in use, so no two accounts share an id even
+            // when the guest row (-2) was the last one appended.
+            TSqlQuery q(*fDatabaseManager->EinstConnection(), QStringLiteral("SELECT max(ID) FROM tbEinstellungen"));
+            const qint64 maxId = q.next() ? q.value(0).toLongLong() : 0;
+            newId = maxId + 1 < 1 ? 1 : maxId + 1;
+        }
+    }
+    if (found) {
+        t->edit();
+    } else {
+        t->append();
+        t->setValue(kID, newId);
+    }
+    t->setValue(QStringLiteral("FTPServer"), FtpRec.HostName);
+    t->setValue(QStringLiteral("FTPBenutzer"), FtpRec.UserName);
+    t->setValue(QStringLiteral("FTPPasswort"), FtpRec.Password);
+    t->setValue(QStringLiteral("FTPPort"), FtpRec.Port);
+    t->setValue(QStringLiteral("FTPVerzeichnis"), FtpRec.Dir);
+    t->setValue(QStringLiteral("UseFTPS"), FtpRec.UseFTPS);
+    t->setValue(kOrtID, FtpRec.OrtId);
+    if (dayPart(FtpRec.Gueltigkeit) != 0)
+        t->setDateTime(kGueltig, FtpRec.Gueltigkeit);
+    else
+        t->clearValue(kGueltig);
+    if (!t->post()) {
+        t->cancel();
+        return false;
+    }
+    FtpRec.ID = t->value(kID).toInt();
+    return true;
+}
+
+bool TVantrelo::FTPValueExists(TFTPRec& SourceFtpRec) {
+    TDbTable* t = fDatabaseManager->tbEinstellungen();
+    if (!t)
+        return false;
+    auto lock = LockEinstellungen();
+    if (SourceFtpRec.ID != -1)
+        return t->locate(kID, SourceFtpRec.ID);
+    TFTPRec stored;
+    if (!GetFtpDaten(stored, SourceFtpRec.OrtId, true) || !stored.isSameValue(SourceFtpRec))
+        return false;
+    SourceFtpRec.ID = stored.ID;
+    return true;
+}
+
+void TVantrelo::DeleteFTPdatenByOrtId(int OrtId) {
+    TDbTable* t = fDatabaseManager->tbEinstellungen();
+    if (!t)
+        return;
+    auto lock = LockEinstellungen();
+    if (t->locate(kOrtID, OrtId))
+        t->remove();
+}
+
+bool TVantrelo::HatFTPDaten(int FtpOrtId) {
+    auto lock = LockEinstellungen();
+    return fDatabaseManager->HatFTPDaten(FtpOrtId) || fDatabaseManager->HatFTPDaten(kStandardOrtId);
+}
+
+bool TVantrelo::HatGelaendeFTPDaten(int OrtId) {
+    auto lock = LockEinstellungen();
+    return fDatabaseManager->HatFTPDaten(OrtId);
+}
+
+bool TVantrelo::HatStandardFTPDaten() { return HatGelaendeFTPDaten(kStandardOrtId); }
+
+bool TVantrelo::HatGelaendeAbhaengigeFTPDaten() {
+    auto lock = LockEinstellungen();
+    return fDatabaseManager->HatGelaendeAbhaengigeFTPDaten();
+}
+
+bool TVantrelo::HatAktivenGastzugang() {
+    TFTPRec rec;
+    return GetFtpDaten(rec, kStandardOrtId, false) && rec.istGastZugang();
+}
+
+bool TVantrelo::ExportFtpQrCode(const QImage& QRCode, const QString& QRText, bool istGastCode,
+                                const QString& ExternFileName, QString* errorText) {
+    // Only a name is taken from the caller: the files stay in the Export folder.
+    QString name = QFileInfo(ExternFileName).fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("VTD_%1FTP_Qr_Code.png").arg(istGastCode ? QStringLiteral("Gast_") : QString());
+    const QString pngPath = QDir(ExportPath()).filePath(name);
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (QRCode.isNull() || !buffer.open(QIODevice::WriteOnly) || !QRCode.save(&buffer, "PNG")) {
+        if (errorText)
+            *errorText = QStringLiteral("Das Bild des QR-Codes konnte nicht erstellt werden.");
+        return false;
+    }
+    if (!writeOwnerOnlyFile(pngPath, png, errorText))
+        return false;
+    if (QRText.trimmed().isEmpty())
+        return true;
+
+    QStringList lines = QRText.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (lines.last().isEmpty())
+        lines.removeLast();  // a final line break ends the last line, it starts none
+    QByteArray text("\xEF\xBB\xBF");
+    for (const QString& line : lines)
+        text += line.toUtf8() + "\r\n";
+    const QFileInfo info(pngPath);
+    return writeOwnerOnlyFile(info.dir().filePath(info.completeBaseName() + QStringLiteral(".txt")), text, errorText);
+}

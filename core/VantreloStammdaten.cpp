@@ -1,0 +1,381 @@
+// The master-data operations of the central object: loading, saving,
+// deleting and testing pilots, sites and models, the temporary model's
+// values, and filling the window's pick lists.
+
+#include <mutex>
+
+#include "SprachenLib.h"
+#include "VantreloObjects.h"
+
+namespace {
+
+const QString kGlobal = QStringLiteral("Global");
+
+template <typename T, typename List>
+void loadTable(TDbTable& table, List& list) {
+    for (bool more = table.first(); more; more = table.next()) {
+        auto obj = std::make_unique<T>();
+        obj->Assign(table);
+        list.Add(std::move(obj));
+    }
+}
+
+// The one scheme of SavePilot, SaveOrt and SaveModell. The object is taken
+// over: listed when it is new and stored, else kept aside so the caller's
+// pointer stays valid without a failed object reaching the pickers.
+template <typename T, typename List, typename IdOf>
+bool saveStamm(T* obj, TDbTable* table, List& list, List& aside, int& lastId, IdOf idOf) {
+    if (!obj)
+        return false;
+    std::unique_ptr<T> owned;
+    if (list.IndexOf(obj) < 0) {
+        owned = aside.Extract(obj);
+        if (!owned)
+            owned.reset(obj);
+    }
+    const bool ok = table && obj->Save(*table);
+    lastId = idOf(*obj);
+    if (owned) {
+        T* listed = ok ? list.GetById(idOf(*obj)) : nullptr;
+        if (ok && !listed) {
+            list.Add(std::move(owned));
+        } else {
+            // A stored copy of a listed object: the list shows what was stored.
+            if (listed)
+                *listed = *obj;
+            aside.Add(std::move(owned));
+        }
+    }
+    list.DoSort();
+    return ok;
+}
+
+bool removeRow(TDbTable& table, const QString& idColumn, int id) {
+    return table.locate(idColumn, id) && table.remove();
+}
+
+template <typename E>
+E ordinalOr(int value, int max, E fallback) {
+    return (value >= 0 && value <= max) ? static_cast<E>(value) : fallback;
+}
+
+// The duplicate test: the first row (id in column 0) whose further columns
+// equal the texts, both sides trimmed and lower-cased alike; NULL matches
+// nothing, as in SQL. A failing query counts as no match.
+bool findFolded(TSqlQuery& q, const QStringList& texts, int& resultID) {
+    QStringList wanted;
+    for (const QString& t : texts)
+        wanted << TrimBlanksAndControls(t).toLower();
+    while (q.next()) {
+        bool same = true;
+        for (int i = 0; same && i < wanted.size(); ++i) {
+            const QVariant stored = q.value(i + 1);
+            same = !stored.isNull() && TrimBlanksAndControls(stored.toString()).toLower() == wanted.at(i);
+        }
+        if (same) {
+            resultID = q.value(0).toInt();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Items with their object's id as tag, the specials around them; the
+// preselection looks at the objects' ids only.
+template <typename List, typename TextOf, typename IdOf>
+void fillObjectCombo(TAuswahlPicker& control, const List& list, int wantedId, TextOf textOf, IdOf idOf,
+                     const QString& firstSpecial = QString(), const QString& lastSpecial = QString()) {
+    control.Clear();
+    control.SetItemIndex(-1);
+    int selected = -1;
+    control.BeginUpdate();
+    if (!firstSpecial.isEmpty())
+        control.AddItem(firstSpecial, -1);
+    for (const auto* obj : list) {
+        if (selected < 0 && idOf(*obj) == wantedId)
+            selected = control.Count();
+        control.AddItem(textOf(*obj), idOf(*obj));
+    }
+    if (!lastSpecial.isEmpty())
+        control.AddItem(lastSpecial, -2);
+    control.EndUpdate();
+    if (selected < 0 && control.Count() > 0)
+        selected = 0;
+    if (selected >= 0)
+        control.SetItemIndex(selected);
+}
+
+template <typename Set, typename E>
+void fillCheckList(TAuswahlCheckListe& control, int max, QString (*toStr)(Set, bool, bool, const QString&)) {
+    control.Clear();
+    control.BeginUpdate();
+    for (int i = 0; i <= max; ++i)
+        control.AddCheckItem(toStr(Set{static_cast<E>(i)}, false, false, QStringLiteral(", ")));
+    control.EndUpdate();
+}
+
+template <typename Set, typename E>
+Set checkedCodes(const TAuswahlCheckListe& control, int max) {
+    Set codes;
+    for (int i = 0; i <= max && i < control.Count(); ++i)
+        if (control.IsChecked(i))
+            codes.include(static_cast<E>(i));
+    return codes;
+}
+
+// Unchecks every item, then checks each member's item where the list has one.
+template <typename Set, typename E>
+void checkCodes(TAuswahlCheckListe& control, Set codes, int max) {
+    control.BeginUpdate();
+    for (int i = 0; i < control.Count(); ++i)
+        control.SetChecked(i, false);
+    for (int i = 0; i <= max && i < control.Count(); ++i)
+        if (codes.contains(static_cast<E>(i)))
+            control.SetChecked(i, true);
+    control.EndUpdate();
+}
+
+}  // namespace
+
+void TVantrelo::LoadStammdaten() {
+    TVantreloDBManager& db = *fDatabaseManager;
+    std::lock_guard lock(db.Connection().mutex());
+    fListPiloten.Clear();
+    fListOrte.Clear();
+    fListFlugmodelle.Clear();
+    fUnsavedPiloten.Clear();
+    fUnsavedOrte.Clear();
+    fUnsavedModelle.Clear();
+    if (!HasDBConnection())
+        return;
+    loadTable<TPilot>(*db.tbSteuerer(), fListPiloten);
+    loadTable<TOrt>(*db.tbOrte(), fListOrte);
+    std::unique_ptr<TFlugmodell> temp = TFlugmodell::CreateTempModell();
+    ApplyTempModellValues(*temp);
+    fListFlugmodelle.Add(std::move(temp));
+    loadTable<TFlugmodell>(*db.tbFlugmodelle(), fListFlugmodelle);
+    fListPiloten.DoSort();
+    fListOrte.DoSort();
+    fListFlugmodelle.DoSort();
+}
+
+void TVantrelo::ApplyTempModellValues(TFlugmodell& tempModell) const {
+    tempModell.setModellBezeichnung(fIniValues.LtE_ModellBezeichnung);
+    tempModell.ModellTypCodes = StrToModellTypes(fIniValues.LtE_ModellTypCodes);
+    tempModell.MotorTypCodes = StrToMotorTypes(fIniValues.LtE_MotorTypCodes);
+    tempModell.GewichtsKlasse = ordinalOr(fIniValues.LtE_GewichtsKlasse, MaxGewichtsKlasse, kg_bis_12kg);
+    tempModell.Frequenz = ordinalOr(fIniValues.LtE_Frequenz, MaxFrequenz, f_2400MHz);
+    tempModell.Kanal = fIniValues.LtE_Kanal;
+}
+
+bool TVantrelo::SavePilot(TPilot* Pilot) {
+    std::lock_guard lock(fDatabaseManager->Connection().mutex());
+    return saveStamm(Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten,
+                     fUnsavedPiloten, fIniValues.Pilot, [](const TPilot& p) { return p.SteuererID(); });
+}
+
+bool TVantrelo::SaveOrt(TOrt* Ort) {
+    std::lock_guard lock(fDatabaseManager->Connection().mutex());
+    return saveStamm(Ort, HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte, fUnsavedOrte,
+                     fIniValues.Ort, [](const TOrt& o) { return o.ID(); });
+}
+
+bool TVantrelo::SaveModell(TFlugmodell* Modell) {
+    std::lock_guard lock(fDatabaseManager->Connection().mutex());
+    return saveStamm(Modell, HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle,
+                     fUnsavedModelle, fIniValues.Modell, [](const TFlugmodell& m) { return m.ID(); });
+}
+
+void TVantrelo::UpdateGeokoordinaten(int aOrtId, double newLatitude, double newLongitude) {
+    std::lock_guard lock(fDatabaseManager->Connection().mutex());
+    TOrt* ort = fListOrte.GetById(aOrtId);
+    if (!ort)
+        return;
+    ort->Latitude = newLatitude;
+    ort->Longitude = newLongitude;
+    if (ort->HasValidCoord() && HasDBConnection())
+        ort->Save(*fDatabaseManager->tbOrte());
+}
+
+bool TVantrelo::DeleteDataset(int aId, TStammArt aArt) {
+    TVantreloDBManager& db = *fDatabaseManager;
+    std::lock_guard lock(db.Connection().mutex());
+    if (!HasDBConnection())
+        return false;
+    switch (aArt) {
+    case sa_Ort: {
+        if (!removeRow(*db.tbOrte(), QStringLiteral("ID"), aId))
+            return false;
+        // The site row goes first: should the account not go, nothing of
+        // the site is left half-deleted, only an account without its site.
+        if (TDbTable* accounts = db.tbEinstellungen()) {
+            std::lock_guard accountLock(db.EinstConnection()->mutex());
+            if (accounts->locate(QStringLiteral("OrtID"), aId))
+                accounts->remove();
+        }
+        fListOrte.RemoveById(aId);
+        return true;
+    }
+    case sa_Pilot:
+        if (!removeRow(*db.tbSteuerer(), QStringLiteral("SteuererID"), aId))
+            return false;
+        fListPiloten.RemoveById(aId);
+        return true;
+    case sa_Modell:
+        if (!removeRow(*db.tbFlugmodelle(), QStringLiteral("ID"), aId))
+            return false;
+        fListFlugmodelle.RemoveById(aId);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TVantrelo::CanDeleteGelaende(int aId) {
+    std::lock_guard lock(fDatabaseManager->Connection().mutex());
+    return HasDBConnection() && fDatabaseManager->tbOrte()->locate(QStringLiteral("ID"), aId);
+}
+
+bool TVantrelo::CanDeletePilot(int aId) {
+    std::lock_guard lock(fDatabaseManager->Connection().mutex());
+    return HasDBConnection() && fDatabaseManager->tbSteuerer()->locate(QStringLiteral("SteuererID"), aId);
+}
+
+bool TVantrelo::CanDeleteModell(int aId) {
+    std::lock_guard lock(fDatabaseManager->Connection().mutex());
+    return HasDBConnection() && fDatabaseManager->tbFlugmodelle()->locate(QStringLiteral("ID"), aId);
+}
+
+// The texts are compared here rather than by SQL lower(), which folds only
+// A..Z: an umlaut in another case must match as well.
+bool TVantrelo::StammValueExists(const TOrt& stammObj, int& resultID) {
+    resultID = -1;
+    if (!HasDBConnection())
+        return false;
+    TSqlQuery q(fDatabaseManager->Connection(),
+                QStringLiteral("SELECT ID, Bezeichnung, Strasse, Plz, Ort FROM tbOrte ORDER BY ID"));
+    return findFolded(q, {stammObj.OrtsName(), stammObj.Strasse, stammObj.Plz, stammObj.Ort}, resultID);
+}
+
+bool TVantrelo::StammValueExists(const TPilot& stammObj, int& resultID) {
+    resultID = -1;
+    if (!HasDBConnection())
+        return false;
+    TSqlQuery q(fDatabaseManager->Connection(),
+                QStringLiteral("SELECT SteuererID, Name, VorName FROM tbSteuerer "
+                               "WHERE hatSchulungsnachweis = :hatSchulungsnachweis ORDER BY SteuererID"));
+    q.bind(":hatSchulungsnachweis", stammObj.hatSchulungsnachweis ? 1 : 0);
+    return findFolded(q, {stammObj.Name, stammObj.VorName}, resultID);
+}
+
+bool TVantrelo::StammValueExists(const TFlugmodell& stammObj, int& resultID) {
+    resultID = -1;
+    if (!HasDBConnection())
+        return false;
+    TSqlQuery q(fDatabaseManager->Connection(),
+                QStringLiteral("SELECT ID, Bezeichnung, Kanal, Registriernummer FROM tbFlugModelle "
+                               "WHERE ModellTypCodes = :ModellTypCodes AND MotorTypCodes = :MotorTypCodes "
+                               "AND GewichtsKlasse = :Gewichtsklasse AND Frequenz = :Frequenz ORDER BY ID"));
+    q.bind(":ModellTypCodes", ModellTypesToStr(stammObj.ModellTypCodes, true, false));
+    q.bind(":MotorTypCodes", MotorTypesToStr(stammObj.MotorTypCodes, true, false));
+    q.bind(":Gewichtsklasse", int(stammObj.GewichtsKlasse));
+    q.bind(":Frequenz", int(stammObj.Frequenz));
+    return findFolded(q, {stammObj.ModellBezeichnung(), stammObj.Kanal, stammObj.Registriernummer}, resultID);
+}
+
+void TVantrelo::setLastTempModellData(const TFlugmodell& tempModell) {
+    fIniValues.LtE_ModellBezeichnung = tempModell.ModellBezeichnung();
+    fIniValues.LtE_ModellTypCodes = ModellTypesToStr(tempModell.ModellTypCodes, true, false);
+    fIniValues.LtE_MotorTypCodes = MotorTypesToStr(tempModell.MotorTypCodes, true, false);
+    fIniValues.LtE_GewichtsKlasse = int(tempModell.GewichtsKlasse);
+    fIniValues.LtE_Frequenz = int(tempModell.Frequenz);
+    fIniValues.LtE_Kanal = tempModell.Kanal;
+
+    TIniFile& ini = *fIniFile;
+    ini.WriteString(kGlobal, QStringLiteral("LtEintragModellBez"), fIniValues.LtE_ModellBezeichnung);
+    ini.WriteString(kGlobal, QStringLiteral("LtEintragModellCodes"), fIniValues.LtE_ModellTypCodes);
+    ini.WriteString(kGlobal, QStringLiteral("LtEintragMotorCodes"), fIniValues.LtE_MotorTypCodes);
+    ini.WriteInteger(kGlobal, QStringLiteral("LtEintragGKlasse"), fIniValues.LtE_GewichtsKlasse);
+    ini.WriteInteger(kGlobal, QStringLiteral("LtEintragFreq"), fIniValues.LtE_Frequenz);
+    ini.WriteString(kGlobal, QStringLiteral("LtEintragKanal"), fIniValues.LtE_Kanal);
+    ini.UpdateFile();
+
+    std::lock_guard lock(fDatabaseManager->Connection().mutex());
+    for (TFlugmodell* m : fListFlugmodelle) {
+        if (m->isTempModell()) {
+            ApplyTempModellValues(*m);
+            break;
+        }
+    }
+}
+
+void TVantrelo::FillComboOrte(TAuswahlPicker& control, int aIndexId, bool isForFTP) {
+    std::lock_guard lock(fDatabaseManager->Connection().mutex());
+    fillObjectCombo(
+        control, fListOrte, aIndexId < 0 ? fIniValues.Ort : aIndexId, [](const TOrt& o) { return o.Adresse(); },
+        [](const TOrt& o) { return o.ID(); }, isForFTP ? TranslateText(QStringLiteral("Standard")) : QString(),
+        isForFTP ? TranslateText(QStringLiteral("Gast-Zugang")) : QString());
+}
+
+void TVantrelo::FillComboPilot(TAuswahlPicker& control, int aIndexId) {
+    std::lock_guard lock(fDatabaseManager->Connection().mutex());
+    fillObjectCombo(
+        control, fListPiloten, aIndexId < 0 ? fIniValues.Pilot : aIndexId,
+        [](const TPilot& p) { return p.GetBezeichnung(); }, [](const TPilot& p) { return p.SteuererID(); });
+}
+
+void TVantrelo::FillComboModell(TAuswahlPicker& control, int aIndexId) {
+    std::lock_guard lock(fDatabaseManager->Connection().mutex());
+    const QString tempText = TranslateText(QStringLiteral("temp. Modell"));
+    fillObjectCombo(
+        control, fListFlugmodelle, aIndexId < 0 ? fIniValues.Modell : aIndexId,
+        [&tempText](const TFlugmodell& m) { return m.isTempModell() ? tempText : m.DetailBezeichnung(); },
+        [](const TFlugmodell& m) { return m.ID(); });
+}
+
+void TVantrelo::FillComboGewichtsCodes(TAuswahlPicker& control) {
+    control.Clear();
+    control.BeginUpdate();
+    for (int i = 0; i <= MaxGewichtsKlasse; ++i)
+        control.AddItem(GewichtsCodesToStr(TGewichtsCodes{static_cast<TGewichtsKlasse>(i)}, false, false), i);
+    control.EndUpdate();
+    control.SetItemIndex(0);
+}
+
+void TVantrelo::FillComboFrequenz(TAuswahlPicker& control) {
+    control.Clear();
+    control.BeginUpdate();
+    for (int i = 0; i <= MaxFrequenz; ++i)
+        control.AddItem(FrequenzCodesToStr(TFrequenzCodes{static_cast<TFrequenz>(i)}, false, false, true), i);
+    control.EndUpdate();
+    control.SetItemIndex(0);
+}
+
+void TVantrelo::FillListboxModellTypen(TAuswahlCheckListe& control) {
+    fillCheckList<TFlugModellTypes, TFlugModellTyp>(control, MaxFlugModellTyp, &ModellTypesToStr);
+}
+
+void TVantrelo::FillListboxModellMotorTypen(TAuswahlCheckListe& control) {
+    fillCheckList<TModellMotorTypes, TModellMotorTyp>(control, MaxModellMotorTyp, &MotorTypesToStr);
+}
+
+TFlugModellTypes TVantrelo::GetModellCodes(const TAuswahlCheckListe& control) const {
+    return checkedCodes<TFlugModellTypes, TFlugModellTyp>(control, MaxFlugModellTyp);
+}
+
+// Only motor-type ordinals can enter the set, whatever list is passed in.
+TModellMotorTypes TVantrelo::GetModellMotorCodes(const TAuswahlCheckListe& control) const {
+    return checkedCodes<TModellMotorTypes, TModellMotorTyp>(control, MaxModellMotorTyp);
+}
+
+void TVantrelo::SetModellCodes(TAuswahlCheckListe& control, TFlugModellTypes codes) {
+    checkCodes<TFlugModellTypes, TFlugModellTyp>(control, codes, MaxFlugModellTyp);
+}
+
+void TVantrelo::SetModellMotorCodes(TAuswahlCheckListe& control, TModellMotorTypes codes) {
+    checkCodes<TModellMotorTypes, TModellMotorTyp>(control, codes, MaxModellMotorTyp);
+}
+
+void TVantrelo::ResetListboxItems(TAuswahlCheckListe& control) {
+    checkCodes<TFlugModellTypes, TFlugModellTyp>(control, TFlugModellTypes{}, -1);
+}

@@ -1,0 +1,186 @@
+#include "SprachenBasisLib.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+std::mutex gMessageMutex;
+TLanguageMessageHandler gMessageHandler;
+
+void ShowLanguageMessage(const QString& text)
+{
+    TLanguageMessageHandler handler;
+    {
+        std::lock_guard lock(gMessageMutex);
+        handler = gMessageHandler;
+    }
+    if (handler)
+        handler(text);
+    else
+        qWarning().noquote() << text;
+}
+
+// Legacy custom files and the template use the Western 8-bit code page.
+constexpr const char* kAnsiCodePage = "windows-1252";
+
+bool IsBlankLine(const QString& line)
+{
+    for (const QChar c : line) {
+        if (c.unicode() > 0x20)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void SetLanguageMessageHandler(TLanguageMessageHandler handler)
+{
+    std::lock_guard lock(gMessageMutex);
+    gMessageHandler = std::move(handler);
+}
+
+TSprachValues::TSprachValues()
+    : quelle(GetDeutscheVorlage())
+    , slTranslate(std::make_shared<const TTranslationPairs>())
+{
+}
+
+QStringList TSprachValues::TextTableFromRows(std::span<const char* const, RowCount> rows)
+{
+    QStringList list;
+    list.reserve(RowCount);
+    for (const char* row : rows)
+        list.append(QString::fromUtf8(row));
+    return list;
+}
+
+QStringList TSprachValues::GetBuiltinList(TAppLanguage language)
+{
+    switch (language) {
+    case TAppLanguage::de: return GetDeutscheVorlage();
+    case TAppLanguage::en: return GetEnglisch();
+    case TAppLanguage::es: return GetSpanisch();
+    case TAppLanguage::it: return GetItalienisch();
+    case TAppLanguage::ca: return GetKatalanisch();
+    case TAppLanguage::custom: break;
+    }
+    return {};
+}
+
+QStringList TSprachValues::ListOf(TAppLanguage language) const
+{
+    return language == TAppLanguage::custom ? GetExterneSprache() : GetBuiltinList(language);
+}
+
+QString TSprachValues::GetCustomFileName() const
+{
+    const QDir folder(fAppPath.isEmpty() ? QDir::currentPath() : fAppPath);
+    return folder.filePath(QString::fromLatin1(CustomFileName));
+}
+
+std::shared_ptr<const TTranslationPairs> TSprachValues::Pairs() const
+{
+    std::lock_guard lock(m_pairsMutex);
+    return slTranslate;
+}
+
+QStringList TSprachValues::Translate() const
+{
+    return Pairs()->Lines();
+}
+
+bool TSprachValues::CheckFileOk(QStringList& sl) const
+{
+    sl.removeIf(IsBlankLine);
+    if (sl.size() > RowCount) {
+        ShowLanguageMessage(QStringLiteral("File not OK, contains more than %1 lines").arg(RowCount));
+        return false;
+    }
+    return true;
+}
+
+bool TSprachValues::LoadCustomFile(QStringList& sl) const
+{
+    QFile file(GetCustomFileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        QStringDecoder ansi(kAnsiCodePage);
+        if (!ansi.isValid())
+            return false;
+        text = ansi.decode(bytes);
+        if (ansi.hasError())
+            return false;
+    }
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    sl = text.split(lineBreak);
+    return CheckFileOk(sl);
+}
+
+QStringList TSprachValues::GetExterneSprache() const
+{
+    QStringList lines;
+    if (!QFileInfo::exists(GetCustomFileName()) || !LoadCustomFile(lines))
+        return {};
+    QStringList texts;
+    texts.reserve(RowCount);
+    for (const QString& line : std::as_const(lines)) {
+        const qsizetype separator = line.indexOf(u'=');
+        texts.append(separator < 0 ? QString() : line.mid(separator + 1));
+    }
+    while (texts.size() < RowCount)
+        texts.append(QString());
+    return texts;
+}
+
+bool TSprachValues::MakeVorlage(const QString& folder) const
+{
+    if (folder.isEmpty())
+        return false;
+    const QStringList german = GetDeutscheVorlage();
+    const QStringList spanish = GetSpanisch();
+    QString text;
+    for (int i = 0; i < RowCount; ++i)
+        text += german.at(i) + u'=' + spanish.at(i) + QStringLiteral("\r\n");
+
+    QStringEncoder ansi(kAnsiCodePage);
+    if (!ansi.isValid())
+        return false;
+    const QByteArray bytes = ansi.encode(text);
+    if (ansi.hasError())
+        return false;
+    QSaveFile file(QDir(folder).filePath(QString::fromLatin1(VorlageFileName)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+void TSprachValues::SetAktLang(TAppLanguage value)
+{
+    quelle = ListOf(fAktLang.load());
+    fAktLang.store(value);
+}
+
+void TSprachValues::LoadSprache(TAppLanguage value)
+{
+    const QStringList target = ListOf(value);
+    // Built aside and swapped in whole: a lookup sees the old or the new pairs.
+    auto pairs = target.isEmpty() ? std::make_shared<const TTranslationPairs>()
+                                  : std::make_shared<const TTranslationPairs>(quelle, target);
+    std::lock_guard lock(m_pairsMutex);
+    slTranslate = std::move(pairs);
+}

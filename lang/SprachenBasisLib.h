@@ -1,0 +1,86 @@
+#pragma once
+// The languages, their built-in text tables and the custom language file.
+// The German table is at the same time the list of keys: a text written in
+// the code is translated only when it equals one of its rows.
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+
+#include "TranslationPairs.h"
+
+// The ordinal is what the settings store and the language combo's index.
+enum class TAppLanguage { de, en, es, it, ca, custom };
+
+// Where the language texts show their one message (a rejected custom file).
+// The window routes it to a message box; without a handler it is logged.
+using TLanguageMessageHandler = std::function<void(const QString&)>;
+void SetLanguageMessageHandler(TLanguageMessageHandler handler);
+
+class TSprachValues {
+public:
+    // Rows of every table; custom files made for them translate by position.
+    static constexpr int RowCount = 289;
+    static constexpr const char* CustomFileName = "Language_Custom.txt";
+    static constexpr const char* VorlageFileName = "Sprach_Vorlage_Spanisch.txt";
+
+    TSprachValues();
+    virtual ~TSprachValues() = default;
+    TSprachValues(const TSprachValues&) = delete;
+    TSprachValues& operator=(const TSprachValues&) = delete;
+
+    // The built-in tables, RowCount texts each, aligned by row.
+    static QStringList GetDeutscheVorlage();
+    static QStringList GetEnglisch();
+    static QStringList GetSpanisch();
+    static QStringList GetItalienisch();
+    static QStringList GetKatalanisch();
+    // The table of a built-in language; empty for the custom language.
+    static QStringList GetBuiltinList(TAppLanguage language);
+
+    QStringList DeutscheVorlage() const { return GetDeutscheVorlage(); }
+    // The custom texts: RowCount entries, or none when the file is missing,
+    // unreadable or has too many lines. Read from the file at every call.
+    QStringList GetExterneSprache() const;
+    QStringList ExterneSprache() const { return GetExterneSprache(); }
+    // The active pairs as "source=target" lines in row order.
+    QStringList Translate() const;
+    // The pairs in force; a caller keeps one snapshot for a whole text.
+    std::shared_ptr<const TTranslationPairs> Pairs() const;
+
+    QString AppPath() const { return fAppPath; }
+    void SetAppPath(const QString& path) { fAppPath = path; }
+    QString GetCustomFileName() const;
+
+    // Reads the custom file as UTF-8, or as windows-1252 when the bytes are
+    // no valid UTF-8, into sl (blank lines removed) and checks it.
+    bool LoadCustomFile(QStringList& sl) const;
+    // Removes blank lines; false, with a message, when more than RowCount remain.
+    bool CheckFileOk(QStringList& sl) const;
+    // Writes the translators' template (German=Spanish, windows-1252, CR LF)
+    // into folder; an empty folder means the choice was cancelled.
+    bool MakeVorlage(const QString& folder) const;
+
+protected:
+    TAppLanguage AktLang() const { return fAktLang.load(); }
+    // quelle := the texts of the language active so far; then the new language.
+    void SetAktLang(TAppLanguage value);
+    // Builds the pairs from quelle to the texts of value and swaps them in whole.
+    void LoadSprache(TAppLanguage value);
+
+    static QStringList TextTableFromRows(std::span<const char* const, RowCount> rows);
+
+private:
+    QStringList ListOf(TAppLanguage language) const;
+
+    QString fAppPath;
+    std::atomic<TAppLanguage> fAktLang { TAppLanguage::de };
+    QStringList quelle;
+    // Guards only the pointer: pairs are never changed, only replaced whole.
+    mutable std::mutex m_pairsMutex;
+    std::shared_ptr<const TTranslationPairs> slTranslate;
+};

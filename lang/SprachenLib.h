@@ -1,0 +1,60 @@
+#pragma once
+// The global translator. Every component writes its texts in German and
+// passes them through TranslateText where it shows them; a change of
+// language rebuilds the pairs and rewrites the texts of one window.
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "SprachenBasisLib.h"
+
+class QObject;
+
+// Maps one text of the window to the new language.
+using TTextMapper = std::function<QString(const QString&)>;
+// Widget-aware part of rewriting a window, installed by the user interface:
+// translates the item texts of one object (combo and list items, tab texts,
+// memo lines) and returns true when the object's own "text" property is to
+// stay as it stands (input fields, or a text it has already handled).
+using TItemTranslator = std::function<bool(QObject*, const TTextMapper&)>;
+void SetFormItemTranslator(TItemTranslator translator);
+
+// Dynamic property: an object that has it set to true holds data, not
+// captions; its texts and items are left alone (its tool tip is not).
+inline constexpr const char* kKeepTextsProperty = "keepTexts";
+
+class TSprachmanager : public TSprachValues {
+public:
+    TSprachmanager() = default;
+
+    // The window whose texts a change of language rewrites (not owned).
+    QObject* Form() const { return fForm.data(); }
+    void SetForm(QObject* form) { fForm = form; }
+
+    TAppLanguage Language() const { return GetLanguage(); }
+    TAppLanguage GetLanguage() const { return AktLang(); }
+    // Pairs from the texts of the language active so far to those of value,
+    // then the window rewritten through them. Nothing happens when value is
+    // already active. UI thread only; callers go through German first.
+    void SetLanguage(TAppLanguage value);
+
+    QString LookupText(const QString& text) const;
+    // Rewrites tool tips, placeholder texts, titles and texts of the window
+    // and of every object below it.
+    void TranslateForm();
+
+private:
+    QPointer<QObject> fForm;
+};
+
+// The one manager, created on the first call (on the UI thread at start-up).
+TSprachmanager& GetSprachmanager();
+// Frees the manager; afterwards the translator returns every text unchanged.
+void FreeSprachmanager();
+
+// The text in the active language; unchanged while no manager exists.
+// Safe on any thread.
+QString TranslateText(const QString& text);
+// TranslateText line by line; every line ends with CR LF afterwards.
+QString TranslateLines(const QString& text);

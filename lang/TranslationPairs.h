@@ -1,0 +1,30 @@
+#pragma once
+// An immutable set of translation pairs: row i leads from source text i to
+// target text i. It is built whole on a change of language and then only
+// read, so lookups on worker threads need no lock.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class TTranslationPairs {
+public:
+    TTranslationPairs() = default;
+    // One pair per source entry; a missing target counts as empty.
+    TTranslationPairs(const QStringList& sources, const QStringList& targets);
+
+    // The target of the first pair whose source equals the text without
+    // regard to case; the text itself when there is none or its target is empty.
+    QString Lookup(const QString& text) const;
+
+    bool isEmpty() const { return m_sources.isEmpty(); }
+    qsizetype size() const { return m_sources.size(); }
+    // The pairs as "source=target" lines in row order.
+    QStringList Lines() const;
+
+private:
+    QStringList m_sources;
+    QStringList m_targets;
+    // Case-folded source -> its first row; later equal rows never win.
+    QHash<QString, qsizetype> m_firstRow;
+};

@@ -1,0 +1,294 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+#include "SqliteDb.h"
+#include "TestSupport.h"
+#include "VantreloObjects.h"
+
+namespace {
+
+TDateTime At(int day, int h, int m) { return EncodeDateTime(QDate(2026, 5, day), QTime(h, m)); }
+
+TDateTime StartTime() { return At(1, 10, 0); }
+
+// The logbook line both devices wrote at check-in.
+std::shared_ptr<TVantreloEintrag> Line(TDateTime ende, bool imported = false) {
+    auto e = std::make_shared<TVantreloEintrag>(imported);
+    e->SteuererID = 4;
+    e->Pilot = QStringLiteral("Max Flieger");
+    e->Start = StartTime();
+    e->Ende = ende;
+    e->setModellbezeichnung(QStringLiteral("Rex"));
+    e->GewichtsCodes = {gk_bis_2kg};
+    e->FrequenzCodes = {f_2400MHz};
+    e->Kanal = QStringLiteral("3");
+    e->Aufstiegsort = QStringLiteral("Platz Nord");
+    e->Notizen = QStringLiteral("lokal");
+    return e;
+}
+
+class EntryStorageTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        v = std::make_unique<TVantrelo>();
+        ASSERT_TRUE(v->HasDBConnection());
+    }
+    void TearDown() override {
+        v.reset();
+        TempDirTest::TearDown();
+    }
+    // A fresh logbook in the same folder.
+    void restart() {
+        v.reset();
+        ASSERT_TRUE(QFile::remove(path("Vantrelo.db")));
+        v = std::make_unique<TVantrelo>();
+        ASSERT_TRUE(v->HasDBConnection());
+        prompter().clear();
+    }
+    QVariant rowValue(int id, const char* column) {
+        TSqlQuery q(v->DatabaseManager().Connection(),
+                    QStringLiteral("select \"%1\" from tbVantrelo where ID = ?").arg(QLatin1String(column)));
+        q.bind(1, id);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    qint64 rows() { return v->tbVantrelo()->recordCount(); }
+
+    std::unique_ptr<TVantrelo> v;
+};
+
+}  // namespace
+
+// Every outcome of the duplicate and completion walk: local rows first
+// (stored without check, in this order), then one imported line.
+TEST_F(EntryStorageTest, DuplicateAndCompletionWalk) {
+    const TDateTime kOpenEqual = StartTime();
+    struct Case {
+        const char* what;
+        std::vector<TDateTime> localEnds;
+        TDateTime importedEnd;
+        bool result;
+        int completedRow;  // index into localEnds, -1 none
+        int addedRows;
+        void (*tweak)(TVantreloEintrag&) = nullptr;
+    } cases[] = {
+        {"no matching row", {}, At(1, 12, 0), true, -1, 1},
+        {"closed, same end", {At(1, 12, 0)}, At(1, 12, 0), false, -1, 0},
+        {"closed, other end", {At(1, 11, 0)}, At(1, 12, 0), true, -1, 1},
+        {"closed, imported not finished", {At(1, 11, 0)}, 0, false, -1, 0},
+        {"open, finished the same day", {0}, At(1, 14, 30), true, 0, 0},
+        {"open (end = start), finished the same day", {kOpenEqual}, At(1, 14, 30), true, 0, 0},
+        {"open, finished on another day", {0}, At(2, 14, 30), false, -1, 0},
+        {"open (end = start), finished on another day", {kOpenEqual}, At(2, 14, 30), true, -1, 1},
+        {"open, imported not finished", {0}, 0, false, -1, 0},
+        {"open, imported ends at midnight", {0}, At(2, 0, 0), false, -1, 0},
+        {"closed 11:00 skipped, closed 12:00 duplicate", {At(1, 11, 0), At(1, 12, 0)}, At(1, 12, 0), false, -1, 0},
+        {"closed 11:00 skipped, open completed", {At(1, 11, 0), 0}, At(1, 12, 0), true, 1, 0},
+        {"two open rows: the lower id is completed", {0, 0}, At(1, 12, 0), true, 0, 0},
+        {"pilot name compared with case", {At(1, 12, 0)}, At(1, 12, 0), true, -1, 1,
+         [](TVantreloEintrag& e) { e.Pilot = QStringLiteral("max flieger"); }},
+        {"other frequency set", {At(1, 12, 0)}, At(1, 12, 0), true, -1, 1,
+         [](TVantreloEintrag& e) { e.FrequenzCodes = {f_2400MHz, f_35MHz}; }},
+        {"other designation", {At(1, 12, 0)}, At(1, 12, 0), true, -1, 1,
+         [](TVantreloEintrag& e) { e.setModellbezeichnung(QStringLiteral("Rex 2")); }},
+        {"other start millisecond", {At(1, 12, 0)}, At(1, 12, 0), true, -1, 1,
+         [](TVantreloEintrag& e) { e.Start += 1.0 / 86400000.0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        std::vector<int> ids;
+        for (TDateTime ende : c.localEnds) {
+            auto local = Line(ende);
+            ASSERT_TRUE(v->SaveEintrag(*local, false));
+            ids.push_back(local->ID());
+        }
+        auto imported = Line(c.importedEnd, true);
+        imported->Notizen = QStringLiteral("X\nY");
+        if (c.tweak)
+            c.tweak(*imported);
+        EXPECT_EQ(v->SaveEintrag(*imported, true), c.result);
+        EXPECT_EQ(rows(), qint64(c.localEnds.size() + c.addedRows));
+        const int completedId = c.completedRow < 0 ? -1 : ids[std::size_t(c.completedRow)];
+        EXPECT_EQ(v->ImportEditId(), completedId);
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const bool completed = ids[i] == completedId;
+            EXPECT_EQ(DateTimeToDbText(VariantToDateTime(rowValue(ids[i], "Ende"))),
+                      DateTimeToDbText(completed ? c.importedEnd : c.localEnds[i]));
+            EXPECT_EQ(rowValue(ids[i], "Notizen").toString(),
+                      completed ? QStringLiteral("X\r\nY") : QStringLiteral("lokal"));
+            EXPECT_EQ(rowValue(ids[i], "wurdeImportiert").toInt(), 0);
+        }
+        // A completion leaves the incoming entry as it was.
+        EXPECT_EQ(imported->ID() == -1, c.addedRows == 0);
+        EXPECT_TRUE(prompter().messages().isEmpty());
+    }
+}
+
+TEST_F(EntryStorageTest, SameImportTwiceAndFlightDirectorWhateverDesignation) {
+    auto first = Line(At(1, 12, 0), true);
+    EXPECT_TRUE(v->SaveEintrag(*first, true));
+    auto again = Line(At(1, 12, 0), true);
+    EXPECT_FALSE(v->SaveEintrag(*again, true));
+    EXPECT_EQ(v->ImportEditId(), -1);
+    EXPECT_EQ(rows(), 1);
+
+    // A flight-director row written by an older device with its model's name.
+    ASSERT_TRUE(v->DatabaseManager().Connection().exec(
+        "INSERT INTO tbVantrelo (PilotenName, Start, Ende, Modellbezeichnung, Gewichtsklassen, Aufstiegsort, "
+        "FrequenzCodes, Kanal, istFlugleiter, hatSchulungsnachweis) VALUES ('Max Flieger', "
+        "'2026-05-01 10:00:00.000', '2026-05-01 12:00:00.000', 'Alt', '1', 'Platz Nord', '0', '3', 1, 0)"));
+    auto fl = Line(At(1, 12, 0), true);
+    fl->istFlugleiter = true;
+    EXPECT_FALSE(v->SaveEintrag(*fl, true));
+    EXPECT_EQ(rows(), 2);
+}
+
+TEST_F(EntryStorageTest, RowsWithNullsNeverMatchAndAreLeftAlone) {
+    ASSERT_TRUE(v->DatabaseManager().Connection().exec(
+        "INSERT INTO tbVantrelo (PilotenName, Start, Ende, Modellbezeichnung, Gewichtsklassen, Aufstiegsort, "
+        "FrequenzCodes, Kanal, istFlugleiter, hatSchulungsnachweis) VALUES ('Max Flieger', "
+        "'2026-05-01 10:00:00.000', NULL, 'Rex', '1', 'Platz Nord', '0', NULL, 0, 0)"));
+    auto e = Line(At(1, 12, 0), true);
+    e->Kanal.clear();
+    EXPECT_TRUE(v->SaveEintrag(*e, true));
+    EXPECT_EQ(rows(), 2);
+    EXPECT_TRUE(rowValue(1, "Ende").isNull());
+
+    // A NULL end reads as open and is completed like one.
+    ASSERT_TRUE(v->DatabaseManager().Connection().exec("UPDATE tbVantrelo SET Kanal = '' WHERE ID = 1"));
+    ASSERT_TRUE(v->DatabaseManager().Connection().exec("DELETE FROM tbVantrelo WHERE ID = 2"));
+    auto again = Line(At(1, 12, 0), true);
+    again->Kanal.clear();
+    EXPECT_TRUE(v->SaveEintrag(*again, true));
+    EXPECT_EQ(v->ImportEditId(), 1);
+    EXPECT_EQ(rowValue(1, "Ende").toString(), QStringLiteral("2026-05-01 12:00:00.000"));
+}
+
+TEST_F(EntryStorageTest, StoredEntryIsUpdatedEvenWithCheckAndAFailingSearchIsReported) {
+    auto e = Line(At(1, 12, 0));
+    ASSERT_TRUE(v->SaveEintrag(*e, false));
+    e->Notizen = QStringLiteral("neu");
+    EXPECT_TRUE(v->SaveEintrag(*e, true));
+    EXPECT_EQ(v->ImportEditId(), -1);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(rowValue(e->ID(), "Notizen").toString(), QStringLiteral("neu"));
+
+    ASSERT_TRUE(v->DatabaseManager().Connection().exec(
+        "ALTER TABLE tbVantrelo RENAME TO tbAlt; CREATE TABLE tbVantrelo (ID INTEGER PRIMARY KEY, Start Timestamp)"))
+        << v->DatabaseManager().Connection().errorText().toStdString();
+    auto imported = Line(At(1, 13, 0), true);
+    EXPECT_THROW(v->SaveEintrag(*imported, true), EVantreloDbError);
+    EXPECT_EQ(v->ImportEditId(), -1);
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(EntryStorageTest, CacheSharesEntriesWithTheirHolders) {
+    auto held = Line(0);
+    v->AddEintrag(held);
+    ASSERT_TRUE(v->SaveEintrag(*held, false));
+    EXPECT_EQ(v->GetEintrag(held->ID()), held);
+
+    auto other = Line(At(1, 11, 0));
+    ASSERT_TRUE(v->SaveEintrag(*other, false));
+    auto loaded = v->GetEintrag(other->ID());
+    ASSERT_TRUE(loaded);
+    EXPECT_NE(loaded, other);
+    EXPECT_EQ(loaded->Ende, other->Ende);
+    EXPECT_EQ(v->Eintraege().Count(), 2);
+    EXPECT_EQ(v->GetEintrag(other->ID()), loaded);
+    EXPECT_EQ(v->GetEintrag(999), nullptr);
+
+    // Deleting the entry the window holds: row and cache entry go, the object stays.
+    EXPECT_TRUE(v->DeleteEintrag(loaded->ID()));
+    EXPECT_EQ(v->Eintraege().Count(), 1);
+    EXPECT_EQ(loaded->Pilot, QStringLiteral("Max Flieger"));
+    EXPECT_FALSE(v->DeleteEintrag(loaded->ID()));
+    EXPECT_FALSE(v->DeleteEintrag(-1));
+    EXPECT_EQ(v->Eintraege().Count(), 1);
+
+    // Emptying the cache after an import: the running timed entry still saves
+    // into its own row.
+    v->Eintraege().Clear();
+    held->SetEnde(At(1, 12, 0));
+    EXPECT_TRUE(v->SaveEintrag(*held, false));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(rowValue(held->ID(), "Ende").toString(), QStringLiteral("2026-05-01 12:00:00.000"));
+}
+
+TEST_F(EntryStorageTest, WorkerAndMainThreadSaveWithoutMixingUpIds) {
+    constexpr int kEach = 60;
+    auto saveMany = [this](const QString& pilot, std::vector<std::shared_ptr<TVantreloEintrag>>& out,
+                           bool check) {
+        for (int i = 0; i < kEach; ++i) {
+            auto e = Line(At(1, 12, 0) + i / 1440.0, check);
+            e->Pilot = pilot;
+            EXPECT_TRUE(v->SaveEintrag(*e, check));
+            out.push_back(e);
+        }
+    };
+    std::vector<std::shared_ptr<TVantreloEintrag>> worker, main;
+    std::thread t([&] { saveMany(QStringLiteral("Worker"), worker, true); });
+    saveMany(QStringLiteral("Main"), main, false);
+    t.join();
+    EXPECT_EQ(rows(), 2 * kEach);
+    for (const auto* list : {&worker, &main})
+        for (const auto& e : *list)
+            EXPECT_EQ(rowValue(e->ID(), "PilotenName").toString(), e->Pilot);
+}
+
+TEST_F(EntryStorageTest, CleanDataKeepsTheRetentionPeriod) {
+    const TDateTime begin = GetAufbewahrungsBeginn();
+    const TDateTime cutDay = begin - 10;
+    struct Row {
+        TDateTime start;
+        bool survives;
+    } rowsIn[] = {
+        {cutDay - 100, false},
+        {cutDay + 23.0 / 24, false},
+        {cutDay + 1 + 1.0 / 86400, true},
+        {begin + 0.5, true},
+    };
+    for (const auto& r : rowsIn) {
+        auto e = Line(0);
+        e->Start = r.start;
+        ASSERT_TRUE(v->SaveEintrag(*e, false));
+    }
+    v->CleanData(false, 0);
+    EXPECT_EQ(rows(), 4);
+    v->CleanData(false, begin + 1);
+    EXPECT_EQ(rows(), 4);
+    v->CleanData(false, cutDay + 0.75);
+    EXPECT_EQ(rows(), 2);
+    for (int id = 1; id <= 4; ++id)
+        EXPECT_EQ(!rowValue(id, "ID").isNull(), rowsIn[id - 1].survives) << id;
+}
+
+TEST_F(EntryStorageTest, CleanDataEmptiesTheWorkFoldersOnly) {
+    writeFile(path("Export/a.pdf"), "x");
+    writeFile(path("Import/Backup/b.vtd"), "x");
+    writeFile(path("Import/tmpZip/deep/c.vtd"), "x");
+    writeFile(path("Import/d.vts"), "x");
+    writeFile(path("Pdf/.hidden"), "x");
+    writeFile(path("outside/keep.txt"), "x");
+    writeFile(path("Vantrelo_keep.txt"), "x");
+    ASSERT_TRUE(QFile::link(path("outside"), path("Export/link")));
+    auto e = Line(0);
+    ASSERT_TRUE(v->SaveEintrag(*e, false));
+
+    v->CleanData(true, 0);
+    for (const char* folder : {"Export", "Import", "Pdf"}) {
+        EXPECT_TRUE(QFileInfo(path(folder)).isDir()) << folder;
+        EXPECT_TRUE(QDir(path(folder)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            << folder;
+    }
+    EXPECT_TRUE(QFile::exists(path("outside/keep.txt")));
+    EXPECT_TRUE(QFile::exists(path("Vantrelo_keep.txt")));
+    EXPECT_EQ(rows(), 1);
+    // The import folder's own subfolders come back on the next read.
+    EXPECT_TRUE(QFileInfo(v->BackupPath()).isDir());
+}

@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "RecordingPickers.h"
+#include "TestSupport.h"
+#include "VantreloObjects.h"
+
+namespace {
+
+QVariant scalar(TSqlDatabase& db, const QString& sql) {
+    TSqlQuery q(db, sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+TOrt* newOrt(const QString& name, const QString& strasse = QString(), const QString& plz = QString(),
+             const QString& ort = QString()) {
+    auto* o = new TOrt;
+    o->setOrtsName(name);
+    o->Strasse = strasse;
+    o->Plz = plz;
+    o->Ort = ort;
+    return o;
+}
+
+TPilot* newPilot(const QString& name, const QString& vorName, bool schulung = false) {
+    auto* p = new TPilot;
+    p->Name = name;
+    p->VorName = vorName;
+    p->hatSchulungsnachweis = schulung;
+    return p;
+}
+
+TFlugmodell* newModell(const QString& name) {
+    auto* m = new TFlugmodell;
+    m->setModellBezeichnung(name);
+    return m;
+}
+
+}  // namespace
+
+class StammdatenTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        open();
+    }
+    void open() {
+        v.reset();
+        v = std::make_unique<TVantrelo>();
+        ASSERT_TRUE(v->HasDBConnection());
+    }
+    TSqlDatabase& conn() { return v->DatabaseManager().Connection(); }
+    std::unique_ptr<TVantrelo> v;
+};
+
+TEST_F(StammdatenTest, FreshDatabaseHoldsOnlyTheTemporaryModel) {
+    EXPECT_EQ(v->ListPiloten().Count(), 0);
+    EXPECT_EQ(v->ListOrte().Count(), 0);
+    ASSERT_EQ(v->ListFlugmodelle().Count(), 1);
+    const TFlugmodell& temp = *v->ListFlugmodelle()[0];
+    EXPECT_TRUE(temp.isTempModell());
+    EXPECT_EQ(temp.ModellBezeichnung(), QStringLiteral("Motorflugzeug"));
+    EXPECT_EQ(temp.ModellTypCodes, TFlugModellTypes{fmt_Motorflugzeug});
+    EXPECT_EQ(temp.MotorTypCodes, TModellMotorTypes{mt_Elektrisch});
+    EXPECT_EQ(temp.GewichtsKlasse, kg_bis_12kg);
+    EXPECT_EQ(temp.Frequenz, f_2400MHz);
+    EXPECT_EQ(temp.Kanal, QString());
+
+    TRecordingPicker combo;
+    v->FillComboModell(combo, -1);
+    EXPECT_EQ(combo.texts, QStringList{"temp. Modell"});
+    EXPECT_EQ(combo.tags, QList<int>{-2});
+    EXPECT_EQ(combo.index, 0);
+    EXPECT_FALSE(combo.addedOutsideUpdate);
+    EXPECT_EQ(combo.updateDepth, 0);
+}
+
+TEST_F(StammdatenTest, SavedMasterDataIsListedSortedAndReloaded) {
+    TOrt* b = newOrt("Bergwiese", "Feldweg 1");
+    ASSERT_TRUE(v->SaveOrt(b));
+    TOrt* a = newOrt("Auwiese");
+    ASSERT_TRUE(v->SaveOrt(a));
+    EXPECT_EQ(a->ID(), 2);
+    EXPECT_EQ(v->AuswahlOrt(), 2);
+    EXPECT_FALSE(v->IniFile().ValueExists("Global", "LastOrt"));
+    ASSERT_EQ(v->ListOrte().Count(), 2);
+    EXPECT_EQ(v->ListOrte()[0], a);
+
+    // An edited listed object is updated in place, not listed twice.
+    b->setOrtsName("Almwiese");
+    ASSERT_TRUE(v->SaveOrt(b));
+    EXPECT_EQ(v->ListOrte().Count(), 2);
+    EXPECT_EQ(v->ListOrte()[0], b);
+    EXPECT_EQ(v->AuswahlOrt(), 1);
+
+    ASSERT_TRUE(v->SavePilot(newPilot("Zander", "Ute")));
+    ASSERT_TRUE(v->SavePilot(newPilot("Abel", "Kai", true)));
+    ASSERT_TRUE(v->SaveModell(newModell("zebra")));
+    ASSERT_TRUE(v->SaveModell(newModell("Adler")));
+
+    open();
+    ASSERT_EQ(v->ListOrte().Count(), 2);
+    EXPECT_EQ(v->ListOrte()[0]->OrtsName(), "Almwiese");
+    EXPECT_EQ(v->ListOrte()[0]->Strasse, "Feldweg 1");
+    ASSERT_EQ(v->ListPiloten().Count(), 2);
+    EXPECT_EQ(v->ListPiloten()[0]->GetBezeichnung(), "Abel, Kai");
+    EXPECT_TRUE(v->ListPiloten()[0]->hatSchulungsnachweis);
+    EXPECT_EQ(v->GetPilotById(1)->Name, "Zander");
+    ASSERT_EQ(v->ListFlugmodelle().Count(), 3);
+    EXPECT_TRUE(v->ListFlugmodelle()[0]->isTempModell());
+    EXPECT_EQ(v->ListFlugmodelle()[1]->ModellBezeichnung(), "Adler");
+    EXPECT_EQ(v->ListFlugmodelle()[2]->ModellBezeichnung(), "zebra");
+}
+
+TEST_F(StammdatenTest, FailedSaveKeepsTheObjectAliveButOffThePickers) {
+    ASSERT_TRUE(conn().exec("CREATE TRIGGER refuse BEFORE INSERT ON tbSteuerer BEGIN SELECT RAISE(ABORT, 'voll'); END;"));
+    TPilot* p = newPilot("Meier", "Max");
+    EXPECT_FALSE(v->SavePilot(p));
+    EXPECT_EQ(prompter().messages(), QStringList{"Fehler beim Pilot speichern: voll"});
+    EXPECT_EQ(v->ListPiloten().Count(), 0);
+    EXPECT_EQ(p->SteuererID(), -1);
+    EXPECT_EQ(v->AuswahlPilot(), -1);
+    TRecordingPicker combo;
+    v->FillComboPilot(combo, -1);
+    EXPECT_TRUE(combo.texts.isEmpty());
+
+    // The caller's object is still valid, and a later save lists it.
+    ASSERT_TRUE(conn().exec("DROP TRIGGER refuse"));
+    p->VorName = "Moritz";
+    ASSERT_TRUE(v->SavePilot(p));
+    ASSERT_EQ(v->ListPiloten().Count(), 1);
+    EXPECT_EQ(v->ListPiloten()[0], p);
+    EXPECT_EQ(v->AuswahlPilot(), p->SteuererID());
+}
+
+TEST_F(StammdatenTest, SavingACopyOfAListedObjectUpdatesTheListedOne) {
+    ASSERT_TRUE(v->SaveModell(newModell("Rex")));
+    TFlugmodell* listed = v->ListFlugmodelle().GetById(1);
+    auto* copy = new TFlugmodell(*listed);
+    copy->Kanal = "9";
+    ASSERT_TRUE(v->SaveModell(copy));
+    EXPECT_EQ(v->ListFlugmodelle().Count(), 2);
+    EXPECT_EQ(v->ListFlugmodelle().GetById(1), listed);
+    EXPECT_EQ(listed->Kanal, "9");
+    EXPECT_EQ(copy->Kanal, "9");  // still valid for its caller
+}
+
+TEST_F(StammdatenTest, UpdateGeokoordinatenStoresOnlyValidCoordinates) {
+    ASSERT_TRUE(v->SaveOrt(newOrt("Platz")));
+    v->UpdateGeokoordinaten(1, 49.2, 9.5);
+    EXPECT_DOUBLE_EQ(scalar(conn(), "SELECT Latitude FROM tbOrte").toDouble(), 49.2);
+    v->UpdateGeokoordinaten(1, 0, 9.6);
+    EXPECT_DOUBLE_EQ(v->ListOrte()[0]->Longitude, 9.6);
+    EXPECT_DOUBLE_EQ(scalar(conn(), "SELECT Longitude FROM tbOrte").toDouble(), 9.5);
+    v->UpdateGeokoordinaten(42, 49.2, 9.5);  // unknown site: nothing happens
+}
+
+TEST_F(StammdatenTest, DeletingASiteTakesItsOwnAccountOnly) {
+    ASSERT_TRUE(v->SaveOrt(newOrt("Platz")));
+    ASSERT_TRUE(v->SaveOrt(newOrt("Anderer")));
+    TSqlDatabase* einst = v->DatabaseManager().EinstConnection();
+    ASSERT_NE(einst, nullptr);
+    ASSERT_TRUE(einst->exec("INSERT INTO tbEinstellungen (ID, FTPServer, OrtID) VALUES (1, 'std', -1);"
+                            "INSERT INTO tbEinstellungen (ID, FTPServer, OrtID) VALUES (2, 'gast', -2);"
+                            "INSERT INTO tbEinstellungen (ID, FTPServer, OrtID) VALUES (3, 'platz', 1);"
+                            "INSERT INTO tbEinstellungen (ID, FTPServer, OrtID) VALUES (4, 'anderer', 2);"));
+    ASSERT_TRUE(conn().exec("INSERT INTO tbVantrelo (OrtID, Aufstiegsort) VALUES (1, 'Platz')"));
+
+    EXPECT_TRUE(v->CanDeleteGelaende(1));
+    EXPECT_TRUE(v->DeleteDataset(1, sa_Ort));
+    EXPECT_FALSE(v->CanDeleteGelaende(1));
+    EXPECT_EQ(v->ListOrte().Count(), 1);
+    EXPECT_EQ(v->ListOrte().GetById(1), nullptr);
+    EXPECT_EQ(scalar(*einst, "SELECT group_concat(FTPServer) FROM (SELECT FTPServer FROM tbEinstellungen ORDER BY ID)")
+                  .toString(),
+              "std,gast,anderer");
+    EXPECT_EQ(scalar(conn(), "SELECT Aufstiegsort FROM tbVantrelo WHERE OrtID = 1").toString(), "Platz");
+    EXPECT_FALSE(v->DeleteDataset(1, sa_Ort));
+}
+
+TEST_F(StammdatenTest, DeletePilotAndModelByKind) {
+    ASSERT_TRUE(v->SavePilot(newPilot("Meier", "Max")));
+    ASSERT_TRUE(v->SaveModell(newModell("Rex")));
+    ASSERT_TRUE(conn().exec("INSERT INTO tbVantrelo (SteuererID, ModellID) VALUES (1, 1)"));
+
+    EXPECT_TRUE(v->CanDeletePilot(1));  // logbook rows do not prevent it
+    EXPECT_TRUE(v->CanDeleteModell(1));
+    EXPECT_FALSE(v->CanDeletePilot(2));
+    EXPECT_FALSE(v->DeleteDataset(1, sa_None));
+    EXPECT_FALSE(v->DeleteDataset(2, sa_Pilot));
+    EXPECT_FALSE(v->DeleteDataset(-2, sa_Modell));  // the temporary model has no row
+    EXPECT_EQ(v->ListFlugmodelle().Count(), 2);
+
+    EXPECT_TRUE(v->DeleteDataset(1, sa_Pilot));
+    EXPECT_EQ(v->ListPiloten().Count(), 0);
+    EXPECT_TRUE(v->ListFlugmodelle().GetById(1));
+    EXPECT_TRUE(v->DeleteDataset(1, sa_Modell));
+    EXPECT_EQ(v->ListFlugmodelle().Count(), 1);
+    EXPECT_EQ(scalar(conn(), "SELECT count(*) FROM tbSteuerer").toInt(), 0);
+    EXPECT_EQ(scalar(conn(), "SELECT count(*) FROM tbVantrelo").toInt(), 1);
+}
+
+TEST_F(StammdatenTest, StammValueExistsComparesTrimmedAndCaseBlind) {
+    ASSERT_TRUE(v->SaveOrt(newOrt("Erster")));
+    ASSERT_TRUE(v->SaveOrt(newOrt("Modellflugplatz", "Feldweg 1", "74613", QStringLiteral("Öhringen"))));
+    int id = 0;
+    std::unique_ptr<TOrt> o(newOrt(" MODELLFLUGPLATZ\t", "feldweg 1 ", "74613", QStringLiteral("öhringen")));
+    EXPECT_TRUE(v->StammValueExists(*o, id));
+    EXPECT_EQ(id, 2);
+    o->Plz = "74614";
+    EXPECT_FALSE(v->StammValueExists(*o, id));
+    EXPECT_EQ(id, -1);
+
+    ASSERT_TRUE(v->SavePilot(newPilot(QStringLiteral("Müller"), "Eva", true)));
+    std::unique_ptr<TPilot> p(newPilot(QStringLiteral("MÜLLER "), "eva", true));
+    EXPECT_TRUE(v->StammValueExists(*p, id));
+    EXPECT_EQ(id, 1);
+    p->hatSchulungsnachweis = false;
+    EXPECT_FALSE(v->StammValueExists(*p, id));
+
+    TFlugmodell* stored = newModell("Rex 3");
+    stored->Kanal = "7";
+    stored->Registriernummer = "DE-1";
+    stored->ModellTypCodes = {fmt_Segler, fmt_Motorflugzeug};
+    ASSERT_TRUE(v->SaveModell(stored));
+    TFlugmodell m(*stored);
+    m.setModellBezeichnung("REX 3");
+    m.Registriernummer = " de-1";
+    EXPECT_TRUE(v->StammValueExists(m, id));
+    EXPECT_EQ(id, stored->ID());
+    for (auto change : std::initializer_list<void (*)(TFlugmodell&)>{
+             [](TFlugmodell& x) { x.Kanal = "8"; },
+             [](TFlugmodell& x) { x.ModellTypCodes = {fmt_Segler}; },
+             [](TFlugmodell& x) { x.MotorTypCodes = {mt_Turbine}; },
+             [](TFlugmodell& x) { x.GewichtsKlasse = kg_bis_25kg; },
+             [](TFlugmodell& x) { x.Frequenz = f_35MHz; }}) {
+        TFlugmodell other(m);
+        change(other);
+        EXPECT_FALSE(v->StammValueExists(other, id));
+        EXPECT_EQ(id, -1);
+    }
+}
+
+TEST_F(StammdatenTest, StammValueExistsNeverMatchesNullColumns) {
+    ASSERT_TRUE(conn().exec("INSERT INTO tbOrte (ID, Bezeichnung, Strasse, Plz, Ort) VALUES (5, 'Platz', NULL, '', '')"));
+    int id = 0;
+    std::unique_ptr<TOrt> o(newOrt("Platz"));
+    EXPECT_FALSE(v->StammValueExists(*o, id));
+    EXPECT_EQ(id, -1);
+}
+
+TEST_F(StammdatenTest, TemporaryModelValuesSurviveARestart) {
+    TFlugmodell* temp = v->ListFlugmodelle()[0];
+    TFlugmodell values(*temp);
+    values.setModellBezeichnung("Mein Segler");
+    values.ModellTypCodes = {fmt_Segler, fmt_Rakete};
+    values.MotorTypCodes = {};
+    values.GewichtsKlasse = kg_bis_150kg;
+    values.Frequenz = f_5800MHz;
+    values.Kanal = "12";
+    v->setLastTempModellData(values);
+    EXPECT_EQ(temp->ModellBezeichnung(), "Mein Segler");
+    EXPECT_EQ(temp->Frequenz, f_5800MHz);
+
+    TIniFile ini(path("Vantrelo.ini"));
+    EXPECT_EQ(ini.ReadString("Global", "LtEintragModellBez", ""), "Mein Segler");
+    EXPECT_EQ(ini.ReadString("Global", "LtEintragModellCodes", "?"), "1, 7");
+    EXPECT_EQ(ini.ReadString("Global", "LtEintragMotorCodes", "?"), "");
+    EXPECT_EQ(ini.ReadInteger("Global", "LtEintragGKlasse", -1), 4);
+    EXPECT_EQ(ini.ReadInteger("Global", "LtEintragFreq", -1), 6);
+    EXPECT_EQ(ini.ReadString("Global", "LtEintragKanal", ""), "12");
+
+    open();
+    const TFlugmodell& back = *v->ListFlugmodelle()[0];
+    ASSERT_TRUE(back.isTempModell());
+    EXPECT_EQ(back.ModellBezeichnung(), "Mein Segler");
+    EXPECT_EQ(back.ModellTypCodes, (TFlugModellTypes{fmt_Segler, fmt_Rakete}));
+    EXPECT_TRUE(back.MotorTypCodes.empty());
+    EXPECT_EQ(back.GewichtsKlasse, kg_bis_150kg);
+    EXPECT_EQ(back.Frequenz, f_5800MHz);
+    EXPECT_EQ(back.Kanal, "12");
+}
+
+TEST_F(StammdatenTest, SiteComboForServerAccounts) {
+    ASSERT_TRUE(v->SaveOrt(newOrt("Zeltplatz")));
+    ASSERT_TRUE(v->SaveOrt(newOrt("Auwiese", "", "74613")));
+    v->setAuswahlOrt(-1);  // the standard account's tag must not be preselected by it
+
+    TRecordingPicker combo;
+    v->FillComboOrte(combo, -1, true);
+    EXPECT_EQ(combo.texts, (QStringList{"Standard", "Auwiese, 74613", "Zeltplatz", "Gast-Zugang"}));
+    EXPECT_EQ(combo.tags, (QList<int>{-1, 2, 1, -2}));
+    EXPECT_EQ(combo.index, 0);
+
+    v->FillComboOrte(combo, 1, true);
+    EXPECT_EQ(combo.selectedText(), "Zeltplatz");
+    v->FillComboOrte(combo, -2, false);
+    EXPECT_EQ(combo.texts, (QStringList{"Auwiese, 74613", "Zeltplatz"}));
+    EXPECT_EQ(combo.index, 0);
+    v->setAuswahlOrt(1);
+    v->FillComboOrte(combo, -1, false);
+    EXPECT_EQ(combo.selectedText(), "Zeltplatz");
+}
+
+TEST_F(StammdatenTest, PilotAndModelCombosPreselect) {
+    ASSERT_TRUE(v->SavePilot(newPilot("Meier", "Max")));
+    ASSERT_TRUE(v->SavePilot(newPilot("Abel", "")));
+    ASSERT_EQ(v->AuswahlPilot(), 2);
+
+    TRecordingPicker combo;
+    v->FillComboPilot(combo, -1);
+    EXPECT_EQ(combo.texts, (QStringList{"Abel", "Meier, Max"}));
+    EXPECT_EQ(combo.index, 0);
+    v->setAuswahlPilot(1);
+    v->FillComboPilot(combo, -1);
+    EXPECT_EQ(combo.selectedText(), "Meier, Max");
+    v->FillComboPilot(combo, 7);  // unknown: the first, not the last pilot
+    EXPECT_EQ(combo.index, 0);
+
+    TFlugmodell* m = newModell("Rex 3");
+    m->ModellTypCodes = {fmt_Segler};
+    m->MotorTypCodes = {mt_Elektrisch, mt_Verbrenner};
+    ASSERT_TRUE(v->SaveModell(m));
+    v->setAuswahlModell(-2);
+    v->FillComboModell(combo, -1);
+    EXPECT_EQ(combo.texts, (QStringList{"temp. Modell", "Rex 3 / S / E, V"}));
+    EXPECT_EQ(combo.tags, (QList<int>{-2, 1}));
+    EXPECT_EQ(combo.index, 0);
+    v->FillComboModell(combo, 1);
+    EXPECT_EQ(combo.index, 1);
+}
+
+TEST_F(StammdatenTest, WeightAndFrequencyCombos) {
+    TRecordingPicker combo;
+    v->FillComboGewichtsCodes(combo);
+    EXPECT_EQ(combo.texts, (QStringList{"bis 250g", "bis 2kg", "bis 12kg", "bis 25kg", "bis 150kg"}));
+    EXPECT_EQ(combo.index, 0);
+    v->FillComboFrequenz(combo);
+    EXPECT_EQ(combo.texts,
+              (QStringList{"2.4GHz", "35MHz", "40MHz", "868MHz", "1.9GHz", "5.0GHz", "5.8GHz", "Sonstige"}));
+    EXPECT_EQ(combo.index, 0);
+    EXPECT_FALSE(combo.addedOutsideUpdate);
+}
+
+TEST_F(StammdatenTest, TypeCheckLists) {
+    TRecordingCheckListe types;
+    v->FillListboxModellTypen(types);
+    EXPECT_EQ(types.texts, (QStringList{"Motorflugzeug", "Segler", "Hubschrauber", "Multikopter", "Luftschiff",
+                                        "Ballon", "Gleitschirm", "Rakete"}));
+    EXPECT_EQ(types.checked.count(true), 0);
+    v->SetModellCodes(types, {fmt_Segler, fmt_Rakete});
+    EXPECT_EQ(v->GetModellCodes(types), (TFlugModellTypes{fmt_Segler, fmt_Rakete}));
+
+    TRecordingCheckListe motors;
+    v->FillListboxModellMotorTypen(motors);
+    EXPECT_EQ(motors.texts, (QStringList{"Ohne", "Elektrisch", "Verbrenner", "Turbine", "Raketenantrieb"}));
+    motors.checked[2] = true;
+    v->SetModellMotorCodes(motors, {mt_Ohne, mt_Raketenantrieb});
+    EXPECT_EQ(motors.checked, (QList<bool>{true, false, false, false, true}));
+    EXPECT_EQ(motors.updateDepth, 0);
+
+    // A list with fewer items takes only the members it has.
+    motors.texts.resize(3);
+    motors.checked.resize(3);
+    v->SetModellMotorCodes(motors, {mt_Elektrisch, mt_Raketenantrieb});
+    EXPECT_EQ(motors.checked, (QList<bool>{false, true, false}));
+    // Motor codes never take a member outside the motor types.
+    v->ResetListboxItems(types);
+    types.checked[6] = true;
+    types.checked[1] = true;
+    EXPECT_EQ(v->GetModellMotorCodes(types), TModellMotorTypes{mt_Elektrisch});
+}
+
+TEST_F(StammdatenTest, ImportWorkerSavesWhileThePickersAreFilled) {
+    std::atomic<bool> done{false};
+    std::thread worker([this, &done] {
+        for (int i = 0; i < 40; ++i) {
+            std::unique_ptr<TPilot> probe(newPilot(QStringLiteral("Pilot %1").arg(i), "Max"));
+            int id = 0;
+            if (!v->StammValueExists(*probe, id))
+                v->SavePilot(probe.release());
+        }
+        done = true;
+    });
+    TRecordingPicker combo;
+    while (!done)
+        v->FillComboPilot(combo, -1);
+    worker.join();
+    v->FillComboPilot(combo, -1);
+    EXPECT_EQ(combo.Count(), 40);
+    EXPECT_EQ(scalar(conn(), "SELECT count(*) FROM tbSteuerer").toInt(), 40);
+}

@@ -1,20 +1,14 @@
 #include "ImportServices.h"
 
-#include <mutex>
+#include <atomic>
 
 namespace {
 
-std::mutex gServicesMutex;
-std::shared_ptr<IImportServices> gServices;
+// Installed once at start, read by every import (also on worker threads).
+std::atomic<std::shared_ptr<IImportServices>> gServices;
 
 }  // namespace
 
-void SetImportServices(std::shared_ptr<IImportServices> services) {
-    std::lock_guard lock(gServicesMutex);
-    gServices = std::move(services);
-}
+void SetImportServices(std::shared_ptr<IImportServices> services) { gServices.store(std::move(services)); }
 
-std::shared_ptr<IImportServices> ImportServices() {
-    std::lock_guard lock(gServicesMutex);
-    return gServices;
-}
+std::shared_ptr<IImportServices> ImportServices() { return gServices.load(); }

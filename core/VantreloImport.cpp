@@ -241,8 +241,8 @@ private:
             }
             if (fVantrelo.ImportEditId() >= 0)
                 ++fRec.Ergaenzungen;
-            const TDateTime startTag = DateOf(eintrag->Start);
-            const TDateTime endTag = DateOf(eintrag->Ende);
+            const TDateTime startTag = EncodeDateTime(DateOf(eintrag->Start));
+            const TDateTime endTag = EncodeDateTime(DateOf(eintrag->Ende));
             if (fRec.vonDatum == 0 || fRec.vonDatum > startTag)
                 fRec.vonDatum = startTag;
             if (fRec.bisDatum < endTag)

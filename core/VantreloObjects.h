@@ -219,13 +219,22 @@ public:
     // case the master-data files waiting there. Each file is moved into the
     // backup folder before it is read. The outcome (counts, protocol,
     // Fertig) is in the record passed to onChange (TOnChangeImportRec of
-    // ImportRec.h; may be empty). Needs the exchange layer's import services.
+    // ImportRec.h; may be empty), which is called on the import's thread.
+    // Needs the exchange layer's import services. Empties the entry cache at
+    // the end (holders keep their entries); while it runs on a worker, the
+    // window leaves the central object alone.
     void DoImport(const std::function<void(const struct TImportRec&)>& onChange, const QString& avtdFile);
     // Whether a VTD, VTS or ZIP file waits at the top of the import folder.
     bool HasNewImportFiles() const;
 
     // --- export and upload ---
     // [export section: public members]
+    // Every export ends here: writes the files the record asks for and,
+    // with ExFTP, uploads them. With site accounts stored and no site
+    // filter, each site is exported and uploaded on its own to the account
+    // that applies to it, and the answers are joined into resultStr.
+    // ExportEinst is not changed. Needs the exchange layer's export services.
+    void DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& resultRec);
 
 private:
     // [master-data section: private members]
@@ -248,6 +257,7 @@ private:
     std::unique_lock<std::recursive_mutex> LockEinstellungen();
     // [import section: private members]
     // [export section: private members]
+    void DoExportByOrt(class IExportServices& services, TExportEinstRec& einst, TExportResultRec& resultRec);
     void CheckFirstRun();
     void LoadIniValues();
     void CreateAppGuid();

@@ -1,0 +1,5 @@
+#include "VantreloApp.h"
+
+int main(int argc, char** argv) {
+    return RunVantrelo(argc, argv);
+}

@@ -1,0 +1,83 @@
+// Export orchestration of TVantrelo: every export of the program (export
+// page, upload button, automatic upload, batch export) ends in DoExport.
+// Clubs may keep one server account per flying site; then, without a site
+// filter, each site's lines go to the account that applies to that site.
+
+#include <stdexcept>
+
+#include "ExportServices.h"
+#include "SprachenLib.h"
+#include "VantreloObjects.h"
+
+namespace {
+
+QString uploadErfolgreich() { return TranslateText(QStringLiteral("Upload erfolgreich")); }
+
+bool isUploadErfolgreich(const QString& answer) {
+    return answer.compare(uploadErfolgreich(), Qt::CaseInsensitive) == 0;
+}
+
+// The answer of one upload, trimmed. A failed upload always has a reason
+// to show, even when the server gave none, and never reads as a success.
+QString uploadAnswer(IExportServices& services, const TFTPRec& FtpRec, const QStringList& files, bool& ok) {
+    QString answer;
+    ok = services.Upload(FtpRec, files, answer);
+    answer = answer.trimmed();
+    ok = ok && isUploadErfolgreich(answer);
+    if (!ok && (answer.isEmpty() || isUploadErfolgreich(answer)))
+        answer = FtpRec.HostName + QStringLiteral(": ") + TranslateText(QStringLiteral("Upload fehlgeschlagen"));
+    return answer;
+}
+
+}  // namespace
+
+void TVantrelo::DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& resultRec) {
+    TExportEinstRec einst = ExportEinst;
+    resultRec.Init();
+    const std::shared_ptr<IExportServices> services = ExportServices();
+    if (!services)
+        throw std::runtime_error("Die Exportfunktionen sind nicht eingerichtet.");
+
+    if (einst.ExFTP && HatGelaendeAbhaengigeFTPDaten() && einst.FilterOrtId == -1) {
+        DoExportByOrt(*services, einst, resultRec);
+        return;
+    }
+    resultRec = services->Export(einst, fDatabaseManager->Connection(), AppGuid(), PdfPath(), ExportPath());
+    if (einst.ExFTP && !resultRec.CreatedFiles.isEmpty()) {
+        bool ok = false;
+        const QString answer = uploadAnswer(*services, einst.FtpRec, resultRec.CreatedFiles, ok);
+        if (!answer.isEmpty())
+            resultRec.resultStr = answer;
+    }
+}
+
+void TVantrelo::DoExportByOrt(IExportServices& services, TExportEinstRec& einst, TExportResultRec& resultRec) {
+    const QString pdfPath = PdfPath();
+    const QString exportPath = ExportPath();
+    bool uploaded = false;
+    QString& result = resultRec.resultStr;
+    for (const TOrt* ort : ListOrte()) {
+        TFTPRec account;
+        if (!GetFtpDaten(account, ort->ID(), false))
+            continue;
+        einst.FilterOrt = ort->OrtsName().trimmed();
+        einst.FilterOrtId = ort->ID();
+        const TExportResultRec exported =
+            services.Export(einst, fDatabaseManager->Connection(), AppGuid(), pdfPath, exportPath);
+        if (exported.CreatedFiles.isEmpty())
+            continue;
+        uploaded = true;
+        bool ok = false;
+        const QString answer = uploadAnswer(services, account, exported.CreatedFiles, ok);
+        // Each distinct failure stands once, in the order of the sites.
+        if (!ok && !result.contains(answer)) {
+            if (!result.isEmpty())
+                result += QStringLiteral("\r\n");
+            result += answer;
+        }
+    }
+    if (!uploaded)
+        result = TranslateText(QStringLiteral("Keine Daten zum exportieren vorhanden!"));
+    else if (result.isEmpty())
+        result = uploadErfolgreich();
+}

@@ -1,0 +1,236 @@
+#include "CurlSession.h"
+
+#include <QCryptographicHash>
+#include <QFileDevice>
+#include <QUrl>
+#include <mutex>
+
+#include "SprachenLib.h"
+
+namespace {
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t writeToDevice(char* data, size_t size, size_t count, void* userdata) {
+    auto* device = static_cast<QIODevice*>(userdata);
+    const qint64 length = qint64(size * count);
+    // A short write makes curl stop the transfer with a write error.
+    return device->write(data, length) == length ? size_t(length) : 0;
+}
+
+size_t readFromDevice(char* buffer, size_t size, size_t count, void* userdata) {
+    auto* device = static_cast<QIODevice*>(userdata);
+    const qint64 got = device->read(buffer, qint64(size * count));
+    return got < 0 ? CURL_READFUNC_ABORT : size_t(got);
+}
+
+// Failures of the network itself rather than of the server's answer.
+bool isNetworkFailure(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return true;
+    default:
+        return false;
+    }
+}
+
+curl_slist* toSlist(const QStringList& lines) {
+    curl_slist* list = nullptr;
+    for (const QString& line : lines)
+        list = curl_slist_append(list, line.toUtf8().constData());
+    return list;
+}
+
+QByteArray keyBlob(const curl_khkey* key) {
+    if (!key || !key->key)
+        return {};
+    // Keys from the known-hosts file come base64-encoded and zero-terminated.
+    return key->len ? QByteArray(key->key, qsizetype(key->len)) : QByteArray::fromBase64(key->key);
+}
+
+}  // namespace
+
+TCurlSession::TCurlSession(const TServerAccess& access) : fAccess(access) {
+    initCurlOnce();
+    QUrl url;
+    url.setHost(access.Host.trimmed(), QUrl::StrictMode);
+    const QString host = url.host(QUrl::FullyEncoded);
+    if (url.isValid() && !host.isEmpty())
+        fHostPart = (host.contains(u':') ? "[" + host + "]" : host).toLatin1();
+}
+
+TCurlSession::~TCurlSession() {
+    Close();
+}
+
+void TCurlSession::Close() {
+    if (fCurl)
+        curl_easy_cleanup(fCurl);
+    fCurl = nullptr;
+}
+
+QByteArray TCurlSession::UrlFor(const QString& absPath, bool isDir) const {
+    const QByteArray origin = (fAccess.UseFTPS ? "ftp://" : "sftp://") + fHostPart + ':' +
+                              QByteArray::number(fAccess.Port) + '/';
+    if (absPath.isEmpty())
+        return origin + (fAccess.UseFTPS ? "" : "~/");
+    QByteArray path;
+    const QStringList segments = absPath.split(u'/', Qt::SkipEmptyParts);
+    for (const QString& segment : segments)
+        path += (path.isEmpty() ? "" : "/") + QUrl::toPercentEncoding(segment);
+    if (isDir && !path.isEmpty())
+        path += '/';
+    // FTP paths count from the login folder; an encoded leading slash makes
+    // curl change straight to the absolute folder.
+    if (fAccess.UseFTPS)
+        return origin + "%2F" + (isDir && path.isEmpty() ? "/" : path);
+    return origin + path;
+}
+
+QString TCurlSession::SftpQuoted(const QString& text) {
+    QString quoted = text;
+    quoted.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
+    return u'"' + quoted + u'"';
+}
+
+QString TCurlSession::KeyFingerprint(const QByteArray& rawKey) {
+    QByteArray hash = QCryptographicHash::hash(rawKey, QCryptographicHash::Sha256).toBase64();
+    while (hash.endsWith('='))
+        hash.chop(1);
+    return "SHA256:" + QString::fromLatin1(hash);
+}
+
+int TCurlSession::KeyCallback(CURL*, const curl_khkey* knownkey, const curl_khkey* foundkey,
+                              curl_khmatch match, void* clientp) {
+    auto* self = static_cast<TCurlSession*>(clientp);
+    switch (match) {
+    case CURLKHMATCH_OK:
+        return CURLKHSTAT_FINE;
+    case CURLKHMATCH_MISSING:
+        // First meeting: remember the key, so that a later change shows.
+        return CURLKHSTAT_FINE_ADD_TO_FILE;
+    default:
+        self->fHostKeyError =
+            TranslateText("Der Server %1 meldet sich mit einem anderen Schlüssel als bisher "
+                          "(bekannt: %2, jetzt: %3). Die Verbindung wurde abgelehnt.")
+                .arg(self->fAccess.Host, KeyFingerprint(keyBlob(knownkey)),
+                     KeyFingerprint(keyBlob(foundkey)));
+        return CURLKHSTAT_REJECT;
+    }
+}
+
+void TCurlSession::ApplyCommonOptions() {
+    curl_easy_setopt(fCurl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(fCurl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(fCurl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
+    // A transfer that stalls for a minute counts as broken.
+    curl_easy_setopt(fCurl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(fCurl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(fCurl, CURLOPT_USERNAME, fAccess.User.toUtf8().constData());
+    curl_easy_setopt(fCurl, CURLOPT_PASSWORD, fAccess.Password.toUtf8().constData());
+    if (fAccess.UseFTPS) {
+        curl_easy_setopt(fCurl, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(fCurl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        curl_easy_setopt(fCurl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+        curl_easy_setopt(fCurl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(fCurl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!fAccess.CaFile.isEmpty())
+            curl_easy_setopt(fCurl, CURLOPT_CAINFO, fAccess.CaFile.toLocal8Bit().constData());
+        curl_easy_setopt(fCurl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+        curl_easy_setopt(fCurl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+    } else {
+        curl_easy_setopt(fCurl, CURLOPT_PROTOCOLS_STR, "sftp");
+        curl_easy_setopt(fCurl, CURLOPT_SSH_AUTH_TYPES,
+                         fAccess.KeyboardInteractive ? CURLSSH_AUTH_KEYBOARD : CURLSSH_AUTH_PASSWORD);
+        curl_easy_setopt(fCurl, CURLOPT_SSH_KNOWNHOSTS, fAccess.KnownHostsFile.toLocal8Bit().constData());
+        curl_easy_setopt(fCurl, CURLOPT_SSH_KEYFUNCTION, &TCurlSession::KeyCallback);
+        curl_easy_setopt(fCurl, CURLOPT_SSH_KEYDATA, this);
+    }
+}
+
+TCurlResult TCurlSession::Perform(const TCurlRequest& request) {
+    TCurlResult result;
+    if (fHostPart.isEmpty()) {
+        result.Error = TranslateText("Ungültiger Servername:") + " \"" + fAccess.Host + "\"";
+        return result;
+    }
+    if (!fCurl)
+        fCurl = curl_easy_init();
+    if (!fCurl) {
+        result.Error = QString::fromLatin1(curl_easy_strerror(CURLE_FAILED_INIT));
+        return result;
+    }
+    // Resetting the options keeps the open connection for the next request.
+    curl_easy_reset(fCurl);
+    ApplyCommonOptions();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(fCurl, CURLOPT_ERRORBUFFER, errorBuffer);
+    const QByteArray url = UrlFor(request.Path, request.IsDir);
+    curl_easy_setopt(fCurl, CURLOPT_URL, url.constData());
+    curl_slist* quote = toSlist(request.Quote);
+    curl_slist* postQuote = toSlist(request.PostQuote);
+    if (quote)
+        curl_easy_setopt(fCurl, CURLOPT_QUOTE, quote);
+    if (postQuote)
+        curl_easy_setopt(fCurl, CURLOPT_POSTQUOTE, postQuote);
+    if (request.NoBody)
+        curl_easy_setopt(fCurl, CURLOPT_NOBODY, 1L);
+    if (request.WantFileTime)
+        curl_easy_setopt(fCurl, CURLOPT_FILETIME, 1L);
+    if (request.Source) {
+        curl_easy_setopt(fCurl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(fCurl, CURLOPT_READFUNCTION, &readFromDevice);
+        curl_easy_setopt(fCurl, CURLOPT_READDATA, request.Source);
+        curl_easy_setopt(fCurl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.SourceSize));
+    }
+    if (request.Sink) {
+        curl_easy_setopt(fCurl, CURLOPT_WRITEFUNCTION, &writeToDevice);
+        curl_easy_setopt(fCurl, CURLOPT_WRITEDATA, request.Sink);
+    }
+    fHostKeyError.clear();
+
+    const CURLcode code = curl_easy_perform(fCurl);
+    curl_easy_setopt(fCurl, CURLOPT_ERRORBUFFER, nullptr);
+
+    curl_slist_free_all(quote);
+    curl_slist_free_all(postQuote);
+    char* entryPath = nullptr;
+    if (curl_easy_getinfo(fCurl, CURLINFO_FTP_ENTRY_PATH, &entryPath) == CURLE_OK && entryPath)
+        result.EntryPath = QString::fromUtf8(entryPath);
+    curl_off_t value = -1;
+    if (curl_easy_getinfo(fCurl, CURLINFO_FILETIME_T, &value) == CURLE_OK)
+        result.FileTime = value;
+    if (curl_easy_getinfo(fCurl, CURLINFO_SIZE_DOWNLOAD_T, &value) == CURLE_OK)
+        result.BytesDown = value;
+    if (curl_easy_getinfo(fCurl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &value) == CURLE_OK)
+        result.ExpectedDown = value;
+    if (curl_easy_getinfo(fCurl, CURLINFO_SIZE_UPLOAD_T, &value) == CURLE_OK)
+        result.BytesUp = value;
+
+    result.Ok = code == CURLE_OK;
+    if (!result.Ok) {
+        result.NetworkFailure = isNetworkFailure(code);
+        if (!fHostKeyError.isEmpty())
+            result.Error = fHostKeyError;
+        else if (errorBuffer[0])
+            result.Error = QString::fromUtf8(errorBuffer).trimmed();
+        else
+            result.Error = QString::fromUtf8(curl_easy_strerror(code));
+        const auto* file = qobject_cast<QFileDevice*>(request.Sink);
+        if (code == CURLE_WRITE_ERROR && file && file->error() != QFileDevice::NoError)
+            result.Error += ": " + file->errorString();
+        // A broken connection is not used again.
+        if (result.NetworkFailure)
+            Close();
+    }
+    return result;
+}

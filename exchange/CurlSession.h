@@ -1,0 +1,79 @@
+#pragma once
+// One libcurl connection to an exchange server, FTP with explicit TLS or
+// SFTP, kept open from request to request. The peer is always checked: the
+// FTPS server's certificate against the system's trusted certificates (or
+// the club's CA file named in VANTRELO_CA_FILE), the SFTP server's host key
+// against a known-hosts file. Credentials travel only in curl's login
+// options, never inside a URL.
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <curl/curl.h>
+
+struct TServerAccess {
+    bool UseFTPS = false;
+    QString Host;
+    int Port = 0;
+    QString User;
+    QString Password;
+    bool KeyboardInteractive = false;
+    QString KnownHostsFile;  // SFTP: where host keys are looked up and recorded
+    QString CaFile;          // FTPS: extra trust anchors; empty for the system's
+};
+
+struct TCurlRequest {
+    QString Path;               // absolute path on the server; empty: the login folder
+    bool IsDir = false;         // a folder: reading it gives its listing
+    bool NoBody = false;        // only log in and run the commands
+    QStringList Quote;          // protocol commands before the transfer
+    QStringList PostQuote;      // protocol commands after it
+    QIODevice* Source = nullptr;  // upload from here
+    qint64 SourceSize = -1;
+    QIODevice* Sink = nullptr;    // download (or listing) into here
+    bool WantFileTime = false;
+};
+
+struct TCurlResult {
+    bool Ok = false;
+    QString Error;             // never empty when Ok is false
+    bool NetworkFailure = false;  // the server could not be reached or the line broke
+    QString EntryPath;         // the folder the login started in
+    qint64 FileTime = -1;      // seconds since 1970 (UTC); -1 when unknown
+    qint64 BytesDown = 0;
+    qint64 ExpectedDown = -1;
+    qint64 BytesUp = 0;
+};
+
+class TCurlSession {
+public:
+    explicit TCurlSession(const TServerAccess& access);
+    ~TCurlSession();
+    TCurlSession(const TCurlSession&) = delete;
+    TCurlSession& operator=(const TCurlSession&) = delete;
+
+    TCurlResult Perform(const TCurlRequest& request);
+    // Ends the connection; the next request opens a new one.
+    void Close();
+
+    // The request URL of an absolute path, every segment percent-encoded.
+    QByteArray UrlFor(const QString& absPath, bool isDir) const;
+    // An argument of an SFTP command in curl's quoting.
+    static QString SftpQuoted(const QString& text);
+    // "SHA256:..." as OpenSSH shows host key fingerprints.
+    static QString KeyFingerprint(const QByteArray& rawKey);
+
+    const TServerAccess& Access() const { return fAccess; }
+    void SetKeyboardInteractive(bool value) { fAccess.KeyboardInteractive = value; }
+
+private:
+    void ApplyCommonOptions();
+    static int KeyCallback(CURL* easy, const curl_khkey* knownkey, const curl_khkey* foundkey,
+                           curl_khmatch match, void* clientp);
+
+    TServerAccess fAccess;
+    CURL* fCurl = nullptr;
+    QByteArray fHostPart;
+    QString fHostKeyError;
+};

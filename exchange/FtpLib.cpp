@@ -1,0 +1,283 @@
+#include "FtpLib.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+#include <algorithm>
+
+#include "CurlSession.h"
+#include "FtpListing.h"
+#include "Prompter.h"
+#include "SprachenLib.h"
+
+namespace {
+
+// Known SFTP host keys are kept beside the program's other files.
+const char* const KnownHostsName = "known_hosts";
+
+bool hasControlChar(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+QString cleanRemotePath(const QString& path) {
+    const QString cleaned = QDir::cleanPath(path);
+    return cleaned.isEmpty() || cleaned == QLatin1String(".") ? QStringLiteral("/") : cleaned;
+}
+
+QString incompleteTransferText() {
+    return TranslateText("Die Datei wurde nicht vollständig übertragen.");
+}
+
+}  // namespace
+
+TFtpManager::TFtpManager(bool UseFTPS, const QString& HostName, const QString& UserName, const QString& Password,
+                         const QString& Port, const QString& FtpDir)
+    : fFtpDir(FtpDir), fAktDir(FtpDir), fBaseDir(FtpDir), fUseFTPS(UseFTPS) {
+    bool ok = false;
+    fPort = Port.trimmed().toInt(&ok);
+    if (!ok || fPort <= 0 || fPort > 65535)
+        fPort = UseFTPS ? 21 : 22;
+    TServerAccess access;
+    access.UseFTPS = UseFTPS;
+    access.Host = HostName;
+    access.Port = fPort;
+    access.User = UserName;
+    access.Password = Password;
+    access.KnownHostsFile = QDir::current().absoluteFilePath(KnownHostsName);
+    access.CaFile = qEnvironmentVariable("VANTRELO_CA_FILE");
+    fSession = std::make_unique<TCurlSession>(access);
+}
+
+TFtpManager::~TFtpManager() {
+    Disconnect();
+}
+
+QString TFtpManager::AktDir() const {
+    if (fAktDir.isEmpty())
+        return QStringLiteral("/");
+    if (fAktDir.endsWith(u'/') || fAktDir.endsWith(u'\\'))
+        return fAktDir;
+    return fAktDir + u'/';
+}
+
+QString TFtpManager::RemotePath(const QString& name) const {
+    return AktDir() + name;
+}
+
+void TFtpManager::SetErrorMessage(const QString& text) {
+    fLastError = text;
+    if (fSilentMode)
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        ShowMessageDialog(text);
+    else
+        QMetaObject::invokeMethod(app, [text] { ShowMessageDialog(text); }, Qt::BlockingQueuedConnection);
+}
+
+bool TFtpManager::Connect(bool readRootDir) {
+    fLastError.clear();
+    TCurlRequest login;
+    login.NoBody = true;
+    const TCurlResult result = fSession->Perform(login);
+    if (!result.Ok) {
+        QString text = result.Error;
+        if (result.NetworkFailure)
+            text += "\r\n" + TranslateText("Prüfen Sie Ihre Internet/Wlan Verbindung!");
+        SetErrorMessage(text);
+        return false;
+    }
+    const QString loginDir = result.EntryPath.isEmpty() ? QStringLiteral("/") : result.EntryPath;
+    if (fUseFTPS)
+        fBaseDir = loginDir;
+    else
+        fBaseDir = cleanRemotePath(fFtpDir.startsWith(u'/') ? fFtpDir : loginDir + u'/' + fFtpDir);
+    fAktDir = fBaseDir;
+    fConnected = true;
+    return !readRootDir || OpenDir(QString());
+}
+
+void TFtpManager::Disconnect() {
+    fSession->Close();
+    fConnected = false;
+}
+
+bool TFtpManager::OpenDir(const QString& DirName) {
+    fLastError.clear();
+    fFileList.clear();
+    fDirList.clear();
+    QString target = fAktDir;
+    if (!DirName.isEmpty())
+        target = DirName.startsWith(u'/') ? DirName : AktDir() + DirName;
+    target = cleanRemotePath(target);
+
+    QBuffer listing;
+    listing.open(QIODevice::WriteOnly);
+    TCurlRequest request;
+    request.Path = target;
+    request.IsDir = true;
+    request.Sink = &listing;
+    const TCurlResult result = fSession->Perform(request);
+    if (!result.Ok) {
+        SetErrorMessage(result.Error);
+        return false;
+    }
+    fAktDir = target;
+    const QString path = fAktDir.trimmed();
+    for (const TFtpListEntry& entry : ParseFtpListing(listing.data(), fUseFTPS)) {
+        const TDateTime modified = entry.Modified.isValid() ? DateTimeFromQt(entry.Modified) : 0;
+        if (entry.IsDir)
+            fDirList.append({path, entry.Name, modified});
+        else
+            fFileList.append({path, entry.Name, modified});
+    }
+    return true;
+}
+
+bool TFtpManager::DirExists(const QString& dirName) const {
+    const QString name = dirName.mid(dirName.lastIndexOf(u'/') + 1);
+    return std::any_of(fDirList.begin(), fDirList.end(), [&](const TFtpDirData& d) { return d.Dirname == name; });
+}
+
+bool TFtpManager::RunCommands(const QStringList& commands, const QString& prefix) {
+    // A line break in a name would start a second protocol command.
+    if (std::any_of(commands.begin(), commands.end(), hasControlChar)) {
+        SetErrorMessage(prefix + " " + TranslateText("Der Name enthält ein Steuerzeichen."));
+        return false;
+    }
+    TCurlRequest request;
+    request.NoBody = true;
+    request.Quote = commands;
+    const TCurlResult result = fSession->Perform(request);
+    if (!result.Ok)
+        SetErrorMessage(prefix + " " + result.Error);
+    return result.Ok;
+}
+
+bool TFtpManager::CreateDir(const QString& dirname) {
+    if (DirExists(dirname))
+        return true;
+    const QString path = RemotePath(dirname);
+    return RunCommands({fUseFTPS ? "MKD " + path : "mkdir " + TCurlSession::SftpQuoted(path)},
+                       TranslateText("Verzeichnis konnte nicht erstellt werden:"));
+}
+
+bool TFtpManager::CheckRemoteName(const QString& name, const QString& prefix) {
+    if (IsSafeRemoteName(name))
+        return true;
+    SetErrorMessage(prefix + TranslateText("Ungültiger Dateiname:") + " " + name);
+    return false;
+}
+
+bool TFtpManager::UploadFileStream(const QString& aFile) {
+    fLastError.clear();
+    const QString prefix = TranslateText("Fehler beim Upload:") + " ";
+    const QString name = QFileInfo(aFile).fileName();
+    if (!CheckRemoteName(name, prefix))
+        return false;
+    QFile file(aFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SetErrorMessage(prefix + file.errorString());
+        return false;
+    }
+    TCurlRequest request;
+    request.Path = RemotePath(name);
+    request.Source = &file;
+    request.SourceSize = file.size();
+    if (!fUseFTPS) {
+        // SFTP keeps the file's own time, in UTC as the protocol counts it.
+        const QDateTime modified = QFileInfo(file).lastModified().toUTC();
+        request.PostQuote << "mtime " + TCurlSession::SftpQuoted(modified.toString("yyyyMMdd HH:mm:ss") + " +0000") +
+                                 " " + TCurlSession::SftpQuoted(request.Path);
+    }
+    const TCurlResult result = fSession->Perform(request);
+    if (!result.Ok) {
+        SetErrorMessage(prefix + result.Error);
+        return false;
+    }
+    if (result.BytesUp != request.SourceSize) {
+        SetErrorMessage(prefix + incompleteTransferText());
+        return false;
+    }
+    return true;
+}
+
+bool TFtpManager::DownloadFile(const QString& sourceFilename, const QString& destinationFile, bool deleteAfterDownload) {
+    fLastError.clear();
+    const QString prefix = TranslateText("Fehler beim Download:") + " ";
+    if (!CheckRemoteName(sourceFilename, prefix))
+        return false;
+    // Written beside the target and renamed over it only when complete, so
+    // a broken transfer leaves no truncated file and keeps an older copy.
+    QSaveFile out(destinationFile);
+    if (!out.open(QIODevice::WriteOnly)) {
+        SetErrorMessage(prefix + out.errorString());
+        return false;
+    }
+    TCurlRequest request;
+    request.Path = RemotePath(sourceFilename);
+    request.Sink = &out;
+    request.WantFileTime = true;
+    const TCurlResult result = fSession->Perform(request);
+    QString failure;
+    if (!result.Ok)
+        failure = result.Error;
+    else if (result.ExpectedDown >= 0 && result.BytesDown != result.ExpectedDown)
+        failure = incompleteTransferText();
+    else if (!out.commit())
+        failure = out.errorString();
+    if (!failure.isEmpty()) {
+        out.cancelWriting();
+        SetErrorMessage(prefix + failure);
+        return false;
+    }
+    if (result.FileTime >= 0) {
+        QFile local(destinationFile);
+        if (local.open(QIODevice::Append))
+            local.setFileTime(QDateTime::fromSecsSinceEpoch(result.FileTime).toLocalTime(),
+                              QFileDevice::FileModificationTime);
+    }
+    if (deleteAfterDownload) {
+        const QString path = request.Path;
+        return RunCommands({fUseFTPS ? "DELE " + path : "rm " + TCurlSession::SftpQuoted(path)},
+                           TranslateText("Fehler beim Download:"));
+    }
+    return true;
+}
+
+bool TFtpManager::ResetDir(bool readRootDir) {
+    fAktDir = fBaseDir;
+    return !readRootDir || OpenDir(QString());
+}
+
+bool TFtpManager::RenameFile(const QString& oldFileName, const QString& newFileName) {
+    const QStringList commands =
+        fUseFTPS ? QStringList{"RNFR " + oldFileName, "RNTO " + newFileName}
+                 : QStringList{"rename " + TCurlSession::SftpQuoted(oldFileName) + " " +
+                               TCurlSession::SftpQuoted(newFileName)};
+    return RunCommands(commands, TranslateText("Fehler Rename File:"));
+}
+
+bool TFtpManager::DelFile(const QString& filename) {
+    return RunCommands({fUseFTPS ? "DELE " + filename : "rm " + TCurlSession::SftpQuoted(filename)},
+                       TranslateText("Fehler beim Löschen:"));
+}
+
+const TFtpFileData* TFtpManager::GetFileData(const QString& searchFileName) const {
+    for (const TFtpFileData& file : fFileList) {
+        if (file.Filename.compare(searchFileName, Qt::CaseInsensitive) == 0)
+            return &file;
+    }
+    return nullptr;
+}
+
+void TFtpManager::SetSFTP_KeyboardInteractive(const QString& PasswordPrompt) {
+    if (fUseFTPS)
+        return;
+    fPasswordPrompt = PasswordPrompt;
+    fSession->SetKeyboardInteractive(true);
+}

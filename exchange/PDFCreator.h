@@ -1,0 +1,63 @@
+#pragma once
+// The PDF writer over Qt's PDF engine: A4 pages at 72 dots per inch, so the
+// page model's points are the painter's units. Pages are streamed into a
+// temporary file beside the output file while they are written and only
+// renamed into place when the document is complete, so a large report
+// never sits in memory and a failed write leaves no broken file.
+
+#include "PDFCreatorBasis.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <memory>
+#include <optional>
+
+class QPainter;
+class QPdfWriter;
+class QTemporaryFile;
+
+class TPDFHelper : public TPDFHelperBasis {
+public:
+    TPDFHelper();
+    ~TPDFHelper() override;
+
+    double GetLineHeight() override;
+    double GetTextWidth(const QString& text) override;
+    void SetStrokeWidth(double value) override;
+    void AddPaperBorder() override;
+    double AddText(const QString& text, bool incZeile) override;
+    double AddText(double xPos, const QString& text, bool incZeile) override;
+    double AddText(double xPos, double yPos, const QString& text, bool incZeile) override;
+    void AddLine(const QString& text) override;
+    void AddPNGStream(const QByteArray& aStream, int Width, int Height, int x, int y) override;
+    void AddBitmap(const QImage& bmp, int x) override;
+    void CreateNewDocument() override;
+    void CreateNewPage() override;
+    bool FinishDokument(const QString& aFileName, bool OpenDocument, const QString& subDirectory) override;
+
+    bool HasDocument() const { return fDocument != nullptr; }
+    // Pages of the current document so far.
+    int PageCount() const { return fPageCount; }
+
+    // The report font: Tahoma where installed, else the metric-compatible
+    // free font shipped with the system.
+    static QString PageFontFamily();
+
+private:
+    bool HasPage() const;
+    // Leading characters of text that fit into one line; at least one, so
+    // that text bounds narrower than a character cannot stall the writer.
+    qsizetype GetFittingLength(const QString& text);
+    double AddTextAt(double xPos, std::optional<double> yPos, QString text, bool incZeile);
+    void DrawText(double x, double y, const QString& text);
+    void FreeDocument();
+    bool MoveIntoPlace(const QString& path, QString& error);
+
+    std::unique_ptr<QTemporaryFile> fOutput;
+    std::unique_ptr<QPdfWriter> fDocument;
+    std::unique_ptr<QPainter> fPage;
+    int fPageCount = 0;
+    double fPageFontSize = 0;
+    QFont fPageFont;
+    std::optional<QFontMetricsF> fPageMetrics;
+};

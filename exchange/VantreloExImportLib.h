@@ -1,0 +1,61 @@
+#pragma once
+// TVantreloImporter: one object per file import or server download pass.
+// It reads VTD exchange files into entries and VTS master-data files into
+// master objects, and keeps a protocol of the problems it met. Storing
+// what it read is the file import's work (TVantrelo).
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "DateTimeLib.h"
+#include "VantreloConst.h"
+#include "VantreloEintrag.h"
+#include "VtsFiles.h"
+
+class TVantreloImporter {
+public:
+    TVantreloImporter();
+
+    // The protocol: one line per problem met, each ended by CR LF.
+    QString Protokoll() const;
+    QStringList ProtokollZeilen() const { return fErrorList; }
+    bool HasProtokoll() const { return !fErrorList.isEmpty(); }
+    void ClearProtokoll() { fErrorList.clear(); }
+
+    // Reads one VTD file into new entries marked as imported, in file
+    // order. Problems go into the protocol (a file that is no exchange file,
+    // an entry without a readable start). A file that cannot be opened or is
+    // cut off or damaged throws EVantreloImportError (also put into the
+    // protocol) and gives no entries.
+    TListOfEintraege DoXMLImport(const QString& afile);
+
+    // Reads a VTS file of the kind Art into new, unsaved sites, pilots or
+    // models (sa_None: none). A header lacking the columns read, or a file
+    // that ends inside a quoted value, gives a protocol line and no objects.
+    // Throws EVantreloImportError when the file cannot be read.
+    std::unique_ptr<TStammdatenImport> DoImportStammdaten(TStammArt Art, const QString& aFile);
+
+    // Used by the server download pass.
+    QString importPath() const { return fimportPath; }
+    void setImportPath(const QString& value) { fimportPath = value; }
+    QString backupPath() const { return fBackupPath; }
+    void setBackupPath(const QString& value) { fBackupPath = value; }
+    QString AppGuid() const { return fAppGuid; }
+    void setAppGuid(const QString& value) { fAppGuid = value; }
+    TDateTime ZeitraumVon() const { return fZeitraumVon; }
+    void setZeitraumVon(TDateTime value) { fZeitraumVon = value; }
+    TDateTime ZeitraumBis() const { return fZeitraumBis; }
+    void setZeitraumBis(TDateTime value) { fZeitraumBis = value; }
+
+    // The server download pass (GetFilesFromFtp) and its progress callback
+    // OnChange belong here as well; they come with the server client.
+
+private:
+    QStringList fErrorList;
+    QString fimportPath;
+    QString fBackupPath;
+    QString fAppGuid;
+    TDateTime fZeitraumVon;
+    TDateTime fZeitraumBis;
+};

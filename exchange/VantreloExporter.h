@@ -1,0 +1,98 @@
+#pragma once
+// TVantreloExporter: one object per export or upload. An export writes the
+// master-data files (VTS) of the chosen kinds and the logbook rows of a
+// period, filtered by site and pilot, as PDF report, CSV table and VTD
+// exchange file; it can pack what it wrote into one ZIP archive, show the
+// PDF and hand the files to the mail program. An upload sends a list of
+// files into the day folder of an exchange-server account.
+//
+// Every file appears under its name only when it is complete, so a full
+// disk never leaves a half export listed as created.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "DateTimeLib.h"
+#include "VantreloConst.h"
+#include "VantreloRecords.h"
+
+class TFieldManager;
+class TSqlDatabase;
+
+// "dd.mm.yyyy" of the date part (server day folders, PDF section dates).
+QString DateToDDMMYYYY(TDateTime value);
+// "ddmmyy" of the date part (export and master-data ZIP names).
+QString DateToDDMMYY(TDateTime value);
+// name when no such file exists, else the first free of base + separator +
+// "1" + ext, base + separator + "2" + ext, ...
+QString GetUniqueFileName(const QString& name, const QString& separator);
+
+// The server operations an upload needs; the exchange-server client
+// (TFtpManager) in the program, a recording double in tests.
+class IExportServerClient {
+public:
+    virtual ~IExportServerClient() = default;
+    virtual bool Connect(bool readRootDir) = 0;
+    virtual void Disconnect() = 0;
+    virtual bool DirExists(const QString& dirName) const = 0;
+    virtual bool CreateDir(const QString& dirName) = 0;
+    virtual bool OpenDir(const QString& dirName) = 0;
+    virtual bool UploadFileStream(const QString& aFile) = 0;
+    virtual QString LastError() const = 0;
+};
+
+// Makes the silent client of one upload from an account.
+using TExportServerClientFactory = std::function<std::unique_ptr<IExportServerClient>(const TFTPRec&)>;
+// Installs the factory uploads use; an empty one restores the server client.
+void SetExportServerClientFactory(TExportServerClientFactory factory);
+
+// The hand-off of a new mail message with attachments to the mail program.
+class IMailHandOff {
+public:
+    virtual ~IMailHandOff() = default;
+    // Runs on the main thread. False when no mail program took the message;
+    // an exception for an error on the way.
+    virtual bool SendEmailWithAttachment(const QStringList& to, const QStringList& cc, const QStringList& bcc,
+                                         const QStringList& attachments, const QString& body,
+                                         const QString& subject) = 0;
+};
+
+// Installs the mail hand-off and returns the one it replaces. Without one
+// every mail is refused ("Mailweitergabe nicht möglich.").
+std::shared_ptr<IMailHandOff> SetMailHandOff(std::shared_ptr<IMailHandOff> handOff);
+
+class TVantreloExporter {
+public:
+    TVantreloExporter(const QString& aPdfPath, const QString& aExportPath);
+
+    // One export (runs on the export worker or, in batch mode, on the main
+    // thread). aAppGuid is the installation id with hyphens.
+    TExportResultRec DoExport(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection,
+                              const QString& aAppGuid);
+    // Uploads the files into today's folder of the account: "Upload
+    // erfolgreich" (translated) when every file arrived, else the host name,
+    // ": " and the errors; empty when the connection failed without a reason.
+    QString DoUploadFtp(const TFTPRec& FtpRec, const QStringList& FileArr);
+
+    // The PDF logbook report of the cursor's rows; true when the file was
+    // written completely (nothing is left under aFileName otherwise).
+    bool ExportAsPDF(TFieldManager& cursor, const QString& aFileName, bool PrintModellbezeichnung);
+
+private:
+    // The folder joined with "Vantrelo_<from><suffix>_<id>.<ext>", made unique.
+    QString BuildExportFileName(const QString& folder, const QString& suffix, const QString& extension,
+                                const QString& id, TDateTime date) const;
+    void ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, TExportResultRec& result);
+    bool SendMail(const QString& To, const QString& CC, const QStringList& Files, const QStringList& Body,
+                  const QString& Subject);
+    void ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection, const QString& id,
+                       TExportResultRec& result);
+
+    QString fPdfPath;
+    QString fExportPath;
+    // Page positions of the table row being written, kept while the report runs.
+    double startYPos = 0;
+    double endeYPos = 0;
+};

@@ -1,0 +1,254 @@
+#include "VtdFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <vector>
+
+#include "ExchangeFormat.h"
+#include "FieldManager.h"
+#include "SprachenLib.h"
+#include "VantreloBasisObjects.h"
+
+namespace {
+
+bool sameName(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+// How one column of the logbook table goes into an "Eintrag" element.
+struct TVtdColumn {
+    QString Name;
+    QString Typ;
+    QString Legend;  // the "Codes" attribute, empty for columns without one
+    bool LeftOut = false;
+    bool AsCData = false;
+};
+
+std::vector<TVtdColumn> vtdColumns(TFieldManager& cursor) {
+    std::vector<TVtdColumn> columns;
+    for (cursor.FieldFirst(); !cursor.isEndOfFields(); cursor.FieldNext()) {
+        TVtdColumn c;
+        c.Name = cursor.FieldName();
+        c.Typ = cursor.Field()->TypeName();
+        c.Legend = CodeColumnLegend(c.Name);
+        c.LeftOut = sameName(c.Name, "ID") || sameName(c.Name, "MODELLID") || sameName(c.Name, "ORTID") ||
+                    sameName(c.Name, "STEUERERID");
+        c.AsCData = sameName(c.Name, "Notizen") || sameName(c.Name, "Unterschrift");
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+// XML 1.0 cannot carry most control characters at all; a note holding one
+// would make the whole file unreadable for the receiver, so they are dropped.
+QString xmlSafe(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            result += c;
+            result += text.at(++i);
+        } else if ((u >= 0x20 && !c.isSurrogate() && u != 0xFFFE && u != 0xFFFF) || u == u'\t' || u == u'\n' ||
+                   u == u'\r') {
+            result += c;
+        }
+    }
+    return result;
+}
+
+void writeEintrag(QXmlStreamWriter& xml, TFieldManager& cursor, const std::vector<TVtdColumn>& columns) {
+    xml.writeStartElement(QStringLiteral("Eintrag"));
+    std::size_t i = 0;
+    for (cursor.FieldFirst(); !cursor.isEndOfFields() && i < columns.size(); cursor.FieldNext(), ++i) {
+        const TVtdColumn& c = columns[i];
+        if (c.LeftOut)
+            continue;
+        xml.writeStartElement(c.Name);
+        xml.writeAttribute(QStringLiteral("Typ"), c.Typ);
+        if (!c.Legend.isEmpty())
+            xml.writeAttribute(QStringLiteral("Codes"), c.Legend);
+        const QString value = xmlSafe(TrimBlanksAndControls(cursor.FieldValueAsString()));
+        // writeCDATA splits a "]]>" inside the text over two sections.
+        if (c.AsCData && !value.isEmpty())
+            xml.writeCDATA(value);
+        else if (!value.isEmpty())
+            xml.writeCharacters(value);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+bool parseUsDateTime(const QString& text, TDateTime& value) {
+    static const QRegularExpression us(QStringLiteral(
+        R"(^(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?(?:\s*([AaPp])[Mm])?)?$)"));
+    const QRegularExpressionMatch m = us.match(text);
+    if (!m.hasMatch())
+        return false;
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        year += 2000;
+    const QDate date(year, m.captured(1).toInt(), m.captured(2).toInt());
+    int hour = m.captured(4).toInt();
+    const QString half = m.captured(7).toUpper();
+    if (!half.isEmpty()) {
+        if (hour < 1 || hour > 12)
+            return false;
+        hour = (hour % 12) + (half == QLatin1String("P") ? 12 : 0);
+    }
+    const QTime time(hour, m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return false;
+    value = EncodeDateTime(date, time);
+    return true;
+}
+
+// The texts of the child elements of one "Eintrag", by exact name (the
+// first element of a name counts).
+QHash<QString, QString> readEintragElements(QXmlStreamReader& xml) {
+    QHash<QString, QString> values;
+    while (xml.readNextStartElement()) {
+        const QString name = xml.name().toString();
+        const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        if (!values.contains(name))
+            values.insert(name, text);
+    }
+    return values;
+}
+
+std::optional<QString> element(const QHash<QString, QString>& values, const QString& name) {
+    const auto it = values.constFind(name);
+    return it == values.constEnd() ? std::nullopt : std::optional<QString>(*it);
+}
+
+void fillEintrag(TVantreloEintrag& e, const QHash<QString, QString>& v) {
+    const auto text = [&v](const char* name) { return v.value(QLatin1String(name)); };
+    e.Pilot = text("PilotenName");
+    e.Start = ParseXmlDateTime(text("Start"));
+    e.Ende = ParseXmlDateTime(text("Ende"));
+    e.setModellbezeichnung(text("Modellbezeichnung"));
+    e.ModellTypCodes = StrToModellTypes(text("ModellTypCodes"));
+    e.MotorTypCodes = StrToMotorTypes(text("MotorTypCodes"));
+    e.GewichtsCodes = StrToGewichtsCodes(text("Gewichtsklassen"));
+    e.Aufstiegsort = text("Aufstiegsort");
+    e.FrequenzCodes = StrToFrequenzCodes(text("FrequenzCodes"));
+    e.Kanal = text("Kanal");
+    // The XML reader gives line breaks as LF; notes are kept with CR LF.
+    e.Notizen = NotizenMitCrLf(text("Notizen"));
+    e.istFlugleiter = ParseXmlBoolean(element(v, QStringLiteral("istFlugleiter")));
+    e.hatSchulungsnachweis = ParseXmlBoolean(element(v, QStringLiteral("hatSchulungsnachweis")));
+    QByteArray base64 = text("Unterschrift").toLatin1();
+    base64.replace("\r", "").replace("\n", "").replace(" ", "").replace("\t", "");
+    if (!base64.isEmpty()) {
+        const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded && !decoded.decoded.isEmpty())
+            e.Unterschrift = decoded.decoded;
+    }
+}
+
+QString positionText(const QXmlStreamReader& xml) {
+    return QStringLiteral(" (%1 %2, %3 %4): ")
+        .arg(TranslateText(QStringLiteral("Zeile")))
+        .arg(xml.lineNumber())
+        .arg(TranslateText(QStringLiteral("Spalte")))
+        .arg(xml.columnNumber());
+}
+
+}  // namespace
+
+bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp) {
+    try {
+        // Written beside the target and renamed when complete, so a full
+        // disk never leaves a cut-off file that looks like a whole export.
+        QSaveFile file(aFileName);
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error(file.errorString().toStdString());
+        file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
+        QXmlStreamWriter xml(&file);
+        xml.setAutoFormatting(true);
+        xml.writeStartElement(QStringLiteral("Vantrelo"));
+        const std::vector<TVtdColumn> columns = vtdColumns(cursor);
+        for (cursor.DatasetFirst(); !cursor.isDatasetEOF(); cursor.DatasetNext()) {
+            if (!isBackUp && cursor.AsBoolean(QStringLiteral("wurdeImportiert")))
+                continue;
+            writeEintrag(xml, cursor, columns);
+        }
+        xml.writeEndElement();
+        xml.writeEndDocument();
+        if (xml.hasError() || !file.commit())
+            throw std::runtime_error(file.errorString().toStdString());
+        return true;
+    } catch (const std::exception& e) {
+        ShowWriteError(QStringLiteral(" XML: "), QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+TListOfEintraege ReadVtdFile(const QString& aFile, QStringList& protocol) {
+    const QString fileName = QFileInfo(aFile).fileName();
+    QFile file(aFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        protocol << fileName + QStringLiteral(": ") + file.errorString();
+        throw EVantreloImportError(protocol.last());
+    }
+
+    TListOfEintraege result;
+    QXmlStreamReader xml(&file);
+    if (xml.readNextStartElement() && !sameName(xml.name().toString(), "Vantrelo")) {
+        protocol << QStringLiteral("%1 ").arg(fileName) + TranslateText(QStringLiteral("ist keine Vantrelodatei"));
+        return result;
+    }
+    int nummer = 0;
+    while (!xml.hasError() && xml.readNextStartElement()) {
+        if (!sameName(xml.name().toString(), "Eintrag")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        ++nummer;
+        const QHash<QString, QString> values = readEintragElements(xml);
+        if (xml.hasError())
+            break;
+        auto eintrag = std::make_shared<TVantreloEintrag>(true);
+        fillEintrag(*eintrag, values);
+        if (eintrag->Start <= 0) {
+            protocol << QStringLiteral("%1: ").arg(fileName) +
+                            TranslateText(QStringLiteral("Eintrag ohne lesbaren Beginn übersprungen:")) +
+                            QStringLiteral(" %1 (%2) \"%3\"").arg(nummer).arg(eintrag->Pilot, values.value(QStringLiteral("Start")));
+            continue;
+        }
+        result.Add(std::move(eintrag));
+    }
+    while (!xml.atEnd() && !xml.hasError())
+        xml.readNext();  // nothing but comments may follow the root
+    if (xml.hasError()) {
+        // A cut-off or damaged file gives nothing, not the lines before the damage.
+        const QString line = fileName + QLatin1Char(' ') +
+                             TranslateText(QStringLiteral("ist keine lesbare Vantrelodatei")) + positionText(xml) +
+                             xml.errorString();
+        protocol << line;
+        throw EVantreloImportError(line);
+    }
+    return result;
+}
+
+TDateTime ParseXmlDateTime(const QString& text) {
+    TDateTime value = 0;
+    if (ParseGermanDateTime(TrimBlanksAndControls(text), value))
+        return value;
+    QString us = text;
+    us.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0x00A0), QLatin1Char(' '));
+    if (parseUsDateTime(TrimBlanksAndControls(us), value))
+        return value;
+    return 0;
+}
+
+bool ParseXmlBoolean(const std::optional<QString>& elementText) {
+    if (!elementText)
+        return false;
+    const QString t = TrimBlanksAndControls(*elementText).toLower();
+    return t == QLatin1String("true") || t == QLatin1String("wahr");
+}

@@ -1,0 +1,100 @@
+#include "ZipArchive.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <zip.h>
+
+#include "VantreloExporter.h"
+
+namespace {
+
+QString zipErrorText(zip_t* archive) { return QString::fromLocal8Bit(zip_strerror(archive)); }
+
+// libzip leaves an archive without members unwritten; a valid empty ZIP is
+// just the end-of-central-directory record.
+bool writeEmptyArchive(const QString& path, QString& error) {
+    QByteArray record(22, '\0');
+    record[0] = 'P';
+    record[1] = 'K';
+    record[2] = 5;
+    record[3] = 6;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(record) != record.size() ||
+        !file.flush()) {
+        error = file.errorString();
+        return false;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeArchive(const QString& path, const QStringList& files, QString& error) {
+    for (const QString& name : files) {
+        if (!QFileInfo(name).isFile()) {
+            error = name + QStringLiteral(": ") + QStringLiteral("Datei nicht gefunden");
+            return false;
+        }
+    }
+    if (files.isEmpty())
+        return writeEmptyArchive(path, error);
+
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive) {
+        zip_error_t zipError;
+        zip_error_init_with_code(&zipError, code);
+        error = path + QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(&zipError));
+        zip_error_fini(&zipError);
+        return false;
+    }
+    for (const QString& name : files) {
+        zip_source_t* source = zip_source_file(archive, QFile::encodeName(name).constData(), 0, -1);
+        const QByteArray entryName = QFileInfo(name).fileName().toUtf8();
+        const zip_int64_t index =
+            source ? zip_file_add(archive, entryName.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        if (index < 0 || zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0) {
+            error = name + QStringLiteral(": ") + zipErrorText(archive);
+            if (source && index < 0)
+                zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    // The members are read and compressed only here.
+    if (zip_close(archive) < 0) {
+        error = path + QStringLiteral(": ") + zipErrorText(archive);
+        zip_discard(archive);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ZipFiles(QString& zipName, const QStringList& files, bool deleteSources, QString* error) {
+    zipName = GetUniqueFileName(zipName, QStringLiteral("_"));
+    const QString partName = zipName + QStringLiteral(".part");
+    QFile::remove(partName);
+
+    QString reason;
+    bool written = writeArchive(partName, files, reason);
+    if (written && !QFile::rename(partName, zipName)) {
+        written = false;
+        reason = zipName + QStringLiteral(": ") + QStringLiteral("Umbenennen nicht möglich");
+    }
+    if (!written) {
+        QFile::remove(partName);
+        if (error)
+            *error = reason;
+        return false;
+    }
+    if (deleteSources)
+        for (const QString& name : files)
+            QFile::remove(name);
+    return true;
+}

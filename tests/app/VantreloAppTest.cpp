@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QUuid>
+
+#include "MutexLib.h"
+#include "TestSupport.h"
+#include "VantreloApp.h"
+#include "WidgetPrompter.h"
+
+namespace {
+QWidget* mainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("VantreloMainDlg") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Runs the program's window with action done once it is up; a window that
+// never closes ends the loop with code 99 instead of hanging the test.
+int runWindowWith(const std::function<void(QWidget*)>& action) {
+    QTimer::singleShot(0, [action] {
+        if (QWidget* w = mainWindow())
+            action(w);
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    return RunMainWindow();
+}
+}  // namespace
+
+class VantreloAppTest : public TempDirTest {};
+
+TEST_F(VantreloAppTest, CloseButtonOfTheNoDatabasePanelEndsTheProgram) {
+    writeFile(path(QStringLiteral("Vantrelo.db")), "kein SQLite");
+    const int rc = runWindowWith([](QWidget* w) {
+        auto* button = w->findChild<QPushButton*>(QStringLiteral("btCloseNoDatabaseApp"));
+        if (button)
+            button->click();
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(QDir(dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Vantrelo.db")});
+}
+
+TEST_F(VantreloAppTest, ProgramEndReleasesTheSingleInstanceLock) {
+    const QString guid = QUuid::createUuid().toString();
+    ASSERT_TRUE(TMutexClass::Current().InitMutex(guid));
+    const int rc = runWindowWith([](QWidget* w) { w->close(); });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Vantrelo.db"))).isFile());
+    TMutexClass next;
+    EXPECT_TRUE(next.InitMutex(guid));
+}
+
+TEST_F(VantreloAppTest, BatchSwitchesAreRecognisedInAnyCase) {
+    const struct {
+        QStringList args;
+        bool batch;
+    } cases[] = {
+        {{"vantrelo"}, false},
+        {{"vantrelo", "-pdf"}, true},
+        {{"vantrelo", "-PDF", "-monat"}, true},
+        {{"vantrelo", "-Csv"}, true},
+        {{"vantrelo", "-vtd", "15.06.2025", "01.06.2025"}, true},
+        {{"vantrelo", "-FtpImport"}, true},
+        {{"vantrelo", "-xml"}, false},
+        {{"vantrelo", "pdf"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(IsBatchRun(c.args), c.batch);
+    }
+}
+
+TEST_F(VantreloAppTest, InteractiveRunsGetDialogsAndBatchRunsTheConsole) {
+    InstallPrompter({QStringLiteral("vantrelo")});
+    EXPECT_NE(dynamic_cast<TWidgetPrompter*>(&Prompter()), nullptr);
+    InstallPrompter({QStringLiteral("vantrelo"), QStringLiteral("-csv")});
+    EXPECT_NE(dynamic_cast<TConsolePrompter*>(&Prompter()), nullptr);
+}

@@ -1,0 +1,400 @@
+#include <QFile>
+#include <atomic>
+#include <thread>
+#include <QFileInfo>
+#include <zip.h>
+
+#include "ExportFixture.h"
+
+namespace {
+
+// Member names of a ZIP archive, in archive order.
+QStringList zipMembers(const QString& file) {
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &code);
+    if (!archive)
+        return {QStringLiteral("<unreadable>")};
+    QStringList names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
+        names << QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
+    zip_discard(archive);
+    return names;
+}
+
+QStringList dataLines(const QString& csvFile) {
+    QStringList lines = QString::fromLatin1(readFile(csvFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    return lines;
+}
+
+}  // namespace
+
+TEST(ExportDateTexts, DayAndFolderForms) {
+    EXPECT_EQ(DateToDDMMYYYY(at(5, 1, 23, 59)), QStringLiteral("01.05.2026"));
+    EXPECT_EQ(DateToDDMMYY(at(12, 31, 0, 1)), QStringLiteral("311226"));
+    EXPECT_EQ(DateToDDMMYYYY(0), QStringLiteral("30.12.1899"));
+}
+
+TEST_F(ExportTest, FileNamesCarryPeriodAndInstallationId) {
+    insert({});
+    insert({.start = at(5, 31, 9), .ende = at(5, 31, 10)});
+    struct Case {
+        TDateTime von, bis;
+        QString expected;
+    } cases[] = {
+        {at(5, 1, 8), 0, QStringLiteral("Vantrelo_010526_%1.CSV")},                   // no to-date
+        {at(5, 1, 8), at(5, 1, 20), QStringLiteral("Vantrelo_010526_%1_1.CSV")},      // same day, other time
+        {at(5, 1), at(5, 31), QStringLiteral("Vantrelo_010526_310526_%1.CSV")},
+        {at(5, 1), at(5, 31), QStringLiteral("Vantrelo_010526_310526_%1_1.CSV")},  // second export beside the first
+    };
+    for (const Case& c : cases) {
+        TExportEinstRec e = einst(c.von, c.bis);
+        e.ExCSV = true;
+        const TExportResultRec r = run(e);
+        ASSERT_EQ(r.CreatedFiles.size(), 1);
+        EXPECT_EQ(QFileInfo(r.CreatedFiles[0]).fileName(), c.expected.arg(kId));
+        EXPECT_EQ(r.resultStr, QStringLiteral("Daten wurden exportiert."));
+    }
+    TExportEinstRec e = einst(at(5, 1), at(5, 31));
+    e.ExPDF = true;
+    const TExportResultRec r = run(e);
+    ASSERT_EQ(r.CreatedFiles.size(), 1);
+    EXPECT_EQ(r.CreatedFiles[0], QDir(pdfDir()).filePath(QStringLiteral("Vantrelo_010526_310526_%1.PDF").arg(kId)));
+}
+
+TEST_F(ExportTest, NothingInPeriodWritesNothing) {
+    insert({.start = at(5, 2, 10)});
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExPDF = e.ExCSV = e.ExXML = e.ExZip = e.ExEmail = true;
+    const TExportResultRec r = run(e);
+    EXPECT_EQ(r.resultStr, QStringLiteral("Keine Daten zum exportieren vorhanden!"));
+    EXPECT_TRUE(r.CreatedFiles.isEmpty());
+    EXPECT_TRUE(filesIn(exportDir()).isEmpty());
+    EXPECT_TRUE(filesIn(pdfDir()).isEmpty());
+    EXPECT_TRUE(mail->mails.empty());
+}
+
+TEST_F(ExportTest, MasterDataGoesOnWithoutRows) {
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExStamm = TStammArten{sa_Pilot};
+    e.ExCSV = true;
+    const TExportResultRec r = run(e);
+    EXPECT_EQ(r.resultStr, QStringLiteral("Daten wurden exportiert."));
+    ASSERT_EQ(r.CreatedFiles.size(), 2);
+    EXPECT_EQ(r.CreatedFiles[0], QDir(exportDir()).filePath(QStringLiteral("Vantrelo_Piloten.vts")));
+    EXPECT_TRUE(QFileInfo(r.CreatedFiles[1]).fileName().endsWith(QStringLiteral(".CSV")));
+    const QByteArray csv = readFile(r.CreatedFiles[1]);
+    EXPECT_TRUE(csv.startsWith("PilotenName;Datum;Beginn;Ende;"));
+    EXPECT_EQ(csv.count("\r\n"), 1) << "the header line only";
+}
+
+TEST_F(ExportTest, PeriodAndFiltersSelectRows) {
+    insert({.pilot = QStringLiteral("Before"), .start = at(4, 30, 23, 59)});
+    insert({.pilot = QStringLiteral("First"), .start = at(5, 1, 0, 0)});
+    insert({.pilot = QStringLiteral("Last"), .site = QStringLiteral("flugplatz nord-ost"), .start = at(5, 3, 23, 59)});
+    insert({.pilot = QStringLiteral("After"), .start = at(5, 4, 0, 0)});
+    insert({.pilot = QStringLiteral("Other"), .site = QStringLiteral("Wiese"), .start = at(5, 2, 9), .ortId = 7});
+    insert({.pilot = QStringLiteral("O'Brien"), .site = QStringLiteral("100% Wiese's"), .start = at(5, 2, 10)});
+    insert({.pilot = QStringLiteral("Bert"), .site = QStringLiteral("100x Wiese's"), .start = at(5, 2, 11)});
+
+    struct Case {
+        const char* what;
+        QString ort;
+        int ortId;
+        bool ftp;
+        QString pilot;
+        QStringList expected;  // pilots in export order
+    } cases[] = {
+        {"period only", {}, -1, false, {}, {"O'Brien", "Bert", "First", "Other", "Last"}},
+        {"site text is a prefix, any case", QStringLiteral("FLUGPLATZ"), -1, false, {}, {"First", "Last"}},
+        {"wildcards and quotes in a site match literally", QStringLiteral("100% Wiese's"), -1, false, {}, {"O'Brien"}},
+        {"upload by site id", QStringLiteral("Flugplatz Nord"), 7, true, {}, {"Other"}},
+        {"site id only counts for uploads", QStringLiteral("Flugplatz Nord"), 7, false, {}, {"First", "Last"}},
+        {"pilot: the whole name, any case", {}, -1, false, QStringLiteral("o'brien"), {"O'Brien"}},
+        {"pilot name is no prefix", {}, -1, false, QStringLiteral("Firs"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TExportEinstRec e = einst(at(5, 1, 12), at(5, 3));
+        e.ExCSV = true;
+        e.ExStamm = TStammArten{sa_Ort};  // so that an empty selection still writes the CSV
+        e.FilterOrt = c.ort;
+        e.FilterOrtId = c.ortId;
+        e.ExFTP = c.ftp;
+        e.FilterPilot = c.pilot;
+        const TExportResultRec r = run(e);
+        ASSERT_EQ(r.CreatedFiles.size(), 2);
+        QStringList pilots;
+        for (const QString& line : dataLines(r.CreatedFiles[1]))
+            pilots << line.section(QLatin1Char(';'), 0, 0).remove(QLatin1Char('"'));
+        EXPECT_EQ(pilots, c.expected);
+        QFile::remove(r.CreatedFiles[1]);
+    }
+}
+
+TEST_F(ExportTest, ZipReplacesPackedFilesAndIsMailed) {
+    insert({.signature = signaturePng()});
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExPDF = e.ExCSV = e.ExXML = e.ExZip = e.ExEmail = true;
+    e.ExStamm = TStammArten{sa_Ort};
+    e.ExEmailAn = QStringLiteral("club@example.org");
+    e.ExEmailCC = QStringLiteral("vorstand@example.org");
+    const TExportResultRec r = run(e);
+
+    const QString zip = QDir(exportDir()).filePath(QStringLiteral("Vantrelo_010526_%1.ZIP").arg(kId));
+    EXPECT_EQ(r.CreatedFiles, QStringList{zip});
+    EXPECT_EQ(zipMembers(zip), (QStringList{QStringLiteral("Vantrelo_Orte.vts"), QStringLiteral("Vantrelo_010526_%1.PDF").arg(kId),
+                                            QStringLiteral("Vantrelo_010526_%1.CSV").arg(kId),
+                                            QStringLiteral("Vantrelo_010526_%1.VTD").arg(kId)}));
+    EXPECT_EQ(filesIn(exportDir()), QStringList{QFileInfo(zip).fileName()}) << "packed files are gone";
+    EXPECT_TRUE(filesIn(pdfDir()).isEmpty());
+
+    ASSERT_EQ(mail->mails.size(), 1u);
+    const auto& m = mail->mails[0];
+    EXPECT_EQ(m.to, QStringList{QStringLiteral("club@example.org")});
+    EXPECT_EQ(m.cc, QStringList{QStringLiteral("vorstand@example.org")});
+    EXPECT_EQ(m.attachments, QStringList{zip});
+    EXPECT_EQ(m.subject, QStringLiteral("Export Vantrelo"));
+    EXPECT_EQ(m.body, QStringLiteral("Exportierte Daten befinden sich im Anhang.\r\n"));
+    EXPECT_EQ(r.resultStr, QStringLiteral("Daten wurden exportiert."));
+}
+
+TEST_F(ExportTest, ZipWithoutFilesIsAnEmptyArchive) {
+    insert({});
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExZip = e.ExEmail = true;
+    e.ExZipFilename = path(QStringLiteral("Export/Stammdaten_010526.zip"));
+    const TExportResultRec r = run(e);
+    ASSERT_EQ(r.CreatedFiles, QStringList{e.ExZipFilename});
+    EXPECT_EQ(readFile(e.ExZipFilename).size(), 22);
+    EXPECT_TRUE(zipMembers(e.ExZipFilename).isEmpty());
+    ASSERT_EQ(mail->mails.size(), 1u);
+    EXPECT_EQ(mail->mails[0].attachments, r.CreatedFiles);
+}
+
+// Where the Pdf folder should be there is a file: the report cannot be written.
+TEST_F(ExportTest, FailedPdfIsNeitherListedZippedNorMailed) {
+    insert({});
+    QDir(pdfDir()).removeRecursively();
+    writeFile(pdfDir(), "not a folder");
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExPDF = e.ExCSV = e.ExZip = e.ExEmail = true;
+    const TExportResultRec r = run(e);
+
+    ASSERT_EQ(r.CreatedFiles.size(), 1);
+    EXPECT_EQ(zipMembers(r.CreatedFiles[0]), QStringList{QStringLiteral("Vantrelo_010526_%1.CSV").arg(kId)});
+    ASSERT_EQ(mail->mails.size(), 1u);
+    EXPECT_EQ(mail->mails[0].attachments, r.CreatedFiles);
+    EXPECT_FALSE(prompter().messages().isEmpty()) << "the failure was shown";
+    EXPECT_EQ(readFile(pdfDir()), QByteArray("not a folder"));
+}
+
+TEST_F(ExportTest, FailedPdfAloneCreatesNothing) {
+    insert({});
+    QDir(pdfDir()).removeRecursively();
+    writeFile(pdfDir(), "not a folder");
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExPDF = e.ExEmail = true;
+    e.ExFTP = true;
+    const TExportResultRec r = run(e);
+    EXPECT_TRUE(r.CreatedFiles.isEmpty());
+    EXPECT_EQ(r.resultStr, QStringLiteral("Kein Export durchgeführt, prüfen Sie die FTP-Zugangsdaten!"));
+    EXPECT_TRUE(mail->mails.empty());
+    e.ExFTP = false;
+    EXPECT_EQ(run(e).resultStr, QStringLiteral("Kein Export durchgeführt, prüfen Sie die Berechtigungen!"));
+}
+
+class ExportErrorTest : public ExportTest {
+protected:
+    void expectOneExportError() {
+        ASSERT_EQ(prompter().messages().size(), 1);
+        EXPECT_TRUE(prompter().messages()[0].startsWith(QStringLiteral("Fehler beim Export: ")));
+    }
+};
+
+TEST_F(ExportErrorTest, FailedZipIsNotListed) {
+    insert({});
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExCSV = e.ExZip = true;
+    e.ExZipFilename = path(QStringLiteral("missing/folder/archive.zip"));
+    const TExportResultRec r = run(e);
+    ASSERT_EQ(r.CreatedFiles.size(), 1);
+    EXPECT_TRUE(r.CreatedFiles[0].endsWith(QStringLiteral(".CSV")));
+    EXPECT_TRUE(QFileInfo::exists(r.CreatedFiles[0])) << "the unpacked file stays";
+    EXPECT_FALSE(QFileInfo::exists(e.ExZipFilename));
+    expectOneExportError();
+}
+
+TEST_F(ExportTest, RefusedOrFailingMailIsNoticedOnly) {
+    insert({});
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExCSV = e.ExEmail = true;
+    mail->fAccept = false;
+    EXPECT_EQ(run(e).resultStr, QStringLiteral("Daten wurden exportiert."));
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Mailweitergabe nicht möglich.")});
+
+    prompter().clear();
+    mail->fThrow = QStringLiteral("kein Profil");
+    EXPECT_EQ(run(e).resultStr, QStringLiteral("Daten wurden exportiert."));
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Fehler beim Emailversand: kein Profil")});
+
+    prompter().clear();
+    SetMailHandOff(nullptr);
+    EXPECT_EQ(run(e).resultStr, QStringLiteral("Daten wurden exportiert."));
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Mailweitergabe nicht möglich.")});
+}
+
+TEST_F(ExportErrorTest, StatementFailureIsShownAndKeepsWhatWasWritten) {
+    ASSERT_TRUE(db->Connection().exec(QStringLiteral("DROP TABLE tbVantrelo")));
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExStamm = TStammArten{sa_Pilot};
+    e.ExCSV = true;
+    const TExportResultRec r = run(e);
+    EXPECT_TRUE(r.resultStr.isEmpty());
+    EXPECT_EQ(r.CreatedFiles, QStringList{QDir(exportDir()).filePath(QStringLiteral("Vantrelo_Piloten.vts"))});
+    expectOneExportError();
+}
+
+TEST_F(ExportTest, PdfIsShownWhenAsked) {
+    insert({});
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExPDF = e.PDFAnzeigen = true;
+    const TExportResultRec r = run(e);
+    ASSERT_EQ(r.CreatedFiles.size(), 1);
+    EXPECT_EQ(prompter().openedUrls(), QStringList{QUrl::fromLocalFile(r.CreatedFiles[0]).toString(QUrl::FullyEncoded)});
+}
+
+// On the export worker, showing the PDF and the mail hand-off run on the
+// main thread while the worker waits for them.
+TEST_F(ExportTest, WorkerHandsPdfAndMailToTheMainThread) {
+    insert({});
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExPDF = e.PDFAnzeigen = e.ExEmail = true;
+    TExportResultRec r;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        r = run(e);
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    ASSERT_EQ(r.CreatedFiles.size(), 1);
+    EXPECT_EQ(prompter().openedUrls().size(), 1);
+    ASSERT_EQ(mail->mails.size(), 1u);
+    EXPECT_TRUE(mail->onMainThread);
+}
+
+TEST_F(ExportTest, VtdLeavesImportedRowsToBackups) {
+    insert({.pilot = QStringLiteral("Eigen")});
+    insert({.pilot = QStringLiteral("Fremd"), .importiert = true});
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExXML = true;
+    const QString ordinary = QString::fromUtf8(readFile(run(e).CreatedFiles.value(0)));
+    EXPECT_TRUE(ordinary.contains(QStringLiteral("Eigen")));
+    EXPECT_FALSE(ordinary.contains(QStringLiteral("Fremd")));
+    e.isBackUp = true;
+    EXPECT_TRUE(QString::fromUtf8(readFile(run(e).CreatedFiles.value(0))).contains(QStringLiteral("Fremd")));
+}
+
+// ---- upload ----
+
+namespace {
+
+// A server that records the calls and fails where a test asks it to.
+class RecordingServer : public IExportServerClient {
+public:
+    struct Script {
+        bool connectOk = true;
+        QString connectError{};
+        QStringList existingDirs{};
+        QString createDirError{};
+        QString openDirError{};
+        QStringList failingFiles{};  // file names whose upload fails
+    };
+    RecordingServer(const Script& script, QStringList& calls) : fScript(script), fCalls(calls) {}
+
+    bool Connect(bool readRootDir) override {
+        fCalls << QStringLiteral("Connect %1").arg(readRootDir);
+        fError = fScript.connectError;
+        return fScript.connectOk;
+    }
+    void Disconnect() override { fCalls << QStringLiteral("Disconnect"); }
+    bool DirExists(const QString& dirName) const override { return fScript.existingDirs.contains(dirName); }
+    bool CreateDir(const QString& dirName) override {
+        fCalls << QStringLiteral("CreateDir ") + dirName;
+        fError = fScript.createDirError;
+        return fError.isEmpty();
+    }
+    bool OpenDir(const QString& dirName) override {
+        fCalls << QStringLiteral("OpenDir ") + dirName;
+        fError = fScript.openDirError;
+        return fError.isEmpty();
+    }
+    bool UploadFileStream(const QString& aFile) override {
+        fCalls << QStringLiteral("Upload ") + aFile;
+        fError = fScript.failingFiles.contains(aFile) ? aFile + QStringLiteral(" abgelehnt") : QString();
+        return fError.isEmpty();
+    }
+    QString LastError() const override { return fError; }
+
+private:
+    Script fScript;
+    QStringList& fCalls;
+    QString fError;
+};
+
+class UploadTest : public TempDirTest {
+protected:
+    void TearDown() override {
+        SetExportServerClientFactory(nullptr);
+        TempDirTest::TearDown();
+    }
+    QString upload(const RecordingServer::Script& script, const QStringList& files) {
+        SetExportServerClientFactory([&](const TFTPRec& rec) {
+            account = rec;
+            return std::make_unique<RecordingServer>(script, calls);
+        });
+        TFTPRec rec;
+        rec.HostName = QStringLiteral("ftp.example.org");
+        rec.UserName = QStringLiteral("club");
+        return TVantreloExporter(QString(), QString()).DoUploadFtp(rec, files);
+    }
+    QStringList calls;
+    TFTPRec account;
+    const QString day = DateToDDMMYYYY(Now());
+};
+
+}  // namespace
+
+TEST_F(UploadTest, FilesGoIntoANewDayFolder) {
+    EXPECT_EQ(upload({}, {QStringLiteral("a.VTD"), QStringLiteral("b.ZIP")}), QStringLiteral("Upload erfolgreich"));
+    EXPECT_EQ(account.HostName, QStringLiteral("ftp.example.org"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("Connect 1"), QStringLiteral("CreateDir ") + day,
+                                  QStringLiteral("OpenDir ") + day, QStringLiteral("Upload a.VTD"),
+                                  QStringLiteral("Upload b.ZIP"), QStringLiteral("Disconnect")}));
+}
+
+TEST_F(UploadTest, ExistingDayFolderIsNotCreated) {
+    EXPECT_EQ(upload({.existingDirs = {day}}, {QStringLiteral("a.VTD")}), QStringLiteral("Upload erfolgreich"));
+    EXPECT_FALSE(calls.join('|').contains(QStringLiteral("CreateDir")));
+}
+
+TEST_F(UploadTest, FailuresEndInHostAndReason) {
+    EXPECT_EQ(upload({.connectOk = false}, {QStringLiteral("a.VTD")}), QString()) << "no reason known";
+    EXPECT_EQ(upload({.connectOk = false, .connectError = QStringLiteral("Zeitüberschreitung")}, {}),
+              QStringLiteral("ftp.example.org: Zeitüberschreitung"));
+    calls.clear();
+    EXPECT_EQ(upload({.createDirError = QStringLiteral("kein Recht")}, {QStringLiteral("a.VTD")}),
+              QStringLiteral("ftp.example.org: kein Recht"));
+    EXPECT_FALSE(calls.join('|').contains(QStringLiteral("Upload"))) << "nothing uploaded after the stop";
+    EXPECT_EQ(upload({.openDirError = QStringLiteral("weg")}, {}), QStringLiteral("ftp.example.org: weg"));
+}
+
+TEST_F(UploadTest, AnyFailedFileMakesTheUploadAFailure) {
+    const QString answer = upload({.failingFiles = {QStringLiteral("a.VTD")}},
+                                  {QStringLiteral("a.VTD"), QStringLiteral("b.VTD"), QStringLiteral("c.VTD")});
+    EXPECT_EQ(answer, QStringLiteral("ftp.example.org: a.VTD abgelehnt"));
+    EXPECT_TRUE(calls.contains(QStringLiteral("Upload c.VTD"))) << "every file is still tried";
+}

@@ -1,0 +1,450 @@
+// The server client against real FTPS (vsftpd) and SFTP (OpenSSH) servers on
+// loopback, plus the parts that need no server.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <atomic>
+#include <chrono>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/stat.h>
+#include <thread>
+
+#include "FtpLib.h"
+#include "FtpListing.h"
+#include "TestServers.h"
+#include "TestSupport.h"
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+const QString NetworkHint = QStringLiteral("Prüfen Sie Ihre Internet/Wlan Verbindung!");
+
+QSet<QString> fileNames(const TFtpManager& ftp) {
+    QSet<QString> names;
+    for (const TFtpFileData& f : ftp.FileList())
+        names.insert(f.Filename);
+    return names;
+}
+
+QSet<QString> dirNames(const TFtpManager& ftp) {
+    QSet<QString> names;
+    for (const TFtpDirData& d : ftp.DirList())
+        names.insert(d.Dirname);
+    return names;
+}
+
+void setModified(const QString& file, const QDateTime& when) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+// The fingerprint as OpenSSH itself shows it.
+QString sshFingerprint(const QString& publicKeyFile) {
+    QProcess keygen;
+    keygen.start("ssh-keygen", {"-l", "-E", "sha256", "-f", publicKeyFile});
+    keygen.waitForFinished();
+    return QString::fromLatin1(keygen.readAllStandardOutput()).section(' ', 1, 1);
+}
+
+std::string lastErrorOf(const TFtpManager& ftp) {
+    return ftp.LastError().toStdString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Without a server
+
+TEST(FtpListingTest, KeepsFoldersAndFilesWithTheirNamesAndTimes) {
+    const QDateTime now(QDate(2026, 12, 13), QTime(14, 0), Qt::UTC);
+    const QByteArray listing =
+        "total 12\r\n"
+        "drwxr-xr-x    2 1001     0            4096 Dec 13 13:55 12.05.2024\r\n"
+        "-rw-r--r--    1 club     club           42 Dec 31 23:10 Jahres Ende.vtd\r\n"
+        "-rw-r--r--    1 0        0               0 May 12  2024  lead space\r\n"
+        "lrwxrwxrwx    1 0        0               4 Dec 13 13:55 escape -> /etc\r\n"
+        "crw-rw-rw-    1 0        0            1, 3 Dec 13 13:55 null\r\n"
+        "drwxr-xr-x    3 club     club         4096 Dec 13 13:55 .\r\n"
+        "drwxr-xr-x    3 club     club         4096 Dec 13 13:55 ..\r\n"
+        "12-13-26  01:52PM       <DIR>          13.12.2026\r\n"
+        "12-13-2026  09:05      1234 dos file.zip\r\n"
+        "not a listing line\r\n";
+    const QList<TFtpListEntry> entries = ParseFtpListing(listing, true, now);
+    QStringList names;
+    for (const TFtpListEntry& e : entries)
+        names << (e.IsDir ? "d:" : "f:") + e.Name;
+    EXPECT_EQ(names, QStringList({"d:12.05.2024", "f:Jahres Ende.vtd", "f: lead space", "d:13.12.2026",
+                                  "f:dos file.zip"}));
+    ASSERT_EQ(entries.size(), 5);
+    EXPECT_EQ(entries[0].Modified.toUTC(), QDateTime(QDate(2026, 12, 13), QTime(13, 55), Qt::UTC));
+    // "Dec 31" ahead of 13 December belongs to the year before.
+    EXPECT_EQ(entries[1].Modified.toUTC(), QDateTime(QDate(2025, 12, 31), QTime(23, 10), Qt::UTC));
+    EXPECT_EQ(entries[2].Modified.toUTC(), QDateTime(QDate(2024, 5, 12), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(entries[3].Modified.toUTC(), QDateTime(QDate(2026, 12, 13), QTime(13, 52), Qt::UTC));
+    EXPECT_EQ(entries[4].Modified.toUTC(), QDateTime(QDate(2026, 12, 13), QTime(9, 5), Qt::UTC));
+}
+
+TEST(FtpListingTest, NamesThatCouldLeaveTheFolderAreUnsafe) {
+    for (const QString& bad : {QString(), QString("."), QString(".."), QString("a/b"), QString("a\\b"),
+                               QString("new\nline"), QString("bell\x07"), QString("tab\tname")})
+        EXPECT_FALSE(IsSafeRemoteName(bad)) << bad.toStdString();
+    for (const QString& good : {QString("x.vtd"), QString("..."), QString("12.05.2024"), QString(" blank "),
+                                QString("Übersicht.pdf")})
+        EXPECT_TRUE(IsSafeRemoteName(good)) << good.toStdString();
+}
+
+TEST(FtpManagerTest, PortFallsBackToTheProtocolDefault) {
+    struct Case {
+        bool ftps;
+        QString port;
+        int expected;
+    };
+    for (const Case& c : {Case{true, "", 21}, Case{true, "abc", 21}, Case{false, "", 22}, Case{false, "abc", 22},
+                          Case{true, "2121", 2121}, Case{false, " 2222 ", 2222}, Case{false, "70000", 22}})
+        EXPECT_EQ(TFtpManager(c.ftps, "h", "u", "p", c.port, "/").Port(), c.expected) << c.port.toStdString();
+}
+
+TEST(FtpManagerTest, CurrentFolderAlwaysEndsInASeparator) {
+    EXPECT_EQ(TFtpManager(false, "h", "u", "p", "", "").AktDir(), "/");
+    EXPECT_EQ(TFtpManager(false, "h", "u", "p", "", "upload").AktDir(), "upload/");
+    EXPECT_EQ(TFtpManager(false, "h", "u", "p", "", "/club/").AktDir(), "/club/");
+    EXPECT_EQ(TFtpManager(false, "h", "u", "p", "", "club\\").AktDir(), "club\\");
+}
+
+class FtpManagerLocalTest : public TempDirTest {};
+
+TEST_F(FtpManagerLocalTest, FailuresBeforeAnyServerContactCarryAText) {
+    TFtpManager ftp(true, "127.0.0.1", "u", "p", "21", "/");
+    ftp.SetSilentMode(true);
+    // A local file that cannot be read is a failed upload, not an exception.
+    EXPECT_FALSE(ftp.UploadFileStream(path("missing.vtd")));
+    EXPECT_THAT(lastErrorOf(ftp), StartsWith("Fehler beim Upload: "));
+    EXPECT_GT(ftp.LastError().size(), QString("Fehler beim Upload: ").size());
+
+    TFtpManager badHost(true, "bad host/name", "u", "p", "21", "/");
+    badHost.SetSilentMode(true);
+    EXPECT_FALSE(badHost.Connect(true));
+    EXPECT_THAT(lastErrorOf(badHost), HasSubstr("bad host/name"));
+    EXPECT_TRUE(prompter().messages().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Against real servers
+
+class FtpServerTest : public TempDirTest, public ::testing::WithParamInterface<TTestServer::Kind> {
+protected:
+    static std::map<int, std::unique_ptr<TTestServer>>& servers() {
+        static std::map<int, std::unique_ptr<TTestServer>> running;
+        return running;
+    }
+    static void TearDownTestSuite() { servers().clear(); }
+
+    void SetUp() override {
+        TempDirTest::SetUp();
+        const QString missing = TTestServer::MissingProgram(GetParam());
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        std::unique_ptr<TTestServer>& slot = servers()[GetParam()];
+        if (!slot) {
+            QString error;
+            slot = TTestServer::Start(GetParam(), error);
+            ASSERT_TRUE(slot) << error.toStdString();
+        }
+        server = slot.get();
+        server->ClearRoot();
+        if (ftps())
+            qputenv("VANTRELO_CA_FILE", server->CaFile().toLocal8Bit());
+    }
+    void TearDown() override {
+        qunsetenv("VANTRELO_CA_FILE");
+        TempDirTest::TearDown();
+    }
+
+    bool ftps() const { return GetParam() == TTestServer::Ftps; }
+
+    // The account folder: "/" for FTPS, whose base is the login folder
+    // whatever the account names; the server's folder for SFTP.
+    std::unique_ptr<TFtpManager> client(const QString& password = {}, const QString& dir = {},
+                                        const QString& port = {}) {
+        const QString folder = !dir.isEmpty() ? dir : ftps() ? QStringLiteral("/") : server->Root();
+        auto ftp = std::make_unique<TFtpManager>(ftps(), TTestServer::Host(), server->Account().User,
+                                                 password.isEmpty() ? server->Account().Password : password,
+                                                 port.isEmpty() ? QString::number(server->Port()) : port, folder);
+        ftp->SetSilentMode(true);
+        return ftp;
+    }
+
+    QString serverPath(const QString& relative) const { return server->Root() + "/" + relative; }
+
+    // Puts a file into the server's tree; its folders belong to the account.
+    void putOnServer(const QString& relative, const QByteArray& bytes) {
+        writeFile(serverPath(relative), bytes);
+        for (QString part = QFileInfo(relative).path(); part != "."; part = QFileInfo(part).path())
+            server->GiveToAccount(serverPath(part));
+    }
+
+    TTestServer* server = nullptr;
+};
+
+std::string KindName(const ::testing::TestParamInfo<TTestServer::Kind>& info) {
+    return info.param == TTestServer::Ftps ? "Ftps" : "Sftp";
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, FtpServerTest, ::testing::Values(TTestServer::Ftps, TTestServer::Sftp), KindName);
+
+TEST_P(FtpServerTest, UploadsIntoANewAndThenAnExistingDayFolder) {
+    const QString day = "13.12.2026";
+    const QDateTime stamp(QDate(2026, 5, 1), QTime(10, 0, 0));
+    writeFile(path("export_1.vtd"), "first");
+    setModified(path("export_1.vtd"), stamp);
+
+    auto ftp = client();
+    ASSERT_TRUE(ftp->Connect(true)) << lastErrorOf(*ftp);
+    EXPECT_TRUE(ftp->isConnected());
+    EXPECT_FALSE(ftp->DirExists(day));
+    ASSERT_TRUE(ftp->CreateDir(day)) << lastErrorOf(*ftp);
+    ASSERT_TRUE(ftp->OpenDir(day)) << lastErrorOf(*ftp);
+    EXPECT_EQ(ftp->AktDir(), serverPath(day) + "/");
+    ASSERT_TRUE(ftp->UploadFileStream(path("export_1.vtd"))) << lastErrorOf(*ftp);
+    EXPECT_EQ(readFile(serverPath(day + "/export_1.vtd")), "first");
+    if (!ftps()) {  // SFTP keeps the file's time
+        EXPECT_EQ(QFileInfo(serverPath(day + "/export_1.vtd")).lastModified(), stamp);
+    }
+    ftp->Disconnect();
+    EXPECT_FALSE(ftp->isConnected());
+
+    // The next upload of the day finds the folder and replaces a file of the same name.
+    writeFile(path("export_1.vtd"), "second");
+    auto again = client();
+    ASSERT_TRUE(again->Connect(true)) << lastErrorOf(*again);
+    EXPECT_TRUE(again->DirExists(day));
+    EXPECT_TRUE(again->DirExists("a/" + day));
+    EXPECT_FALSE(again->DirExists(day + "/"));
+    EXPECT_TRUE(again->CreateDir(day));
+    ASSERT_TRUE(again->OpenDir(day)) << lastErrorOf(*again);
+    ASSERT_TRUE(again->UploadFileStream(path("export_1.vtd"))) << lastErrorOf(*again);
+    EXPECT_EQ(readFile(serverPath(day + "/export_1.vtd")), "second");
+
+    // A failed folder stays visible in LastError.
+    EXPECT_FALSE(again->CreateDir("missing/child"));
+    EXPECT_THAT(lastErrorOf(*again), StartsWith("Verzeichnis konnte nicht erstellt werden: "));
+    EXPECT_GT(again->LastError().size(), QString("Verzeichnis konnte nicht erstellt werden: ").size());
+}
+
+TEST_P(FtpServerTest, ListsDownloadsAndReturnsStraightToTheBaseFolder) {
+    putOnServer("12.05.2024/a.vtd", "alpha");
+    putOnServer("12.05.2024/b.zip", "beta");
+    putOnServer("12.05.2024 /other.vtd", "blank");
+    putOnServer("top.vts", "top");
+    const QDateTime stamp(QDate(2024, 5, 12), QTime(8, 30, 0));
+    setModified(serverPath("12.05.2024/a.vtd"), stamp);
+
+    // The account folder "/" is not where the login starts: the base is the
+    // folder the connection started in, and ResetDir goes straight back there.
+    auto ftp = client();
+    ASSERT_TRUE(ftp->Connect(true)) << lastErrorOf(*ftp);
+    EXPECT_EQ(ftp->AktDir(), server->Root() + "/");
+    EXPECT_EQ(dirNames(*ftp), QSet<QString>({"12.05.2024", "12.05.2024 "}));
+    EXPECT_EQ(fileNames(*ftp), QSet<QString>({"top.vts"}));
+
+    ASSERT_TRUE(ftp->OpenDir("12.05.2024")) << lastErrorOf(*ftp);
+    EXPECT_EQ(ftp->AktDir(), serverPath("12.05.2024/"));
+    EXPECT_EQ(fileNames(*ftp), QSet<QString>({"a.vtd", "b.zip"}));
+    const TFtpFileData* a = ftp->GetFileData("A.VTD");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Path, serverPath("12.05.2024"));
+    EXPECT_EQ(FormatDate(a->LastModify), "12.05.2024");
+
+    writeFile(path("a.vtd"), "stale local copy");
+    ASSERT_TRUE(ftp->DownloadFile("a.vtd", path("a.vtd"), false)) << lastErrorOf(*ftp);
+    EXPECT_EQ(readFile(path("a.vtd")), "alpha");
+    EXPECT_EQ(QFileInfo(path("a.vtd")).lastModified(), stamp);
+    EXPECT_TRUE(QFile::exists(serverPath("12.05.2024/a.vtd")));
+
+    ASSERT_TRUE(ftp->DownloadFile("b.zip", path("b.zip"), true)) << lastErrorOf(*ftp);
+    EXPECT_EQ(readFile(path("b.zip")), "beta");
+    EXPECT_FALSE(QFile::exists(serverPath("12.05.2024/b.zip")));
+
+    EXPECT_FALSE(ftp->DownloadFile("gone.vtd", path("gone.vtd"), false));
+    EXPECT_THAT(lastErrorOf(*ftp), StartsWith("Fehler beim Download: "));
+    EXPECT_FALSE(QFile::exists(path("gone.vtd")));
+
+    ASSERT_TRUE(ftp->ResetDir(false));
+    EXPECT_EQ(ftp->AktDir(), server->Root() + "/");
+    ASSERT_TRUE(ftp->OpenDir("12.05.2024 ")) << lastErrorOf(*ftp);
+    EXPECT_EQ(fileNames(*ftp), QSet<QString>({"other.vtd"}));
+    ASSERT_TRUE(ftp->ResetDir(true)) << lastErrorOf(*ftp);
+    EXPECT_EQ(ftp->AktDir(), server->Root() + "/");
+    EXPECT_TRUE(ftp->DirExists("12.05.2024"));
+}
+
+TEST_P(FtpServerTest, WrongPasswordIsRefusedWithoutTheNetworkHint) {
+    const QString wrong = "not-the-Password-42";
+    auto ftp = client(wrong);
+    ftp->SetSilentMode(false);
+    EXPECT_FALSE(ftp->Connect(true));
+    EXPECT_FALSE(ftp->isConnected());
+    EXPECT_FALSE(ftp->LastError().trimmed().isEmpty());
+    EXPECT_THAT(lastErrorOf(*ftp), ::testing::Not(HasSubstr(NetworkHint.toStdString())));
+    EXPECT_THAT(lastErrorOf(*ftp), ::testing::Not(HasSubstr(wrong.toStdString())));
+    // Without silent mode the failure is shown once, and only then.
+    EXPECT_EQ(prompter().messages(), QStringList{ftp->LastError()});
+}
+
+TEST_P(FtpServerTest, DeadPortFailsWithTheNetworkHint) {
+    auto ftp = client({}, {}, QString::number(TTestServer::FreePort()));
+    EXPECT_FALSE(ftp->Connect(true));
+    const QStringList lines = ftp->LastError().split("\r\n");
+    ASSERT_EQ(lines.size(), 2) << lastErrorOf(*ftp);
+    EXPECT_FALSE(lines[0].trimmed().isEmpty());
+    EXPECT_EQ(lines[1], NetworkHint);
+    EXPECT_TRUE(prompter().messages().isEmpty());
+}
+
+TEST_P(FtpServerTest, HostileListingNamesAreSkipped) {
+    putOnServer("ok.vtd", "ok");
+    putOnServer("back\\slash.vtd", "x");
+    putOnServer("ctl\x01.vtd", "x");
+    putOnServer("new\nline.vtd", "x");
+    ASSERT_TRUE(QFile::link("/etc", serverPath("escape")));
+    ASSERT_TRUE(QFile::link(serverPath("ok.vtd"), serverPath("link.vtd")));
+
+    auto ftp = client();
+    ASSERT_TRUE(ftp->Connect(true)) << lastErrorOf(*ftp);
+    for (const QString& name : fileNames(*ftp) + dirNames(*ftp))
+        EXPECT_TRUE(IsSafeRemoteName(name)) << name.toStdString();
+    EXPECT_TRUE(fileNames(*ftp).contains("ok.vtd"));
+    for (const char* left : {"escape", "link.vtd", "back\\slash.vtd", "ctl\x01.vtd", "new\nline.vtd"})
+        EXPECT_FALSE(fileNames(*ftp).contains(left) || dirNames(*ftp).contains(left)) << left;
+
+    // A name that is not one entry of the folder is not fetched.
+    EXPECT_FALSE(ftp->DownloadFile("../ok.vtd", path("x.vtd"), false));
+    EXPECT_THAT(lastErrorOf(*ftp), StartsWith("Fehler beim Download: "));
+    EXPECT_FALSE(QFile::exists(path("x.vtd")));
+}
+
+TEST_P(FtpServerTest, ABrokenTransferLeavesNothingPartialBehind) {
+    {
+        // Sparse: large on the wire, nothing on the disk.
+        QFile big(serverPath("big.vtd"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(512) * 1024 * 1024));
+    }
+    writeFile(path("big.vtd"), "older copy");
+    auto ftp = client();
+    ASSERT_TRUE(ftp->Connect(false)) << lastErrorOf(*ftp);
+
+    // The partial download may have no name yet (an unnamed temporary file),
+    // so the watcher finds it among the process's open files.
+    std::atomic<bool> finished = false;
+    std::atomic<bool> killed = false;
+    const QString folder = dir() + "/";
+    std::thread watcher([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!finished && std::chrono::steady_clock::now() < deadline) {
+            for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files)) {
+                const QString target = fd.symLinkTarget();
+                struct stat info {};
+                if (target.startsWith(folder) && !target.endsWith("/big.vtd") &&
+                    ::stat(QFile::encodeName(fd.filePath()).constData(), &info) == 0 && info.st_size >= 1024 * 1024) {
+                    server->KillSessions();
+                    killed = true;
+                    return;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const bool ok = ftp->DownloadFile("big.vtd", path("big.vtd"), false);
+    finished = true;
+    watcher.join();
+    QFile::remove(serverPath("big.vtd"));
+
+    ASSERT_TRUE(killed) << "the download ended before the server could be stopped";
+    EXPECT_FALSE(ok);
+    EXPECT_THAT(lastErrorOf(*ftp), StartsWith("Fehler beim Download: "));
+    EXPECT_GT(ftp->LastError().size(), QString("Fehler beim Download: ").size());
+    EXPECT_EQ(readFile(path("big.vtd")), "older copy");
+    QStringList left = QDir(dir()).entryList(QDir::Files | QDir::Hidden);
+    left.removeOne("known_hosts");
+    EXPECT_EQ(left, QStringList{"big.vtd"});
+}
+
+// ---------------------------------------------------------------------------
+// FTPS only
+
+class FtpsServerTest : public FtpServerTest {};
+INSTANTIATE_TEST_SUITE_P(Ftps, FtpsServerTest, ::testing::Values(TTestServer::Ftps), KindName);
+
+TEST_P(FtpsServerTest, AnUntrustedCertificateIsRefused) {
+    qunsetenv("VANTRELO_CA_FILE");
+    auto ftp = client();
+    EXPECT_FALSE(ftp->Connect(true));
+    EXPECT_THAT(lastErrorOf(*ftp), HasSubstr("certificate"));
+    EXPECT_THAT(lastErrorOf(*ftp), ::testing::Not(HasSubstr(NetworkHint.toStdString())));
+}
+
+// ---------------------------------------------------------------------------
+// SFTP only
+
+class SftpServerTest : public FtpServerTest {};
+INSTANTIATE_TEST_SUITE_P(Sftp, SftpServerTest, ::testing::Values(TTestServer::Sftp), KindName);
+
+TEST_P(SftpServerTest, AHostKeyIsRecordedAndAChangedOneRefused) {
+    {
+        auto first = client();
+        ASSERT_TRUE(first->Connect(false)) << lastErrorOf(*first);
+    }
+    const QByteArray known = readFile(path("known_hosts"));
+    const QByteArray publicKey = readFile(server->HostKeyFile()).split(' ').value(1);
+    EXPECT_TRUE(known.contains("127.0.0.1"));
+    EXPECT_TRUE(known.contains(publicKey));
+    {
+        auto second = client();
+        ASSERT_TRUE(second->Connect(false)) << lastErrorOf(*second);
+    }
+
+    const QString oldPrint = sshFingerprint(server->HostKeyFile());
+    QString error;
+    ASSERT_TRUE(server->ReplaceHostKey(error)) << error.toStdString();
+    const QString newPrint = sshFingerprint(server->HostKeyFile());
+    ASSERT_NE(oldPrint, newPrint);
+    const qsizetype logBefore = server->Log().size();
+
+    auto ftp = client();
+    EXPECT_FALSE(ftp->Connect(true));
+    EXPECT_THAT(lastErrorOf(*ftp), HasSubstr("127.0.0.1"));
+    EXPECT_THAT(lastErrorOf(*ftp), HasSubstr(oldPrint.toStdString()));
+    EXPECT_THAT(lastErrorOf(*ftp), HasSubstr(newPrint.toStdString()));
+    EXPECT_EQ(readFile(path("known_hosts")), known);
+    // No login was tried: the server saw no user and no password.
+    const QByteArray log = server->Log().mid(logBefore);
+    EXPECT_FALSE(log.contains("password") || log.contains("Accepted") || log.contains("Failed")) << log.constData();
+}
+
+TEST_P(SftpServerTest, KeyboardInteractiveLoginAnswersThePasswordPrompt) {
+    auto ftp = client();
+    ftp->SetSFTP_KeyboardInteractive("Password:");
+    ASSERT_TRUE(ftp->Connect(true)) << lastErrorOf(*ftp);
+    EXPECT_EQ(ftp->AktDir(), server->Root() + "/");
+}
+
+TEST_P(SftpServerTest, ARelativeAccountFolderCountsFromTheStartFolder) {
+    auto missing = client({}, "upload");
+    EXPECT_FALSE(missing->Connect(true));
+    EXPECT_FALSE(missing->LastError().isEmpty());
+
+    putOnServer("upload/x.vtd", "x");
+    auto ftp = client({}, "upload");
+    ASSERT_TRUE(ftp->Connect(true)) << lastErrorOf(*ftp);
+    EXPECT_EQ(ftp->AktDir(), serverPath("upload/"));
+    EXPECT_EQ(fileNames(*ftp), QSet<QString>({"x.vtd"}));
+}

@@ -1,0 +1,333 @@
+#include "TestServers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const VsftpdProgram = "/usr/sbin/vsftpd";
+const char* const SshdProgram = "/usr/sbin/sshd";
+const char* const AccountName = "vantrelotest";
+
+// Runs a helper program to its end; false with its output when it fails.
+bool run(const QString& program, const QStringList& args, QString& error, const QByteArray& input = {}) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    if (!process.waitForStarted(10000)) {
+        error = program + ": " + process.errorString();
+        return false;
+    }
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        error = program + " " + args.join(' ') + ": " + QString::fromLocal8Bit(process.readAll());
+        return false;
+    }
+    return true;
+}
+
+QString programPath(const QString& name) {
+    for (const QString& dir : {"/usr/sbin", "/usr/bin", "/sbin", "/bin"}) {
+        const QString path = dir + "/" + name;
+        if (QFileInfo(path).isExecutable())
+            return path;
+    }
+    return {};
+}
+
+bool writeText(const QString& path, const QString& text, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+        error = path + ": " + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString randomPassword() {
+    static const QString chars = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString password;
+    for (int i = 0; i < 24; ++i)
+        password += chars[QRandomGenerator::system()->bounded(int(chars.size()))];
+    return password;
+}
+
+// The account is shared by every test process on the machine; its password
+// changes per process, so a process keeps the lock until it ends.
+TTestAccount g_account;
+QString g_accountError;
+
+bool ensureAccount(QString& error) {
+    if (!g_account.User.isEmpty())
+        return true;
+    if (!g_accountError.isEmpty()) {
+        error = g_accountError;
+        return false;
+    }
+    if (geteuid() != 0) {
+        error = g_accountError = "the server tests run as root (they create a system account and start servers)";
+        return false;
+    }
+    const int lock = ::open("/tmp/vantrelo-test-account.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        error = g_accountError = "cannot lock /tmp/vantrelo-test-account.lock";
+        return false;
+    }
+    // Deliberately left open: the lock lasts as long as the process.
+    QString failure;
+    if (!getpwnam(AccountName)) {
+        if (!run(programPath("useradd"), {"-M", "-d", "/tmp", "-s", "/bin/sh", AccountName}, failure)) {
+            error = g_accountError = failure;
+            return false;
+        }
+    }
+    const QString password = randomPassword();
+    if (!run(programPath("chpasswd"), {}, failure, QString("%1:%2\n").arg(AccountName, password).toUtf8())) {
+        error = g_accountError = failure;
+        return false;
+    }
+    g_account = {AccountName, password};
+    return true;
+}
+
+sockaddr_in loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+bool accepts(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in address = loopback(port);
+    const bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+bool waitForPort(int port, QProcess& process) {
+    for (int i = 0; i < 400; ++i) {
+        if (process.state() != QProcess::Running)
+            return false;
+        if (accepts(port))
+            return true;
+        QThread::msleep(25);
+    }
+    return false;
+}
+
+// Every process below pid, found through the parent links in /proc.
+QList<pid_t> descendantsOf(pid_t root) {
+    QMultiHash<pid_t, pid_t> children;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const pid_t pid = entry.toInt(&isPid);
+        if (!isPid)
+            continue;
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        // "pid (name) state ppid ..." where the name may hold blanks.
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            children.insert(pid_t(fields[1].toInt()), pid);
+    }
+    QList<pid_t> result;
+    QList<pid_t> pending{root};
+    while (!pending.isEmpty()) {
+        for (pid_t child : children.values(pending.takeFirst())) {
+            result.append(child);
+            pending.append(child);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+QString TTestServer::MissingProgram(Kind kind) {
+    const QStringList needed = kind == Ftps ? QStringList{"vsftpd", "openssl"} : QStringList{"sshd", "ssh-keygen"};
+    for (const QString& name : needed) {
+        if (programPath(name).isEmpty())
+            return name + " is not installed";
+    }
+    return {};
+}
+
+std::unique_ptr<TTestServer> TTestServer::Start(Kind kind, QString& error) {
+    std::unique_ptr<TTestServer> server(new TTestServer(kind));
+    if (!ensureAccount(error) || !server->Prepare(error) || !server->Launch(error))
+        return nullptr;
+    return server;
+}
+
+TTestServer::~TTestServer() {
+    Stop();
+}
+
+const TTestAccount& TTestServer::Account() const {
+    return g_account;
+}
+
+QString TTestServer::Root() const {
+    return fDir.filePath("root");
+}
+
+QString TTestServer::CaFile() const {
+    return fDir.filePath("cert.pem");
+}
+
+QString TTestServer::HostKeyFile() const {
+    return fDir.filePath("hostkey.pub");
+}
+
+QByteArray TTestServer::Log() const {
+    QFile log(fDir.filePath("server.log"));
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
+int TTestServer::FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = loopback(0);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
+
+void TTestServer::GiveToAccount(const QString& path) const {
+    if (const passwd* pw = getpwnam(AccountName)) {
+        if (::lchown(QFile::encodeName(path).constData(), pw->pw_uid, pw->pw_gid) != 0)
+            ADD_FAILURE() << "cannot give " << path.toStdString() << " to the test account";
+    }
+}
+
+void TTestServer::ClearRoot() {
+    QDir(Root()).removeRecursively();
+    QDir().mkpath(Root());
+    GiveToAccount(Root());
+}
+
+bool TTestServer::Prepare(QString& error) {
+    if (!fDir.isValid()) {
+        error = "no temporary folder";
+        return false;
+    }
+    // The account must reach its folder below the temporary one.
+    QFile::setPermissions(fDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                           QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QDir(fDir.path()).mkpath("empty");
+    ClearRoot();
+    fPort = FreePort();
+    const QString d = fDir.path();
+    if (fKind == Ftps) {
+        if (!run(programPath("openssl"),
+                 {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                  "-keyout", d + "/key.pem", "-out", d + "/cert.pem", "-days", "2", "-subj", "/CN=localhost",
+                  "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"},
+                 error))
+            return false;
+        const int pasvBase = 30000 + QRandomGenerator::global()->bounded(25000);
+        return writeText(d + "/vsftpd.conf",
+                         QStringLiteral("listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nlisten_port=%1\n"
+                                        "background=NO\nanonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\n"
+                                        "local_umask=022\nlocal_root=%2/root\nallow_writeable_chroot=YES\n"
+                                        "secure_chroot_dir=%2/empty\nseccomp_sandbox=NO\nisolate=NO\n"
+                                        "isolate_network=NO\npam_service_name=vsftpd\nuserlist_enable=NO\n"
+                                        "ssl_enable=YES\nforce_local_logins_ssl=YES\nforce_local_data_ssl=YES\n"
+                                        "ssl_tlsv1=NO\nssl_sslv2=NO\nssl_sslv3=NO\nrequire_ssl_reuse=NO\n"
+                                        "rsa_cert_file=%2/cert.pem\nrsa_private_key_file=%2/key.pem\n"
+                                        "pasv_enable=YES\npasv_address=127.0.0.1\npasv_min_port=%3\n"
+                                        "pasv_max_port=%4\nxferlog_enable=NO\nlog_ftp_protocol=NO\n"
+                                        "vsftpd_log_file=%2/server.log\n")
+                             .arg(fPort)
+                             .arg(d)
+                             .arg(pasvBase)
+                             .arg(pasvBase + 20),
+                         error);
+    }
+    // OpenSSH refuses to start without its privilege separation folder.
+    QDir().mkpath("/run/sshd");
+    if (!run(programPath("ssh-keygen"), {"-q", "-t", "ed25519", "-N", "", "-f", d + "/hostkey"}, error))
+        return false;
+    return writeText(d + "/sshd_config",
+                     QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2/hostkey\nPidFile none\n"
+                                    "UsePAM yes\nPasswordAuthentication yes\nKbdInteractiveAuthentication yes\n"
+                                    "PubkeyAuthentication no\nAuthorizedKeysFile none\nPermitRootLogin no\n"
+                                    "AllowUsers %3\nStrictModes no\nSubsystem sftp internal-sftp\n"
+                                    "ForceCommand internal-sftp -d %2/root\n")
+                         .arg(fPort)
+                         .arg(d, QString::fromLatin1(AccountName)),
+                     error);
+}
+
+bool TTestServer::Launch(QString& error) {
+    fProcess = std::make_unique<QProcess>();
+    fProcess->setStandardOutputFile(fDir.filePath("stdout.log"), QIODevice::Append);
+    fProcess->setStandardErrorFile(fDir.filePath(fKind == Ftps ? "stderr.log" : "server.log"), QIODevice::Append);
+    // The server dies with the test process, even when that crashes.
+    fProcess->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    if (fKind == Ftps)
+        fProcess->start(VsftpdProgram, {fDir.filePath("vsftpd.conf")});
+    else
+        fProcess->start(SshdProgram, {"-D", "-e", "-f", fDir.filePath("sshd_config")});
+    if (fProcess->waitForStarted(10000))
+        fPid = fProcess->processId();
+    if (fPid <= 0 || !waitForPort(fPort, *fProcess)) {
+        QFile log(fDir.filePath(fKind == Ftps ? "stderr.log" : "server.log"));
+        log.open(QIODevice::ReadOnly);
+        error = QStringLiteral("the test server did not start: ") + QString::fromLocal8Bit(log.readAll()) +
+                QString::fromLocal8Bit(Log());
+        return false;
+    }
+    return true;
+}
+
+void TTestServer::KillSessions() {
+    if (fPid <= 0)
+        return;
+    for (pid_t pid : descendantsOf(pid_t(fPid)))
+        ::kill(pid, SIGKILL);
+}
+
+void TTestServer::Stop() {
+    if (!fProcess)
+        return;
+    KillSessions();
+    fProcess->kill();
+    fProcess->waitForFinished(5000);
+    fProcess.reset();
+    fPid = 0;
+}
+
+bool TTestServer::ReplaceHostKey(QString& error) {
+    Stop();
+    QFile::remove(fDir.filePath("hostkey"));
+    QFile::remove(fDir.filePath("hostkey.pub"));
+    return run(programPath("ssh-keygen"), {"-q", "-t", "ed25519", "-N", "", "-f", fDir.filePath("hostkey")}, error) &&
+           Launch(error);
+}

@@ -1,0 +1,185 @@
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "ExchangeFixture.h"
+#include "ExchangeFormat.h"
+#include "VantreloExImportLib.h"
+#include "VtsFiles.h"
+
+namespace {
+
+// Stores what is new the way the file import does, last object first.
+template <typename T, typename List>
+int speichereNeue(TVantrelo& v, List& list, bool (TVantrelo::*save)(T*)) {
+    int neu = 0;
+    for (int i = list.Count() - 1; i >= 0; --i) {
+        int id = -1;
+        std::unique_ptr<T> obj = list.Extract(list[i]);
+        if (!v.StammValueExists(*obj, id))
+            neu += (v.*save)(obj.release()) ? 1 : 0;
+    }
+    return neu;
+}
+
+QStringList orte(TVantrelo& v) {
+    QStringList r;
+    for (const TOrt* o : v.ListOrte())
+        r << o->OrtsName() + u'|' + o->Strasse + u'|' + o->Plz + u'|' + o->Ort;
+    return r;
+}
+QStringList piloten(TVantrelo& v) {
+    QStringList r;
+    for (const TPilot* p : v.ListPiloten())
+        r << p->Name + u'|' + p->VorName + u'|' + QString::number(p->hatSchulungsnachweis);
+    return r;
+}
+QStringList modelle(TVantrelo& v) {
+    QStringList r;
+    for (const TFlugmodell* m : v.ListFlugmodelle())
+        if (!m->isTempModell())
+            r << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                     .arg(m->ModellBezeichnung(), ModellTypesToStr(m->ModellTypCodes, true, false),
+                          MotorTypesToStr(m->MotorTypCodes, true, false))
+                     .arg(m->GewichtsKlasse)
+                     .arg(m->Frequenz)
+                     .arg(m->Kanal, m->Registriernummer);
+    return r;
+}
+
+}  // namespace
+
+class VtsFilesTest : public ExchangeTest {
+protected:
+    void stammdatenVon(TVantrelo& a) {
+        auto ort = std::make_unique<TOrt>();
+        ort->setOrtsName(QStringLiteral("Platz; \"Nord\""));
+        ort->Strasse = QStringLiteral("Weg 1\r\nHof");
+        ort->Plz = QStringLiteral("12345");
+        ort->Ort = QStringLiteral("Dörfle");
+        ort->Latitude = 51.2345;
+        ort->Longitude = 8.5;
+        ASSERT_TRUE(a.SaveOrt(ort.release()));
+        auto pilot = std::make_unique<TPilot>();
+        pilot->Name = QStringLiteral("Meier");
+        pilot->VorName = QStringLiteral("Max");
+        pilot->hatSchulungsnachweis = true;
+        pilot->Unterschrift = QByteArray("PNG");
+        ASSERT_TRUE(a.SavePilot(pilot.release()));
+        auto modell = std::make_unique<TFlugmodell>();
+        modell->setModellBezeichnung(QStringLiteral("Rex \"3\""));
+        modell->ModellTypCodes = {fmt_Segler, fmt_Rakete};
+        modell->MotorTypCodes = {};
+        modell->GewichtsKlasse = gk_bis_250g;
+        modell->Frequenz = f_Sonstige;
+        modell->Kanal = QStringLiteral("7");
+        modell->Registriernummer = QStringLiteral("DE.123");
+        ASSERT_TRUE(a.SaveModell(modell.release()));
+    }
+
+    std::unique_ptr<TStammdatenImport> lies(TStammArt art, const QByteArray& inhalt, TVantreloImporter& importer) {
+        const QString datei = path(QString::fromLatin1(StammdatenDateiNamen[art == sa_None ? sa_Ort : art]));
+        writeFile(datei, inhalt);
+        return importer.DoImportStammdaten(art, datei);
+    }
+};
+
+TEST_F(VtsFilesTest, MasterDataTravelsToAnotherInstallationOnce) {
+    auto a = installation(QStringLiteral("a"));
+    stammdatenVon(*a);
+    QStringList dateien;
+    ExportStammdaten({sa_Modell, sa_Ort, sa_Pilot}, a->DatabaseManager().Connection(), a->ExportPath(), dateien);
+    ASSERT_EQ(dateien.size(), 3);
+    EXPECT_TRUE(dateien[0].endsWith(QLatin1String("/Vantrelo_Orte.vts")));
+    EXPECT_TRUE(dateien[2].endsWith(QLatin1String("/Vantrelo_Modelle.vts")));
+
+    const QStringList ortZeilen = QString::fromLatin1(readFile(dateien[0])).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(ortZeilen[0], QStringLiteral("Bezeichnung;Strasse;Plz;Ort;Latitude;Longitude;"));
+    EXPECT_TRUE(ortZeilen[2].endsWith(QStringLiteral("\"D\xF6rfle\";\"51,2345\";\"8,5\";")));
+    EXPECT_EQ(QString::fromLatin1(readFile(dateien[1])),
+              QStringLiteral("Name;VorName;hatSchulungsnachweis;\r\n\"Meier\";\"Max\";True;\r\n"));
+    EXPECT_TRUE(QString::fromLatin1(readFile(dateien[2]))
+                    .startsWith(QLatin1String("Bezeichnung;\"ModellTypCodes\";\"MotorTypCodes\";GewichtsKlasse;"
+                                              "Frequenz;Kanal;Registriernummer;\r\n\"Rex \"\"3\"\"\";\"1, 7\";;\"0\";"
+                                              "\"7\";\"7\";\"DE.123\";\r\n")));
+
+    auto b = installation(QStringLiteral("b"));
+    for (int runde = 0; runde < 2; ++runde) {
+        TVantreloImporter importer;
+        auto o = importer.DoImportStammdaten(sa_Ort, dateien[0]);
+        auto p = importer.DoImportStammdaten(sa_Pilot, dateien[1]);
+        auto m = importer.DoImportStammdaten(sa_Modell, dateien[2]);
+        EXPECT_FALSE(importer.HasProtokoll());
+        const int neu = speichereNeue(*b, o->Orte, &TVantrelo::SaveOrt) +
+                        speichereNeue(*b, p->Piloten, &TVantrelo::SavePilot) +
+                        speichereNeue(*b, m->Modelle, &TVantrelo::SaveModell);
+        EXPECT_EQ(neu, runde == 0 ? 3 : 0);
+    }
+    EXPECT_EQ(orte(*b), orte(*a));
+    EXPECT_EQ(piloten(*b), piloten(*a));
+    EXPECT_EQ(modelle(*b), modelle(*a));
+}
+
+TEST_F(VtsFilesTest, ReadsShortAndLongRowsAndEveryProofForm) {
+    TVantreloImporter importer;
+    auto p = lies(sa_Pilot,
+                  "Name;VorName;hatSchulungsnachweis;\r\n\"Kurz\";\"Karl\"\r\n\"A\";\"B\";TRUE;x;y\r\n"
+                  "\"C\";\"D\";1;\r\n\"E\";\"F\";0;\r\n\"G\";\"H\";ja;\r\n",
+                  importer);
+    ASSERT_EQ(p->Piloten.Count(), 5);
+    const bool nachweis[] = {false, true, true, false, false};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(p->Piloten[i]->hatSchulungsnachweis, nachweis[i]) << i;
+    EXPECT_EQ(p->Piloten[0]->VorName, QStringLiteral("Karl"));
+    EXPECT_EQ(p->Piloten[0]->SteuererID(), -1);
+
+    auto m = lies(sa_Modell,
+                  "Bezeichnung;\"ModellTypCodes\";\"MotorTypCodes\";GewichtsKlasse;Frequenz;Kanal;Registriernummer;\r\n"
+                  "\"X\";;;\"2, 3\";\"3, 1\";;;\r\n\"Y / F\";;;;;;;\r\n",
+                  importer);
+    ASSERT_EQ(m->Modelle.Count(), 2);
+    EXPECT_EQ(m->Modelle[0]->GewichtsKlasse, kg_bis_12kg);
+    EXPECT_EQ(m->Modelle[0]->Frequenz, f_35MHz);
+    EXPECT_EQ(m->Modelle[1]->GewichtsKlasse, kg_bis_12kg);
+    EXPECT_EQ(m->Modelle[1]->Frequenz, f_2400MHz);
+    EXPECT_EQ(m->Modelle[1]->ModellBezeichnung(), QStringLiteral("Y"));
+
+    EXPECT_EQ(lies(sa_None, "Bezeichnung;Strasse;Plz;Ort;\r\n\"A\";;;;\r\n", importer)->Count(), 0);
+    EXPECT_EQ(lies(sa_Ort, "Bezeichnung;Strasse;Plz;Ort;Latitude;Longitude;\r\n", importer)->Count(), 0);
+    EXPECT_EQ(lies(sa_Ort, "", importer)->Count(), 0);
+    EXPECT_FALSE(importer.HasProtokoll());
+}
+
+TEST_F(VtsFilesTest, CodePageFilesReadLikeUtf8Files) {
+    TVantreloImporter importer;
+    auto utf8 = lies(sa_Ort, "Bezeichnung;Strasse;Plz;Ort;\r\n\"Wiese\";\"Stra\xC3\x9F" "e\";;\"M\xC3\xBCnchen\";\r\n",
+                     importer);
+    auto ansi = lies(sa_Ort, "Bezeichnung;Strasse;Plz;Ort;\r\n\"Wiese\";\"Stra\xDF" "e\";;\"M\xFCnchen\";\r\n", importer);
+    ASSERT_EQ(utf8->Orte.Count(), 1);
+    ASSERT_EQ(ansi->Orte.Count(), 1);
+    EXPECT_EQ(utf8->Orte[0]->Ort, QStringLiteral("München"));
+    EXPECT_EQ(ansi->Orte[0]->Ort, QStringLiteral("München"));
+    EXPECT_EQ(ansi->Orte[0]->Strasse, QStringLiteral("Straße"));
+}
+
+TEST_F(VtsFilesTest, FilesLackingColumnsOrCutOffGiveALineAndNothing) {
+    struct Case {
+        TStammArt art;
+        QByteArray inhalt;
+        const char* zeile;
+    };
+    const Case cases[] = {
+        {sa_Pilot, "Name;\r\n\"Meier\";\r\n", "Vantrelo_Piloten.vts: Spalten fehlen: VorName, hatSchulungsnachweis"},
+        {sa_Pilot, "Bezeichnung;Strasse;Plz;Ort;\r\n\"A\";;;;\r\n",
+         "Vantrelo_Piloten.vts: Spalten fehlen: Name, VorName, hatSchulungsnachweis"},
+        {sa_Ort, "Bezeichnung;Strasse;Plz;Ort;\r\n\"A\";;;;\r\n\"B\";\"Weg", "Vantrelo_Orte.vts: Datei ist unvollständig"},
+    };
+    for (const Case& c : cases) {
+        TVantreloImporter importer;
+        EXPECT_EQ(lies(c.art, c.inhalt, importer)->Count(), 0) << c.zeile;
+        ASSERT_EQ(importer.ProtokollZeilen().size(), 1) << c.zeile;
+        EXPECT_TRUE(importer.ProtokollZeilen().first().startsWith(QString::fromUtf8(c.zeile)))
+            << importer.Protokoll().toStdString();
+    }
+    TVantreloImporter importer;
+    EXPECT_THROW(importer.DoImportStammdaten(sa_Ort, path(QStringLiteral("gibtsnicht.vts"))), EVantreloImportError);
+}

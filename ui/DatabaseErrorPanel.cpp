@@ -1,0 +1,62 @@
+#include "DatabaseErrorPanel.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "SprachenLib.h"
+
+namespace {
+// Fixed here rather than taken from the style, so the message stands out
+// whatever style is active.
+QFont boldFont(QFont font) {
+    font.setBold(true);
+    font.setPixelSize(16);
+    return font;
+}
+constexpr double kOpacity = 0.8;
+}  // namespace
+
+TDatabaseErrorPanel::TDatabaseErrorPanel(QWidget* parent)
+    : QWidget(parent), fCloseButton(new QPushButton(this)), fMessageLabel(new QLabel(this)) {
+    setObjectName(QStringLiteral("NoDatabasePanel"));
+
+    fMessageLabel->setObjectName(QStringLiteral("lbNoDatabase"));
+    fMessageLabel->setText(MessageText());
+    fMessageLabel->setFont(boldFont(fMessageLabel->font()));
+    fMessageLabel->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    fMessageLabel->setWordWrap(true);
+    fMessageLabel->setAlignment(Qt::AlignCenter);
+    fMessageLabel->setContentsMargins(20, 20, 20, 20);
+
+    fCloseButton->setObjectName(QStringLiteral("btCloseNoDatabaseApp"));
+    fCloseButton->setText(TranslateText(QStringLiteral("Anwendung schließen")));
+    fCloseButton->setFont(boldFont(fCloseButton->font()));
+    fCloseButton->setFixedHeight(50);
+    fCloseButton->setStyleSheet(QStringLiteral("background-color: #9ACD32;"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(fMessageLabel, 1);
+    layout->addWidget(fCloseButton);
+}
+
+QString TDatabaseErrorPanel::MessageText() {
+    return QStringList{
+        TranslateText(QStringLiteral("Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!")),
+        TranslateText(QStringLiteral("Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo Lese- "
+                                     "und Schreibrechte zugelassen sind.")),
+        TranslateText(QStringLiteral("Beenden Sie bitte nun die App!")),
+    }
+        .join(QLatin1Char('\n'));
+}
+
+void TDatabaseErrorPanel::paintEvent(QPaintEvent*) {
+    // Translucent, so the disabled window shows through.
+    QPainter painter(this);
+    QColor background = palette().color(QPalette::Window);
+    background.setAlphaF(kOpacity);
+    painter.fillRect(rect(), background);
+}

@@ -1,0 +1,99 @@
+#include "DelayTimer.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+#include "Prompter.h"
+
+TDelayTimer::TDelayTimer(int delay, TDelayFunction proc) : fDelay(delay), fproc(std::move(proc)) {
+    fTimer = new QTimer;
+    fTimer->setInterval(fDelay);
+    QObject::connect(fTimer, &QTimer::timeout, fTimer, [this] { DoTimer(); });
+    fTimer->start();
+}
+
+TDelayTimer::TDelayTimer(int delay, bool FreeOnFinish, TDelayFunction proc) : TDelayTimer(delay, std::move(proc)) {
+    fFreeOnFinish = FreeOnFinish;
+}
+
+TDelayTimer::~TDelayTimer() {
+    *fAlive = false;
+    fTimer->stop();
+    QObject::disconnect(fTimer, nullptr, nullptr, nullptr);
+    // A QTimer must not be deleted inside its own tick; it goes on the next turn.
+    if (fFiring)
+        fTimer->deleteLater();
+    else
+        delete fTimer;
+}
+
+bool TDelayTimer::IsPending() const { return fTimer->isActive(); }
+
+void TDelayTimer::DoTimer() {
+    fTimer->stop();  // exactly once, however long the action takes
+    fFiring = true;
+    const std::shared_ptr<bool> alive = fAlive;
+    if (fproc) {
+        // A copy runs, so an action that releases this timer does not
+        // destroy itself while it is running.
+        const TDelayFunction proc = fproc;
+        proc();
+    }
+    if (!*alive)
+        return;
+    if (fFreeOnFinish) {
+        delete this;
+        return;
+    }
+    fFiring = false;
+}
+
+TDelayTimerList::~TDelayTimerList() = default;
+
+TDelayTimer* TDelayTimerList::CreateTimer(int delay, TDelayFunction proc) {
+    // The timer is known only once it exists; it cannot tick before this returns.
+    auto self = std::make_shared<TDelayTimer*>(nullptr);
+    auto timer = std::make_unique<TDelayTimer>(delay, false, [this, proc = std::move(proc), self] {
+        if (proc)
+            proc();
+        RemoveTimer(*self);
+    });
+    *self = timer.get();
+    FTimerList.push_back(std::move(timer));
+    return *self;
+}
+
+void TDelayTimerList::RemoveTimer(TDelayTimer* timer) {
+    const auto it = std::find_if(FTimerList.begin(), FTimerList.end(),
+                                 [timer](const std::unique_ptr<TDelayTimer>& t) { return t.get() == timer; });
+    if (it != FTimerList.end())
+        FTimerList.erase(it);
+}
+
+void TDelayTimerList::DelayedMessage(const QString& msg) {
+    CreateTimer(100, [msg] { ShowMessageDialog(msg); });
+}
+
+void TDelayTimerList::SetDelayedFocus(int delay, QWidget* Control) {
+    CreateTimer(delay, [control = QPointer<QWidget>(Control)] {
+        if (control)
+            control->setFocus();
+    });
+}
+
+namespace {
+std::unique_ptr<TDelayTimerList> gDelayTimerList;
+
+// Pending timers hold QTimers, which must go while the application still exists.
+void ReleaseDelayTimerList() { gDelayTimerList.reset(); }
+}  // namespace
+
+TDelayTimerList& DelayTimerList() {
+    if (!gDelayTimerList) {
+        gDelayTimerList = std::make_unique<TDelayTimerList>();
+        qAddPostRoutine(ReleaseDelayTimerList);
+    }
+    return *gDelayTimerList;
+}

@@ -1,0 +1,8 @@
+#include "OverviewPage.h"
+
+#include <QVBoxLayout>
+
+TOverviewPage::TOverviewPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("tabUebersicht"));
+    new QVBoxLayout(this);
+}

@@ -1,0 +1,38 @@
+#include "WidgetPrompter.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
+QString boxTitle() {
+    return QGuiApplication::applicationDisplayName();
+}
+}  // namespace
+
+void TWidgetPrompter::message(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, boxTitle(), text, QMessageBox::Ok, dialogParent());
+    box.exec();
+}
+
+bool TWidgetPrompter::question(const QString& text, bool defaultYes) {
+    QMessageBox box(QMessageBox::Question, boxTitle(), text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString TWidgetPrompter::openFileName(const QString& caption, const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileName(dialogParent(), caption, folder, filter);
+}
+
+QString TWidgetPrompter::folderName(const QString& caption, const QString& folder) {
+    return QFileDialog::getExistingDirectory(dialogParent(), caption, folder);
+}
+
+bool TWidgetPrompter::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The prompter of an interactive run: real message boxes, questions and
+// file dialogs over the active window, and the desktop's opener for links
+// and files. Main thread only, like the dialogs it shows.
+
+#include "Prompter.h"
+
+class TWidgetPrompter : public TPrompter {
+public:
+    void message(const QString& text) override;
+    bool question(const QString& text, bool defaultYes) override;
+    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    QString folderName(const QString& caption, const QString& folder) override;
+    bool openUrl(const QUrl& url) override;
+};

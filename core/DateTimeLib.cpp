@@ -1,6 +1,7 @@
 #include "DateTimeLib.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 // 30 December 1899; constexpr, so globals elsewhere may convert dates while the program loads.
@@ -40,8 +41,14 @@ TDateTime Now() { return DateTimeFromQt(QDateTime::currentDateTime()); }
 TDateTime Today() { return EncodeDateTime(QDate::currentDate()); }
 
 QString DateTimeToDbText(TDateTime value) {
-    return DateOf(value).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
-           TimeOf(value).toString(QStringLiteral("HH:mm:ss.zzz"));
+    // Formatted by hand: every stored and bound timestamp passes here, and
+    // Qt's pattern formatter costs more than the insert it feeds.
+    const QDate d = DateOf(value);
+    const int ms = TimeOf(value).msecsSinceStartOfDay();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(),
+                  ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+    return QString::fromLatin1(buf);
 }
 
 bool DbTextToDateTime(const QString& text, TDateTime& value) {

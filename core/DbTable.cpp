@@ -147,8 +147,13 @@ bool TDbTable::post() {
             if (!m_changes.contains(it.key()))
                 m_changes.insert(it.key(), it.value());
     }
-    for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it) {
-        names.append(it.key());
+    // In column order, so the same kind of change gives the same statement
+    // text and reuses its prepared statement.
+    for (const QString& column : std::as_const(m_columns)) {
+        auto it = m_changes.constFind(column);
+        if (it == m_changes.cend())
+            continue;
+        names.append(column);
         values.append(it.value());
     }
     QString sql;

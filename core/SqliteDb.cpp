@@ -44,6 +44,7 @@ bool TSqlDatabase::open(const QString& path, const QByteArray& key, bool create)
 
 void TSqlDatabase::close() {
     std::lock_guard lock(m_mutex);
+    clearStatementCache();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -64,6 +65,32 @@ bool TSqlDatabase::exec(const QString& sql) {
         return false;
     }
     return true;
+}
+
+sqlite3_stmt* TSqlDatabase::takeCachedStatement(const QString& sql) {
+    auto it = m_statementCache.find(sql);
+    if (it == m_statementCache.end())
+        return nullptr;
+    sqlite3_stmt* stmt = it.value();
+    m_statementCache.erase(it);
+    return stmt;
+}
+
+void TSqlDatabase::returnStatement(const QString& sql, sqlite3_stmt* stmt) {
+    constexpr int kMaxCachedStatements = 64;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!m_db || m_statementCache.contains(sql) || m_statementCache.size() >= kMaxCachedStatements) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    m_statementCache.insert(sql, stmt);
+}
+
+void TSqlDatabase::clearStatementCache() {
+    for (sqlite3_stmt* stmt : std::as_const(m_statementCache))
+        sqlite3_finalize(stmt);
+    m_statementCache.clear();
 }
 
 qint64 TSqlDatabase::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : -1; }
@@ -124,6 +151,10 @@ TSqlQuery::TSqlQuery(TSqlDatabase& db, const QString& sql) : m_db(db), m_lock(db
         m_error = QStringLiteral("database not open");
         return;
     }
+    m_sql = sql;
+    m_stmt = db.takeCachedStatement(sql);
+    if (m_stmt)
+        return;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db.m_db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
         fail();
@@ -132,7 +163,10 @@ TSqlQuery::TSqlQuery(TSqlDatabase& db, const QString& sql) : m_db(db), m_lock(db
     }
 }
 
-TSqlQuery::~TSqlQuery() { sqlite3_finalize(m_stmt); }
+TSqlQuery::~TSqlQuery() {
+    if (m_stmt)
+        m_db.returnStatement(m_sql, m_stmt);
+}
 
 void TSqlQuery::fail() {
     m_ok = false;

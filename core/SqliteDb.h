@@ -5,6 +5,7 @@
 // pasted into statement texts.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -55,7 +56,14 @@ private:
     void setError(int code);
     void setError(int code, const QString& text);
 
+    // Prepared statements kept for reuse, by their text: the import and the
+    // export run the same few statements thousands of times.
+    sqlite3_stmt* takeCachedStatement(const QString& sql);
+    void returnStatement(const QString& sql, sqlite3_stmt* stmt);
+    void clearStatementCache();
+
     sqlite3* m_db = nullptr;
+    QHash<QString, sqlite3_stmt*> m_statementCache;
     QString m_path;
     int m_errorCode = 0;
     QString m_errorText;
@@ -105,6 +113,7 @@ private:
     void fail();
     TSqlDatabase& m_db;
     std::unique_lock<std::recursive_mutex> m_lock;
+    QString m_sql;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_ok = true;
     bool m_done = false;

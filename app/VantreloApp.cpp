@@ -2,20 +2,18 @@
 
 #include <QApplication>
 
+#include "InstallExportServices.h"
+#include "InstallImportServices.h"
+#include "LanguageFormTranslator.h"
 #include "Prompter.h"
 #include "SingletonLib.h"
 #include "SprachenLib.h"
+#include "VantreloCommandLine.h"
 #include "VantreloMain.h"
 #include "WidgetPrompter.h"
 
 bool IsBatchRun(const QStringList& arguments) {
-    if (arguments.size() < 2)
-        return false;
-    const QString& first = arguments.at(1);
-    for (const char* sw : {"-pdf", "-csv", "-vtd", "-ftpimport"})
-        if (first.compare(QLatin1String(sw), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return BatchArtOf(arguments) != TBatchArt::None;
 }
 
 void InstallPrompter(const QStringList& arguments) {
@@ -25,12 +23,23 @@ void InstallPrompter(const QStringList& arguments) {
         SetPrompter(std::make_shared<TWidgetPrompter>());
 }
 
-int RunMainWindow() {
+void InstallServices() {
+    InstallWidgetFormTranslator();
+    // Installs the mail hand-off beside the exporter and the upload.
+    InstallExportServices();
+    InstallImportServices();
+}
+
+int RunMainWindow(const QStringList& arguments) {
     int exitCode = 0;
     {
-        TVantreloMainDlg window;
-        window.show();
-        exitCode = QApplication::exec();
+        TVantreloMainDlg window(QString(), arguments);
+        if (window.TerminationRequested()) {
+            exitCode = window.ExitCode();
+        } else {
+            window.show();
+            exitCode = QApplication::exec();
+        }
     }
     FreeSingletons();
     return exitCode;
@@ -40,8 +49,11 @@ int RunVantrelo(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrelo"));
     QApplication::setApplicationVersion(QStringLiteral(VANTRELO_VERSION));
-    InstallPrompter(QApplication::arguments());
-    const int exitCode = RunMainWindow();
+    // Widgets follow the screen in all four orientations by themselves.
+    const QStringList arguments = QApplication::arguments();
+    InstallPrompter(arguments);
+    InstallServices();
+    const int exitCode = RunMainWindow(arguments);
     FreeSprachmanager();
     // No dialog may outlive the application object.
     SetPrompter(std::make_shared<TConsolePrompter>());

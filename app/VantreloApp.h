@@ -1,11 +1,13 @@
 #pragma once
 // Start-up of the program: the application object, the prompter that fits
-// the run, the main window and the event loop; at the end the program-wide
-// singletons are freed, which releases the single-instance lock.
+// the run, the services the exchange layer lends the core, the main window
+// and the event loop; at the end the program-wide singletons are freed,
+// which releases the single-instance lock.
 
 #include <QStringList>
 
-// The whole program; returns its exit code.
+// The whole program; returns its exit status (0 done, 1 a batch run that
+// did nothing, 2 another instance runs or the database cannot be opened).
 int RunVantrelo(int argc, char** argv);
 
 // A run with a batch switch ("-pdf", "-csv", "-vtd", "-ftpimport", in any
@@ -13,7 +15,11 @@ int RunVantrelo(int argc, char** argv);
 bool IsBatchRun(const QStringList& arguments);
 // Dialogs for a person, the console for a batch run that nobody watches.
 void InstallPrompter(const QStringList& arguments);
-// Creates the main window in the current directory, runs the event loop
-// until the window closes and frees the singletons. Needs the application
-// object.
-int RunMainWindow();
+// The form translator, the export and import services and the mail
+// hand-off. Called once before the window is made.
+void InstallServices();
+// Creates the main window in the current directory with the command line
+// arguments (program name first), runs the event loop until the window
+// closes unless the window asked to end at once (batch run, second
+// instance), and frees the singletons. Needs the application object.
+int RunMainWindow(const QStringList& arguments = QStringList());

@@ -51,7 +51,49 @@ QString DateTimeToDbText(TDateTime value) {
     return QString::fromLatin1(buf);
 }
 
+namespace {
+// The digits at [from, from + count) as a number; -1 when one is not a digit.
+int fixedDigits(QStringView s, int from, int count) {
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// Exactly the stored form "yyyy-MM-dd HH:mm:ss.zzz" (or the date alone),
+// read by hand: every timestamp read from the logbook passes here, and the
+// pattern parser costs more than reading the row. False for anything else,
+// which the pattern parser then reads as before.
+bool parseStoredForm(QStringView t, TDateTime& value) {
+    if (t.size() != 10 && t.size() != 23)
+        return false;
+    const int y = fixedDigits(t, 0, 4), mo = fixedDigits(t, 5, 2), d = fixedDigits(t, 8, 2);
+    if (y < 0 || mo < 0 || d < 0 || t[4] != u'-' || t[7] != u'-')
+        return false;
+    const QDate date(y, mo, d);
+    QTime time(0, 0);
+    if (t.size() == 23) {
+        const int h = fixedDigits(t, 11, 2), mi = fixedDigits(t, 14, 2), sec = fixedDigits(t, 17, 2),
+                  ms = fixedDigits(t, 20, 3);
+        if ((t[10] != u' ' && t[10] != u'T') || t[13] != u':' || t[16] != u':' || t[19] != u'.' || h < 0 ||
+            mi < 0 || sec < 0 || ms < 0)
+            return false;
+        time = QTime(h, mi, sec, ms);
+    }
+    if (!date.isValid() || !time.isValid())
+        return false;
+    value = EncodeDateTime(date, time);
+    return true;
+}
+}  // namespace
+
 bool DbTextToDateTime(const QString& text, TDateTime& value) {
+    if (parseStoredForm(text, value))
+        return true;
     const QString t = text.trimmed();
     const QDate date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
@@ -77,8 +119,55 @@ QString FormatDate(TDateTime value) { return DateOf(value).toString(QStringLiter
 QString FormatTime(TDateTime value) { return TimeOf(value).toString(QStringLiteral("HH:mm:ss")); }
 QString FormatDateTime(TDateTime value) { return FormatDate(value) + QLatin1Char(' ') + FormatTime(value); }
 
+namespace {
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// minDigits to maxDigits digits at pos; false when fewer, or when yet another digit follows.
+bool readNumber(QStringView s, qsizetype& pos, int minDigits, int maxDigits, int& out) {
+    out = 0;
+    int digits = 0;
+    for (; pos < s.size() && digits < maxDigits && isAsciiDigit(s[pos]); ++pos, ++digits)
+        out = out * 10 + (s[pos].unicode() - '0');
+    return digits >= minDigits && (pos == s.size() || !s[pos].isDigit());
+}
+
+bool readChar(QStringView s, qsizetype& pos, char c) {
+    if (pos >= s.size() || s[pos] != QLatin1Char(c))
+        return false;
+    ++pos;
+    return true;
+}
+
+// "d.M.yyyy", alone or with one blank and "HH:mm" or "HH:mm:ss": the form
+// of every exchange file line, read by hand because Qt's pattern parser
+// costs more per imported line than storing the line. False for any other
+// text, which the pattern parser then reads as before.
+bool parseCommonGermanForm(QStringView t, TDateTime& value) {
+    qsizetype pos = 0;
+    int d = 0, m = 0, y = 0, hh = 0, mm = 0, ss = 0;
+    if (!readNumber(t, pos, 1, 2, d) || !readChar(t, pos, '.') || !readNumber(t, pos, 1, 2, m) ||
+        !readChar(t, pos, '.') || !readNumber(t, pos, 4, 4, y))
+        return false;
+    if (pos < t.size()) {
+        if (!readChar(t, pos, ' ') || !readNumber(t, pos, 2, 2, hh) || !readChar(t, pos, ':') ||
+            !readNumber(t, pos, 2, 2, mm))
+            return false;
+        if (pos < t.size() && (!readChar(t, pos, ':') || !readNumber(t, pos, 2, 2, ss) || pos != t.size()))
+            return false;
+    }
+    const QDate date(y, m, d);
+    const QTime time(hh, mm, ss);
+    if (!date.isValid() || !time.isValid())
+        return false;
+    value = EncodeDateTime(date, time);
+    return true;
+}
+}  // namespace
+
 bool ParseGermanDateTime(const QString& text, TDateTime& value) {
     const QString t = text.trimmed();
+    if (parseCommonGermanForm(t, value))
+        return true;
     const QString datePart = t.section(QLatin1Char(' '), 0, 0);
     const QString timePart = t.section(QLatin1Char(' '), 1).trimmed();
     QDate date = QDate::fromString(datePart, QStringLiteral("d.M.yyyy"));

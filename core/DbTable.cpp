@@ -10,18 +10,33 @@ bool TDbTable::open() {
     std::lock_guard lock(m_db.mutex());
     m_columns.clear();
     m_columnByKey.clear();
+    m_quoted.clear();
     m_defaults.clear();
+    m_rowIdColumn.clear();
+    int keyColumns = 0;
+    QString integerKey;
     TSqlQuery q(m_db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_table)));
     while (q.next()) {
         const QString name = q.value(QStringLiteral("name")).toString();
         m_columns.append(name);
+        // The declared spelling too: callers mostly use it, and it is found without lower-casing.
+        m_columnByKey.insert(name, name);
         m_columnByKey.insert(name.toLower(), name);
+        m_quoted.insert(name, quoted(name));
+        if (q.value(QStringLiteral("pk")).toInt() > 0) {
+            ++keyColumns;
+            if (q.value(QStringLiteral("type")).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                integerKey = name;
+        }
         const QString dflt = q.value(QStringLiteral("dflt_value")).toString().trimmed().toLower();
         if (dflt == QLatin1String("false") || dflt == QLatin1String("'false'"))
             m_defaults.insert(name, 0);
         else if (dflt == QLatin1String("true") || dflt == QLatin1String("'true'"))
             m_defaults.insert(name, 1);
     }
+    // A lone INTEGER PRIMARY KEY is the rowid itself.
+    if (keyColumns == 1)
+        m_rowIdColumn = integerKey;
     m_open = q.ok() && !m_columns.isEmpty();
     if (!m_open) {
         m_error = q.ok() ? QStringLiteral("no such table: %1").arg(m_table) : q.errorText();
@@ -33,16 +48,24 @@ bool TDbTable::open() {
 
 bool TDbTable::hasField(const QString& name) const { return m_columnByKey.contains(name.toLower()); }
 
-QString TDbTable::columnKey(const QString& name) const { return m_columnByKey.value(name.toLower()); }
+QString TDbTable::columnKey(const QString& name) const {
+    const auto it = m_columnByKey.constFind(name);
+    return it != m_columnByKey.cend() ? *it : m_columnByKey.value(name.toLower());
+}
 
 bool TDbTable::fetch(const QString& where, const QVariant& arg) {
     m_state = State::Browse;
     m_changes.clear();
-    m_row.clear();
-    m_rowId = -1;
-    m_eof = true;
+    m_rowId = m_open ? loadRow(where, arg) : -1;
     if (!m_open)
-        return false;
+        m_row.clear();
+    m_eof = m_rowId < 0;
+    return !m_eof;
+}
+
+qint64 TDbTable::loadRow(const QString& where, const QVariant& arg) const {
+    m_row.clear();
+    m_rowStale = false;
     TSqlQuery q(m_db, QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1 %2 ORDER BY rowid LIMIT 1")
                           .arg(quoted(m_table), where));
     if (arg.isValid())
@@ -50,13 +73,19 @@ bool TDbTable::fetch(const QString& where, const QVariant& arg) {
     if (!q.next()) {
         if (!q.ok())
             m_error = q.errorText();
-        return false;
+        return -1;
     }
-    m_rowId = q.value(0).toLongLong();
     for (int i = 1; i < q.columnCount(); ++i)
         m_row.insert(m_columns.value(i - 1, q.columnName(i)), q.value(i));
-    m_eof = false;
-    return true;
+    return q.value(0).toLongLong();
+}
+
+const QHash<QString, QVariant>& TDbTable::row() const {
+    if (m_rowStale) {
+        std::lock_guard lock(m_db.mutex());
+        loadRow(QStringLiteral("WHERE rowid = ?"), m_rowId);
+    }
+    return m_row;
 }
 
 bool TDbTable::first() {
@@ -103,7 +132,9 @@ QVariant TDbTable::value(const QString& column) const {
         if (m_state == State::Insert)
             return m_defaults.value(name);
     }
-    return m_row.value(name);
+    if (m_rowStale && !name.isEmpty() && name == m_rowIdColumn)
+        return m_rowId;
+    return row().value(name);
 }
 
 bool TDbTable::asBool(const QString& column, bool defaultValue) const {
@@ -160,7 +191,7 @@ bool TDbTable::post() {
     if (m_state == State::Insert) {
         QStringList cols, marks;
         for (const QString& n : names) {
-            cols.append(quoted(n));
+            cols.append(m_quoted.value(n));
             marks.append(QStringLiteral("?"));
         }
         sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
@@ -173,7 +204,7 @@ bool TDbTable::post() {
         }
         QStringList sets;
         for (const QString& n : names)
-            sets.append(quoted(n) + QStringLiteral(" = ?"));
+            sets.append(m_quoted.value(n) + QStringLiteral(" = ?"));
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), sets.join(QLatin1Char(',')));
         values.append(m_rowId);
     }
@@ -189,7 +220,13 @@ bool TDbTable::post() {
         if (m_state == State::Insert)
             newId = m_db.lastInsertId();
     }
-    return fetch(QStringLiteral("WHERE rowid = ?"), newId);
+    m_state = State::Browse;
+    m_changes.clear();
+    m_rowId = newId;
+    m_eof = false;
+    m_row.clear();
+    m_rowStale = true;
+    return true;
 }
 
 void TDbTable::cancel() {

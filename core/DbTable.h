@@ -58,18 +58,28 @@ public:
 private:
     enum class State { Browse, Edit, Insert };
     bool fetch(const QString& where, const QVariant& arg);
+    // Fills m_row with the first row matching where; its rowid, or -1.
+    qint64 loadRow(const QString& where, const QVariant& arg) const;
+    // Reads the current row's values when a post left them unread.
+    const QHash<QString, QVariant>& row() const;
     QString columnKey(const QString& name) const;
 
     TSqlDatabase& m_db;
     QString m_table;
     QStringList m_columns;                  // as declared
-    QHash<QString, QString> m_columnByKey;  // lower-case -> declared
+    QHash<QString, QString> m_columnByKey;  // declared and lower-case -> declared
+    QHash<QString, QString> m_quoted;       // declared -> quoted for statement texts
     QHash<QString, QVariant> m_defaults;    // Boolean defaults by declared name
-    QHash<QString, QVariant> m_row;         // by declared name
+    QString m_rowIdColumn;                  // the INTEGER PRIMARY KEY column, which is the rowid
+    // By declared name. A post leaves the written row unread (m_rowStale)
+    // until one of its values is asked for: the import posts thousands of
+    // rows and never looks at them again.
+    mutable QHash<QString, QVariant> m_row;
+    mutable bool m_rowStale = false;
     QHash<QString, QVariant> m_changes;
     qint64 m_rowId = -1;
     bool m_open = false;
     bool m_eof = true;
     State m_state = State::Browse;
-    QString m_error;
+    mutable QString m_error;
 };

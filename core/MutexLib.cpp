@@ -18,6 +18,10 @@ TMutexClass::~TMutexClass() {
 }
 
 QString TMutexClass::DefaultLockFolder() {
+    // Test runs give each run a folder of its own.
+    const QString configured = qEnvironmentVariable("VANTRELO_LOCK_DIR");
+    if (!configured.isEmpty())
+        return configured;
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }

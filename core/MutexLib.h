@@ -15,7 +15,8 @@ class TMutexClass : public TSingletonClass<TMutexClass> {
 public:
     static std::unique_ptr<TMutexClass> CreateSingleton();
 
-    // lockFolder holds the lock files; empty means the user's runtime
+    // lockFolder holds the lock files; empty means the folder named by the
+    // environment variable VANTRELO_LOCK_DIR, else the user's runtime
     // folder, or the temporary folder where there is none.
     explicit TMutexClass(const QString& lockFolder = QString());
     ~TMutexClass() override;

@@ -125,7 +125,8 @@ void TVantreloEintrag::Assign(const TDbTable& ds) {
 }
 
 bool TVantreloEintrag::Save(TDbTable& ds) {
-    if (ds.locate(QStringLiteral("ID"), fID))
+    // A new entry (id -1) has no row to look for.
+    if (fID != -1 && ds.locate(QStringLiteral("ID"), fID))
         ds.edit();
     else
         ds.append();

@@ -142,7 +142,8 @@ void fillEintrag(TVantreloEintrag& e, const QHash<QString, QString>& v) {
     e.istFlugleiter = ParseXmlBoolean(element(v, QStringLiteral("istFlugleiter")));
     e.hatSchulungsnachweis = ParseXmlBoolean(element(v, QStringLiteral("hatSchulungsnachweis")));
     QByteArray base64 = text("Unterschrift").toLatin1();
-    base64.replace("\r", "").replace("\n", "").replace(" ", "").replace("\t", "");
+    // The line breaks and blanks of the MIME lines go in one pass.
+    base64.removeIf([](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; });
     if (!base64.isEmpty()) {
         const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
         if (decoded && !decoded.decoded.isEmpty())

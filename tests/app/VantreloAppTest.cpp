@@ -5,9 +5,13 @@
 #include <QTimer>
 #include <QUuid>
 
+#include "ExportServices.h"
+#include "ImportServices.h"
+#include "MailHandOff.h"
 #include "MutexLib.h"
 #include "TestSupport.h"
 #include "VantreloApp.h"
+#include "VantreloMain.h"
 #include "WidgetPrompter.h"
 
 namespace {
@@ -48,13 +52,21 @@ TEST_F(VantreloAppTest, CloseButtonOfTheNoDatabasePanelEndsTheProgram) {
 }
 
 TEST_F(VantreloAppTest, ProgramEndReleasesTheSingleInstanceLock) {
-    const QString guid = QUuid::createUuid().toString();
-    ASSERT_TRUE(TMutexClass::Current().InitMutex(guid));
+    const QString guid = QString::fromLatin1(kVantreloMutexGuid);
     const int rc = runWindowWith([](QWidget* w) { w->close(); });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("Vantrelo.db"))).isFile());
     TMutexClass next;
     EXPECT_TRUE(next.InitMutex(guid));
+    EXPECT_TRUE(next.OwnsLock());
+}
+
+TEST_F(VantreloAppTest, ASecondInstanceEndsWithoutAWindow) {
+    TMutexClass other;
+    ASSERT_TRUE(other.InitMutex(QString::fromLatin1(kVantreloMutexGuid)));
+    const int rc = runWindowWith([](QWidget* w) { w->close(); });
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Das Programm ist bereits gestartet.")});
 }
 
 TEST_F(VantreloAppTest, BatchSwitchesAreRecognisedInAnyCase) {
@@ -82,4 +94,16 @@ TEST_F(VantreloAppTest, InteractiveRunsGetDialogsAndBatchRunsTheConsole) {
     EXPECT_NE(dynamic_cast<TWidgetPrompter*>(&Prompter()), nullptr);
     InstallPrompter({QStringLiteral("vantrelo"), QStringLiteral("-csv")});
     EXPECT_NE(dynamic_cast<TConsolePrompter*>(&Prompter()), nullptr);
+}
+
+TEST_F(VantreloAppTest, StartUpInstallsTheExchangeServices) {
+    SetExportServices(nullptr);
+    SetImportServices(nullptr);
+    SetMailHandOff(nullptr);
+    InstallServices();
+    EXPECT_NE(ExportServices(), nullptr);
+    EXPECT_NE(ImportServices(), nullptr);
+    const std::shared_ptr<IMailHandOff> handOff = SetMailHandOff(nullptr);
+    EXPECT_NE(dynamic_cast<TMailHandOff*>(handOff.get()), nullptr);
+    SetMailHandOff(handOff);
 }

@@ -1,0 +1,20 @@
+// The benchmark program: a GUI application object without a screen (the
+// PDF writer lays out text with the platform's fonts) and a prompter that
+// never waits for a person.
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include "Prompter.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    SetPrompter(std::make_shared<TRecordingPrompter>());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

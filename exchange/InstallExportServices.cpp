@@ -1,0 +1,30 @@
+#include "InstallExportServices.h"
+
+#include "ExportServices.h"
+#include "MailHandOff.h"
+#include "SprachenLib.h"
+#include "VantreloExporter.h"
+
+namespace {
+
+// Each export and each upload uses an exporter of its own, as the
+// exporter keeps nothing between calls.
+class TExchangeExportServices : public IExportServices {
+public:
+    TExportResultRec Export(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection, const QString& aAppGuid,
+                            const QString& aPdfPath, const QString& aExportPath) override {
+        return TVantreloExporter(aPdfPath, aExportPath).DoExport(ExportEinst, aConnection, aAppGuid);
+    }
+
+    bool Upload(const TFTPRec& FtpRec, const QStringList& files, QString& answer) override {
+        answer = TVantreloExporter(QString(), QString()).DoUploadFtp(FtpRec, files);
+        return answer.trimmed().compare(TranslateText(QStringLiteral("Upload erfolgreich")), Qt::CaseInsensitive) == 0;
+    }
+};
+
+}  // namespace
+
+void InstallExportServices() {
+    SetExportServices(std::make_shared<TExchangeExportServices>());
+    SetMailHandOff(std::make_shared<TMailHandOff>());
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Gives the core's export orchestration its exporter, its server upload
+// (through TFtpManager, into the account's day folder "dd.mm.yyyy") and
+// the mail hand-off the exporter uses. Called once at start (and by
+// tests) before the first export.
+
+void InstallExportServices();

@@ -1,0 +1,43 @@
+#pragma once
+// The server download pass: fetches the exchange files that other
+// installations uploaded into the day folders "dd.mm.yyyy" of the club's
+// exchange server into the Import folder, where the file import reads
+// them. Files already in the Backup folder and the installation's own
+// uploads are left alone; nothing on the server is changed.
+
+#include <QString>
+#include <QStringList>
+
+#include "ImportRec.h"
+#include "VantreloExImportLib.h"
+
+class TVantrelo;
+
+// Runs one pass when Mode asks for one and an account other than a guest
+// access valid today applies to the site FtpOrtId (no download runs while
+// such a guest access exists). Mode is ftp_None afterwards in every case.
+void StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const TOnChangeImportRec& onChange);
+
+// The download of every calendar day from importer.ZeitraumVon() to
+// importer.ZeitraumBis() with the account of ImportEinst, into
+// importer.importPath(). Reports the progress record to onChange before
+// each day. Gives the protocol lines: a failed connection, a day folder
+// that could not be opened (the pass goes on with the next day), a file
+// that could not be fetched. Throws nothing.
+QStringList DownloadFromFtp(const TVantreloImporter& importer, const TOnChangeImportRec& onChange,
+                            const TImportRec& ImportEinst);
+
+class TSFTPImporter {
+public:
+    // One pass of the record's mode (ftp_Today: today; ftp_More: vonDatum
+    // to bisDatum); a non-empty protocol ends in the notice "Fehler beim
+    // Import:".
+    void DoStart(const TImportRec& FtpEinstellungen, const TOnChangeImportRec& onChange);
+    // The protocol of the last pass, each line ended by CR LF.
+    QString Protokoll() const;
+    QStringList ProtokollZeilen() const { return fProtokoll; }
+
+private:
+    TVantreloImporter fImporter;
+    QStringList fProtokoll;
+};

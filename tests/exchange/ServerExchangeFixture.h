@@ -1,0 +1,138 @@
+#pragma once
+// Installations side by side (ExchangeTest) with one real exchange server on
+// loopback, FTPS or SFTP by the test's parameter. The server is started once
+// per protocol for the whole program and emptied before each test.
+
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/stat.h>
+#include <thread>
+
+#include "ExchangeFixture.h"
+#include "InstallExportServices.h"
+#include "InstallImportServices.h"
+#include "TestServers.h"
+#include "VantreloExporter.h"
+
+class ServerExchangeTest : public ExchangeTest, public ::testing::WithParamInterface<TTestServer::Kind> {
+protected:
+    static std::map<int, std::unique_ptr<TTestServer>>& servers() {
+        static std::map<int, std::unique_ptr<TTestServer>> running;
+        return running;
+    }
+    static void TearDownTestSuite() { servers().clear(); }
+
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        const QString missing = TTestServer::MissingProgram(GetParam());
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        std::unique_ptr<TTestServer>& slot = servers()[GetParam()];
+        if (!slot) {
+            QString error;
+            slot = TTestServer::Start(GetParam(), error);
+            ASSERT_TRUE(slot) << error.toStdString();
+        }
+        server = slot.get();
+        server->ClearRoot();
+        if (ftps())
+            qputenv("VANTRELO_CA_FILE", server->CaFile().toLocal8Bit());
+        InstallImportServices();
+        InstallExportServices();
+    }
+    void TearDown() override {
+        qunsetenv("VANTRELO_CA_FILE");
+        SetMailHandOff(nullptr);
+        ExchangeTest::TearDown();
+    }
+
+    bool ftps() const { return GetParam() == TTestServer::Ftps; }
+
+    // The server's account for a site (-1: the standard account). An FTPS
+    // connection works in the login folder whatever the account names; an
+    // SFTP account's folder counts from the start folder (empty: the start
+    // folder itself).
+    TFTPRec account(int ortId = -1, const QString& folder = {}) const {
+        TFTPRec rec;
+        rec.Init();
+        rec.HostName = TTestServer::Host();
+        rec.UserName = server->Account().User;
+        rec.Password = server->Account().Password;
+        rec.Port = QString::number(server->Port());
+        rec.Dir = ftps() ? QStringLiteral("/") : folder.isEmpty() ? server->Root() : folder;
+        rec.UseFTPS = ftps();
+        rec.OrtId = ortId;
+        return rec;
+    }
+
+    QString serverPath(const QString& relative) const { return server->Root() + "/" + relative; }
+
+    // Puts a file into the server's tree; its folders belong to the account.
+    void putOnServer(const QString& relative, const QByteArray& bytes) {
+        writeFile(serverPath(relative), bytes);
+        for (QString part = QFileInfo(relative).path(); part != "."; part = QFileInfo(part).path())
+            server->GiveToAccount(serverPath(part));
+    }
+    void makeServerDir(const QString& relative) {
+        QDir().mkpath(serverPath(relative));
+        server->GiveToAccount(serverPath(relative));
+    }
+
+    // The names in one folder of the server, sorted.
+    QStringList onServer(const QString& relative) const {
+        return QDir(serverPath(relative)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    static QString today() { return DateToDDMMYYYY(Now()); }
+
+    TTestServer* server = nullptr;
+};
+
+inline std::string ServerKindName(const ::testing::TestParamInfo<TTestServer::Kind>& info) {
+    return info.param == TTestServer::Ftps ? "Ftps" : "Sftp";
+}
+
+// An upload export of today's VTD file to the account.
+inline TExportEinstRec UploadEinst(const TFTPRec& rec) {
+    TExportEinstRec e;
+    e.Init();
+    e.vonDatum = Today();
+    e.ExXML = true;
+    e.ExFTP = true;
+    e.FtpRec = rec;
+    return e;
+}
+
+// Runs transfer while watching the process's open files: once a file
+// below folder (the partial download, which may have no name yet) has
+// grown to a megabyte, the server's open sessions are ended. True when
+// that happened before the transfer ended.
+template <typename Transfer>
+bool BreakTransferMidway(TTestServer& server, const QString& folder, Transfer transfer) {
+    std::atomic<bool> finished = false;
+    std::atomic<bool> killed = false;
+    const QString prefix = folder + "/";
+    std::thread watcher([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!finished && std::chrono::steady_clock::now() < deadline) {
+            for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files)) {
+                struct stat info {};
+                if (fd.symLinkTarget().startsWith(prefix) &&
+                    ::stat(QFile::encodeName(fd.filePath()).constData(), &info) == 0 && info.st_size >= 1024 * 1024) {
+                    server.KillSessions();
+                    killed = true;
+                    return;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    transfer();
+    finished = true;
+    watcher.join();
+    return killed;
+}

@@ -1,0 +1,378 @@
+// The export orchestration: which exports run, which account each upload
+// goes to and how the answers are joined; first with recording services,
+// then against real FTPS and SFTP servers on loopback.
+
+#include <QDir>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+#include "ExportServices.h"
+#include "ServerExchangeFixture.h"
+#include "TestSupport.h"
+#include "VantreloObjects.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+const QString kErfolg = QStringLiteral("Upload erfolgreich");
+const QString kKeineDaten = QStringLiteral("Keine Daten zum exportieren vorhanden!");
+
+// Exports the files set up for each site filter and answers each upload as
+// set up for its host (success by default).
+class RecordingExportServices : public IExportServices {
+public:
+    struct UploadCall {
+        QString host;
+        QStringList files;
+    };
+
+    TExportResultRec Export(const TExportEinstRec& einst, TSqlDatabase&, const QString& appGuid, const QString&,
+                            const QString&) override {
+        exports.push_back(einst);
+        guids << appGuid;
+        TExportResultRec r;
+        r.CreatedFiles = filesFor[einst.FilterOrtId];
+        r.resultStr = r.CreatedFiles.isEmpty() ? QStringLiteral("Kein Export durchgeführt") : QStringLiteral("exportiert");
+        return r;
+    }
+
+    bool Upload(const TFTPRec& rec, const QStringList& files, QString& answer) override {
+        uploads.push_back({rec.HostName, files});
+        const auto it = answers.find(rec.HostName);
+        if (it == answers.end()) {
+            answer = kErfolg;
+            return true;
+        }
+        answer = it->second.second;
+        return it->second.first;
+    }
+
+    QStringList exportedSites() const {
+        QStringList sites;
+        for (const TExportEinstRec& e : exports)
+            sites << QStringLiteral("%1:%2").arg(e.FilterOrt).arg(e.FilterOrtId);
+        return sites;
+    }
+    QStringList uploadHosts() const {
+        QStringList hosts;
+        for (const UploadCall& u : uploads)
+            hosts << u.host;
+        return hosts;
+    }
+
+    std::map<int, QStringList> filesFor;  // by FilterOrtId
+    std::map<QString, std::pair<bool, QString>> answers;
+    std::vector<TExportEinstRec> exports;
+    QStringList guids;
+    std::vector<UploadCall> uploads;
+};
+
+TFTPRec konto(const QString& host, int ortId) {
+    TFTPRec rec;
+    rec.Init();
+    rec.HostName = host;
+    rec.UserName = QStringLiteral("verein");
+    rec.Password = QStringLiteral("geheim");
+    rec.OrtId = ortId;
+    return rec;
+}
+
+}  // namespace
+
+class UploadOrchestrationTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        v = std::make_unique<TVantrelo>();
+        ASSERT_TRUE(v->HasDBConnection());
+        services = std::make_shared<RecordingExportServices>();
+        SetExportServices(services);
+        alpha = ort(QStringLiteral("Alpha"));
+        beta = ort(QStringLiteral("Beta"));
+        gamma = ort(QStringLiteral("Gamma  "));
+    }
+    void TearDown() override {
+        SetExportServices(nullptr);
+        v.reset();
+        TempDirTest::TearDown();
+    }
+
+    int ort(const QString& name) {
+        auto* o = new TOrt;
+        o->setOrtsName(name);
+        EXPECT_TRUE(v->SaveOrt(o));
+        return o->ID();
+    }
+    void speichere(TFTPRec rec) { ASSERT_TRUE(v->SaveFtpDaten(rec)); }
+
+    // An upload export of today, the caller's account "aufrufer".
+    static TExportEinstRec upload(int filterOrtId = -1) {
+        TExportEinstRec e = UploadEinst(konto(QStringLiteral("aufrufer"), -1));
+        e.FilterOrtId = filterOrtId;
+        return e;
+    }
+
+    TExportResultRec run(const TExportEinstRec& e) {
+        TExportResultRec r;
+        r.resultStr = QStringLiteral("stale");
+        r.CreatedFiles << QStringLiteral("stale");
+        v->DoExport(e, r);
+        return r;
+    }
+
+    std::unique_ptr<TVantrelo> v;
+    std::shared_ptr<RecordingExportServices> services;
+    int alpha = -1, beta = -1, gamma = -1;
+};
+
+TEST_F(UploadOrchestrationTest, OneExportToTheCallersAccountWithASiteFilterOrOnlyAStandardAccount) {
+    speichere(konto(QStringLiteral("standard"), -1));
+    services->filesFor[-1] = {QStringLiteral("alle.VTD")};
+    TExportResultRec r = run(upload());
+    EXPECT_EQ(services->exportedSites(), QStringList{":-1"});
+    EXPECT_EQ(services->uploadHosts(), QStringList{"aufrufer"});
+    EXPECT_EQ(services->uploads[0].files, QStringList{"alle.VTD"});
+    EXPECT_EQ(services->guids, QStringList{v->AppGuid()});
+    EXPECT_EQ(r.resultStr, kErfolg);
+    EXPECT_EQ(r.CreatedFiles, QStringList{"alle.VTD"});
+
+    // With site accounts stored, a site filter still gives one export to the caller's account.
+    speichere(konto(QStringLiteral("alpha.example"), alpha));
+    services->exports.clear();
+    services->uploads.clear();
+    services->filesFor[alpha] = {QStringLiteral("alpha.VTD")};
+    TExportEinstRec e = upload(alpha);
+    e.FilterOrt = QStringLiteral("Alpha");
+    r = run(e);
+    EXPECT_EQ(services->exportedSites(), QStringList{QStringLiteral("Alpha:%1").arg(alpha)});
+    EXPECT_EQ(services->uploadHosts(), QStringList{"aufrufer"});
+    EXPECT_EQ(r.resultStr, kErfolg);
+}
+
+TEST_F(UploadOrchestrationTest, SiteBySiteEachSiteGoesToTheAccountThatAppliesToIt) {
+    struct Case {
+        bool standard;
+        QStringList sites;
+        QStringList hosts;
+    };
+    const QString a = QStringLiteral("Alpha:%1").arg(alpha);
+    const QString b = QStringLiteral("Beta:%1").arg(beta);
+    const QString c = QStringLiteral("Gamma:%1").arg(gamma);
+    for (const Case& k : {Case{false, {a, b}, {"alpha.example", "beta.example"}},
+                          Case{true, {a, b, c}, {"alpha.example", "beta.example", "standard"}}}) {
+        SCOPED_TRACE(k.standard);
+        v->DeleteFTPdatenByOrtId(-1);
+        speichere(konto(QStringLiteral("alpha.example"), alpha));
+        speichere(konto(QStringLiteral("beta.example"), beta));
+        if (k.standard)
+            speichere(konto(QStringLiteral("standard"), -1));
+        services->exports.clear();
+        services->uploads.clear();
+        for (int id : {alpha, beta, gamma})
+            services->filesFor[id] = {QStringLiteral("site%1.VTD").arg(id)};
+
+        const TExportResultRec r = run(upload());
+        // In list order (by name), the site's name trimmed; a site without account is not exported.
+        EXPECT_EQ(services->exportedSites(), k.sites);
+        EXPECT_EQ(services->uploadHosts(), k.hosts);
+        EXPECT_EQ(services->uploads[0].files, QStringList{QStringLiteral("site%1.VTD").arg(alpha)});
+        EXPECT_EQ(r.resultStr, kErfolg);
+        EXPECT_TRUE(r.CreatedFiles.isEmpty());
+    }
+}
+
+TEST_F(UploadOrchestrationTest, AGuestAccessValidTodayTakesEverySiteAndSplitsTheExport) {
+    speichere(konto(QStringLiteral("standard"), -1));
+    TFTPRec gast = konto(QStringLiteral("gast"), -1);
+    gast.Gueltigkeit = Today();
+    speichere(gast);
+    services->filesFor[alpha] = {QStringLiteral("a.VTD")};
+    services->filesFor[gamma] = {QStringLiteral("g.VTD")};
+    const TExportResultRec r = run(upload());
+    EXPECT_EQ(services->uploadHosts(), QStringList({"gast", "gast"}));
+    EXPECT_EQ(services->exports.size(), 3u);
+    EXPECT_EQ(r.resultStr, kErfolg);
+}
+
+TEST_F(UploadOrchestrationTest, FailuresStandOnceInSiteOrderAndNeverReadAsSuccess) {
+    for (int id : {alpha, beta, gamma})
+        speichere(konto(QStringLiteral("host%1").arg(id), id));
+    for (int id : {alpha, beta, gamma})
+        services->filesFor[id] = {QStringLiteral("f%1.VTD").arg(id)};
+    const QString ha = QStringLiteral("host%1").arg(alpha);
+    const QString hb = QStringLiteral("host%1").arg(beta);
+    const QString hg = QStringLiteral("host%1").arg(gamma);
+
+    struct Case {
+        std::map<QString, std::pair<bool, QString>> answers;
+        QString expected;
+    };
+    const QString boom = QStringLiteral("x: Verbindung abgebrochen");
+    for (const Case& k : {
+             // The same failure twice and one success: the failure once.
+             Case{{{ha, {false, boom}}, {hb, {false, boom}}}, boom},
+             // Different failures in site order, joined by CR LF.
+             Case{{{ha, {false, "a: eins"}}, {hg, {false, "g: zwei"}}}, "a: eins\r\ng: zwei"},
+             // A failure without any text still names the host and never counts as success.
+             Case{{{hb, {false, ""}}}, hb + ": Upload fehlgeschlagen"},
+             Case{{{hb, {false, kErfolg}}}, hb + ": Upload fehlgeschlagen"},
+             // An answer in other letter case is a success.
+             Case{{{ha, {true, "upload ERFOLGREICH"}}}, kErfolg},
+         }) {
+        services->answers = k.answers;
+        EXPECT_EQ(run(upload()).resultStr, k.expected);
+    }
+}
+
+TEST_F(UploadOrchestrationTest, NothingToExportGivesNoUpload) {
+    speichere(konto(QStringLiteral("alpha.example"), alpha));
+    speichere(konto(QStringLiteral("standard"), -1));
+    TExportResultRec r = run(upload());
+    EXPECT_TRUE(services->uploads.empty());
+    EXPECT_EQ(r.resultStr, kKeineDaten);
+
+    // No site account, no file: the exporter's own text, no upload.
+    v->DeleteFTPdatenByOrtId(alpha);
+    r = run(upload());
+    EXPECT_TRUE(services->uploads.empty());
+    EXPECT_EQ(r.resultStr, QStringLiteral("Kein Export durchgeführt"));
+}
+
+TEST_F(UploadOrchestrationTest, WithoutUploadOrWithAFailedOneTheSingleExportKeepsItsFiles) {
+    speichere(konto(QStringLiteral("alpha.example"), alpha));
+    services->filesFor[-1] = {QStringLiteral("a.PDF"), QStringLiteral("a.CSV")};
+    TExportEinstRec e = upload();
+    e.ExFTP = false;
+    TExportResultRec r = run(e);
+    EXPECT_TRUE(services->uploads.empty());
+    EXPECT_EQ(services->exports.size(), 1u);
+    EXPECT_EQ(r.resultStr, QStringLiteral("exportiert"));
+    EXPECT_EQ(r.CreatedFiles, QStringList({"a.PDF", "a.CSV"}));
+
+    // A single upload that fails without a text reports the failure, not the export.
+    v->DeleteFTPdatenByOrtId(alpha);
+    services->answers[QStringLiteral("aufrufer")] = {false, QString()};
+    r = run(upload());
+    EXPECT_EQ(r.resultStr, QStringLiteral("aufrufer: Upload fehlgeschlagen"));
+    EXPECT_EQ(r.CreatedFiles, QStringList({"a.PDF", "a.CSV"}));
+}
+
+TEST_F(UploadOrchestrationTest, WithoutExportServicesTheCallerHearsOfIt) {
+    SetExportServices(nullptr);
+    TExportResultRec r;
+    EXPECT_THROW(v->DoExport(upload(), r), std::runtime_error);
+}
+
+// ---------------------------------------------------------------------------
+// Against real servers
+
+class UploadServerTest : public ServerExchangeTest {
+protected:
+    void SetUp() override {
+        ServerExchangeTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        a = installation(QStringLiteral("A"));
+    }
+    void TearDown() override {
+        a.reset();
+        ServerExchangeTest::TearDown();
+    }
+
+    // Today's flight at a site.
+    void flight(const QString& pilot, int ortId, int hour) {
+        TVantreloEintrag e = flug(pilot, Today() + hour / 24.0, Today() + (hour + 1) / 24.0);
+        e.OrtID = ortId;
+        speichere(*a, e);
+    }
+
+    QString vtdOnServer(const QString& folder) const {
+        const QStringList files = onServer(folder);
+        return files.size() == 1 ? QString::fromUtf8(readFile(serverPath(folder + "/" + files[0]))) : QString();
+    }
+
+    std::unique_ptr<TVantrelo> a;
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, UploadServerTest, ::testing::Values(TTestServer::Ftps, TTestServer::Sftp),
+                         ServerKindName);
+
+TEST_P(UploadServerTest, UploadsIntoANewAndThenTheExistingDayFolder) {
+    TFTPRec standard = account();
+    ASSERT_TRUE(a->SaveFtpDaten(standard));
+    flight(QStringLiteral("Anna"), -1, 9);
+    TExportResultRec r;
+    a->DoExport(UploadEinst(account()), r);
+    EXPECT_EQ(r.resultStr, kErfolg);
+    ASSERT_EQ(onServer(today()).size(), 1);
+    EXPECT_THAT(vtdOnServer(today()).toStdString(), HasSubstr("Anna"));
+
+    a->DoExport(UploadEinst(account()), r);
+    EXPECT_EQ(r.resultStr, kErfolg);
+    const QStringList files = onServer(today());
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_TRUE(files[1].endsWith(QStringLiteral("_1.VTD"))) << files[1].toStdString();
+}
+
+TEST_P(UploadServerTest, SiteBySiteToSeveralAccountsAndADeadOne) {
+    auto* nord = new TOrt;
+    nord->setOrtsName(QStringLiteral("Nord"));
+    auto* sued = new TOrt;
+    sued->setOrtsName(QStringLiteral("Süd"));
+    auto* ost = new TOrt;
+    ost->setOrtsName(QStringLiteral("Ost"));
+    for (TOrt* o : {nord, sued, ost})
+        ASSERT_TRUE(a->SaveOrt(o));
+    makeServerDir(QStringLiteral("nord"));
+    makeServerDir(QStringLiteral("sued"));
+    TFTPRec kNord = account(nord->ID(), QStringLiteral("nord"));
+    TFTPRec kSued = account(sued->ID(), QStringLiteral("sued"));
+    TFTPRec kOst = account(ost->ID());
+    kOst.Port = QString::number(TTestServer::FreePort());
+    for (TFTPRec* k : {&kNord, &kSued, &kOst})
+        ASSERT_TRUE(a->SaveFtpDaten(*k));
+    flight(QStringLiteral("Nora Nord"), nord->ID(), 8);
+    flight(QStringLiteral("Sven Süd"), sued->ID(), 9);
+    flight(QStringLiteral("Olga Ost"), ost->ID(), 10);
+
+    TExportResultRec r;
+    a->DoExport(UploadEinst(account()), r);
+    // Only the dead account's failure is reported, with the network hint.
+    EXPECT_THAT(r.resultStr.toStdString(), HasSubstr("127.0.0.1: "));
+    EXPECT_THAT(r.resultStr.toStdString(), HasSubstr("Prüfen Sie Ihre Internet/Wlan Verbindung!"));
+    EXPECT_THAT(r.resultStr.toStdString(), ::testing::Not(HasSubstr(kErfolg.toStdString())));
+
+    if (ftps()) {
+        // Both live accounts share the login folder.
+        const QStringList files = onServer(today());
+        ASSERT_EQ(files.size(), 2);
+        const QString both = QString::fromUtf8(readFile(serverPath(today() + "/" + files[0])) +
+                                               readFile(serverPath(today() + "/" + files[1])));
+        EXPECT_EQ(both.count(QStringLiteral("<Eintrag>")), 2);
+    } else {
+        const QString n = vtdOnServer(QStringLiteral("nord/") + today());
+        const QString s = vtdOnServer(QStringLiteral("sued/") + today());
+        EXPECT_TRUE(n.contains(QStringLiteral("Nora Nord")) && !n.contains(QStringLiteral("Sven")));
+        EXPECT_TRUE(s.contains(QStringLiteral("Sven Süd")) && !s.contains(QStringLiteral("Nora")));
+    }
+}
+
+TEST_P(UploadServerTest, AnUploadWithAFileThatFailedIsNoSuccess) {
+    writeFile(path("gut.vtd"), "gut");
+    QString answer;
+    const bool ok = ExportServices()->Upload(account(), {path("gut.vtd"), path("fehlt.vtd")}, answer);
+    EXPECT_FALSE(ok);
+    EXPECT_THAT(answer.toStdString(), HasSubstr("127.0.0.1: "));
+    EXPECT_NE(answer.trimmed(), kErfolg);
+    EXPECT_EQ(onServer(today()), QStringList{"gut.vtd"});
+
+    // An unreachable server answers with a reason too.
+    TFTPRec dead = account();
+    dead.Port = QString::number(TTestServer::FreePort());
+    EXPECT_FALSE(ExportServices()->Upload(dead, {path("gut.vtd")}, answer));
+    EXPECT_FALSE(answer.trimmed().isEmpty());
+}

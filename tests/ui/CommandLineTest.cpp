@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "InstallExportServices.h"
+#include "MainWindowFixture.h"
+#include "VantreloCommandLine.h"
+
+namespace {
+TDateTime day(int y, int m, int d) {
+    return EncodeDateTime(QDate(y, m, d));
+}
+}  // namespace
+
+TEST(CommandLineTest, SwitchesAreComparedWithoutCase) {
+    const struct {
+        QStringList args;
+        TBatchArt art;
+    } cases[] = {
+        {{"vantrelo"}, TBatchArt::None},
+        {{"vantrelo", "-PDF"}, TBatchArt::Pdf},
+        {{"vantrelo", "-Csv"}, TBatchArt::Csv},
+        {{"vantrelo", "-vtd"}, TBatchArt::Vtd},
+        {{"vantrelo", "-FTPimport"}, TBatchArt::FtpImport},
+        {{"vantrelo", "-xml"}, TBatchArt::None},
+        {{"vantrelo", "csv"}, TBatchArt::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BatchArtOf(c.args), c.art) << c.args.join(' ').toStdString();
+}
+
+TEST(CommandLineTest, PeriodFromTheSecondAndThirdArgument) {
+    const TDateTime today = day(2025, 6, 20) + 0.5;
+    const struct {
+        QStringList period;
+        TDateTime von;
+        TDateTime bis;
+    } cases[] = {
+        {{}, day(2025, 6, 20), day(2025, 6, 20)},
+        {{"-monat"}, day(2025, 6, 1), day(2025, 6, 30)},
+        {{"-MONAT", "01.01.2020"}, day(2025, 6, 1), day(2025, 6, 30)},
+        {{"15.06.2025"}, day(2025, 6, 15), day(2025, 6, 15)},
+        {{"15.06.2025", "01.06.2025"}, day(2025, 6, 1), day(2025, 6, 15)},
+        {{"01.06.2025", "15.06.2025"}, day(2025, 6, 1), day(2025, 6, 15)},
+        {{"15.06.25", "15.06.2025"}, day(2025, 6, 15), day(2025, 6, 15)},
+        {{"15.06.2025", "gestern"}, day(2025, 6, 15), day(2025, 6, 15)},
+        {{"31.02.2025", "01.06.2025"}, day(2025, 6, 20), day(2025, 6, 20)},
+        {{"2025-06-15"}, day(2025, 6, 20), day(2025, 6, 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period.join(' ').toStdString());
+        const TBatchCommand command = ParseCommandLine(QStringList{"vantrelo", "-csv"} + c.period, today);
+        EXPECT_EQ(command.Art, TBatchArt::Csv);
+        EXPECT_EQ(command.Von, c.von);
+        EXPECT_EQ(command.Bis, c.bis);
+    }
+    // December runs to the 31st of the same year.
+    const TBatchCommand december = ParseCommandLine({"vantrelo", "-pdf", "-monat"}, day(2025, 12, 3));
+    EXPECT_EQ(december.Von, day(2025, 12, 1));
+    EXPECT_EQ(december.Bis, day(2025, 12, 31));
+}
+
+// The batch work runs while the window is made; the window then only asks
+// to end, with the run's exit status.
+class BatchWindowTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        InstallExportServices();
+        TVantrelo vantrelo;
+        addEintrag(vantrelo, day(2026, 5, 10) + 0.4, day(2026, 5, 10) + 0.5);
+    }
+    QStringList exported() const { return QDir(path(QStringLiteral("Export"))).entryList(QDir::Files); }
+};
+
+TEST_F(BatchWindowTest, ExportWritesItsFileAndEnds) {
+    auto window = makeWindow({"vantrelo", "-CSV", "31.05.2026", "01.05.2026"});
+    EXPECT_TRUE(window->TerminationRequested());
+    EXPECT_EQ(window->ExitCode(), 0);
+    ASSERT_EQ(exported().size(), 1);
+    EXPECT_TRUE(exported().at(0).startsWith(QStringLiteral("Vantrelo_010526_310526_")));
+    EXPECT_TRUE(exported().at(0).endsWith(QStringLiteral(".CSV")));
+    EXPECT_TRUE(prompter().questions().isEmpty());
+}
+
+TEST_F(BatchWindowTest, NothingToExportOrImportEndsWithOne) {
+    for (const QStringList& arguments : {QStringList{"vantrelo", "-vtd", "01.04.2026"},
+                                         QStringList{"vantrelo", "-pdf", "kein Datum"},
+                                         QStringList{"vantrelo", "-ftpimport", "-monat"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        auto window = makeWindow(arguments);
+        EXPECT_TRUE(window->TerminationRequested());
+        EXPECT_EQ(window->ExitCode(), 1);
+    }
+    EXPECT_TRUE(exported().isEmpty());
+}
+
+TEST_F(BatchWindowTest, OtherArgumentsStartNormally) {
+    auto window = makeWindow({"vantrelo", "-xml", "01.05.2026", "31.05.2026"});
+    EXPECT_FALSE(window->TerminationRequested());
+    EXPECT_TRUE(window->IsInit());
+    EXPECT_TRUE(exported().isEmpty());
+}
+
+TEST_F(BatchWindowTest, WithoutDatabaseABatchRunEndsWithTwo) {
+    QFile::remove(path(QStringLiteral("Vantrelo.db")));
+    writeFile(path(QStringLiteral("Vantrelo.db")), QByteArray(4096, 'x'));
+    auto window = makeWindow({"vantrelo", "-csv"});
+    EXPECT_TRUE(window->TerminationRequested());
+    EXPECT_EQ(window->ExitCode(), 2);
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_TRUE(prompter().messages().at(0).startsWith(QStringLiteral("Die App kann nicht auf die Datenbank")));
+}

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "Expander.h"
+#include "KeyboardHandler.h"
+#include "MainWindowFixture.h"
+#include "MenuList.h"
+#include "OverviewPage.h"
+#include "SprachenLib.h"
+#include "VantreloConst.h"
+
+namespace {
+const QStringList kPages = {
+    "tabUebersicht", "tabEintrag",    "tabOrt",        "tabPilot",           "tabModell",
+    "tabUnterschrift", "tabExport",   "tabImport",     "tabLizenzInfo",      "tabFTPZugangsdaten",
+    "tabQRScanner",  "tabFtpQrCode",  "tabAppEinstellungen", "tabBemerkungstexte", "tabClean",
+};
+}  // namespace
+
+class NavigationTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        {
+            TVantrelo vantrelo;
+            addSiteAndPilot(vantrelo);
+        }
+        window = makeWindow();
+        window->resize(480, 800);
+        window->show();
+        ASSERT_TRUE(window->IsInit());
+    }
+    void TearDown() override {
+        window.reset();
+        MainWindowFixture::TearDown();
+    }
+    template <class T = QWidget>
+    T* control(const char* name) const {
+        T* found = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QPushButton* menuItem(const char* name) const { return window->MenuList()->findChild<QPushButton*>(name); }
+    void clickMenu() { QTest::mouseClick(control<QToolButton>("btMenu"), Qt::LeftButton); }
+    QStringList visibleMenuItems() const {
+        QStringList names;
+        for (QPushButton* item : window->MenuList()->Items())
+            if (item->isVisibleTo(window->MenuList()))
+                names << item->objectName();
+        return names;
+    }
+    bool backButtonShown() const {
+        // The tool bar shows and hides its widgets in its next layout pass.
+        QCoreApplication::processEvents();
+        return control("LayoutBackButton")->isVisibleTo(window.get());
+    }
+
+    std::unique_ptr<TVantreloMainDlg> window;
+};
+
+TEST_F(NavigationTest, FrameHoldsEveryPageAndStartsOnTheOverview) {
+    auto* pages = control<QStackedWidget>("TabControl1");
+    ASSERT_EQ(pages->count(), kPages.size());
+    for (int i = 0; i < pages->count(); ++i)
+        EXPECT_EQ(pages->widget(i)->objectName(), kPages.at(i));
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
+    EXPECT_EQ(window->PageByName(QStringLiteral("tabClean")), pages->widget(14));
+
+    EXPECT_EQ(control<QToolButton>("btMenu")->toolTip(), QStringLiteral("Menü"));
+    EXPECT_EQ(control<QToolButton>("btZurueck")->toolTip(), QStringLiteral("zurück zur Übersicht"));
+    EXPECT_EQ(control<QToolButton>("btZurueck")->parentWidget(), control("LayoutBackButton"));
+    EXPECT_EQ(control<QScrollArea>("VertScrollBox1")->widget(), control("LayoutMain"));
+    EXPECT_TRUE(control("LayoutMain")->isAncestorOf(control("TabControl1")));
+    EXPECT_TRUE(control("LayoutErfassung")->isAncestorOf(control("ExpanderAuswahl")));
+    EXPECT_FALSE(backButtonShown());
+    EXPECT_FALSE(window->MenuList()->isVisible());
+    // No camera scanner on the desktop.
+    EXPECT_FALSE(control("btScanQR")->isVisibleTo(window.get()));
+    EXPECT_FALSE(control("LayoutNeueImportDaten")->isVisibleTo(window.get()));
+    EXPECT_TRUE(control<QLabel>("lbAppVersion")->text().startsWith(QStringLiteral("App-Version: ")));
+}
+
+TEST_F(NavigationTest, MenuItemsOpenTheirPagesAndBackReturns) {
+    const struct {
+        const char* item;
+        const char* page;
+    } cases[] = {
+        {"lbMenuGelaende", "tabOrt"},
+        {"lbMenuPiloten", "tabPilot"},
+        {"lbMenuModell", "tabModell"},
+        {"lbMenuImportXML", "tabImport"},
+        {"lbMenueFtpZugangsdaten", "tabFTPZugangsdaten"},
+        {"lbMenuAppEinstellungen", "tabAppEinstellungen"},
+        {"lbMenuDeleteData", "tabClean"},
+        {"lbMenuLizenzInfo", "tabLizenzInfo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        clickMenu();
+        ASSERT_TRUE(window->MenuList()->isVisible());
+        QTest::mouseClick(menuItem(c.item), Qt::LeftButton);
+        EXPECT_EQ(currentPageName(*window), QLatin1String(c.page));
+        EXPECT_FALSE(window->MenuList()->isVisible());
+        EXPECT_TRUE(backButtonShown());
+        EXPECT_FALSE(window->AuswahlExpander()->isVisibleTo(window.get()));
+
+        QTest::mouseClick(control<QToolButton>("btZurueck"), Qt::LeftButton);
+        EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
+        EXPECT_FALSE(backButtonShown());
+        EXPECT_TRUE(window->AuswahlExpander()->isVisibleTo(window.get()));
+    }
+    // "zurück" in the menu leads to the overview too.
+    window->ShowPage(window->PageByName(QStringLiteral("tabExport")));
+    clickMenu();
+    QTest::mouseClick(menuItem("lbMenuZurueck"), Qt::LeftButton);
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
+}
+
+TEST_F(NavigationTest, FullAndReducedMenu) {
+    clickMenu();
+    QStringList full;
+    for (QPushButton* item : window->MenuList()->Items())
+        full << item->objectName();
+    full.removeAll(QStringLiteral("lbMnuEintragNew"));
+    full.removeAll(QStringLiteral("lbMenuEintragLoeschen"));
+    full.removeAll(QStringLiteral("lbMenuEintragAbmelden"));
+    EXPECT_EQ(visibleMenuItems(), full);
+    EXPECT_EQ(full.size(), 13);
+    clickMenu();
+    EXPECT_FALSE(window->MenuList()->isVisible());
+
+    // A double tap on the list opens the reduced menu; the menu button closes it.
+    window->lvVantreloDoubleTap();
+    ASSERT_TRUE(window->MenuList()->isVisible());
+    EXPECT_EQ(visibleMenuItems(), (QStringList{"lbMenuEintragEdit", "lbMenuZurueck"}));
+    clickMenu();
+    EXPECT_FALSE(window->MenuList()->isVisible());
+    // Opened again by the button it is complete.
+    clickMenu();
+    EXPECT_EQ(visibleMenuItems(), full);
+}
+
+TEST_F(NavigationTest, MenuStaysClosedWhileATimedEntryRuns) {
+    window->Timer()->start();
+    clickMenu();
+    EXPECT_FALSE(window->MenuList()->isVisible());
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Timer ist noch aktiv!")});
+    window->Timer()->stop();
+}
+
+TEST_F(NavigationTest, EditWithoutASelectedRowOnlyTellsSo) {
+    clickMenu();
+    QTest::mouseClick(menuItem("lbMenuEintragEdit"), Qt::LeftButton);
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("keinen Eintrag gefunden")});
+    EXPECT_FALSE(window->MenuList()->isVisible());
+}
+
+TEST_F(NavigationTest, EditOpensTheSelectedEntry) {
+    const int id = addEintrag(*window->Vantrelo(), Now(), 0);
+    window->RefreshEintragListe(Today(), 0);
+    QListView* list = window->OverviewPage()->lvVantrelo();
+    int row = 0;
+    while (row < list->model()->rowCount() && window->GetListItemId(row) != id)
+        ++row;
+    ASSERT_LT(row, list->model()->rowCount());
+    list->setCurrentIndex(list->model()->index(row, 0));
+    clickMenu();
+    QTest::mouseClick(menuItem("lbMenuEintragEdit"), Qt::LeftButton);
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabEintrag"));
+    ASSERT_NE(window->CurrentEintrag(), nullptr);
+    EXPECT_EQ(window->CurrentEintrag()->ID(), id);
+    EXPECT_TRUE(prompter().messages().isEmpty());
+}
+
+TEST_F(NavigationTest, WebLinksFollowTheLanguage) {
+    const struct {
+        TAppLanguage language;
+        const char* link;
+    } cases[] = {
+        {TAppLanguage::de, "https://maptool-dipul.dfs.de/?language=de"},
+        {TAppLanguage::en, "https://maptool-dipul.dfs.de/?language=en"},
+        {TAppLanguage::it, "https://maptool-dipul.dfs.de/?language=en"},
+        {TAppLanguage::custom, "https://maptool-dipul.dfs.de/?language=en"},
+        {TAppLanguage::es, "https://drones.enaire.es/"},
+        {TAppLanguage::ca, "https://drones.enaire.es/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TVantreloMainDlg::DroneMapLink(c.language), QLatin1String(c.link));
+
+    GetSprachmanager().SetLanguage(TAppLanguage::it);
+    clickMenu();
+    QTest::mouseClick(menuItem("lbMenuDrohnenKarte"), Qt::LeftButton);
+    GetSprachmanager().SetLanguage(TAppLanguage::de);
+    clickMenu();
+    QTest::mouseClick(menuItem("lbMenuLinkDatenschutz"), Qt::LeftButton);
+    ASSERT_EQ(prompter().openedUrls().size(), 2);
+    EXPECT_EQ(prompter().openedUrls().at(0), QStringLiteral("https://maptool-dipul.dfs.de/?language=en"));
+    const QUrl privacy(prompter().openedUrls().at(1));
+    EXPECT_EQ(privacy.scheme(), QStringLiteral("https"));
+    EXPECT_EQ(privacy.path(), QStringLiteral("/datenschutz-vantrelo-app/"));
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
+    EXPECT_TRUE(prompter().messages().isEmpty());
+}
+
+TEST_F(NavigationTest, WizardItemStartsTheWizardAfterADelay) {
+    QSignalSpy wizard(window.get(), &TVantreloMainDlg::ErstEinrichtungRequested);
+    clickMenu();
+    QTest::mouseClick(menuItem("lbMenuAssis"), Qt::LeftButton);
+    EXPECT_FALSE(window->MenuList()->isVisible());
+    EXPECT_EQ(wizard.count(), 0);
+    EXPECT_TRUE(wizard.wait(2000));
+}
+
+TEST_F(NavigationTest, BackKey) {
+    window->ShowPage(window->PageByName(QStringLiteral("tabEintrag")));
+    // With the on-screen keyboard up the key only closes the keyboard.
+    window->KeyboardHandler()->KeyboardShown(QRectF(0, 500, 480, 300));
+    QTest::keyClick(window.get(), Qt::Key_Back);
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabEintrag"));
+    EXPECT_TRUE(window->KeyboardHandler()->KBBounds().isEmpty());
+
+    QTest::keyClick(window.get(), Qt::Key_Back);
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
+    // On the overview the key is left to the platform: the program runs on.
+    QTest::keyClick(window.get(), Qt::Key_Back);
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
+    EXPECT_TRUE(window->isVisible());
+
+    // Also with the focus in an input field of the page.
+    window->ShowPage(window->PageByName(QStringLiteral("tabClean")));
+    auto* dateEdit = control<QDateEdit>("DateEditDelete");
+    dateEdit->setFocus();
+    QTest::keyClick(dateEdit, Qt::Key_Back);
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
+
+    window->ShowPage(window->PageByName(QStringLiteral("tabLizenzInfo")));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
+    EXPECT_TRUE(prompter().messages().isEmpty());
+}
+
+TEST_F(NavigationTest, BackFromTheEntryPageDropsOnlyANewEntry) {
+    auto neu = std::make_shared<TVantreloEintrag>();
+    window->SetCurrentEintrag(neu);
+    window->ShowPage(window->PageByName(QStringLiteral("tabEintrag")));
+    window->btZurueckClick();
+    EXPECT_EQ(window->CurrentEintrag(), nullptr);
+
+    const int id = addEintrag(*window->Vantrelo(), Now(), 0);
+    TVantreloEintragPtr stored = window->Vantrelo()->GetEintrag(id);
+    window->SetCurrentEintrag(stored);
+    window->ShowPage(window->PageByName(QStringLiteral("tabEintrag")));
+    window->btZurueckClick();
+    EXPECT_EQ(window->CurrentEintrag(), stored);
+    EXPECT_EQ(window->Vantrelo()->Eintraege().FindById(id), stored);
+}
+
+TEST_F(NavigationTest, PageChangeSetsUpThePages) {
+    window->ShowPage(window->PageByName(QStringLiteral("tabClean")));
+    EXPECT_EQ(control<QDateEdit>("DateEditDelete")->date(), DateOf(GetAufbewahrungsBeginn()).addDays(-1));
+    EXPECT_FALSE(window->KeyboardHandler()->Lock());
+
+    control<QLabel>("lbExportInfo")->setText(QStringLiteral("alt"));
+    window->ShowPage(window->PageByName(QStringLiteral("tabExport")));
+    EXPECT_EQ(control<QLabel>("lbExportInfo")->text(), QStringLiteral("Info:"));
+
+    window->ShowPage(window->PageByName(QStringLiteral("tabQRScanner")));
+    EXPECT_EQ(control<QLabel>("lbScanStatus")->text(), QStringLiteral("Starte Scanner, bitte warten..."));
+
+    // Touch scrolling stays off from the signature page until the overview.
+    EXPECT_TRUE(window->TouchScrolling());
+    window->ShowPage(window->PageByName(QStringLiteral("tabUnterschrift")));
+    EXPECT_FALSE(window->TouchScrolling());
+
+    window->ShowPage(window->PageByName(QStringLiteral("tabBemerkungstexte")));
+    EXPECT_TRUE(window->KeyboardHandler()->Lock());
+    EXPECT_FALSE(window->TouchScrolling());
+    window->ShowUebersicht();
+    EXPECT_TRUE(window->KeyboardHandler()->Lock());
+    EXPECT_TRUE(window->TouchScrolling());
+}
+
+TEST_F(NavigationTest, SelectionStripStateIsStoredAndRestored) {
+    // Open on the first start.
+    TExpander* expander = window->AuswahlExpander();
+    ASSERT_TRUE(expander->IsExpanded());
+    QTest::mouseClick(expander->Header(), Qt::LeftButton);
+    EXPECT_FALSE(expander->IsExpanded());
+    EXPECT_FALSE(window->Vantrelo()->ShowAuswahl());
+    window.reset();
+    window = makeWindow();
+    EXPECT_FALSE(window->AuswahlExpander()->IsExpanded());
+    QTest::mouseClick(window->AuswahlExpander()->Header(), Qt::LeftButton);
+    EXPECT_TRUE(window->AuswahlExpander()->IsExpanded());
+    EXPECT_TRUE(window->Vantrelo()->ShowAuswahl());
+}
+
+TEST_F(NavigationTest, ExportExpanderStartsClosedAndToggles) {
+    auto* expander = control<TExpander>("ExpanderExportEintraege");
+    EXPECT_FALSE(expander->IsExpanded());
+    window->ShowPage(window->PageByName(QStringLiteral("tabExport")));
+    QTest::mouseClick(expander->Header(), Qt::LeftButton);
+    EXPECT_TRUE(expander->IsExpanded());
+    QTest::mouseClick(expander->Header(), Qt::LeftButton);
+    EXPECT_FALSE(expander->IsExpanded());
+}
+
+TEST_F(NavigationTest, SignatureAreaKeepsThreeToOneOnResize) {
+    window->ShowPage(window->PageByName(QStringLiteral("tabUnterschrift")));
+    for (const QSize size : {QSize(480, 800), QSize(800, 480)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        QWidget* area = control("rtUnterschrift");
+        EXPECT_EQ(area->height(), area->width() / 3) << size.width();
+    }
+}
+
+TEST_F(NavigationTest, WithoutDatabaseAPageChangeChangesOnlyThePage) {
+    window.reset();
+    writeFile(path(QStringLiteral("Vantrelo.db")), QByteArray(4096, 'x'));
+    window = makeWindow();
+    window->ShowPage(window->PageByName(QStringLiteral("tabExport")));
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabExport"));
+    EXPECT_FALSE(control("LayoutBackButton")->isVisibleTo(window.get()));
+    EXPECT_TRUE(control<QLabel>("lbExportInfo")->text().isEmpty());
+    EXPECT_FALSE(window->TerminationRequested());
+}

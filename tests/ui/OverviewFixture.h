@@ -1,0 +1,67 @@
+#pragma once
+// Logbook lines and master data for the overview tests.
+
+#include <QDateTime>
+#include <memory>
+
+#include "OverviewListModel.h"
+#include "TestSupport.h"
+#include "VantreloObjects.h"
+
+inline TDateTime JuneAt(int day, int hour, int minute = 0) {
+    return EncodeDateTime(QDate(2025, 6, day), QTime(hour, minute));
+}
+
+struct TEntrySpec {
+    QString pilot;
+    QString ort;
+    TDateTime start = 0;
+    TDateTime ende = 0;
+    bool flugleiter = false;
+    QString modell = QStringLiteral("Ka 8");
+};
+
+inline int AddEntry(TVantrelo& v, const TEntrySpec& spec) {
+    auto e = std::make_shared<TVantreloEintrag>();
+    e->Pilot = spec.pilot;
+    e->Aufstiegsort = spec.ort;
+    e->Start = spec.start;
+    e->Ende = spec.ende;
+    e->istFlugleiter = spec.flugleiter;
+    e->setModellbezeichnung(spec.modell);
+    EXPECT_TRUE(v.SaveEintrag(*e, false));
+    return e->ID();
+}
+
+inline int AddOrt(TVantrelo& v, const QString& name) {
+    auto* ort = new TOrt;
+    ort->setOrtsName(name);
+    ort->Ort = QStringLiteral("Musterstadt");
+    EXPECT_TRUE(v.SaveOrt(ort));
+    return ort->ID();
+}
+
+inline int AddPilot(TVantrelo& v, const QString& name, const QString& vorname) {
+    auto* pilot = new TPilot;
+    pilot->Name = name;
+    pilot->VorName = vorname;
+    EXPECT_TRUE(v.SavePilot(pilot));
+    return pilot->SteuererID();
+}
+
+inline int AddModell(TVantrelo& v, const QString& name) {
+    auto* modell = new TFlugmodell;
+    modell->setModellBezeichnung(name);
+    EXPECT_TRUE(v.SaveModell(modell));
+    return modell->ID();
+}
+
+// The list as "H:<tag>" for headers and "<pilot>" for lines.
+inline QStringList OverviewRows(const TOverviewListModel& model) {
+    QStringList rows;
+    for (int i = 0; i < model.rowCount(); ++i) {
+        const TOverviewRow& row = model.Row(i);
+        rows << (row.isHeader ? QStringLiteral("H:") + row.tag : row.pilotenName);
+    }
+    return rows;
+}

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStyleHints>
+#include <QTest>
+#include <QToolButton>
+
+#include "Expander.h"
+#include "OverviewFixture.h"
+#include "OverviewItemDelegate.h"
+#include "OverviewListModel.h"
+#include "OverviewPage.h"
+#include "SubAuswahlManager.h"
+#include "VantreloMain.h"
+
+namespace {
+TDateTime TodayAt(int hour, int minute = 0) {
+    return EncodeDateTime(QDate::currentDate(), QTime(hour, minute));
+}
+
+QString TodayHeader(const QString& site) {
+    return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" ") + site;
+}
+}  // namespace
+
+// Two sites, two pilots, two models and some of today's lines; the last
+// selection is Berg, Anna Meier and the Piper.
+class OverviewWindowTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        {
+            TVantrelo v;
+            bergId = AddOrt(v, QStringLiteral("Berg"));
+            talId = AddOrt(v, QStringLiteral("Tal"));
+            annaId = AddPilot(v, QStringLiteral("Meier"), QStringLiteral("Anna"));
+            AddPilot(v, QStringLiteral("Huber"), QStringLiteral("Bernd"));
+            AddModell(v, QStringLiteral("Ka 8"));
+            piperId = AddModell(v, QStringLiteral("Piper"));
+            v.setAuswahlOrt(bergId);
+            v.setAuswahlPilot(annaId);
+            v.setAuswahlModell(piperId);
+            annaBergId = AddEntry(v, {QStringLiteral("Meier, Anna"), berg, TodayAt(10), 0});
+            AddEntry(v, {QStringLiteral("Huber, Bernd"), berg, TodayAt(9), 0, true});
+            AddEntry(v, {QStringLiteral("Meier, Anna"), tal, TodayAt(8), TodayAt(8, 30)});
+            AddEntry(v, {QStringLiteral("Gestern"), berg, TodayAt(12) - 1});
+        }
+        window = std::make_unique<TVantreloMainDlg>();
+        window->resize(480, 800);
+        window->show();
+        page = window->OverviewPage();
+        list = page->lvVantrelo();
+    }
+
+    QStringList Lines() const { return OverviewRows(*page->ListModel()); }
+    QPoint RowCenter(int row) const { return list->visualRect(page->ListModel()->index(row)).center(); }
+
+    // Opens the filter pick list with a tap and taps one of its items.
+    void TapFilter(int item) {
+        QTest::mouseClick(page->AuswahlFilterArt(), Qt::LeftButton);
+        QListWidget* kinds = window->AuswahlManager()->ListBox();
+        ASSERT_NE(kinds, nullptr);
+        ASSERT_TRUE(kinds->isVisible());
+        QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualItemRect(kinds->item(item)).center());
+    }
+
+    const QString berg = QStringLiteral("Berg, Musterstadt");
+    const QString tal = QStringLiteral("Tal, Musterstadt");
+    int bergId = -1, talId = -1, annaId = -1, piperId = -1, annaBergId = -1;
+    std::unique_ptr<TVantreloMainDlg> window;
+    TOverviewPage* page = nullptr;
+    QListView* list = nullptr;
+};
+
+TEST_F(OverviewWindowTest, StartShowsTodayUnderHeadersWithTheLastSelection) {
+    EXPECT_EQ(Lines(), QStringList({"H:" + TodayHeader(berg), "Meier, Anna", "Huber, Bernd", "H:" + TodayHeader(tal),
+                                    "Meier, Anna"}));
+    EXPECT_EQ(page->deVonDatum()->date(), QDate::currentDate());
+    EXPECT_EQ(page->deBisDatum()->date(), QDate::currentDate());
+    EXPECT_FALSE(page->btHeute()->isVisible());
+
+    EXPECT_EQ(page->cbGelaende()->currentText(), berg);
+    EXPECT_EQ(window->GetSelectedOrtId(), bergId);
+    ASSERT_NE(window->GetSelectedOrt(), nullptr);
+    EXPECT_EQ(window->GetSelectedOrt()->OrtsName(), QStringLiteral("Berg"));
+    ASSERT_NE(window->GetSelectedPilot(), nullptr);
+    EXPECT_EQ(window->GetSelectedPilot()->SteuererID(), annaId);
+    EXPECT_EQ(page->lbBezPilot()->text(), QStringLiteral("Pilot (%1):").arg(annaId));
+    ASSERT_NE(window->GetSelectedModell(), nullptr);
+    EXPECT_EQ(window->GetSelectedModell()->ID(), piperId);
+
+    // The strip's controls stand in the window's selection expander.
+    EXPECT_NE(window->AuswahlExpander()->findChild<QComboBox*>(QStringLiteral("cbGelaende")), nullptr);
+    auto* guid = window->findChild<QLabel*>(QStringLiteral("lbGeraeteGuid"));
+    ASSERT_NE(guid, nullptr);
+    EXPECT_EQ(guid->text(), QStringLiteral("Export ID: ") + window->Vantrelo()->AppGuid());
+
+    EXPECT_EQ(window->GetListItemId(1), annaBergId);
+    EXPECT_EQ(window->GetListItemId(0), -1);
+    EXPECT_EQ(window->GetListItemId(5), -1);
+    EXPECT_EQ(window->GetListItemId(-1), -1);
+    EXPECT_EQ(window->GetListItemByIndex(5), nullptr);
+    EXPECT_EQ(window->ListItemIndexAt(list->viewport()->mapTo(list, RowCenter(2))), 2);
+    EXPECT_EQ(window->ListItemIndexAt(QPoint(10, list->height() - 5)), -1);
+}
+
+TEST_F(OverviewWindowTest, FilterPickerSetsFiltersColourAndMark) {
+    window->AuswahlExpander()->SetExpanded(true);
+    QApplication::processEvents();
+    TFilterPicker* picker = page->AuswahlFilterArt();
+    ASSERT_TRUE(picker->isVisible());
+    TapFilter(0);
+    EXPECT_FALSE(window->AuswahlManager()->BackgroundLayout()->isVisible());
+    EXPECT_TRUE(window->Filter().Ort);
+    EXPECT_EQ(picker->FillColor(), QColor(0xFFB0E0E6));
+    EXPECT_TRUE(picker->FilterMark()->isVisible());
+    EXPECT_EQ(Lines(), QStringList({"H:" + TodayHeader(berg), "Meier, Anna", "Huber, Bernd"}));
+
+    // With the site filter on, choosing another site lists that site and is stored.
+    page->cbGelaende()->setFocus();
+    QTest::keyClick(page->cbGelaende(), Qt::Key_Down);
+    EXPECT_EQ(window->GetSelectedOrtId(), talId);
+    EXPECT_EQ(window->Vantrelo()->AuswahlOrt(), talId);
+    EXPECT_EQ(Lines(), QStringList({"H:" + TodayHeader(tal), "Meier, Anna"}));
+
+    TapFilter(0);
+    TapFilter(2);
+    EXPECT_EQ(Lines(), QStringList({"H:" + TodayHeader(berg), "Meier, Anna", "Huber, Bernd"}));
+    TapFilter(1);
+    EXPECT_EQ(Lines(), QStringList({"H:" + TodayHeader(berg), "Meier, Anna"}));
+    TapFilter(1);
+    TapFilter(2);
+    EXPECT_FALSE(window->Filter().hasFilter());
+    EXPECT_EQ(picker->FillColor(), QColor(0xFFF0F8FF));
+    EXPECT_FALSE(picker->FilterMark()->isVisible());
+    EXPECT_EQ(Lines().size(), 5);
+}
+
+TEST_F(OverviewWindowTest, PeriodEditsPullTheToDateAndShowTheTodayButton) {
+    const QDate today = QDate::currentDate();
+    QDateEdit* von = page->deVonDatum();
+    von->setFocus();
+    von->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(von, Qt::Key_Down);
+    EXPECT_EQ(von->date(), today.addDays(-1));
+    EXPECT_TRUE(page->btHeute()->isVisible());
+    EXPECT_EQ(Lines().size(), 7);  // yesterday's line under its own header
+
+    QTest::keyClick(von, Qt::Key_Up);
+    QTest::keyClick(von, Qt::Key_Up);
+    EXPECT_EQ(page->deBisDatum()->date(), today.addDays(1));
+    EXPECT_TRUE(Lines().isEmpty());
+
+    QTest::mouseClick(page->btHeute(), Qt::LeftButton);
+    EXPECT_EQ(von->date(), today);
+    EXPECT_EQ(page->deBisDatum()->date(), today);
+    EXPECT_FALSE(page->btHeute()->isVisible());
+    EXPECT_EQ(Lines().size(), 5);
+
+    // Away from the overview the edits leave the list alone.
+    window->Pages()->setCurrentIndex(1);
+    von->setDate(today.addDays(-1));
+    EXPECT_EQ(Lines().size(), 5);
+}
+
+TEST_F(OverviewWindowTest, LongTapEditsTheLineAndDoubleTapOpensTheReducedMenu) {
+    QSignalSpy longTaps(page, &TOverviewPage::lvVantreloLongTap);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowCenter(1));
+    QTest::qWait(QApplication::styleHints()->mousePressAndHoldInterval() + 200);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowCenter(1));
+    EXPECT_EQ(longTaps.count(), 1);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_EQ(window->Pages()->currentWidget()->objectName(), QStringLiteral("tabEintrag"));
+    ASSERT_NE(window->CurrentEintrag(), nullptr);
+    EXPECT_EQ(window->CurrentEintrag()->ID(), annaBergId);
+
+    window->ShowUebersicht();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCenter(2));
+    EXPECT_EQ(longTaps.count(), 1);  // a short tap only selects
+    QWidget* menu = window->findChild<QWidget*>(QStringLiteral("lbMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->isVisible());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowCenter(2));
+    EXPECT_TRUE(menu->isVisible());
+}
+
+TEST_F(OverviewWindowTest, RightButtonOpensTheEntryMenuOnALineOnly) {
+    QMenu* popup = page->MousePopUp();
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, RowCenter(4));
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(page->mnuEintragEditieren()->isVisible());
+    EXPECT_TRUE(page->mnuNotizErfassen()->isVisible());
+    EXPECT_FALSE(page->mnuFtpDownload()->isVisible());  // no server account
+    EXPECT_EQ(list->currentIndex().row(), 4);
+    popup->hide();
+
+    // Below the lines, without a server account, nothing opens.
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, QPoint(20, list->viewport()->height() - 5));
+    EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(OverviewWindowTest, PullAtTheTopStartsTheRefreshUntilItIsStopped) {
+    auto pull = [this] {
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+        QTest::mouseMove(list->viewport(), QPoint(40, 40));
+        QTest::mouseMove(list->viewport(), QPoint(40, 10 + TOverviewPage::kPullDistance + 10));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(40, 10 + TOverviewPage::kPullDistance + 10));
+    };
+    // Nobody takes the work yet: the indicator does not keep running.
+    pull();
+    EXPECT_FALSE(page->IsPullRefreshing());
+
+    QSignalSpy pulls(page, &TOverviewPage::lvVantreloPullRefresh);
+    pull();
+    EXPECT_EQ(pulls.count(), 1);
+    EXPECT_TRUE(page->PullRefreshIndicator()->isVisible());
+    pull();  // no second start while one runs
+    EXPECT_EQ(pulls.count(), 1);
+    page->StopPullRefresh();
+    EXPECT_FALSE(page->IsPullRefreshing());
+
+    // A short drag is a tap, not a pull.
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(40, 30));
+    EXPECT_EQ(pulls.count(), 1);
+}
+
+TEST_F(OverviewWindowTest, FlightDirectorLinesShowTheirTextInRed) {
+    const QImage image = list->viewport()->grab().toImage();
+    auto redIn = [&](int row) {
+        const QRect r = list->visualRect(page->ListModel()->index(row));
+        const QRect modell(r.left() + TOverviewItemDelegate::kTextX, r.top() + r.height() / 2,
+                           TOverviewItemDelegate::TextWidth(r.width()), r.height() / 2);
+        int red = 0;
+        for (int y = modell.top(); y <= modell.bottom(); ++y)
+            for (int x = modell.left(); x <= modell.right(); ++x) {
+                const QColor c = image.pixelColor(x * image.devicePixelRatio(), y * image.devicePixelRatio());
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        return red;
+    };
+    EXPECT_GT(redIn(2), 0);
+    EXPECT_EQ(redIn(1), 0);
+}
+
+TEST_F(OverviewWindowTest, SavesRefreshTheListAndRefillsAskForANewModelList) {
+    list->setCurrentIndex(page->ListModel()->index(2));
+    const int selected = window->GetListItemId(2);
+    AddEntry(*window->Vantrelo(), {QStringLiteral("Neu"), berg, TodayAt(11)});
+    window->RefreshListDataset();
+    EXPECT_EQ(Lines().at(1), QStringLiteral("Neu"));
+    EXPECT_EQ(window->GetListItemId(list->currentIndex().row()), selected);
+
+    window->AuswahlManager()->setMustReinitModelle(false);
+    const int zlinId = AddModell(*window->Vantrelo(), QStringLiteral("Zlin"));
+    window->FillAuswahlCombos();
+    EXPECT_TRUE(window->AuswahlManager()->MustReinitModelle());
+    EXPECT_EQ(page->cbModell()->count(), 4);
+    // Saving a model makes it the last used one.
+    ASSERT_NE(window->GetSelectedModell(), nullptr);
+    EXPECT_EQ(window->GetSelectedModell()->ID(), zlinId);
+}

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "ExportServices.h"
+#include "InstallExportServices.h"
+#include "MainWindowFixture.h"
+#include "MutexLib.h"
+
+class StartUpTest : public MainWindowFixture {
+public:
+    QString lastStart() const { return path(QStringLiteral("LastStart.txt")); }
+    // A logbook with a site and a pilot, and an open entry started at start
+    // named in the recovery file; gives the entry's id.
+    int prepareRunningEntry(TDateTime start) {
+        TVantrelo vantrelo;
+        addSiteAndPilot(vantrelo);
+        const int id = addEintrag(vantrelo, start, 0);
+        TVantreloEintragPtr eintrag = vantrelo.GetEintrag(id);
+        writeFile(lastStart(), eintrag->AsJson().toUtf8());
+        return id;
+    }
+    static bool entryStored(int id) {
+        TVantrelo vantrelo;
+        return vantrelo.tbVantrelo()->locate(QStringLiteral("ID"), id);
+    }
+};
+
+TEST_F(StartUpTest, FirstStartOffersTheWizard) {
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes);
+        prompter().clear();
+        prompter().queueAnswer(yes);
+        auto window = makeWindow();
+        QSignalSpy wizard(window.get(), &TVantreloMainDlg::ErstEinrichtungRequested);
+        window->FormShow();
+        EXPECT_EQ(prompter().questions(), QStringList{QStringLiteral("Einrichtungsassistenten starten?")});
+        EXPECT_EQ(wizard.wait(600), yes);
+        EXPECT_FALSE(window->IsTimerRunning());
+    }
+}
+
+TEST_F(StartUpTest, ShowingTheWindowRunsTheShowHandlerOnce) {
+    auto window = makeWindow();
+    window->show();
+    QTRY_COMPARE(prompter().questions().size(), 1);
+    window->hide();
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter().questions().size(), 1);
+}
+
+TEST_F(StartUpTest, WaitingImportFilesAreAnnounced) {
+    {
+        TVantrelo vantrelo;
+        addSiteAndPilot(vantrelo);
+        writeFile(QDir(vantrelo.ImportPath()).filePath(QStringLiteral("fremd.vtd")), "<Vantrelo/>");
+    }
+    auto window = makeWindow();
+    QWidget* callout = window->findChild<QWidget*>(QStringLiteral("LayoutNeueImportDaten"));
+    EXPECT_FALSE(callout->isVisibleTo(window.get()));
+    window->FormShow();
+    EXPECT_TRUE(callout->isVisibleTo(window.get()));
+    EXPECT_TRUE(prompter().events().empty());
+}
+
+TEST_F(StartUpTest, ResumingARunningEntryOfToday) {
+    const TDateTime start = Now() - 1.0 / 24;
+    const int id = prepareRunningEntry(start);
+    {
+        TVantrelo vantrelo;
+        TPilot* pilot = vantrelo.ListPiloten().Items(0);
+        pilot->Unterschrift = QByteArray("PNG-Unterschrift");
+        ASSERT_TRUE(vantrelo.SavePilot(pilot));
+    }
+    prompter().queueAnswer(true);
+    auto window = makeWindow();
+    window->FormShow();
+    const QString expected = QStringLiteral("Letzte Erfassung fortsetzen? (%1)")
+                                 .arg(DateTimeToQt(start).toString(QStringLiteral("dd.MM.yy HH:mm:ss")));
+    EXPECT_EQ(prompter().questions(), QStringList{expected});
+    ASSERT_NE(window->CurrentEintrag(), nullptr);
+    EXPECT_EQ(window->CurrentEintrag()->ID(), id);
+    EXPECT_TRUE(window->IsTimerRunning());
+    // The signature of the pilot selected in the strip goes with the entry.
+    EXPECT_EQ(window->CurrentEintrag()->Unterschrift, QByteArray("PNG-Unterschrift"));
+    EXPECT_TRUE(QFile::exists(lastStart()));
+    // Neither the import notice nor the wizard offer came.
+    EXPECT_EQ(prompter().events().size(), 1u);
+    // The menu is closed to a running timed entry.
+    window->btMenuClick();
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Timer ist noch aktiv!")});
+}
+
+TEST_F(StartUpTest, DecliningTheResumeDeletesTheEntryAndTheFile) {
+    const int id = prepareRunningEntry(Now());
+    prompter().queueAnswer(false);
+    {
+        auto window = makeWindow();
+        window->FormShow();
+        EXPECT_EQ(prompter().questions().size(), 1);
+        EXPECT_EQ(window->CurrentEintrag(), nullptr);
+        EXPECT_FALSE(window->IsTimerRunning());
+    }
+    EXPECT_FALSE(QFile::exists(lastStart()));
+    EXPECT_FALSE(entryStored(id));
+}
+
+TEST_F(StartUpTest, StaleRecoveryFilesGoWithoutAQuestion) {
+    const struct {
+        const char* name;
+        std::function<void(StartUpTest&)> prepare;
+    } cases[] = {
+        {"yesterday", [](StartUpTest& t) { t.prepareRunningEntry(Now() - 1); }},
+        {"unknown id",
+         [](StartUpTest& t) {
+             const int id = t.prepareRunningEntry(Now());
+             TVantrelo vantrelo;
+             vantrelo.DeleteEintrag(id);
+         }},
+        {"no JSON", [](StartUpTest& t) {
+             t.prepareRunningEntry(Now());
+             writeFile(t.lastStart(), "kein JSON \xff");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path(QStringLiteral("Vantrelo.db")));
+        c.prepare(*this);
+        prompter().clear();
+        auto window = makeWindow();
+        window->FormShow();
+        EXPECT_FALSE(QFile::exists(lastStart()));
+        EXPECT_TRUE(prompter().events().empty());
+        EXPECT_FALSE(window->IsTimerRunning());
+    }
+}
+
+TEST_F(StartUpTest, ASecondInstanceIsRefused) {
+    const QString guid = QString::fromLatin1(kVantreloMutexGuid);
+    // This process may hold the lock already from an earlier window.
+    TMutexClass::Current().FreeMutex();
+    TMutexClass other;
+    ASSERT_TRUE(other.InitMutex(guid));
+    for (const QStringList& arguments :
+         {QStringList{}, QStringList{"vantrelo", "-csv", "01.05.2026", "31.05.2026"}}) {
+        prompter().clear();
+        auto window = makeWindow(arguments);
+        EXPECT_TRUE(window->TerminationRequested());
+        EXPECT_EQ(window->ExitCode(), 2);
+        EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Das Programm ist bereits gestartet.")});
+    }
+    EXPECT_FALSE(QDir(path(QStringLiteral("Export"))).entryList({"*.CSV"}).size() > 0);
+    other.FreeMutex();
+    auto window = makeWindow();
+    EXPECT_FALSE(window->TerminationRequested());
+}

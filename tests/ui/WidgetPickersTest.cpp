@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QSignalSpy>
+
+#include "OverviewFixture.h"
+#include "WidgetPickers.h"
+
+class WidgetPickersTest : public TempDirTest {};
+
+// A change handler learns the preselected item once per fill, also when the
+// refill leaves the combo on the index it had.
+TEST_F(WidgetPickersTest, ComboFillReportsTheSelectionOnceWithTags) {
+    TVantrelo v;
+    const int meier = AddPilot(v, QStringLiteral("Meier"), QStringLiteral("Anna"));
+    const int huber = AddPilot(v, QStringLiteral("Huber"), QStringLiteral("Bernd"));
+    QComboBox combo;
+    QSignalSpy changes(&combo, &QComboBox::currentIndexChanged);
+    TComboPicker picker(&combo);
+    v.FillComboPilot(picker, huber);
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Huber, Bernd"));
+    EXPECT_EQ(TComboPicker::SelectedTag(&combo), huber);
+    EXPECT_EQ(picker.ItemTag(1), meier);
+    EXPECT_EQ(changes.count(), 1);
+
+    changes.clear();
+    v.FillComboPilot(picker, huber);
+    ASSERT_EQ(changes.count(), 2);  // emptied, then the selection again
+    EXPECT_EQ(changes.first().at(0).toInt(), -1);  // cleared (-1), then the selection again
+    EXPECT_EQ(changes.last().at(0).toInt(), 0);
+
+    // An empty list reports no selection.
+    v.ListPiloten().Clear();
+    changes.clear();
+    v.FillComboPilot(picker, -1);
+    EXPECT_EQ(combo.count(), 0);
+    EXPECT_EQ(changes.count(), 1);
+
+    QComboBox empty;
+    EXPECT_EQ(TComboPicker::SelectedTag(&empty), -1);
+}
+
+TEST_F(WidgetPickersTest, CheckListKeepsModelTypeCodes) {
+    TVantrelo v;
+    QListWidget list;
+    TListWidgetCheckListe checks(&list);
+    v.FillListboxModellTypen(checks);
+    ASSERT_GT(list.count(), 2);
+    EXPECT_TRUE(list.item(0)->flags() & Qt::ItemIsUserCheckable);
+    const TFlugModellTypes codes{static_cast<TFlugModellTyp>(0), static_cast<TFlugModellTyp>(2)};
+    v.SetModellCodes(checks, codes);
+    EXPECT_TRUE(checks.IsChecked(0));
+    EXPECT_FALSE(checks.IsChecked(1));
+    EXPECT_TRUE(v.GetModellCodes(checks) == codes);
+    v.ResetListboxItems(checks);
+    EXPECT_TRUE(v.GetModellCodes(checks) == TFlugModellTypes{});
+}

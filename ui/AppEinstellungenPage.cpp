@@ -1,0 +1,3 @@
+#include "AppEinstellungenPage.h"
+
+TAppEinstellungenPage::TAppEinstellungenPage(QWidget* parent) : TPage(QStringLiteral("tabAppEinstellungen"), parent) {}

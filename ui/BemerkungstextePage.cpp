@@ -1,0 +1,3 @@
+#include "BemerkungstextePage.h"
+
+TBemerkungstextePage::TBemerkungstextePage(QWidget* parent) : TPage(QStringLiteral("tabBemerkungstexte"), parent) {}

@@ -1,0 +1,3 @@
+#include "EintragPage.h"
+
+TEintragPage::TEintragPage(QWidget* parent) : TPage(QStringLiteral("tabEintrag"), parent) {}

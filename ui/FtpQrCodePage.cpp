@@ -1,0 +1,3 @@
+#include "FtpQrCodePage.h"
+
+TFtpQrCodePage::TFtpQrCodePage(QWidget* parent) : TPage(QStringLiteral("tabFtpQrCode"), parent) {}

@@ -1,0 +1,3 @@
+#include "ImportPage.h"
+
+TImportPage::TImportPage(QWidget* parent) : TPage(QStringLiteral("tabImport"), parent) {}

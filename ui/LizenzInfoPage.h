@@ -1,0 +1,26 @@
+#pragma once
+// The licence and version page.
+
+#include "Page.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class TLizenzInfoPage : public TPage {
+    Q_OBJECT
+public:
+    explicit TLizenzInfoPage(QWidget* parent = nullptr);
+
+    QPlainTextEdit* memLizenzInfo() const { return fMemLizenzInfo; }
+    QLabel* lbAppVersion() const { return fLbAppVersion; }
+    QPushButton* btLinkDatenschutz() const { return fBtLinkDatenschutz; }
+
+    // The licence text in German, one line per paragraph.
+    static QString LizenzText();
+
+private:
+    QPlainTextEdit* fMemLizenzInfo;
+    QLabel* fLbAppVersion;
+    QPushButton* fBtLinkDatenschutz;
+};

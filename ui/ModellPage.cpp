@@ -1,0 +1,3 @@
+#include "ModellPage.h"
+
+TModellPage::TModellPage(QWidget* parent) : TPage(QStringLiteral("tabModell"), parent) {}

@@ -1,0 +1,3 @@
+#include "OrtPage.h"
+
+TOrtPage::TOrtPage(QWidget* parent) : TPage(QStringLiteral("tabOrt"), parent) {}

@@ -1,0 +1,33 @@
+#pragma once
+// The command line of a batch run: the first argument names the work, the
+// second and third the period. Switches are compared without regard to case.
+
+#include <QStringList>
+
+#include "DateTimeLib.h"
+
+enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport };
+
+// Exit status of a run.
+inline constexpr int kExitDone = 0;
+// A batch run that exported or imported nothing.
+inline constexpr int kExitNothingDone = 1;
+// Another instance runs, or the database cannot be opened.
+inline constexpr int kExitRefused = 2;
+
+struct TBatchCommand {
+    TBatchArt Art = TBatchArt::None;
+    // Whole days.
+    TDateTime Von = 0;
+    TDateTime Bis = 0;
+};
+
+// The work the first argument names (arguments hold the program first);
+// None for no argument or any other text.
+TBatchArt BatchArtOf(const QStringList& arguments);
+
+// The work and its period: no second argument, or one that is neither
+// "-monat" nor a date ("dd.MM.yyyy" or "dd.MM.yy"), gives today; "-monat"
+// the current month; a date that day, or with a second date on another day
+// the earlier to the later of the two.
+TBatchCommand ParseCommandLine(const QStringList& arguments, TDateTime today = Today());

@@ -150,5 +150,6 @@ void BM_ReadVtd(benchmark::State& state, bool signed_) {
 }  // namespace
 
 BENCHMARK(BM_ImportVtdAgainstBulkInsert)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadVtd, signed, true)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadVtd, unsigned, false)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Wall-clock time: the XML is parsed on a thread of the reader's own.
+BENCHMARK_CAPTURE(BM_ReadVtd, signed, true)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadVtd, unsigned, false)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

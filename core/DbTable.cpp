@@ -1,5 +1,7 @@
 #include "DbTable.h"
 
+#include <QVarLengthArray>
+
 namespace {
 QString quoted(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
 }
@@ -11,6 +13,7 @@ bool TDbTable::open() {
     m_columns.clear();
     m_columnByKey.clear();
     m_quoted.clear();
+    m_statementTexts.clear();
     m_defaults.clear();
     m_rowIdColumn.clear();
     int keyColumns = 0;
@@ -165,13 +168,31 @@ void TDbTable::setDateTime(const QString& column, TDateTime value) { setValue(co
 
 void TDbTable::clearValue(const QString& column) { setValue(column, QVariant()); }
 
+QString TDbTable::statementText(bool insert) const {
+    QStringList names;
+    for (const QString& column : std::as_const(m_columns))
+        if (m_changes.contains(column))
+            names.append(m_quoted.value(column));
+    if (insert) {
+        if (names.isEmpty())
+            return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table));
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(quoted(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    }
+    for (QString& name : names)
+        name += QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), names.join(QLatin1Char(',')));
+}
+
 bool TDbTable::post() {
     std::lock_guard lock(m_db.mutex());
     if (m_state == State::Browse)
         return true;
-    QStringList names;
-    QVariantList values;
-    if (m_state == State::Insert) {
+    const bool insert = m_state == State::Insert;
+    if (insert) {
         // Boolean columns get 0/1 rather than the text an old SQLite
         // stores for the keywords of their declared default.
         for (auto it = m_defaults.cbegin(); it != m_defaults.cend(); ++it)
@@ -179,45 +200,36 @@ bool TDbTable::post() {
                 m_changes.insert(it.key(), it.value());
     }
     // In column order, so the same kind of change gives the same statement
-    // text and reuses its prepared statement.
-    for (const QString& column : std::as_const(m_columns)) {
-        auto it = m_changes.constFind(column);
+    // text, which is built once and reuses its prepared statement.
+    QVarLengthArray<const QVariant*, 32> values;
+    QByteArray kind(1, insert ? 'I' : 'U');
+    kind.reserve(1 + 2 * m_columns.size());
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const auto it = m_changes.constFind(m_columns.at(i));
         if (it == m_changes.cend())
             continue;
-        names.append(column);
-        values.append(it.value());
+        kind.append(char(i & 0xff)).append(char(i >> 8));
+        values.append(&it.value());
     }
-    QString sql;
-    if (m_state == State::Insert) {
-        QStringList cols, marks;
-        for (const QString& n : names) {
-            cols.append(m_quoted.value(n));
-            marks.append(QStringLiteral("?"));
-        }
-        sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
-                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(quoted(m_table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    } else {
-        if (names.isEmpty()) {
-            m_state = State::Browse;
-            return true;
-        }
-        QStringList sets;
-        for (const QString& n : names)
-            sets.append(m_quoted.value(n) + QStringLiteral(" = ?"));
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), sets.join(QLatin1Char(',')));
-        values.append(m_rowId);
+    if (!insert && values.isEmpty()) {
+        m_state = State::Browse;
+        return true;
     }
+    auto text = m_statementTexts.constFind(kind);
+    if (text == m_statementTexts.cend())
+        text = m_statementTexts.insert(kind, statementText(insert));
     qint64 newId = m_rowId;
     {
-        TSqlQuery q(m_db, sql);
-        for (int i = 0; i < values.size(); ++i)
-            q.bind(i + 1, values.at(i));
+        TSqlQuery q(m_db, *text);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            q.bind(int(i + 1), *values.at(i));
+        if (!insert)
+            q.bind(int(values.size() + 1), m_rowId);
         if (!q.exec()) {
             m_error = q.errorText();
             return false;
         }
-        if (m_state == State::Insert)
+        if (insert)
             newId = m_db.lastInsertId();
     }
     m_state = State::Browse;

@@ -59,6 +59,8 @@ private:
     enum class State { Browse, Edit, Insert };
     bool fetch(const QString& where, const QVariant& arg);
     // Fills m_row with the first row matching where; its rowid, or -1.
+    // The INSERT or UPDATE text for the columns changed now.
+    QString statementText(bool insert) const;
     qint64 loadRow(const QString& where, const QVariant& arg) const;
     // Reads the current row's values when a post left them unread.
     const QHash<QString, QVariant>& row() const;
@@ -69,6 +71,7 @@ private:
     QStringList m_columns;                  // as declared
     QHash<QString, QString> m_columnByKey;  // declared and lower-case -> declared
     QHash<QString, QString> m_quoted;       // declared -> quoted for statement texts
+    QHash<QByteArray, QString> m_statementTexts;  // by INSERT/UPDATE and changed columns
     QHash<QString, QVariant> m_defaults;    // Boolean defaults by declared name
     QString m_rowIdColumn;                  // the INTEGER PRIMARY KEY column, which is the rowid
     // By declared name. A post leaves the written row unread (m_rowStale)

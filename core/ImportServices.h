@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "VantreloBasisObjects.h"
@@ -24,11 +25,13 @@ class IImportServices {
 public:
     virtual ~IImportServices() = default;
 
-    // The lines of one VTD file as new entries marked as imported, in file
-    // order; none for a file that is no exchange file. Throws a
+    // The lines of one VTD file as new entries marked as imported, handed
+    // to take in file order as they are read; none for a file that is no
+    // exchange file. take answers false to stop reading. Throws a
     // std::exception (message for the protocol) when the file cannot be
-    // read or is damaged; then nothing of it is given back.
-    virtual TListOfEintraege ReadVtdFile(const QString& aFile) = 0;
+    // read or is damaged, possibly after lines were handed over: the
+    // caller must then keep none of them.
+    virtual void ReadVtdEntries(const QString& aFile, const std::function<bool(TVantreloEintragPtr)>& take) = 0;
 
     // The objects of one VTS master-data file of the kind Art (sa_None:
     // none). Throws a std::exception when the file cannot be read.

@@ -12,7 +12,7 @@ namespace {
 
 // The lines are built in this order; the designation is compared only for
 // model flights, a flight-director duty matches whatever the designation.
-QString DuplicateQueryText(bool istFlugleiter) {
+QString BuildDuplicateQueryText(bool istFlugleiter) {
     QString sql = QStringLiteral("Select id, Start, Ende from tbVantrelo where (Start = :Start) "
                                  "and (PilotenName = :PilotenName) ");
     if (!istFlugleiter)
@@ -24,6 +24,13 @@ QString DuplicateQueryText(bool istFlugleiter) {
                           // A stable order, so two runs over the same rows decide alike.
                           "order by ID");
     return sql;
+}
+
+// Built once: the file import asks for every line it stores.
+const QString& DuplicateQueryText(bool istFlugleiter) {
+    static const QString modellFlug = BuildDuplicateQueryText(false);
+    static const QString flugleiter = BuildDuplicateQueryText(true);
+    return istFlugleiter ? flugleiter : modellFlug;
 }
 
 bool DifferByOneMsOrMore(TDateTime a, TDateTime b) {

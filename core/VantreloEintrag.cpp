@@ -144,7 +144,9 @@ bool TVantreloEintrag::Save(TDbTable& ds) {
     ds.setValue(QStringLiteral("FrequenzCodes"), FrequenzCodesToStr(FrequenzCodes, true, false));
     ds.setValue(QStringLiteral("Kanal"), Kanal);
     ds.setValue(QStringLiteral("Aufstiegsort"), Aufstiegsort);
-    ds.setValue(QStringLiteral("Notizen"), NotizenMitCrLf(Notizen));
+    // Notes without a line break need no pass through the expression.
+    const bool mitUmbruch = Notizen.contains(u'\n') || Notizen.contains(u'\r');
+    ds.setValue(QStringLiteral("Notizen"), mitUmbruch ? NotizenMitCrLf(Notizen) : Notizen);
     ds.setValue(QStringLiteral("istFlugleiter"), int(istFlugleiter));
     ds.setValue(QStringLiteral("wurdeImportiert"), int(fwurdeImportiert));
     ds.setValue(QStringLiteral("istGueltig"), int(fIstGueltig));

@@ -18,10 +18,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Lines stored between two commits. One transaction per line would cost a
-// disk sync per line; a failure keeps every line stored before it.
-constexpr int kZeilenProTransaktion = 500;
-
 // The files matching the mask (without regard to case) at the top of the folder.
 QStringList FilesIn(const QString& folder, const QString& mask) {
     const QDir dir(folder);
@@ -64,59 +60,67 @@ QString FormatWords(QString format, const QStringList& words) {
     return format;
 }
 
-// Batches the stored lines of one exchange file into transactions. The
-// connection is not held between the lines: progress reports run in
-// between, and the window may read the logbook while it shows them.
-class TZeilenTransaktion {
+// The lines of one exchange file go into the logbook together or not at
+// all: a file found damaged at its end takes back what was stored of it.
+// A savepoint rather than a transaction, so that inside a transaction of
+// someone else the lines simply join it.
+class TDateiTransaktion {
 public:
-    explicit TZeilenTransaktion(TSqlDatabase& db) : fDb(db) {}
-    ~TZeilenTransaktion() {
-        // An error is on its way: keep what was stored before it.
-        if (fOpen && !fDb.commit())
-            fDb.rollback();
+    // The connection must be locked for the transaction's whole life.
+    // Without a database nothing is stored, and there is nothing to bracket.
+    explicit TDateiTransaktion(TSqlDatabase& db) : fDb(db), fOpen(db.isOpen()) {
+        if (fOpen && !fDb.exec(QStringLiteral("SAVEPOINT vtd_datei")))
+            throw EVantreloDbError(fDb.errorText());
     }
-    TZeilenTransaktion(const TZeilenTransaktion&) = delete;
-    TZeilenTransaktion& operator=(const TZeilenTransaktion&) = delete;
+    ~TDateiTransaktion() {
+        if (fOpen)
+            RollBack();
+    }
+    TDateiTransaktion(const TDateiTransaktion&) = delete;
+    TDateiTransaktion& operator=(const TDateiTransaktion&) = delete;
 
-    // Before a line is saved.
-    void Begin() {
-        if (!fOpen) {
-            std::lock_guard lock(fDb.mutex());
-            // Inside a transaction of someone else the lines simply join it.
-            fOpen = sqlite3_get_autocommit(fDb.handle()) != 0 && fDb.beginTransaction();
-        }
-    }
-    // After a line was saved or refused.
-    void Saved(bool stored) {
-        if (!fOpen)
-            return;
-        std::lock_guard lock(fDb.mutex());
-        // A full disk or an I/O error makes SQLite roll back the whole
-        // transaction: the lines since the last commit are gone.
-        if (sqlite3_get_autocommit(fDb.handle()) != 0) {
+    // After a line was saved or refused. A full disk or an I/O error makes
+    // SQLite roll back the whole transaction: nothing of the file is kept.
+    void CheckAlive() {
+        if (fOpen && !Alive()) {
             fOpen = false;
             throw EVantreloDbError(fDb.errorText());
         }
-        if (stored && ++fPending >= kZeilenProTransaktion)
-            Commit();
     }
+    // A transaction that SQLite rolled back is over without a word.
     void Commit() {
+        if (!fOpen || !Alive()) {
+            fOpen = false;
+            return;
+        }
+        if (!fDb.exec(QStringLiteral("RELEASE vtd_datei"))) {
+            const QString reason = fDb.errorText();
+            RollBack();
+            throw EVantreloDbError(reason);
+        }
+        fOpen = false;
+    }
+    void RollBack() {
         if (!fOpen)
             return;
         fOpen = false;
-        fPending = 0;
-        std::lock_guard lock(fDb.mutex());
-        if (!fDb.commit()) {
-            const QString reason = fDb.errorText();
-            fDb.rollback();
-            throw EVantreloDbError(reason);
-        }
+        if (Alive() && fDb.exec(QStringLiteral("ROLLBACK TO vtd_datei")))
+            fDb.exec(QStringLiteral("RELEASE vtd_datei"));
     }
+    // False once SQLite has rolled the transaction back by itself.
+    bool Alive() const { return fDb.handle() && sqlite3_get_autocommit(fDb.handle()) == 0; }
 
 private:
     TSqlDatabase& fDb;
-    bool fOpen = false;
-    int fPending = 0;
+    bool fOpen;
+};
+
+// What storing one line came to; reported once the file's lines are kept.
+struct TZeilenErgebnis {
+    bool Gespeichert;
+    bool Ergaenzt;
+    TDateTime Start;
+    TDateTime Ende;
 };
 
 // One run of DoImport with its state.
@@ -226,30 +230,64 @@ private:
         return false;
     }
 
+    // The file is parsed on a thread of the reader's own while its lines
+    // are stored here, all in one transaction. The connection stays locked
+    // until the file is read to its end and its lines are kept or taken
+    // back, so no one else's statement joins a transaction that may be
+    // rolled back; the reports (which wait for the main thread, and the
+    // main thread may want the connection) follow once the lock is given
+    // up, in the same order and with the same counts as if the lines were
+    // stored one by one after reading.
     void ImportEintraege(const QString& backupName) {
-        const TListOfEintraege eintraege = fServices->ReadVtdFile(backupName);
-        fRec.AnzahlEintraege += eintraege.Count();
+        int anzahl = 0;
+        std::vector<TZeilenErgebnis> ergebnisse;
+        std::exception_ptr speicherFehler;
+        {
+            TSqlDatabase& db = fVantrelo.DatabaseManager().Connection();
+            std::lock_guard lock(db.mutex());
+            TDateiTransaktion transaktion(db);
+            try {
+                fServices->ReadVtdEntries(backupName, [&](TVantreloEintragPtr eintrag) {
+                    ++anzahl;
+                    // After a failure the rest is only read: a damaged file still keeps nothing.
+                    if (speicherFehler)
+                        return true;
+                    try {
+                        const bool stored = fVantrelo.SaveEintrag(*eintrag, true);
+                        transaktion.CheckAlive();
+                        ergebnisse.push_back({stored, fVantrelo.ImportEditId() >= 0, eintrag->Start, eintrag->Ende});
+                    } catch (...) {
+                        speicherFehler = std::current_exception();
+                    }
+                    return true;
+                });
+            } catch (...) {
+                transaktion.RollBack();
+                throw;
+            }
+            if (speicherFehler && !transaktion.Alive())
+                ergebnisse.clear();  // SQLite itself took the lines back
+            transaktion.Commit();
+        }
+        fRec.AnzahlEintraege += anzahl;
         SyncGui();
-        TZeilenTransaktion transaktion(fVantrelo.DatabaseManager().Connection());
-        for (const TVantreloEintragPtr& eintrag : eintraege) {
-            transaktion.Begin();
-            const bool stored = fVantrelo.SaveEintrag(*eintrag, true);
-            transaktion.Saved(stored);
-            if (!stored) {
+        for (const TZeilenErgebnis& ergebnis : ergebnisse) {
+            if (!ergebnis.Gespeichert) {
                 ++fRec.AnzahlDuplikate;
                 continue;
             }
-            if (fVantrelo.ImportEditId() >= 0)
+            if (ergebnis.Ergaenzt)
                 ++fRec.Ergaenzungen;
-            const TDateTime startTag = EncodeDateTime(DateOf(eintrag->Start));
-            const TDateTime endTag = EncodeDateTime(DateOf(eintrag->Ende));
+            const TDateTime startTag = EncodeDateTime(DateOf(ergebnis.Start));
+            const TDateTime endTag = EncodeDateTime(DateOf(ergebnis.Ende));
             if (fRec.vonDatum == 0 || fRec.vonDatum > startTag)
                 fRec.vonDatum = startTag;
             if (fRec.bisDatum < endTag)
                 fRec.bisDatum = endTag;
             SyncGui();
         }
-        transaktion.Commit();
+        if (speicherFehler)
+            std::rethrow_exception(speicherFehler);
     }
 
     // New objects are stored; those whose values are stored already are

@@ -2,6 +2,7 @@
 
 #include "ImportServices.h"
 #include "VantreloExImportLib.h"
+#include "VtdFile.h"
 #include "ZipExtract.h"
 
 namespace {
@@ -10,7 +11,10 @@ namespace {
 // readers' protocol lines out of its own protocol.
 class TExchangeImportServices : public IImportServices {
 public:
-    TListOfEintraege ReadVtdFile(const QString& aFile) override { return TVantreloImporter().DoXMLImport(aFile); }
+    void ReadVtdEntries(const QString& aFile, const std::function<bool(TVantreloEintragPtr)>& take) override {
+        QStringList protocol;
+        ::ReadVtdEntries(aFile, protocol, take);
+    }
 
     void ReadVtsFile(TStammArt Art, const QString& aFile, TImportStammdaten& result) override {
         const std::unique_ptr<TStammdatenImport> read = TVantreloImporter().DoImportStammdaten(Art, aFile);

@@ -2,10 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "FieldManager.h"
 #include "SprachenLib.h"
 #include "VantreloBasisObjects.h"
+#include "VtdElementReader.h"
 
 namespace {
 
@@ -107,41 +106,24 @@ bool parseUsDateTime(const QString& text, TDateTime& value) {
     return true;
 }
 
-// The texts of the child elements of one "Eintrag", by exact name (the
-// first element of a name counts).
-QHash<QString, QString> readEintragElements(QXmlStreamReader& xml) {
-    QHash<QString, QString> values;
-    while (xml.readNextStartElement()) {
-        const QString name = xml.name().toString();
-        const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        if (!values.contains(name))
-            values.insert(name, text);
-    }
-    return values;
-}
-
-std::optional<QString> element(const QHash<QString, QString>& values, const QString& name) {
-    const auto it = values.constFind(name);
-    return it == values.constEnd() ? std::nullopt : std::optional<QString>(*it);
-}
-
-void fillEintrag(TVantreloEintrag& e, const QHash<QString, QString>& v) {
-    const auto text = [&v](const char* name) { return v.value(QLatin1String(name)); };
-    e.Pilot = text("PilotenName");
-    e.Start = ParseXmlDateTime(text("Start"));
-    e.Ende = ParseXmlDateTime(text("Ende"));
-    e.setModellbezeichnung(text("Modellbezeichnung"));
-    e.ModellTypCodes = StrToModellTypes(text("ModellTypCodes"));
-    e.MotorTypCodes = StrToMotorTypes(text("MotorTypCodes"));
-    e.GewichtsCodes = StrToGewichtsCodes(text("Gewichtsklassen"));
-    e.Aufstiegsort = text("Aufstiegsort");
-    e.FrequenzCodes = StrToFrequenzCodes(text("FrequenzCodes"));
-    e.Kanal = text("Kanal");
+void fillEintrag(TVantreloEintrag& e, const TVtdTeil& teil, const TVtdWerte& v) {
+    const auto text = [&](TVtdFeld feld) { return teil.Wert(v, feld).value_or(QString()); };
+    e.Pilot = text(vfPilotenName);
+    e.Start = ParseXmlDateTime(text(vfStart));
+    e.Ende = ParseXmlDateTime(text(vfEnde));
+    e.setModellbezeichnung(text(vfModellbezeichnung));
+    e.ModellTypCodes = StrToModellTypes(text(vfModellTypCodes));
+    e.MotorTypCodes = StrToMotorTypes(text(vfMotorTypCodes));
+    e.GewichtsCodes = StrToGewichtsCodes(text(vfGewichtsklassen));
+    e.Aufstiegsort = text(vfAufstiegsort);
+    e.FrequenzCodes = StrToFrequenzCodes(text(vfFrequenzCodes));
+    e.Kanal = text(vfKanal);
     // The XML reader gives line breaks as LF; notes are kept with CR LF.
-    e.Notizen = NotizenMitCrLf(text("Notizen"));
-    e.istFlugleiter = ParseXmlBoolean(element(v, QStringLiteral("istFlugleiter")));
-    e.hatSchulungsnachweis = ParseXmlBoolean(element(v, QStringLiteral("hatSchulungsnachweis")));
-    QByteArray base64 = text("Unterschrift").toLatin1();
+    const QString notizen = text(vfNotizen);
+    e.Notizen = notizen.contains(u'\n') || notizen.contains(u'\r') ? NotizenMitCrLf(notizen) : notizen;
+    e.istFlugleiter = ParseXmlBoolean(teil.Wert(v, vfIstFlugleiter));
+    e.hatSchulungsnachweis = ParseXmlBoolean(teil.Wert(v, vfHatSchulungsnachweis));
+    QByteArray base64 = text(vfUnterschrift).toLatin1();
     // The line breaks and blanks of the MIME lines go in one pass.
     base64.removeIf([](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; });
     if (!base64.isEmpty()) {
@@ -151,12 +133,12 @@ void fillEintrag(TVantreloEintrag& e, const QHash<QString, QString>& v) {
     }
 }
 
-QString positionText(const QXmlStreamReader& xml) {
+QString positionText(qint64 zeile, qint64 spalte) {
     return QStringLiteral(" (%1 %2, %3 %4): ")
         .arg(TranslateText(QStringLiteral("Zeile")))
-        .arg(xml.lineNumber())
+        .arg(zeile)
         .arg(TranslateText(QStringLiteral("Spalte")))
-        .arg(xml.columnNumber());
+        .arg(spalte);
 }
 
 }  // namespace
@@ -190,50 +172,56 @@ bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp)
 }
 
 TListOfEintraege ReadVtdFile(const QString& aFile, QStringList& protocol) {
-    const QString fileName = QFileInfo(aFile).fileName();
-    QFile file(aFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        protocol << fileName + QStringLiteral(": ") + file.errorString();
-        throw EVantreloImportError(protocol.last());
-    }
-
     TListOfEintraege result;
-    QXmlStreamReader xml(&file);
-    if (xml.readNextStartElement() && !sameName(xml.name().toString(), "Vantrelo")) {
-        protocol << QStringLiteral("%1 ").arg(fileName) + TranslateText(QStringLiteral("ist keine Vantrelodatei"));
-        return result;
-    }
-    int nummer = 0;
-    while (!xml.hasError() && xml.readNextStartElement()) {
-        if (!sameName(xml.name().toString(), "Eintrag")) {
-            xml.skipCurrentElement();
-            continue;
-        }
-        ++nummer;
-        const QHash<QString, QString> values = readEintragElements(xml);
-        if (xml.hasError())
-            break;
-        auto eintrag = std::make_shared<TVantreloEintrag>(true);
-        fillEintrag(*eintrag, values);
-        if (eintrag->Start <= 0) {
-            protocol << QStringLiteral("%1: ").arg(fileName) +
-                            TranslateText(QStringLiteral("Eintrag ohne lesbaren Beginn übersprungen:")) +
-                            QStringLiteral(" %1 (%2) \"%3\"").arg(nummer).arg(eintrag->Pilot, values.value(QStringLiteral("Start")));
-            continue;
-        }
+    ReadVtdEntries(aFile, protocol, [&result](TVantreloEintragPtr eintrag) {
         result.Add(std::move(eintrag));
+        return true;
+    });
+    return result;
+}
+
+void ReadVtdEntries(const QString& aFile, QStringList& protocol,
+                    const std::function<bool(TVantreloEintragPtr)>& take) {
+    const QString fileName = QFileInfo(aFile).fileName();
+    // The XML is parsed on a thread of its own; the entries are made here.
+    TVtdElementReader reader(aFile);
+    int nummer = 0;
+    TVtdTeil part;
+    while (reader.Next(part)) {
+        for (const TVtdWerte& values : part.Eintraege) {
+            ++nummer;
+            auto eintrag = std::make_shared<TVantreloEintrag>(true);
+            fillEintrag(*eintrag, part, values);
+            if (eintrag->Start <= 0) {
+                protocol << QStringLiteral("%1: ").arg(fileName) +
+                                TranslateText(QStringLiteral("Eintrag ohne lesbaren Beginn übersprungen:")) +
+                                QStringLiteral(" %1 (%2) \"%3\"")
+                                    .arg(nummer)
+                                    .arg(eintrag->Pilot, part.Wert(values, vfStart).value_or(QString()));
+                continue;
+            }
+            if (!take(std::move(eintrag)))
+                return;
+        }
     }
-    while (!xml.atEnd() && !xml.hasError())
-        xml.readNext();  // nothing but comments may follow the root
-    if (xml.hasError()) {
+    switch (reader.Ende()) {
+    case TVtdElementReader::TEnde::Gelesen:
+        return;
+    case TVtdElementReader::TEnde::NichtGeoeffnet:
+        protocol << fileName + QStringLiteral(": ") + reader.Fehler();
+        throw EVantreloImportError(protocol.last());
+    case TVtdElementReader::TEnde::KeineVantrelodatei:
+        protocol << QStringLiteral("%1 ").arg(fileName) + TranslateText(QStringLiteral("ist keine Vantrelodatei"));
+        return;
+    case TVtdElementReader::TEnde::Beschaedigt: {
         // A cut-off or damaged file gives nothing, not the lines before the damage.
         const QString line = fileName + QLatin1Char(' ') +
-                             TranslateText(QStringLiteral("ist keine lesbare Vantrelodatei")) + positionText(xml) +
-                             xml.errorString();
+                             TranslateText(QStringLiteral("ist keine lesbare Vantrelodatei")) +
+                             positionText(reader.FehlerZeile(), reader.FehlerSpalte()) + reader.Fehler();
         protocol << line;
         throw EVantreloImportError(line);
     }
-    return result;
+    }
 }
 
 TDateTime ParseXmlDateTime(const QString& text) {

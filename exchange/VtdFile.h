@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "DateTimeLib.h"
@@ -25,6 +26,12 @@ bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp)
 // Vantrelodatei" and no entries. A file that cannot be opened or is not
 // well-formed XML throws EVantreloImportError and gives no entries at all.
 TListOfEintraege ReadVtdFile(const QString& aFile, QStringList& protocol);
+// Reads like ReadVtdFile, handing each entry to take as soon as it is read;
+// take answers false to stop reading there. The damage of a file shows
+// only at its end: the error is thrown after the entries before it were
+// handed over, and the caller must then drop them.
+void ReadVtdEntries(const QString& aFile, QStringList& protocol,
+                    const std::function<bool(TVantreloEintragPtr)>& take);
 
 // A date-time as this installation writes it ("dd.MM.yyyy HH:mm:ss", or
 // the date alone), else in the US form ("M/d/yyyy h:mm:ss AM"); 0 when

@@ -724,7 +724,8 @@ void TVantreloMainDlg::TabControl1Change() {
     tabExport->lbExportInfo()->setText(TranslateText(QStringLiteral("Info:")));
     fBackButtonAction->setVisible(!overview);
     ExpanderAuswahl->setVisible(overview);
-    fKeyboardHandler->SetLock(overview || page == tabBemerkungstexte);
+    if (fKeyboardHandler)
+        fKeyboardHandler->SetLock(overview || page == tabBemerkungstexte);
 
     if (page == tabQRScanner) {
         tabQRScanner->lbScanStatus()->setText(QStringLiteral("Starte Scanner, bitte warten..."));
@@ -752,7 +753,8 @@ void TVantreloMainDlg::btZurueckClick() {
 }
 
 bool TVantreloMainDlg::IsOnScreenKeyboardVisible() const {
-    return QGuiApplication::inputMethod()->isVisible() || !fKeyboardHandler->KBBounds().isEmpty();
+    return QGuiApplication::inputMethod()->isVisible() ||
+           (fKeyboardHandler && !fKeyboardHandler->KBBounds().isEmpty());
 }
 
 bool TVantreloMainDlg::FormKeyUp(int key) {
@@ -761,7 +763,8 @@ bool TVantreloMainDlg::FormKeyUp(int key) {
     if (IsOnScreenKeyboardVisible()) {
         // The key closes the keyboard and does nothing else.
         QGuiApplication::inputMethod()->hide();
-        fKeyboardHandler->KeyboardHidden();
+        if (fKeyboardHandler)
+            fKeyboardHandler->KeyboardHidden();
         return true;
     }
     if (TabControl1->currentWidget() != tabUebersicht) {
@@ -837,7 +840,15 @@ void TVantreloMainDlg::changeEvent(QEvent* event) {
 // --- destroy ---
 
 void TVantreloMainDlg::FormDestroy() {
+    // Deleting the pages makes the page stack report page changes; none
+    // of them may reach controls that are already gone.
+    fIsInit = false;
+    TabControl1->disconnect(this);
     Timer1->stop();
+    // The keyboard handler listens to focus changes, which the destruction
+    // of the controls still sends: it goes before them.
+    delete fKeyboardHandler;
+    fKeyboardHandler = nullptr;
     // The pick-list manager goes while the controls it points to still exist.
     delete fAuswahlManager;
     fEintrag.reset();

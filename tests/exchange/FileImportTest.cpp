@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include "ImportRec.h"
+#include "ImportServices.h"
 #include "InstallImportServices.h"
 #include "SqliteDb.h"
 #include "TestSupport.h"
@@ -334,29 +335,80 @@ TEST_F(FileImportTest, NamedFileChoosesWhatIsImported) {
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Mail/x.zip"))));
 }
 
+// The real readers, with the logbook table renamed just before the third
+// line of a file is handed over: the duplicate search for it cannot run.
+class TTableVanishingServices : public IImportServices {
+public:
+    TTableVanishingServices(std::shared_ptr<IImportServices> real, TSqlDatabase& db) : fReal(std::move(real)), fDb(db) {}
+    void ReadVtdEntries(const QString& aFile, const std::function<bool(TVantreloEintragPtr)>& take) override {
+        int n = 0;
+        fReal->ReadVtdEntries(aFile, [&](TVantreloEintragPtr eintrag) {
+            if (++n == 3) {
+                EXPECT_TRUE(fDb.exec(QStringLiteral("ALTER TABLE tbVantrelo RENAME TO tbAlt")))
+                    << fDb.errorText().toStdString();
+            }
+            return take(std::move(eintrag));
+        });
+    }
+    void ReadVtsFile(TStammArt Art, const QString& aFile, TImportStammdaten& result) override {
+        fReal->ReadVtsFile(Art, aFile, result);
+    }
+    QStringList UnpackZip(const QString& zipFile, const QString& targetDir) override {
+        return fReal->UnpackZip(zipFile, targetDir);
+    }
+
+private:
+    std::shared_ptr<IImportServices> fReal;
+    TSqlDatabase& fDb;
+};
+
 // A database error in the middle of a file ends the import and keeps the
-// lines stored before it; no transaction is left open.
+// lines stored before it, each reported; no transaction is left open.
 TEST_F(FileImportTest, DatabaseErrorMidFileKeepsTheLinesStoredBefore) {
     writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("A"), At(1, 9), At(1, 10), {}},
                                                     {QStringLiteral("B"), At(1, 9), At(1, 10), {}},
                                                     {QStringLiteral("C"), At(1, 9), At(1, 10), {}}}));
     TSqlDatabase& db = v->DatabaseManager().Connection();
-    v->DoImport(
-        [&](const TImportRec& r) {
-            reports.push_back(r);
-            // After the second stored line the duplicate search can no longer run.
-            if (r.AnzahlEintraege == 3 && reports.size() == 5) {
-                ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE tbVantrelo RENAME TO tbAlt"))) << db.errorText().toStdString();
-            }
-        },
-        QString());
-    const TImportRec& r = reports.back();
+    SetImportServices(std::make_shared<TTableVanishingServices>(ImportServices(), db));
+    struct Restore {
+        ~Restore() { InstallImportServices(); }
+    } restore;
+    const TImportRec r = run();
     EXPECT_FALSE(r.Fertig);
     EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: "))) << r.Protokoll.toStdString();
+    EXPECT_EQ(r.AnzahlEintraege, 3);
+    // start, file begun, file read, two stored lines, the error
+    EXPECT_EQ(reports.size(), 6u);
     EXPECT_NE(sqlite3_get_autocommit(db.handle()), 0);
     TSqlQuery q(db, QStringLiteral("select group_concat(PilotenName) from tbAlt"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("A,B"));
+}
+
+// The lines are stored while the file is still being read; a file found
+// cut off at its end takes them all back, also when many were stored, and
+// reports none of them. The file before it keeps its lines.
+TEST_F(FileImportTest, CutOffVtdTakesBackWhatWasStoredOfIt) {
+    std::vector<Zeile> viele;
+    for (int i = 0; i < 500; ++i)
+        viele.push_back({QStringLiteral("P%1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19), {}});
+    writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
+    const QByteArray ganz = Vtd(viele);
+    writeFile(import(QStringLiteral("b.vtd")), ganz.left(ganz.size() - 40));
+    const TImportRec r = run();
+    EXPECT_FALSE(r.Fertig);
+    EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: "))) << r.Protokoll.toStdString();
+    EXPECT_EQ(r.AnzahlEintraege, 1);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(rows(QStringLiteral("PilotenName = 'Eva'")), 1);
+    EXPECT_NE(sqlite3_get_autocommit(v->DatabaseManager().Connection().handle()), 0);
+    // start, a begun, a read, its line, b begun, the error
+    EXPECT_EQ(reports.size(), 6u);
+
+    // The whole file comes in.
+    writeFile(import(QStringLiteral("b.vtd")), ganz);
+    EXPECT_TRUE(run().Fertig);
+    EXPECT_EQ(rows(), 501);
 }
 
 TEST_F(FileImportTest, EntryCacheIsEmptiedButHoldersKeepTheirEntries) {

@@ -20,25 +20,16 @@
 
 class ServerExchangeTest : public ExchangeTest, public ::testing::WithParamInterface<TTestServer::Kind> {
 protected:
-    static std::map<int, std::unique_ptr<TTestServer>>& servers() {
-        static std::map<int, std::unique_ptr<TTestServer>> running;
-        return running;
-    }
-    static void TearDownTestSuite() { servers().clear(); }
+    static void TearDownTestSuite() { TTestServer::StopShared(); }
 
     void SetUp() override {
         ExchangeTest::SetUp();
-        const QString missing = TTestServer::MissingProgram(GetParam());
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        std::unique_ptr<TTestServer>& slot = servers()[GetParam()];
-        if (!slot) {
-            QString error;
-            slot = TTestServer::Start(GetParam(), error);
-            ASSERT_TRUE(slot) << error.toStdString();
-        }
-        server = slot.get();
-        server->ClearRoot();
+        QString why;
+        bool skip = false;
+        server = TTestServer::Shared(GetParam(), why, skip);
+        if (skip)
+            GTEST_SKIP() << why.toStdString();
+        ASSERT_NE(server, nullptr) << why.toStdString();
         if (ftps())
             qputenv("VANTRELO_CA_FILE", server->CaFile().toLocal8Bit());
         InstallImportServices();

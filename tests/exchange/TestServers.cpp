@@ -1,5 +1,6 @@
 #include "TestServers.h"
 
+#include <map>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,8 +44,8 @@ bool run(const QString& program, const QStringList& args, QString& error, const 
 }
 
 QString programPath(const QString& name) {
-    for (const QString& dir : {"/usr/sbin", "/usr/bin", "/sbin", "/bin"}) {
-        const QString path = dir + "/" + name;
+    for (const char* dir : {"/usr/sbin", "/usr/bin", "/sbin", "/bin"}) {
+        const QString path = QString::fromLatin1(dir) + "/" + name;
         if (QFileInfo(path).isExecutable())
             return path;
     }
@@ -331,3 +332,25 @@ bool TTestServer::ReplaceHostKey(QString& error) {
     return run(programPath("ssh-keygen"), {"-q", "-t", "ed25519", "-N", "", "-f", fDir.filePath("hostkey")}, error) &&
            Launch(error);
 }
+
+namespace {
+std::map<int, std::unique_ptr<TTestServer>>& sharedServers() {
+    static std::map<int, std::unique_ptr<TTestServer>> running;
+    return running;
+}
+}  // namespace
+
+TTestServer* TTestServer::Shared(Kind kind, QString& why, bool& skip) {
+    why = MissingProgram(kind);
+    skip = !why.isEmpty();
+    if (skip)
+        return nullptr;
+    std::unique_ptr<TTestServer>& slot = sharedServers()[kind];
+    if (!slot)
+        slot = Start(kind, why);
+    if (slot)
+        slot->ClearRoot();
+    return slot.get();
+}
+
+void TTestServer::StopShared() { sharedServers().clear(); }

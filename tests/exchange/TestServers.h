@@ -23,6 +23,12 @@ public:
     static QString MissingProgram(Kind kind);
     // Starts a server; on failure returns nullptr and tells why in error.
     static std::unique_ptr<TTestServer> Start(Kind kind, QString& error);
+    // The one running server of this kind, started on first use and emptied
+    // for the calling test. nullptr with the reason in why; skip is set when
+    // a server program is missing rather than failing to start.
+    static TTestServer* Shared(Kind kind, QString& why, bool& skip);
+    // Stops the shared servers (at the end of a test suite).
+    static void StopShared();
     ~TTestServer();
 
     Kind kind() const { return fKind; }

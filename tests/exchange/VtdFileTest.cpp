@@ -243,3 +243,31 @@ TEST_F(VtdFileTest, CutOffOrDamagedFilesGiveNothingAndAClearLine) {
     TVantreloImporter importer;
     EXPECT_THROW(importer.DoXMLImport(path(QStringLiteral("gibtsnicht.vtd"))), EVantreloImportError);
 }
+
+// The entries come while the rest of the file is still read: a reader may
+// stop early, and a damage found at the end comes after the entries before it.
+TEST_F(VtdFileTest, EntriesAreHandedOverAsTheyAreRead) {
+    QString body;
+    for (int i = 0; i < 300; ++i)
+        body += eintrag(QStringLiteral("%1.05.2026 10:%2:00").arg(1 + i % 28).arg(i % 60, 2, 10, QLatin1Char('0')));
+    const QString ganz = vtd(body);
+    writeFile(path(QStringLiteral("viele.vtd")), ganz.toUtf8());
+
+    QStringList protokoll;
+    int genommen = 0;
+    ReadVtdEntries(path(QStringLiteral("viele.vtd")), protokoll, [&](TVantreloEintragPtr e) {
+        EXPECT_TRUE(e->wurdeImportiert());
+        return ++genommen < 70;
+    });
+    EXPECT_EQ(genommen, 70);
+    EXPECT_TRUE(protokoll.isEmpty());
+
+    writeFile(path(QStringLiteral("viele.vtd")), ganz.left(ganz.size() - 20).toUtf8());
+    genommen = 0;
+    EXPECT_THROW(ReadVtdEntries(path(QStringLiteral("viele.vtd")), protokoll,
+                                [&](TVantreloEintragPtr) { return ++genommen > 0; }),
+                 EVantreloImportError);
+    EXPECT_EQ(genommen, 299);
+    ASSERT_EQ(protokoll.size(), 1);
+    EXPECT_TRUE(protokoll[0].startsWith(QLatin1String("viele.vtd ist keine lesbare Vantrelodatei (Zeile ")));
+}

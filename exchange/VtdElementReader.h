@@ -1,0 +1,94 @@
+#pragma once
+// Parses the XML of one VTD file on a thread of its own and hands the
+// element texts of its "Eintrag" elements over in parts, so whoever turns
+// them into entries (and stores them) works while the rest of the file is
+// still being parsed. At most a few parts wait at a time: a large file
+// never lies in memory whole.
+
+#include <QString>
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+// The child elements of an "Eintrag" that make the entry; the others (the
+// columns only the writing installation sets) are passed over.
+enum TVtdFeld {
+    vfPilotenName,
+    vfStart,
+    vfEnde,
+    vfModellbezeichnung,
+    vfModellTypCodes,
+    vfMotorTypCodes,
+    vfGewichtsklassen,
+    vfAufstiegsort,
+    vfFrequenzCodes,
+    vfKanal,
+    vfNotizen,
+    vfIstFlugleiter,
+    vfHatSchulungsnachweis,
+    vfUnterschrift,
+    kVtdFelder
+};
+
+// Where the text of one element lies in its part's text; Von -1 for a
+// missing element.
+struct TVtdWert {
+    qsizetype Von = -1;
+    qsizetype Laenge = 0;
+};
+// The element texts of one "Eintrag" (the first element of a name counts).
+using TVtdWerte = std::array<TVtdWert, kVtdFelder>;
+
+// Some entries with their texts in one string: a string of its own for
+// every element would cost the parsing thread more than the parsing.
+struct TVtdTeil {
+    QString Text;
+    std::vector<TVtdWerte> Eintraege;
+
+    std::optional<QString> Wert(const TVtdWerte& werte, TVtdFeld feld) const {
+        const TVtdWert& w = werte[feld];
+        return w.Von < 0 ? std::nullopt : std::optional<QString>(Text.mid(w.Von, w.Laenge));
+    }
+};
+
+class TVtdElementReader {
+public:
+    // How the file ended, known once Next has answered false.
+    enum class TEnde { Gelesen, NichtGeoeffnet, KeineVantrelodatei, Beschaedigt };
+
+    // Starts parsing at once.
+    explicit TVtdElementReader(const QString& aFile);
+    // Stops parsing (the rest of the file is not looked at) and waits for the thread.
+    ~TVtdElementReader();
+    TVtdElementReader(const TVtdElementReader&) = delete;
+    TVtdElementReader& operator=(const TVtdElementReader&) = delete;
+
+    // The next entries' texts in file order; false at the end of the file.
+    bool Next(TVtdTeil& part);
+
+    TEnde Ende() const { return fEnde; }
+    // Beschaedigt: where and why; NichtGeoeffnet: why.
+    qint64 FehlerZeile() const { return fZeile; }
+    qint64 FehlerSpalte() const { return fSpalte; }
+    QString Fehler() const { return fFehler; }
+
+private:
+    void Parse(const QString& aFile);
+    bool Hand(TVtdTeil&& part);
+
+    std::mutex fMutex;
+    std::condition_variable fChanged;
+    std::deque<TVtdTeil> fParts;
+    bool fDone = false;
+    bool fStop = false;
+    // Written by the parsing thread before fDone, read after it.
+    TEnde fEnde = TEnde::Gelesen;
+    qint64 fZeile = 0;
+    qint64 fSpalte = 0;
+    QString fFehler;
+    std::thread fThread;  // last: starts once the members above exist
+};

@@ -151,8 +151,6 @@ protected:
         if (skip)
             GTEST_SKIP() << why.toStdString();
         ASSERT_NE(server, nullptr) << why.toStdString();
-        if (ftps())
-            qputenv("VANTRELO_CA_FILE", server->CaFile().toLocal8Bit());
     }
     void TearDown() override {
         qunsetenv("VANTRELO_CA_FILE");

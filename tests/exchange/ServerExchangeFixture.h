@@ -30,8 +30,6 @@ protected:
         if (skip)
             GTEST_SKIP() << why.toStdString();
         ASSERT_NE(server, nullptr) << why.toStdString();
-        if (ftps())
-            qputenv("VANTRELO_CA_FILE", server->CaFile().toLocal8Bit());
         InstallImportServices();
         InstallExportServices();
     }

@@ -348,8 +348,11 @@ TTestServer* TTestServer::Shared(Kind kind, QString& why, bool& skip) {
     std::unique_ptr<TTestServer>& slot = sharedServers()[kind];
     if (!slot)
         slot = Start(kind, why);
-    if (slot)
+    if (slot) {
         slot->ClearRoot();
+        if (kind == Ftps)
+            qputenv("VANTRELO_CA_FILE", slot->CaFile().toLocal8Bit());
+    }
     return slot.get();
 }
 

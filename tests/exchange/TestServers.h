@@ -24,7 +24,8 @@ public:
     // Starts a server; on failure returns nullptr and tells why in error.
     static std::unique_ptr<TTestServer> Start(Kind kind, QString& error);
     // The one running server of this kind, started on first use and emptied
-    // for the calling test. nullptr with the reason in why; skip is set when
+    // for the calling test; an FTPS server's certificate becomes the trusted
+    // CA (VANTRELO_CA_FILE). nullptr with the reason in why; skip is set when
     // a server program is missing rather than failing to start.
     static TTestServer* Shared(Kind kind, QString& why, bool& skip);
     // Stops the shared servers (at the end of a test suite).

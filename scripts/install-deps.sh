@@ -10,5 +10,5 @@ done
 if [ -n "$missing" ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update
-  apt-get install -y --no-install-recommends $missing
+  apt-get install -y $missing
 fi

@@ -33,6 +33,7 @@
 #include "FtpQrCodePage.h"
 #include "ImportPage.h"
 #include "KeyboardHandler.h"
+#include "QtBaseTranslation.h"
 #include "LizenzInfoPage.h"
 #include "MenuList.h"
 #include "ModellPage.h"
@@ -359,6 +360,7 @@ void TVantreloMainDlg::ApplyStoredLanguage() {
     // The manager stands at German here, so this single step leads straight
     // to the stored language.
     manager.SetLanguage(static_cast<TAppLanguage>(fVantrelo->Sprache()));
+    InstallQtBaseTranslation(static_cast<TAppLanguage>(fVantrelo->Sprache()));
 }
 
 void TVantreloMainDlg::ShowNoDatabasePanel() {

@@ -76,16 +76,7 @@ QString TFieldManager::StatementText() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-QString TFieldManager::LikeEscape(const QString& text) {
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            result += QLatin1Char('\\');
-        result += c;
-    }
-    return result;
-}
+QString TFieldManager::LikeEscape(const QString& text) { return SqlLikeEscape(text); }
 
 void TFieldManager::rebuild() {
     fOpen = false;

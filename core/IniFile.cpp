@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
+#include "TextCodec.h"
 
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) { load(); }
 
@@ -11,10 +11,7 @@ void TIniFile::load() {
     if (!f.open(QIODevice::ReadOnly))
         return;
     const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QStringDecoder("windows-1252").decode(bytes);
+    const QString text = DecodeUtf8OrAnsi(bytes);
     Section* current = nullptr;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line = line.trimmed();

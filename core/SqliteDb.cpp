@@ -116,6 +116,17 @@ void TSqlDatabase::setError(int code, const QString& text) {
     m_errorText = text.isEmpty() ? QString::fromUtf8(sqlite3_errstr(code)) : text;
 }
 
+QString SqlLikeEscape(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            result += QLatin1Char('\\');
+        result += c;
+    }
+    return result;
+}
+
 bool VariantToBool(const QVariant& v, bool defaultValue) {
     if (v.isNull() || !v.isValid())
         return defaultValue;

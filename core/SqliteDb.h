@@ -70,6 +70,10 @@ private:
     std::recursive_mutex m_mutex;
 };
 
+// A text matched literally by LIKE ... ESCAPE '\': "\", "%" and "_" are
+// escaped, so a name never turns into a pattern.
+QString SqlLikeEscape(const QString& text);
+
 // A Boolean read from a column: 0/1, and the texts 'false'/'true' that an
 // old SQLite stores for the keywords of a column default.
 bool VariantToBool(const QVariant& v, bool defaultValue = false);

@@ -185,12 +185,7 @@ QString TFlugmodell::ShortMotorBezeichnung() const { return MotorTypesToKurzStr(
 QString TFlugmodell::GewichtsBezeichnung() const {
     return GewichtsCodesToStr(TGewichtsCodes{GewichtsKlasse}, false, false);
 }
-QString TFlugmodell::FrequenzBezeichnung() const {
-    QString result = FrequenzCodesToStr(TFrequenzCodes{Frequenz}, false, false, true);
-    if (!Kanal.isEmpty())
-        result += QStringLiteral(" / ") + Kanal;
-    return result;
-}
+QString TFlugmodell::FrequenzBezeichnung() const { return FrequenzMitKanal(TFrequenzCodes{Frequenz}, Kanal); }
 
 void TFlugmodell::Assign(const TDbTable& ds) {
     fID = ds.value(QStringLiteral("ID")).toInt();

@@ -109,6 +109,13 @@ QString GewichtsCodesToStr(TGewichtsCodes value, bool ordinals, bool legend) {
                     });
 }
 
+QString FrequenzMitKanal(TFrequenzCodes value, const QString& kanal) {
+    QString result = FrequenzCodesToStr(value, false, false, true);
+    if (!kanal.isEmpty())
+        result += QStringLiteral(" / ") + kanal;
+    return result;
+}
+
 QString FrequenzCodesToStr(TFrequenzCodes value, bool ordinals, bool legend, bool kurzForm) {
     return SetToStr(value, MaxFrequenz, ordinals, legend, QStringLiteral(", "), QStringLiteral("->"),
                     [kurzForm](int i) {

@@ -65,6 +65,8 @@ QString ModellTypesToStr(TFlugModellTypes value, bool ordinals, bool legend,
 QString GewichtsCodesToStr(TGewichtsCodes value, bool ordinals, bool legend);
 // kurzForm: "2.4GHz", "1.9GHz", "5.0GHz", "5.8GHz" for the GHz bands.
 QString FrequenzCodesToStr(TFrequenzCodes value, bool ordinals, bool legend, bool kurzForm = false);
+// The short frequency forms, then " / " and the channel when there is one.
+QString FrequenzMitKanal(TFrequenzCodes value, const QString& kanal);
 
 // The letters of the members joined by ", ".
 QString MotorTypesToKurzStr(TModellMotorTypes value);

@@ -67,6 +67,9 @@ void ShowSpeicherFehler(const QString& reason) {
 }
 
 QString NotizenMitCrLf(const QString& text) {
+    // Most notes have no line break; they need no pass through the expression.
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     return QString(text).replace(lineBreak, QStringLiteral("\r\n"));
 }
@@ -83,12 +86,7 @@ QString TVantreloEintrag::MotorBezeichnung() const { return MotorTypesToStr(Moto
 QString TVantreloEintrag::ShortMotorBezeichnung() const { return MotorTypesToKurzStr(MotorTypCodes); }
 QString TVantreloEintrag::GewichtsBezeichnung() const { return GewichtsCodesToStr(GewichtsCodes, false, false); }
 
-QString TVantreloEintrag::FrequenzBezeichnung() const {
-    QString result = FrequenzCodesToStr(FrequenzCodes, false, false, true);
-    if (!Kanal.isEmpty())
-        result += QStringLiteral(" / ") + Kanal;
-    return result;
-}
+QString TVantreloEintrag::FrequenzBezeichnung() const { return FrequenzMitKanal(FrequenzCodes, Kanal); }
 
 QString TVantreloEintrag::GetModellBezOnly() const {
     const QString text = fModellbezeichnung.trimmed();
@@ -144,9 +142,7 @@ bool TVantreloEintrag::Save(TDbTable& ds) {
     ds.setValue(QStringLiteral("FrequenzCodes"), FrequenzCodesToStr(FrequenzCodes, true, false));
     ds.setValue(QStringLiteral("Kanal"), Kanal);
     ds.setValue(QStringLiteral("Aufstiegsort"), Aufstiegsort);
-    // Notes without a line break need no pass through the expression.
-    const bool mitUmbruch = Notizen.contains(u'\n') || Notizen.contains(u'\r');
-    ds.setValue(QStringLiteral("Notizen"), mitUmbruch ? NotizenMitCrLf(Notizen) : Notizen);
+    ds.setValue(QStringLiteral("Notizen"), NotizenMitCrLf(Notizen));
     ds.setValue(QStringLiteral("istFlugleiter"), int(istFlugleiter));
     ds.setValue(QStringLiteral("wurdeImportiert"), int(fwurdeImportiert));
     ds.setValue(QStringLiteral("istGueltig"), int(fIstGueltig));

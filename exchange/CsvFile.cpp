@@ -11,6 +11,7 @@
 #include "ExchangeFormat.h"
 #include "FieldManager.h"
 #include "SprachenLib.h"
+#include "TextCodec.h"
 #include "VantreloBasisObjects.h"
 
 namespace {
@@ -72,15 +73,6 @@ QString rowLine(TFieldManager& cursor) {
     return line;
 }
 
-QString decodeFile(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder ansi("windows-1252");
-    return ansi.isValid() ? QString(ansi.decode(bytes)) : QString::fromLatin1(bytes);
-}
-
 }  // namespace
 
 bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend) {
@@ -116,7 +108,7 @@ void TCSVImporter::DoImport(const QString& aFile) {
     bool inQuotes = false;
     bool atCellStart = true;
     fUnvollstaendig = false;
-    const QStringList lines = decodeFile(bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    const QStringList lines = DecodeUtf8OrAnsi(bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     for (const QString& rawLine : lines) {
         const QString line = TrimBlanksAndControls(rawLine);
         if (line.isEmpty())

@@ -90,7 +90,7 @@ std::shared_ptr<IMailHandOff> SetMailHandOff(std::shared_ptr<IMailHandOff> handO
     return handOff;
 }
 
-QString DateToDDMMYYYY(TDateTime value) { return DateOf(value).toString(QStringLiteral("dd.MM.yyyy")); }
+QString DateToDDMMYYYY(TDateTime value) { return FormatDate(value); }
 
 QString DateToDDMMYY(TDateTime value) { return DateOf(value).toString(QStringLiteral("ddMMyy")); }
 

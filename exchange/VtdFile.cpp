@@ -120,7 +120,7 @@ void fillEintrag(TVantreloEintrag& e, const TVtdTeil& teil, const TVtdWerte& v) 
     e.Kanal = text(vfKanal);
     // The XML reader gives line breaks as LF; notes are kept with CR LF.
     const QString notizen = text(vfNotizen);
-    e.Notizen = notizen.contains(u'\n') || notizen.contains(u'\r') ? NotizenMitCrLf(notizen) : notizen;
+    e.Notizen = NotizenMitCrLf(notizen);
     e.istFlugleiter = ParseXmlBoolean(teil.Wert(v, vfIstFlugleiter));
     e.hatSchulungsnachweis = ParseXmlBoolean(teil.Wert(v, vfHatSchulungsnachweis));
     QByteArray base64 = text(vfUnterschrift).toLatin1();

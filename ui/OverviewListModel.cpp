@@ -3,14 +3,6 @@
 #include "SprachenLib.h"
 #include "SqliteDb.h"
 
-QString EscapeLikeText(const QString& text) {
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\"));
-    escaped.replace(u'%', QStringLiteral("\\%"));
-    escaped.replace(u'_', QStringLiteral("\\_"));
-    return escaped;
-}
-
 // Dates are compared as the "yyyy-mm-dd" texts of SQLite's date(); the to
 // day is included by comparing below the day after it.
 TOverviewStatement BuildOverviewStatement(const TOverviewListFilter& filter) {
@@ -29,11 +21,11 @@ TOverviewStatement BuildOverviewStatement(const TOverviewListFilter& filter) {
     }
     if (filter.hasOrt) {
         st.sql += QStringLiteral("and (Aufstiegsort like ? escape '\\') ");
-        st.values << EscapeLikeText(filter.ortsName) + QStringLiteral("%");
+        st.values << SqlLikeEscape(filter.ortsName) + QStringLiteral("%");
     }
     if (filter.hasPilot) {
         st.sql += QStringLiteral("and (PilotenName like ? escape '\\') ");
-        st.values << EscapeLikeText(filter.pilotName);
+        st.values << SqlLikeEscape(filter.pilotName);
     }
     if (filter.nurOffene)
         st.sql += QStringLiteral("and time(ende) = '00:00:00' ");

@@ -33,8 +33,6 @@ struct TOverviewStatement {
     QVariantList values;
 };
 TOverviewStatement BuildOverviewStatement(const TOverviewListFilter& filter);
-// A LIKE pattern that matches the text literally ("\" is the escape).
-QString EscapeLikeText(const QString& text);
 
 struct TOverviewRow {
     bool isHeader = false;

@@ -47,6 +47,7 @@
 #include "ShowFileLib.h"
 #include "SubAuswahlManager.h"
 #include "SprachenLib.h"
+#include "TextCodec.h"
 #include "UnterschriftPage.h"
 #include "VantreloCommandLine.h"
 #include "VantreloConst.h"
@@ -90,12 +91,7 @@ QString readRecoveryText(const QByteArray& data) {
         QStringDecoder decoder(*encoding);
         return decoder.decode(data);
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder ansi("windows-1252");
-    return ansi.decode(data);
+    return DecodeUtf8OrAnsi(data);
 }
 }  // namespace
 

@@ -12,7 +12,7 @@ inline TDateTime JuneAt(int day, int hour, int minute = 0) {
     return EncodeDateTime(QDate(2025, 6, day), QTime(hour, minute));
 }
 
-struct TEntrySpec {
+struct TTestEntry {
     QString pilot;
     QString ort;
     TDateTime start = 0;
@@ -21,14 +21,14 @@ struct TEntrySpec {
     QString modell = QStringLiteral("Ka 8");
 };
 
-inline int AddEntry(TVantrelo& v, const TEntrySpec& spec) {
+inline int AddEntry(TVantrelo& v, const TTestEntry& entry) {
     auto e = std::make_shared<TVantreloEintrag>();
-    e->Pilot = spec.pilot;
-    e->Aufstiegsort = spec.ort;
-    e->Start = spec.start;
-    e->Ende = spec.ende;
-    e->istFlugleiter = spec.flugleiter;
-    e->setModellbezeichnung(spec.modell);
+    e->Pilot = entry.pilot;
+    e->Aufstiegsort = entry.ort;
+    e->Start = entry.start;
+    e->Ende = entry.ende;
+    e->istFlugleiter = entry.flugleiter;
+    e->setModellbezeichnung(entry.modell);
     EXPECT_TRUE(v.SaveEintrag(*e, false));
     return e->ID();
 }

@@ -1,8 +1,9 @@
 // The benchmark program: a GUI application object without a screen (the
 // PDF writer lays out text with the platform's fonts) and a prompter that
 // never waits for a person.
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
 
 #include "Prompter.h"
 

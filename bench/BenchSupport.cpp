@@ -59,12 +59,16 @@ TBenchFolder::TBenchFolder() : fOldDir(QDir::currentPath()) {
     enter();
 }
 
-TBenchFolder::~TBenchFolder() { QDir::setCurrent(fOldDir); }
+TBenchFolder::~TBenchFolder() {
+    QDir::setCurrent(fOldDir);
+}
 
-void TBenchFolder::enter() const { QDir::setCurrent(fDir.path()); }
+void TBenchFolder::enter() const {
+    QDir::setCurrent(fDir.path());
+}
 
-std::vector<TBenchRow> MakeRows(int count, const QDate& firstDay, int perDay, const QString& pilotPrefix,
-                                bool imported, bool signed_) {
+std::vector<TBenchRow> MakeRows(int count, const QDate& firstDay, int perDay, const QString& pilotPrefix, bool imported,
+                                bool signed_) {
     const QVariant signature = signed_ ? QVariant(SignaturePng()) : QVariant();
     const QStringList orte{QStringLiteral("Modellflugplatz Nord"), QStringLiteral("Hangwiese Süd"),
                            QStringLiteral("Vereinsgelände West")};
@@ -109,8 +113,7 @@ void BulkInsert(TSqlDatabase& db, const std::vector<TBenchRow>& rows) {
     {
         TSqlQuery q(db, QString::fromLatin1(kInsert));
         for (const TBenchRow& row : rows) {
-            for (int c = 0; c < row.size(); ++c)
-                q.bind(c + 1, row.at(c));
+            for (int c = 0; c < row.size(); ++c) q.bind(c + 1, row.at(c));
             if (!q.exec())
                 BenchFail(q.errorText());
             q.reset();
@@ -127,9 +130,13 @@ void DeleteRowsAbove(TSqlDatabase& db, qint64 lastKeptId) {
         BenchFail(q.errorText());
 }
 
-qint64 MaxRowId(TSqlDatabase& db) { return SingleNumber(db, QStringLiteral("select coalesce(max(ID), 0) from tbVantrelo")); }
+qint64 MaxRowId(TSqlDatabase& db) {
+    return SingleNumber(db, QStringLiteral("select coalesce(max(ID), 0) from tbVantrelo"));
+}
 
-qint64 RowCount(TSqlDatabase& db) { return SingleNumber(db, QStringLiteral("select count(*) from tbVantrelo")); }
+qint64 RowCount(TSqlDatabase& db) {
+    return SingleNumber(db, QStringLiteral("select count(*) from tbVantrelo"));
+}
 
 bool ResetPeakMemory() {
     // "5" resets the peak resident set size of the process (Linux 4.0 on).

@@ -33,8 +33,8 @@ using TBenchRow = QVariantList;
 // count rows, perDay on each day from firstDay on, one minute apart from
 // 06:00, each with a small PNG signature when signed. pilotPrefix keeps
 // two sets of rows apart for the duplicate check.
-std::vector<TBenchRow> MakeRows(int count, const QDate& firstDay, int perDay, const QString& pilotPrefix,
-                                bool imported, bool signed_ = true);
+std::vector<TBenchRow> MakeRows(int count, const QDate& firstDay, int perDay, const QString& pilotPrefix, bool imported,
+                                bool signed_ = true);
 
 // Inserts the rows with one prepared statement in one transaction; aborts
 // the benchmark program when the database refuses them.

@@ -3,9 +3,10 @@
 // 1,000 and 10,000 lines, whose per-line cost should stay within 1.5 times
 // of each other, in under 300 MB.
 
+#include <benchmark/benchmark.h>
+
 #include <QDate>
 #include <QFile>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
 
@@ -89,6 +90,19 @@ void BM_Export(benchmark::State& state, TFormat format) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Export, CSV, TFormat::Csv)->Arg(10000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, VTD, TFormat::Vtd)->Arg(10000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, PDF, TFormat::Pdf)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, CSV, TFormat::Csv)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, VTD, TFormat::Vtd)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, PDF, TFormat::Pdf)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);

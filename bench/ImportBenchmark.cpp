@@ -4,10 +4,11 @@
 // transaction. The import should reach at least a quarter of the bulk
 // insert's throughput.
 
+#include <benchmark/benchmark.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
 
@@ -142,8 +143,7 @@ void BM_ReadVtd(benchmark::State& state, bool signed_) {
         if (eintraege.Count() != kImportZeilen)
             BenchFail(QStringLiteral("VTD read wrongly: ") + protocol.join(QLatin1Char('\n')));
     }
-    state.counters["rows/s"] =
-        benchmark::Counter(double(kImportZeilen), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows/s"] = benchmark::Counter(double(kImportZeilen), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["file_MB"] = QFileInfo(vtd).size() / 1048576.0;
 }
 

@@ -8,15 +8,19 @@ namespace {
 constexpr QDate kDayZero = QDate::fromJulianDay(2415019);
 constexpr qint64 kMsPerDay = 86400000;
 
-qint64 toMsecs(TDateTime value) { return std::llround(value * double(kMsPerDay)); }
+qint64 toMsecs(TDateTime value) {
+    return std::llround(value * double(kMsPerDay));
 }
+}  // namespace
 
 TDateTime EncodeDateTime(const QDate& date, const QTime& time) {
     const qint64 ms = kDayZero.daysTo(date) * kMsPerDay + (time.isValid() ? time.msecsSinceStartOfDay() : 0);
     return double(ms) / double(kMsPerDay);
 }
 
-TDateTime DateTimeFromQt(const QDateTime& dt) { return EncodeDateTime(dt.date(), dt.time()); }
+TDateTime DateTimeFromQt(const QDateTime& dt) {
+    return EncodeDateTime(dt.date(), dt.time());
+}
 
 QDate DateOf(TDateTime value) {
     const qint64 ms = toMsecs(value);
@@ -33,12 +37,20 @@ QTime TimeOf(TDateTime value) {
     return QTime::fromMSecsSinceStartOfDay(int(rest));
 }
 
-QDateTime DateTimeToQt(TDateTime value) { return QDateTime(DateOf(value), TimeOf(value)); }
+QDateTime DateTimeToQt(TDateTime value) {
+    return QDateTime(DateOf(value), TimeOf(value));
+}
 
-bool HasNoTimeOfDay(TDateTime value) { return TimeOf(value).msecsSinceStartOfDay() == 0; }
+bool HasNoTimeOfDay(TDateTime value) {
+    return TimeOf(value).msecsSinceStartOfDay() == 0;
+}
 
-TDateTime Now() { return DateTimeFromQt(QDateTime::currentDateTime()); }
-TDateTime Today() { return EncodeDateTime(QDate::currentDate()); }
+TDateTime Now() {
+    return DateTimeFromQt(QDateTime::currentDateTime());
+}
+TDateTime Today() {
+    return EncodeDateTime(QDate::currentDate());
+}
 
 QString DateTimeToDbText(TDateTime value) {
     // Formatted by hand: every stored and bound timestamp passes here, and
@@ -46,8 +58,8 @@ QString DateTimeToDbText(TDateTime value) {
     const QDate d = DateOf(value);
     const int ms = TimeOf(value).msecsSinceStartOfDay();
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(),
-                  ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), ms / 3600000,
+                  ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
     return QString::fromLatin1(buf);
 }
 
@@ -79,8 +91,8 @@ bool parseStoredForm(QStringView t, TDateTime& value) {
     if (t.size() == 23) {
         const int h = fixedDigits(t, 11, 2), mi = fixedDigits(t, 14, 2), sec = fixedDigits(t, 17, 2),
                   ms = fixedDigits(t, 20, 3);
-        if ((t[10] != u' ' && t[10] != u'T') || t[13] != u':' || t[16] != u':' || t[19] != u'.' || h < 0 ||
-            mi < 0 || sec < 0 || ms < 0)
+        if ((t[10] != u' ' && t[10] != u'T') || t[13] != u':' || t[16] != u':' || t[19] != u'.' || h < 0 || mi < 0 ||
+            sec < 0 || ms < 0)
             return false;
         time = QTime(h, mi, sec, ms);
     }
@@ -113,14 +125,24 @@ bool DbTextToDateTime(const QString& text, TDateTime& value) {
     return true;
 }
 
-QString DateToDbText(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+QString DateToDbText(const QDate& date) {
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
-QString FormatDate(TDateTime value) { return DateOf(value).toString(QStringLiteral("dd.MM.yyyy")); }
-QString FormatTime(TDateTime value) { return TimeOf(value).toString(QStringLiteral("HH:mm:ss")); }
-QString FormatDateTime(TDateTime value) { return FormatDate(value) + QLatin1Char(' ') + FormatTime(value); }
+QString FormatDate(TDateTime value) {
+    return DateOf(value).toString(QStringLiteral("dd.MM.yyyy"));
+}
+QString FormatTime(TDateTime value) {
+    return TimeOf(value).toString(QStringLiteral("HH:mm:ss"));
+}
+QString FormatDateTime(TDateTime value) {
+    return FormatDate(value) + QLatin1Char(' ') + FormatTime(value);
+}
 
 namespace {
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // minDigits to maxDigits digits at pos; false when fewer, or when yet another digit follows.
 bool readNumber(QStringView s, qsizetype& pos, int minDigits, int maxDigits, int& out) {

@@ -3,8 +3,10 @@
 #include <QVarLengthArray>
 
 namespace {
-QString quoted(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
+}  // namespace
 
 TDbTable::TDbTable(TSqlDatabase& db, const QString& tableName) : m_db(db), m_table(tableName) {}
 
@@ -49,7 +51,9 @@ bool TDbTable::open() {
     return true;
 }
 
-bool TDbTable::hasField(const QString& name) const { return m_columnByKey.contains(name.toLower()); }
+bool TDbTable::hasField(const QString& name) const {
+    return m_columnByKey.contains(name.toLower());
+}
 
 QString TDbTable::columnKey(const QString& name) const {
     const auto it = m_columnByKey.constFind(name);
@@ -69,8 +73,9 @@ bool TDbTable::fetch(const QString& where, const QVariant& arg) {
 qint64 TDbTable::loadRow(const QString& where, const QVariant& arg) const {
     m_row.clear();
     m_rowStale = false;
-    TSqlQuery q(m_db, QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1 %2 ORDER BY rowid LIMIT 1")
-                          .arg(quoted(m_table), where));
+    TSqlQuery q(
+        m_db,
+        QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1 %2 ORDER BY rowid LIMIT 1").arg(quoted(m_table), where));
     if (arg.isValid())
         q.bind(1, arg);
     if (!q.next()) {
@@ -78,8 +83,7 @@ qint64 TDbTable::loadRow(const QString& where, const QVariant& arg) const {
             m_error = q.errorText();
         return -1;
     }
-    for (int i = 1; i < q.columnCount(); ++i)
-        m_row.insert(m_columns.value(i - 1, q.columnName(i)), q.value(i));
+    for (int i = 1; i < q.columnCount(); ++i) m_row.insert(m_columns.value(i - 1, q.columnName(i)), q.value(i));
     return q.value(0).toLongLong();
 }
 
@@ -144,7 +148,9 @@ bool TDbTable::asBool(const QString& column, bool defaultValue) const {
     return VariantToBool(value(column), defaultValue);
 }
 
-TDateTime TDbTable::asDateTime(const QString& column) const { return VariantToDateTime(value(column)); }
+TDateTime TDbTable::asDateTime(const QString& column) const {
+    return VariantToDateTime(value(column));
+}
 
 void TDbTable::edit() {
     if (m_state == State::Browse && !m_eof) {
@@ -164,9 +170,13 @@ void TDbTable::setValue(const QString& column, const QVariant& value) {
         m_changes.insert(name, value);
 }
 
-void TDbTable::setDateTime(const QString& column, TDateTime value) { setValue(column, DateTimeToDbText(value)); }
+void TDbTable::setDateTime(const QString& column, TDateTime value) {
+    setValue(column, DateTimeToDbText(value));
+}
 
-void TDbTable::clearValue(const QString& column) { setValue(column, QVariant()); }
+void TDbTable::clearValue(const QString& column) {
+    setValue(column, QVariant());
+}
 
 QString TDbTable::statementText(bool insert) const {
     QStringList names;
@@ -177,13 +187,11 @@ QString TDbTable::statementText(bool insert) const {
         if (names.isEmpty())
             return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table));
         QStringList marks;
-        for (qsizetype i = 0; i < names.size(); ++i)
-            marks.append(QStringLiteral("?"));
+        for (qsizetype i = 0; i < names.size(); ++i) marks.append(QStringLiteral("?"));
         return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(quoted(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     }
-    for (QString& name : names)
-        name += QStringLiteral(" = ?");
+    for (QString& name : names) name += QStringLiteral(" = ?");
     return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), names.join(QLatin1Char(',')));
 }
 
@@ -221,8 +229,7 @@ bool TDbTable::post() {
     qint64 newId = m_rowId;
     {
         TSqlQuery q(m_db, *text);
-        for (qsizetype i = 0; i < values.size(); ++i)
-            q.bind(int(i + 1), *values.at(i));
+        for (qsizetype i = 0; i < values.size(); ++i) q.bind(int(i + 1), *values.at(i));
         if (!insert)
             q.bind(int(values.size() + 1), m_rowId);
         if (!q.exec()) {

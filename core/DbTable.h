@@ -68,12 +68,12 @@ private:
 
     TSqlDatabase& m_db;
     QString m_table;
-    QStringList m_columns;                  // as declared
-    QHash<QString, QString> m_columnByKey;  // declared and lower-case -> declared
-    QHash<QString, QString> m_quoted;       // declared -> quoted for statement texts
+    QStringList m_columns;                        // as declared
+    QHash<QString, QString> m_columnByKey;        // declared and lower-case -> declared
+    QHash<QString, QString> m_quoted;             // declared -> quoted for statement texts
     QHash<QByteArray, QString> m_statementTexts;  // by INSERT/UPDATE and changed columns
-    QHash<QString, QVariant> m_defaults;    // Boolean defaults by declared name
-    QString m_rowIdColumn;                  // the INTEGER PRIMARY KEY column, which is the rowid
+    QHash<QString, QVariant> m_defaults;          // Boolean defaults by declared name
+    QString m_rowIdColumn;                        // the INTEGER PRIMARY KEY column, which is the rowid
     // By declared name. A post leaves the written row unread (m_rowStale)
     // until one of its values is asked for: the import posts thousands of
     // rows and never looks at them again.

@@ -10,8 +10,7 @@ class TEnumSet {
 public:
     constexpr TEnumSet() = default;
     constexpr TEnumSet(std::initializer_list<E> members) {
-        for (E m : members)
-            include(m);
+        for (E m : members) include(m);
     }
     static constexpr TEnumSet fromBits(std::uint32_t bits) {
         TEnumSet s;

@@ -20,8 +20,7 @@ public:
     // wrote (none when there was nothing to export) and its result text.
     // aAppGuid is the installation id with hyphens. Errors may be thrown.
     virtual TExportResultRec Export(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection,
-                                    const QString& aAppGuid, const QString& aPdfPath,
-                                    const QString& aExportPath) = 0;
+                                    const QString& aAppGuid, const QString& aPdfPath, const QString& aExportPath) = 0;
 
     // Uploads the files into today's day folder of the account. True only
     // when every file arrived; answer is the server's answer text (the

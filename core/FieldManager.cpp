@@ -20,32 +20,34 @@ TFieldKind kindOfDeclaration(const QString& declared) {
         return TFieldKind::DateTime;
     if (d.contains(QLatin1String("int")))
         return TFieldKind::Integer;
-    if (d.contains(QLatin1String("float")) || d.contains(QLatin1String("real")) ||
-        d.contains(QLatin1String("doub")) || d.contains(QLatin1String("numeric")))
+    if (d.contains(QLatin1String("float")) || d.contains(QLatin1String("real")) || d.contains(QLatin1String("doub")) ||
+        d.contains(QLatin1String("numeric")))
         return TFieldKind::Float;
     return TFieldKind::Text;
 }
 
 // Numbers as a German installation writes them: decimal comma, no grouping,
 // up to 15 significant digits so 0.1 + 0.2 still reads 0,3.
-QString germanNumber(double value) { return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')); }
+QString germanNumber(double value) {
+    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 }  // namespace
 
 QString TField::TypeName() const {
     switch (Kind) {
-    case TFieldKind::Integer:
-        return QStringLiteral("TLargeintField");
-    case TFieldKind::Float:
-        return QStringLiteral("TFloatField");
-    case TFieldKind::DateTime:
-        return QStringLiteral("TSQLTimeStampField");
-    case TFieldKind::Boolean:
-        return QStringLiteral("TBooleanField");
-    case TFieldKind::Blob:
-        return QStringLiteral("TBlobField");
-    case TFieldKind::Text:
-        break;
+        case TFieldKind::Integer:
+            return QStringLiteral("TLargeintField");
+        case TFieldKind::Float:
+            return QStringLiteral("TFloatField");
+        case TFieldKind::DateTime:
+            return QStringLiteral("TSQLTimeStampField");
+        case TFieldKind::Boolean:
+            return QStringLiteral("TBooleanField");
+        case TFieldKind::Blob:
+            return QStringLiteral("TBlobField");
+        case TFieldKind::Text:
+            break;
     }
     return QStringLiteral("TWideMemoField");
 }
@@ -76,7 +78,9 @@ QString TFieldManager::StatementText() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-QString TFieldManager::LikeEscape(const QString& text) { return SqlLikeEscape(text); }
+QString TFieldManager::LikeEscape(const QString& text) {
+    return SqlLikeEscape(text);
+}
 
 void TFieldManager::rebuild() {
     fOpen = false;
@@ -88,7 +92,9 @@ void TFieldManager::rebuild() {
     fFieldPos = 0;
 }
 
-void TFieldManager::fail(const QString& message) const { throw EFieldManagerError(message); }
+void TFieldManager::fail(const QString& message) const {
+    throw EFieldManagerError(message);
+}
 
 void TFieldManager::ensureOpen() {
     if (fOpen)
@@ -120,10 +126,8 @@ void TFieldManager::ensureOpen() {
     QVector<qint64> ids;
     {
         TSqlQuery q(fConnection, lines.join(QLatin1Char('\n')));
-        for (int i = 0; i < fWhereParams.size(); ++i)
-            q.bind(i + 1, fWhereParams.at(i));
-        while (q.next())
-            ids.append(q.value(0).toLongLong());
+        for (int i = 0; i < fWhereParams.size(); ++i) q.bind(i + 1, fWhereParams.at(i));
+        while (q.next()) ids.append(q.value(0).toLongLong());
         if (!q.ok())
             fail(q.errorText());
     }
@@ -145,8 +149,7 @@ const QVariantList& TFieldManager::currentRow() {
         TSqlQuery q(fConnection, QStringLiteral("select * from %1 where rowid = ?").arg(quoted(fTableName)));
         q.bind(1, fRowIds.at(fRowPos));
         if (q.next()) {
-            for (int i = 0; i < q.columnCount(); ++i)
-                fRow.append(q.value(i));
+            for (int i = 0; i < q.columnCount(); ++i) fRow.append(q.value(i));
         } else if (!q.ok()) {
             fail(q.errorText());
         }
@@ -200,19 +203,29 @@ const TField& TFieldManager::fieldByName(const QString& fieldName) {
     fail(QStringLiteral("Feld '%1' nicht gefunden").arg(fieldName));
 }
 
-QVariant TFieldManager::rawValue(const TField& field) { return currentRow().value(field.Index); }
+QVariant TFieldManager::rawValue(const TField& field) {
+    return currentRow().value(field.Index);
+}
 
-qint64 TFieldManager::AsInteger(const QString& fieldName) { return rawValue(fieldByName(fieldName)).toLongLong(); }
+qint64 TFieldManager::AsInteger(const QString& fieldName) {
+    return rawValue(fieldByName(fieldName)).toLongLong();
+}
 
-QString TFieldManager::AsString(const QString& fieldName) { return textOf(fieldByName(fieldName)); }
+QString TFieldManager::AsString(const QString& fieldName) {
+    return textOf(fieldByName(fieldName));
+}
 
 TDateTime TFieldManager::AsDateTime(const QString& fieldName) {
     return VariantToDateTime(rawValue(fieldByName(fieldName)));
 }
 
-bool TFieldManager::AsBoolean(const QString& fieldName) { return VariantToBool(rawValue(fieldByName(fieldName))); }
+bool TFieldManager::AsBoolean(const QString& fieldName) {
+    return VariantToBool(rawValue(fieldByName(fieldName)));
+}
 
-const TField& TFieldManager::AsField(const QString& fieldName) { return fieldByName(fieldName); }
+const TField& TFieldManager::AsField(const QString& fieldName) {
+    return fieldByName(fieldName);
+}
 
 std::unique_ptr<QBuffer> TFieldManager::AsStream(const QString& fieldName) {
     const TField& f = fieldByName(fieldName);
@@ -266,21 +279,21 @@ QString TFieldManager::textOf(const TField& field) {
     if (v.isNull())
         return QString();
     switch (field.Kind) {
-    case TFieldKind::Boolean:
-        return VariantToBool(v) ? QStringLiteral("Wahr") : QStringLiteral("Falsch");
-    case TFieldKind::Float:
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
-            return germanNumber(v.toDouble());
-        break;
-    case TFieldKind::DateTime: {
-        TDateTime value = 0;
-        if (v.typeId() == QMetaType::QString && !DbTextToDateTime(v.toString(), value))
-            return v.toString();  // not a timestamp: shown as stored
-        value = VariantToDateTime(v);
-        return HasNoTimeOfDay(value) ? FormatDate(value) : FormatDateTime(value);
-    }
-    default:
-        break;
+        case TFieldKind::Boolean:
+            return VariantToBool(v) ? QStringLiteral("Wahr") : QStringLiteral("Falsch");
+        case TFieldKind::Float:
+            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
+                return germanNumber(v.toDouble());
+            break;
+        case TFieldKind::DateTime: {
+            TDateTime value = 0;
+            if (v.typeId() == QMetaType::QString && !DbTextToDateTime(v.toString(), value))
+                return v.toString();  // not a timestamp: shown as stored
+            value = VariantToDateTime(v);
+            return HasNoTimeOfDay(value) ? FormatDate(value) : FormatDateTime(value);
+        }
+        default:
+            break;
     }
     return v.toString();
 }
@@ -296,25 +309,25 @@ QVariant TFieldManager::FieldValueAsVariant() {
         return QString();
     const QVariant v = rawValue(*f);
     switch (f->Kind) {
-    case TFieldKind::Blob:
-        return v.isNull() ? QString() : BlobToBase64(v.toByteArray());
-    case TFieldKind::Boolean:
-        return VariantToBool(v) ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        break;
+        case TFieldKind::Blob:
+            return v.isNull() ? QString() : BlobToBase64(v.toByteArray());
+        case TFieldKind::Boolean:
+            return VariantToBool(v) ? QStringLiteral("True") : QStringLiteral("False");
+        default:
+            break;
     }
     if (v.isNull())
         return QVariant();
     switch (f->Kind) {
-    case TFieldKind::Float:
-        return v.typeId() == QMetaType::LongLong ? QVariant(v.toDouble()) : v;
-    case TFieldKind::DateTime: {
-        TDateTime value = 0;
-        if (v.typeId() == QMetaType::QString && !DbTextToDateTime(v.toString(), value))
-            return v;
-        return DateTimeToQt(VariantToDateTime(v));
-    }
-    default:
-        return v.toString();
+        case TFieldKind::Float:
+            return v.typeId() == QMetaType::LongLong ? QVariant(v.toDouble()) : v;
+        case TFieldKind::DateTime: {
+            TDateTime value = 0;
+            if (v.typeId() == QMetaType::QString && !DbTextToDateTime(v.toString(), value))
+                return v;
+            return DateTimeToQt(VariantToDateTime(v));
+        }
+        default:
+            return v.toString();
     }
 }

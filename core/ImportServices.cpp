@@ -9,6 +9,10 @@ std::atomic<std::shared_ptr<IImportServices>> gServices;
 
 }  // namespace
 
-void SetImportServices(std::shared_ptr<IImportServices> services) { gServices.store(std::move(services)); }
+void SetImportServices(std::shared_ptr<IImportServices> services) {
+    gServices.store(std::move(services));
+}
 
-std::shared_ptr<IImportServices> ImportServices() { return gServices.load(); }
+std::shared_ptr<IImportServices> ImportServices() {
+    return gServices.load();
+}

@@ -2,9 +2,12 @@
 
 #include <QFile>
 #include <QSaveFile>
+
 #include "TextCodec.h"
 
-TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) { load(); }
+TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {
+    load();
+}
 
 void TIniFile::load() {
     QFile f(m_fileName);
@@ -123,8 +126,7 @@ bool TIniFile::save() const {
     QString text;
     for (const auto& s : m_sections) {
         text += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
-        for (const auto& e : s.entries)
-            text += e.key + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
+        for (const auto& e : s.entries) text += e.key + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n");
     }
     QSaveFile f(m_fileName);

@@ -6,13 +6,17 @@ void TJsonObjectWriter::addRaw(const QString& key, const QString& jsonValue) {
     fMembers += Quote(key) + QLatin1Char(':') + jsonValue;
 }
 
-void TJsonObjectWriter::Add(const QString& key, int value) { addRaw(key, QString::number(value)); }
+void TJsonObjectWriter::Add(const QString& key, int value) {
+    addRaw(key, QString::number(value));
+}
 
 void TJsonObjectWriter::Add(const QString& key, bool value) {
     addRaw(key, value ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-void TJsonObjectWriter::Add(const QString& key, const QString& value) { addRaw(key, Quote(value)); }
+void TJsonObjectWriter::Add(const QString& key, const QString& value) {
+    addRaw(key, Quote(value));
+}
 
 QString TJsonObjectWriter::Quote(const QString& text) {
     QString out;
@@ -21,20 +25,34 @@ QString TJsonObjectWriter::Quote(const QString& text) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         switch (u) {
-        case u'"': out += QStringLiteral("\\\""); break;
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'\b': out += QStringLiteral("\\b"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        case u'\f': out += QStringLiteral("\\f"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        default:
-            // Surrogate halves are code units too, so a character outside
-            // the basic plane becomes two escapes.
-            if (u < 32 || u >= 128)
-                out += QStringLiteral("\\u") + QStringLiteral("%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper();
-            else
-                out += c;
+            case u'"':
+                out += QStringLiteral("\\\"");
+                break;
+            case u'\\':
+                out += QStringLiteral("\\\\");
+                break;
+            case u'\b':
+                out += QStringLiteral("\\b");
+                break;
+            case u'\t':
+                out += QStringLiteral("\\t");
+                break;
+            case u'\n':
+                out += QStringLiteral("\\n");
+                break;
+            case u'\f':
+                out += QStringLiteral("\\f");
+                break;
+            case u'\r':
+                out += QStringLiteral("\\r");
+                break;
+            default:
+                // Surrogate halves are code units too, so a character outside
+                // the basic plane becomes two escapes.
+                if (u < 32 || u >= 128)
+                    out += QStringLiteral("\\u") + QStringLiteral("%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper();
+                else
+                    out += c;
         }
     }
     out += QLatin1Char('"');

@@ -1,14 +1,14 @@
 #include "Prompter.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <cstdio>
 #include <deque>
+
+#include "MainThread.h"
 
 namespace {
 std::mutex g_prompterMutex;
 std::shared_ptr<TPrompter> g_prompter;
-}
+}  // namespace
 
 void TConsolePrompter::message(const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
@@ -19,7 +19,9 @@ bool TConsolePrompter::question(const QString& text, bool defaultYes) {
     return defaultYes;
 }
 
-bool TConsolePrompter::openUrl(const QUrl&) { return false; }
+bool TConsolePrompter::openUrl(const QUrl&) {
+    return false;
+}
 
 void TRecordingPrompter::message(const QString& text) {
     std::lock_guard lock(m_mutex);
@@ -74,8 +76,7 @@ std::vector<TRecordingPrompter::Event> TRecordingPrompter::events() const {
     return m_events;
 }
 
-static QStringList textsOf(const std::vector<TRecordingPrompter::Event>& events,
-                           TRecordingPrompter::Event::Kind kind) {
+static QStringList textsOf(const std::vector<TRecordingPrompter::Event>& events, TRecordingPrompter::Event::Kind kind) {
     QStringList result;
     for (const auto& e : events)
         if (e.kind == kind)
@@ -83,9 +84,15 @@ static QStringList textsOf(const std::vector<TRecordingPrompter::Event>& events,
     return result;
 }
 
-QStringList TRecordingPrompter::messages() const { return textsOf(events(), Event::Message); }
-QStringList TRecordingPrompter::questions() const { return textsOf(events(), Event::Question); }
-QStringList TRecordingPrompter::openedUrls() const { return textsOf(events(), Event::OpenUrl); }
+QStringList TRecordingPrompter::messages() const {
+    return textsOf(events(), Event::Message);
+}
+QStringList TRecordingPrompter::questions() const {
+    return textsOf(events(), Event::Question);
+}
+QStringList TRecordingPrompter::openedUrls() const {
+    return textsOf(events(), Event::OpenUrl);
+}
 
 void TRecordingPrompter::clear() {
     std::lock_guard lock(m_mutex);
@@ -94,22 +101,17 @@ void TRecordingPrompter::clear() {
     m_fileNames.clear();
 }
 
-TPrompter& Prompter() {
+std::shared_ptr<TPrompter> Prompter() {
     std::lock_guard lock(g_prompterMutex);
     if (!g_prompter)
         g_prompter = std::make_shared<TConsolePrompter>();
-    return *g_prompter;
+    return g_prompter;
 }
 
 std::shared_ptr<TPrompter> SetPrompter(std::shared_ptr<TPrompter> prompter) {
     std::lock_guard lock(g_prompterMutex);
     std::swap(g_prompter, prompter);
     return prompter;
-}
-
-static bool onMainThread() {
-    auto* app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
 }
 
 // Notices queued by workers, waiting on the main thread. A modal box runs
@@ -134,14 +136,13 @@ static void showQueuedNotice(const QString& text) {
 void ShowMessageToast(const QString& pMsg, bool /*isShort*/) {
     if (pMsg.isEmpty())
         return;
-    if (onMainThread()) {
+    if (IsMainThread()) {
         ShowMessageDialog(pMsg);
         return;
     }
-    // The queued call keeps its own copy, so a worker that ends at once
-    // still has its notice shown.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [text = pMsg] { showQueuedNotice(text); }, Qt::QueuedConnection);
+    PostToMainThread([text = pMsg] { showQueuedNotice(text); });
 }
 
-void ShowMessageDialog(const QString& text) { Prompter().message(text); }
+void ShowMessageDialog(const QString& text) {
+    Prompter()->message(text);
+}

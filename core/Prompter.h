@@ -68,8 +68,10 @@ private:
     bool m_openUrlResult = true;
 };
 
-// The installed prompter (a console prompter until one is installed).
-TPrompter& Prompter();
+// The installed prompter (a console prompter until one is installed). The
+// caller shares it, so a prompter replaced meanwhile stays alive until the
+// caller is done with it.
+std::shared_ptr<TPrompter> Prompter();
 // Installs a prompter and returns the one it replaces.
 std::shared_ptr<TPrompter> SetPrompter(std::shared_ptr<TPrompter> prompter);
 

@@ -1,9 +1,12 @@
 #include "SqliteDb.h"
 
-#include <QFile>
 #include <sqlite3.h>
 
-TSqlDatabase::~TSqlDatabase() { close(); }
+#include <QFile>
+
+TSqlDatabase::~TSqlDatabase() {
+    close();
+}
 
 bool TSqlDatabase::open(const QString& path, const QByteArray& key, bool create) {
     std::lock_guard lock(m_mutex);
@@ -88,17 +91,26 @@ void TSqlDatabase::returnStatement(const QString& sql, sqlite3_stmt* stmt) {
 }
 
 void TSqlDatabase::clearStatementCache() {
-    for (sqlite3_stmt* stmt : std::as_const(m_statementCache))
-        sqlite3_finalize(stmt);
+    for (sqlite3_stmt* stmt : std::as_const(m_statementCache)) sqlite3_finalize(stmt);
     m_statementCache.clear();
 }
 
-qint64 TSqlDatabase::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : -1; }
-int TSqlDatabase::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+qint64 TSqlDatabase::lastInsertId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : -1;
+}
+int TSqlDatabase::changes() const {
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
 
-bool TSqlDatabase::beginTransaction() { return exec(QStringLiteral("BEGIN")); }
-bool TSqlDatabase::commit() { return exec(QStringLiteral("COMMIT")); }
-bool TSqlDatabase::rollback() { return exec(QStringLiteral("ROLLBACK")); }
+bool TSqlDatabase::beginTransaction() {
+    return exec(QStringLiteral("BEGIN"));
+}
+bool TSqlDatabase::commit() {
+    return exec(QStringLiteral("COMMIT"));
+}
+bool TSqlDatabase::rollback() {
+    return exec(QStringLiteral("ROLLBACK"));
+}
 
 bool TSqlDatabase::isPlainSqliteFile(const QString& path) {
     QFile f(path);
@@ -194,40 +206,41 @@ void TSqlQuery::bind(int pos, const QVariant& value) {
         rc = sqlite3_bind_null(m_stmt, pos);
     } else {
         switch (value.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(m_stmt, pos, value.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-            rc = sqlite3_bind_int64(m_stmt, pos, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, pos, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, pos, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDateTime:
-            rc = sqlite3_bind_text(m_stmt, pos,
-                                   DateTimeToDbText(DateTimeFromQt(value.toDateTime())).toUtf8().constData(), -1,
-                                   SQLITE_TRANSIENT);
-            break;
-        case QMetaType::QDate:
-            rc = sqlite3_bind_text(m_stmt, pos, DateToDbText(value.toDate()).toUtf8().constData(), -1,
-                                   SQLITE_TRANSIENT);
-            break;
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(m_stmt, pos, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
-                                     SQLITE_UTF8);
-        }
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(m_stmt, pos, value.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Long:
+            case QMetaType::Short:
+                rc = sqlite3_bind_int64(m_stmt, pos, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(m_stmt, pos, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                rc =
+                    sqlite3_bind_blob64(m_stmt, pos, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime:
+                rc = sqlite3_bind_text(m_stmt, pos,
+                                       DateTimeToDbText(DateTimeFromQt(value.toDateTime())).toUtf8().constData(), -1,
+                                       SQLITE_TRANSIENT);
+                break;
+            case QMetaType::QDate:
+                rc = sqlite3_bind_text(m_stmt, pos, DateToDbText(value.toDate()).toUtf8().constData(), -1,
+                                       SQLITE_TRANSIENT);
+                break;
+            default: {
+                const QByteArray text = value.toString().toUtf8();
+                rc = sqlite3_bind_text64(m_stmt, pos, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+            }
         }
     }
     if (rc != SQLITE_OK)
@@ -246,8 +259,12 @@ void TSqlQuery::bind(const char* name, const QVariant& value) {
     bind(pos, value);
 }
 
-void TSqlQuery::bindDateTime(int pos, TDateTime value) { bind(pos, DateTimeToDbText(value)); }
-void TSqlQuery::bindDateTime(const char* name, TDateTime value) { bind(name, DateTimeToDbText(value)); }
+void TSqlQuery::bindDateTime(int pos, TDateTime value) {
+    bind(pos, DateTimeToDbText(value));
+}
+void TSqlQuery::bindDateTime(const char* name, TDateTime value) {
+    bind(name, DateTimeToDbText(value));
+}
 
 bool TSqlQuery::exec() {
     if (!m_stmt || !m_ok)
@@ -284,7 +301,9 @@ void TSqlQuery::reset() {
     m_ok = true;
 }
 
-int TSqlQuery::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+int TSqlQuery::columnCount() const {
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
 
 QString TSqlQuery::columnName(int index) const {
     return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, index)) : QString();
@@ -302,20 +321,22 @@ QVariant TSqlQuery::value(int index) const {
     if (!m_stmt || index < 0 || index >= columnCount())
         return {};
     switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, index)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, index));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
-                                          sqlite3_column_bytes(m_stmt, index)));
-    case SQLITE_BLOB: {
-        const void* data = sqlite3_column_blob(m_stmt, index);
-        return QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, index)));
-    }
-    default:
-        return QVariant();
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(m_stmt, index)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_stmt, index));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
+                                              sqlite3_column_bytes(m_stmt, index)));
+        case SQLITE_BLOB: {
+            const void* data = sqlite3_column_blob(m_stmt, index);
+            return QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, index)));
+        }
+        default:
+            return QVariant();
     }
 }
 
-QVariant TSqlQuery::value(const QString& name) const { return value(indexOf(name)); }
+QVariant TSqlQuery::value(const QString& name) const {
+    return value(indexOf(name));
+}

@@ -10,7 +10,9 @@
 
 namespace {
 
-char16_t foldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c; }
+char16_t foldAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
+}
 
 // Locate by id and edit, else append; write, post and read the id back.
 // A failure leaves the row as it was and the object with its old id.
@@ -47,10 +49,8 @@ E ordinalOr(const QVariant& v, E last, E fallback) {
 QString TrimBlanksAndControls(const QString& text) {
     qsizetype start = 0;
     qsizetype end = text.size();
-    while (start < end && text.at(start).unicode() <= u' ')
-        ++start;
-    while (end > start && text.at(end - 1).unicode() <= u' ')
-        --end;
+    while (start < end && text.at(start).unicode() <= u' ') ++start;
+    while (end > start && text.at(end - 1).unicode() <= u' ') --end;
     return text.mid(start, end - start);
 }
 
@@ -178,14 +178,24 @@ QString TFlugmodell::DetailBezeichnung() const {
     return QStringLiteral("%1 / %2 / %3").arg(fModellBezeichnung, ShortTypBezeichnung(), ShortMotorBezeichnung());
 }
 
-QString TFlugmodell::TypBezeichnung() const { return ModellTypesToStr(ModellTypCodes, false, false, QStringLiteral(", ")); }
-QString TFlugmodell::ShortTypBezeichnung() const { return ModellTypesToKurzStr(ModellTypCodes); }
-QString TFlugmodell::MotorBezeichnung() const { return MotorTypesToStr(MotorTypCodes, false, false, QStringLiteral(", ")); }
-QString TFlugmodell::ShortMotorBezeichnung() const { return MotorTypesToKurzStr(MotorTypCodes); }
+QString TFlugmodell::TypBezeichnung() const {
+    return ModellTypesToStr(ModellTypCodes, false, false, QStringLiteral(", "));
+}
+QString TFlugmodell::ShortTypBezeichnung() const {
+    return ModellTypesToKurzStr(ModellTypCodes);
+}
+QString TFlugmodell::MotorBezeichnung() const {
+    return MotorTypesToStr(MotorTypCodes, false, false, QStringLiteral(", "));
+}
+QString TFlugmodell::ShortMotorBezeichnung() const {
+    return MotorTypesToKurzStr(MotorTypCodes);
+}
 QString TFlugmodell::GewichtsBezeichnung() const {
     return GewichtsCodesToStr(TGewichtsCodes{GewichtsKlasse}, false, false);
 }
-QString TFlugmodell::FrequenzBezeichnung() const { return FrequenzMitKanal(TFrequenzCodes{Frequenz}, Kanal); }
+QString TFlugmodell::FrequenzBezeichnung() const {
+    return FrequenzMitKanal(TFrequenzCodes{Frequenz}, Kanal);
+}
 
 void TFlugmodell::Assign(const TDbTable& ds) {
     fID = ds.value(QStringLiteral("ID")).toInt();
@@ -203,8 +213,10 @@ bool TFlugmodell::Save(TDbTable& ds) {
         ds, QStringLiteral("ID"), fID,
         [this](TDbTable& t) {
             t.setValue(QStringLiteral("Bezeichnung"), fModellBezeichnung);
-            t.setValue(QStringLiteral("ModellTypCodes"), ModellTypesToStr(ModellTypCodes, true, false, QStringLiteral(", ")));
-            t.setValue(QStringLiteral("MotorTypCodes"), MotorTypesToStr(MotorTypCodes, true, false, QStringLiteral(", ")));
+            t.setValue(QStringLiteral("ModellTypCodes"),
+                       ModellTypesToStr(ModellTypCodes, true, false, QStringLiteral(", ")));
+            t.setValue(QStringLiteral("MotorTypCodes"),
+                       MotorTypesToStr(MotorTypCodes, true, false, QStringLiteral(", ")));
             t.setValue(QStringLiteral("GewichtsKlasse"), int(GewichtsKlasse));
             t.setValue(QStringLiteral("Frequenz"), int(Frequenz));
             t.setValue(QStringLiteral("Kanal"), Kanal);
@@ -221,7 +233,9 @@ void TListOfPilot::DoSort() {
 TPilot* TListOfPilot::GetById(int aID) const {
     return firstWithId(aID, [](const TPilot& p) { return p.SteuererID(); });
 }
-void TListOfPilot::RemoveById(int aId) { Remove(GetById(aId)); }
+void TListOfPilot::RemoveById(int aId) {
+    Remove(GetById(aId));
+}
 int TListOfPilot::GetSteuererIDByName(const QString& aName) const {
     for (const auto& p : fItems)
         if (SameTextAscii(p->GetBezeichnung(), aName))
@@ -235,7 +249,9 @@ void TListOfOrt::DoSort() {
 TOrt* TListOfOrt::GetById(int aID) const {
     return firstWithId(aID, [](const TOrt& o) { return o.ID(); });
 }
-void TListOfOrt::RemoveById(int aId) { Remove(GetById(aId)); }
+void TListOfOrt::RemoveById(int aId) {
+    Remove(GetById(aId));
+}
 
 void TListOfModell::DoSort() {
     sortByKey([](const TFlugmodell& m) {

@@ -18,7 +18,9 @@ class TDbTable;
 // The text without leading and trailing blanks and control characters.
 QString TrimBlanksAndControls(const QString& text);
 // Whether a text holds nothing but blanks and control characters.
-inline bool IsBlank(const QString& text) { return TrimBlanksAndControls(text).isEmpty(); }
+inline bool IsBlank(const QString& text) {
+    return TrimBlanksAndControls(text).isEmpty();
+}
 // Order of the pick lists: lower-cased by the user's locale, then compared
 // code unit by code unit with a..z counted as A..Z, so letters with
 // diacritics come after all plain letters. True when a sorts before b.
@@ -182,15 +184,13 @@ protected:
     void sortByKey(KeyOf keyOf) {
         std::vector<std::pair<std::pair<int, QString>, std::unique_ptr<T>>> keyed;
         keyed.reserve(fItems.size());
-        for (auto& p : fItems)
-            keyed.emplace_back(keyOf(*p), std::move(p));
+        for (auto& p : fItems) keyed.emplace_back(keyOf(*p), std::move(p));
         std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
             if (a.first.first != b.first.first)
                 return a.first.first < b.first.first;
             return SortTextLess(a.first.second, b.first.second);
         });
-        for (std::size_t i = 0; i < keyed.size(); ++i)
-            fItems[i] = std::move(keyed[i].second);
+        for (std::size_t i = 0; i < keyed.size(); ++i) fItems[i] = std::move(keyed[i].second);
     }
 
     std::vector<std::unique_ptr<T>> fItems;

@@ -7,19 +7,18 @@
 namespace {
 
 const char* const MotorNamen[] = {"Ohne", "Elektrisch", "Verbrenner", "Turbine", "Raketenantrieb"};
-const char* const ModellNamen[] = {"Motorflugzeug", "Segler",     "Hubschrauber", "Multikopter",
-                                   "Luftschiff",    "Ballon",     "Gleitschirm",  "Rakete"};
+const char* const ModellNamen[] = {"Motorflugzeug", "Segler", "Hubschrauber", "Multikopter",
+                                   "Luftschiff",    "Ballon", "Gleitschirm",  "Rakete"};
 const char* const GewichtsNamen[] = {"bis 250g", "bis 2kg", "bis 12kg", "bis 25kg", "bis 150kg"};
 const char* const FrequenzNamen[] = {"2400MHz", "35MHz",   "40MHz",   "868MHz",
                                      "1900MHz", "5000MHz", "5800MHz", "Sonstige"};
-const char* const FrequenzKurzNamen[] = {"2.4GHz", nullptr, nullptr, nullptr,
-                                         "1.9GHz", "5.0GHz", "5.8GHz", nullptr};
+const char* const FrequenzKurzNamen[] = {"2.4GHz", nullptr, nullptr, nullptr, "1.9GHz", "5.0GHz", "5.8GHz", nullptr};
 
 // The common walk of every set-to-text form: members in ascending order,
 // all of them for a legend.
 template <typename E, typename NameFn>
-QString SetToStr(TEnumSet<E> value, int maxOrdinal, bool ordinals, bool legend,
-                 const QString& separator, const QString& legendMark, NameFn name) {
+QString SetToStr(TEnumSet<E> value, int maxOrdinal, bool ordinals, bool legend, const QString& separator,
+                 const QString& legendMark, NameFn name) {
     QString result;
     for (int i = 0; i <= maxOrdinal; ++i) {
         const E member = static_cast<E>(i);
@@ -54,8 +53,7 @@ QString SetToKurzStr(TEnumSet<E> value, const char* letters, int maxOrdinal) {
 // Strict integer reading: leading blanks and a sign allowed, nothing after the digits.
 bool StrictToInt(const QString& piece, int& value) {
     qsizetype i = 0;
-    while (i < piece.size() && piece.at(i).isSpace())
-        ++i;
+    while (i < piece.size() && piece.at(i).isSpace()) ++i;
     const QString rest = piece.mid(i);
     qsizetype digitsFrom = (rest.startsWith(u'+') || rest.startsWith(u'-')) ? 1 : 0;
     if (rest.size() <= digitsFrom)
@@ -102,11 +100,9 @@ QString ModellTypesToStr(TFlugModellTypes value, bool ordinals, bool legend, con
 }
 
 QString GewichtsCodesToStr(TGewichtsCodes value, bool ordinals, bool legend) {
-    return SetToStr(value, MaxGewichtsKlasse, ordinals, legend, QStringLiteral(", "), QStringLiteral("->"),
-                    [](int i) {
-                        return QString::fromUtf8(GewichtsNamen[i])
-                            .replace(QStringLiteral("bis"), TranslateText(QStringLiteral("bis")));
-                    });
+    return SetToStr(value, MaxGewichtsKlasse, ordinals, legend, QStringLiteral(", "), QStringLiteral("->"), [](int i) {
+        return QString::fromUtf8(GewichtsNamen[i]).replace(QStringLiteral("bis"), TranslateText(QStringLiteral("bis")));
+    });
 }
 
 QString FrequenzMitKanal(TFrequenzCodes value, const QString& kanal) {

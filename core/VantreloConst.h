@@ -50,8 +50,8 @@ inline constexpr int MaxGewichtsKlasse = kg_bis_150kg;
 inline constexpr int MaxFrequenz = f_Sonstige;
 
 // The file name of each master-data kind, indexed by TStammArt.
-inline constexpr const char* StammdatenDateiNamen[] = {
-    "", "Vantrelo_Orte.vts", "Vantrelo_Piloten.vts", "Vantrelo_Modelle.vts"};
+inline constexpr const char* StammdatenDateiNamen[] = {"", "Vantrelo_Orte.vts", "Vantrelo_Piloten.vts",
+                                                       "Vantrelo_Modelle.vts"};
 
 // The letters of motor and model types (detail designation, PDF report).
 inline constexpr char MotorKurzZeichen[] = {'O', 'E', 'V', 'T', 'R'};

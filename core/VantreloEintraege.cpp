@@ -13,16 +13,18 @@ namespace {
 // The lines are built in this order; the designation is compared only for
 // model flights, a flight-director duty matches whatever the designation.
 QString BuildDuplicateQueryText(bool istFlugleiter) {
-    QString sql = QStringLiteral("Select id, Start, Ende from tbVantrelo where (Start = :Start) "
-                                 "and (PilotenName = :PilotenName) ");
+    QString sql = QStringLiteral(
+        "Select id, Start, Ende from tbVantrelo where (Start = :Start) "
+        "and (PilotenName = :PilotenName) ");
     if (!istFlugleiter)
         sql += QStringLiteral("and (Modellbezeichnung = :Modellbezeichnung) ");
-    sql += QStringLiteral("and (GewichtsKlassen = :Gewichtsklassen) and (AufstiegsOrt = :AufstiegsOrt) "
-                          "and (FrequenzCodes = :FrequenzCodes) and (Kanal = :Kanal) "
-                          "and (istFlugleiter = :istFlugleiter) "
-                          "and (hatSchulungsnachweis = :hatSchulungsnachweis) "
-                          // A stable order, so two runs over the same rows decide alike.
-                          "order by ID");
+    sql += QStringLiteral(
+        "and (GewichtsKlassen = :Gewichtsklassen) and (AufstiegsOrt = :AufstiegsOrt) "
+        "and (FrequenzCodes = :FrequenzCodes) and (Kanal = :Kanal) "
+        "and (istFlugleiter = :istFlugleiter) "
+        "and (hatSchulungsnachweis = :hatSchulungsnachweis) "
+        // A stable order, so two runs over the same rows decide alike.
+        "order by ID");
     return sql;
 }
 

@@ -14,7 +14,9 @@
 
 namespace {
 
-qint64 WholeMs(TDateTime value) { return std::llround(value * 86400000.0); }
+qint64 WholeMs(TDateTime value) {
+    return std::llround(value * 86400000.0);
+}
 
 TDateTime DropMilliseconds(TDateTime value) {
     const QTime t = TimeOf(value);
@@ -80,13 +82,25 @@ QString TVantreloEintrag::Modellbezeichnung() const {
     return istFlugleiter ? QStringLiteral("Flugleiter") : fModellbezeichnung;
 }
 
-QString TVantreloEintrag::TypBezeichnung() const { return ModellTypesToStr(ModellTypCodes, false, false); }
-QString TVantreloEintrag::ShortTypBezeichnung() const { return ModellTypesToKurzStr(ModellTypCodes); }
-QString TVantreloEintrag::MotorBezeichnung() const { return MotorTypesToStr(MotorTypCodes, false, false); }
-QString TVantreloEintrag::ShortMotorBezeichnung() const { return MotorTypesToKurzStr(MotorTypCodes); }
-QString TVantreloEintrag::GewichtsBezeichnung() const { return GewichtsCodesToStr(GewichtsCodes, false, false); }
+QString TVantreloEintrag::TypBezeichnung() const {
+    return ModellTypesToStr(ModellTypCodes, false, false);
+}
+QString TVantreloEintrag::ShortTypBezeichnung() const {
+    return ModellTypesToKurzStr(ModellTypCodes);
+}
+QString TVantreloEintrag::MotorBezeichnung() const {
+    return MotorTypesToStr(MotorTypCodes, false, false);
+}
+QString TVantreloEintrag::ShortMotorBezeichnung() const {
+    return MotorTypesToKurzStr(MotorTypCodes);
+}
+QString TVantreloEintrag::GewichtsBezeichnung() const {
+    return GewichtsCodesToStr(GewichtsCodes, false, false);
+}
 
-QString TVantreloEintrag::FrequenzBezeichnung() const { return FrequenzMitKanal(FrequenzCodes, Kanal); }
+QString TVantreloEintrag::FrequenzBezeichnung() const {
+    return FrequenzMitKanal(FrequenzCodes, Kanal);
+}
 
 QString TVantreloEintrag::GetModellBezOnly() const {
     const QString text = fModellbezeichnung.trimmed();
@@ -162,7 +176,9 @@ bool TVantreloEintrag::Save(TDbTable& ds) {
     return true;
 }
 
-void TVantreloEintrag::SetStart(TDateTime jetzt) { Start = DropMilliseconds(jetzt); }
+void TVantreloEintrag::SetStart(TDateTime jetzt) {
+    Start = DropMilliseconds(jetzt);
+}
 
 void TVantreloEintrag::SetEnde(TDateTime jetzt) {
     const QTime now = TimeOf(DropMilliseconds(jetzt));
@@ -172,8 +188,12 @@ void TVantreloEintrag::SetEnde(TDateTime jetzt) {
         Ende = EncodeDateTime(DateOf(Start), now);
 }
 
-QString TVantreloEintrag::StartAsString(bool inklSeconds) const { return DateTimeText(Start, inklSeconds); }
-QString TVantreloEintrag::EndeAsString(bool inklSeconds) const { return DateTimeText(Ende, inklSeconds); }
+QString TVantreloEintrag::StartAsString(bool inklSeconds) const {
+    return DateTimeText(Start, inklSeconds);
+}
+QString TVantreloEintrag::EndeAsString(bool inklSeconds) const {
+    return DateTimeText(Ende, inklSeconds);
+}
 
 QString TVantreloEintrag::AsJson() const {
     TJsonObjectWriter json;

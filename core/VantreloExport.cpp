@@ -11,7 +11,9 @@
 
 namespace {
 
-QString uploadErfolgreich() { return TranslateText(QStringLiteral("Upload erfolgreich")); }
+QString uploadErfolgreich() {
+    return TranslateText(QStringLiteral("Upload erfolgreich"));
+}
 
 bool isUploadErfolgreich(const QString& answer) {
     return answer.compare(uploadErfolgreich(), Qt::CaseInsensitive) == 0;

@@ -23,10 +23,14 @@ const QString kGueltig = QStringLiteral("Gueltig");
 constexpr int kGastId = -2;
 constexpr int kStandardOrtId = -1;
 
-bool isToday(TDateTime value) { return DateOf(value) == DateOf(Now()); }
+bool isToday(TDateTime value) {
+    return DateOf(value) == DateOf(Now());
+}
 
 // The day part of a date-time, as a guest access's day is tested.
-double dayPart(TDateTime value) { return std::trunc(value); }
+double dayPart(TDateTime value) {
+    return std::trunc(value);
+}
 
 // Replaces the file by one that only its owner can read: the old file (or
 // a link put in its place) is removed and the new one created exclusively
@@ -186,7 +190,9 @@ bool TVantrelo::HatGelaendeFTPDaten(int OrtId) {
     return fDatabaseManager->HatFTPDaten(OrtId);
 }
 
-bool TVantrelo::HatStandardFTPDaten() { return HatGelaendeFTPDaten(kStandardOrtId); }
+bool TVantrelo::HatStandardFTPDaten() {
+    return HatGelaendeFTPDaten(kStandardOrtId);
+}
 
 bool TVantrelo::HatGelaendeAbhaengigeFTPDaten() {
     auto lock = LockEinstellungen();
@@ -222,8 +228,7 @@ bool TVantrelo::ExportFtpQrCode(const QImage& QRCode, const QString& QRText, boo
     if (lines.last().isEmpty())
         lines.removeLast();  // a final line break ends the last line, it starts none
     QByteArray text("\xEF\xBB\xBF");
-    for (const QString& line : lines)
-        text += line.toUtf8() + "\r\n";
+    for (const QString& line : lines) text += line.toUtf8() + "\r\n";
     const QFileInfo info(pngPath);
     return writeOwnerOnlyFile(info.dir().filePath(info.completeBaseName() + QStringLiteral(".txt")), text, errorText);
 }

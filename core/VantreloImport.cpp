@@ -3,10 +3,11 @@
 // folder before it is read, so a file is in exactly one place at a time and
 // a file read once (even in part) is never read again.
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlcipher/sqlite3.h>
 #include <stdexcept>
 
 #include "ImportRec.h"
@@ -44,8 +45,7 @@ QString StammBackupName(const QString& target) {
     if (!QFileInfo::exists(target) || QFile::remove(target))
         return target;
     QString result = target + QStringLiteral("._");
-    for (int i = 1; QFileInfo::exists(result); ++i)
-        result = target + QString::number(i) + QStringLiteral("._");
+    for (int i = 1; QFileInfo::exists(result); ++i) result = target + QString::number(i) + QStringLiteral("._");
     return result;
 }
 
@@ -188,8 +188,7 @@ private:
             if (!zipFiles.isEmpty()) {
                 Append(kCrLf + TranslateText(QStringLiteral("Importiere VTD Dateien aus ZIP-Archiv")) +
                        QStringLiteral("..."));
-                for (const QString& zipFile : zipFiles)
-                    ImportZip(zipFile);
+                for (const QString& zipFile : zipFiles) ImportZip(zipFile);
             }
         }
     }
@@ -318,8 +317,7 @@ private:
             ~TmpZipLeeren() { self.EmptyTmpZip(false); }
         } leerenDanach{*this};
         EmptyTmpZip(true);
-        for (const QString& line : fServices->UnpackZip(zipFile, fZipPath))
-            Append(kCrLf + line);
+        for (const QString& line : fServices->UnpackZip(zipFile, fZipPath)) Append(kCrLf + line);
         const QString backupName = FreeFileName(QDir(fBackupPath).filePath(QFileInfo(zipFile).fileName()));
         if (MoveFile(zipFile, backupName))
             ImportFiles(FilesIn(fZipPath, QStringLiteral("*.vtd")), false);
@@ -334,7 +332,8 @@ private:
             throw std::runtime_error(QStringLiteral("%1 ist eine Verknüpfung.").arg(fZipPath).toStdString());
         QDir(fZipPath).removeRecursively();
         QDir().mkpath(fZipPath);
-        if (mustSucceed && !QDir(fZipPath).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        if (mustSucceed &&
+            !QDir(fZipPath).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             throw std::runtime_error(QStringLiteral("%1 kann nicht geleert werden.").arg(fZipPath).toStdString());
     }
 
@@ -346,14 +345,20 @@ private:
             const char* format;
         };
         const Zeile zeilen[] = {
-            {fRec.AnzahlDuplikate, {QStringLiteral("Duplikat war"), QStringLiteral("wurde")},
-             {QStringLiteral("Duplikate waren"), QStringLiteral("wurden")}, "%s vorhanden und %s nicht importiert!"},
-            {fRec.Ergaenzungen, {QStringLiteral("Eintrag war"), QStringLiteral("wurde")},
+            {fRec.AnzahlDuplikate,
+             {QStringLiteral("Duplikat war"), QStringLiteral("wurde")},
+             {QStringLiteral("Duplikate waren"), QStringLiteral("wurden")},
+             "%s vorhanden und %s nicht importiert!"},
+            {fRec.Ergaenzungen,
+             {QStringLiteral("Eintrag war"), QStringLiteral("wurde")},
              {QStringLiteral("Einträge waren"), QStringLiteral("wurden")},
              "%s vorhanden und %s um die Endzeit ergänzt!"},
             {fRec.AnzahlOrte, {QStringLiteral("Ort wurde")}, {QStringLiteral("Orte wurden")}, "%s importiert!"},
             {fRec.AnzahlPiloten, {QStringLiteral("Pilot wurde")}, {QStringLiteral("Piloten wurden")}, "%s importiert!"},
-            {fRec.AnzahlModelle, {QStringLiteral("Modell wurde")}, {QStringLiteral("Modelle wurden")}, "%s importiert!"},
+            {fRec.AnzahlModelle,
+             {QStringLiteral("Modell wurde")},
+             {QStringLiteral("Modelle wurden")},
+             "%s importiert!"},
         };
         for (const Zeile& z : zeilen)
             if (z.count > 0)

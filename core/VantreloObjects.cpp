@@ -12,7 +12,7 @@
 namespace {
 const QString kGlobal = QStringLiteral("Global");
 const QString kExport = QStringLiteral("ExportSettings");
-}
+}  // namespace
 
 TVantrelo::TVantrelo(const QString& baseDir) : fBaseDir(baseDir) {
     fIniFile = std::make_unique<TIniFile>(IniFileName());
@@ -32,7 +32,9 @@ TVantrelo::~TVantrelo() {
     fIniFile.reset();
 }
 
-QString TVantrelo::AppPath() const { return fBaseDir.isEmpty() ? QDir::currentPath() : fBaseDir; }
+QString TVantrelo::AppPath() const {
+    return fBaseDir.isEmpty() ? QDir::currentPath() : fBaseDir;
+}
 
 QString TVantrelo::folder(const QString& relative) const {
     const QString path = QDir(AppPath()).filePath(relative);
@@ -40,20 +42,32 @@ QString TVantrelo::folder(const QString& relative) const {
     return path;
 }
 
-QString TVantrelo::JsonFileName() const { return QDir(AppPath()).filePath(QString::fromLatin1(kJsonFileName)); }
+QString TVantrelo::JsonFileName() const {
+    return QDir(AppPath()).filePath(QString::fromLatin1(kJsonFileName));
+}
 QString TVantrelo::BemerkungsTexteFileName() const {
     return QDir(AppPath()).filePath(QString::fromLatin1(kTexteFileName));
 }
-QString TVantrelo::IniFileName() const { return QDir(AppPath()).filePath(QString::fromLatin1(kIniFileName)); }
-QString TVantrelo::PdfPath() const { return folder(QStringLiteral("Pdf")); }
-QString TVantrelo::ExportPath() const { return folder(QStringLiteral("Export")); }
+QString TVantrelo::IniFileName() const {
+    return QDir(AppPath()).filePath(QString::fromLatin1(kIniFileName));
+}
+QString TVantrelo::PdfPath() const {
+    return folder(QStringLiteral("Pdf"));
+}
+QString TVantrelo::ExportPath() const {
+    return folder(QStringLiteral("Export"));
+}
 QString TVantrelo::ImportPath() const {
     folder(QStringLiteral("Import/Backup"));
     folder(QStringLiteral("Import/tmpZip"));
     return folder(QStringLiteral("Import"));
 }
-QString TVantrelo::BackupPath() const { return QDir(ImportPath()).filePath(QStringLiteral("Backup")); }
-QString TVantrelo::ZipPath() const { return QDir(ImportPath()).filePath(QStringLiteral("tmpZip")); }
+QString TVantrelo::BackupPath() const {
+    return QDir(ImportPath()).filePath(QStringLiteral("Backup"));
+}
+QString TVantrelo::ZipPath() const {
+    return QDir(ImportPath()).filePath(QStringLiteral("tmpZip"));
+}
 
 void TVantrelo::setShowAuswahl(bool value) {
     fIniValues.AuswahlExpand = value;
@@ -125,7 +139,8 @@ void TVantrelo::LoadIniValues() {
 
     fIniValues.LtE_ModellBezeichnung =
         ini.ReadString(kGlobal, QStringLiteral("LtEintragModellBez"), TranslateText(QStringLiteral("Motorflugzeug")));
-    fIniValues.LtE_ModellTypCodes = ini.ReadString(kGlobal, QStringLiteral("LtEintragModellCodes"), QStringLiteral("0"));
+    fIniValues.LtE_ModellTypCodes =
+        ini.ReadString(kGlobal, QStringLiteral("LtEintragModellCodes"), QStringLiteral("0"));
     fIniValues.LtE_MotorTypCodes = ini.ReadString(kGlobal, QStringLiteral("LtEintragMotorCodes"), QStringLiteral("1"));
     const int gk = ini.ReadInteger(kGlobal, QStringLiteral("LtEintragGKlasse"), 2);
     fIniValues.LtE_GewichtsKlasse = (gk >= 0 && gk <= 4) ? gk : 2;
@@ -179,8 +194,7 @@ void TVantrelo::LoadBemerkungsTexte() {
 
 bool TVantrelo::SaveBemerkungsTexte() {
     QString text;
-    for (const QString& line : fBemerkungsTexte)
-        text += line + QStringLiteral("\r\n");
+    for (const QString& line : fBemerkungsTexte) text += line + QStringLiteral("\r\n");
     QStringEncoder encoder("windows-1252");
     const QByteArray bytes = encoder.encode(text);
     QSaveFile f(BemerkungsTexteFileName());

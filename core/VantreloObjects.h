@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "DateTimeLib.h"
 #include "AuswahlPicker.h"
+#include "DateTimeLib.h"
 #include "IniFile.h"
 #include "VantreloBasisObjects.h"
 #include "VantreloDB_Lib.h"
@@ -107,8 +107,7 @@ public:
     bool SaveIniDatenExport(const TExportEinstRec& ExportEinst);
     static QString GetAppVersion();
     // Storage permission: granted at once on the desktop.
-    void HasPermission(const TOnAfterHasPermission& onAfterHasPermission,
-                       const TAfterNoPermisssion& onNoPermission);
+    void HasPermission(const TOnAfterHasPermission& onAfterHasPermission, const TAfterNoPermisssion& onNoPermission);
 
     // --- master data (pilots, sites, models) ---
     // Loads the three lists from their tables, the temporary model first.

@@ -4,7 +4,9 @@ bool TFTPRec::isValid() const {
     return !HostName.isEmpty() && !UserName.isEmpty() && !Password.isEmpty() && !Port.isEmpty();
 }
 
-bool TFTPRec::istGastZugang() const { return DateOf(Gueltigkeit) == QDate::currentDate(); }
+bool TFTPRec::istGastZugang() const {
+    return DateOf(Gueltigkeit) == QDate::currentDate();
+}
 
 bool TFTPRec::isSameValue(const TFTPRec& dest) const {
     return HostName.compare(dest.HostName, Qt::CaseInsensitive) == 0 && UserName == dest.UserName &&
@@ -18,4 +20,6 @@ void TExportEinstRec::Init() {
     vonDatum = Now();
 }
 
-bool TExportEinstRec::HasSelectExport() const { return ExPDF || ExCSV || ExXML || ExFTP || !ExStamm.empty(); }
+bool TExportEinstRec::HasSelectExport() const {
+    return ExPDF || ExCSV || ExXML || ExFTP || !ExStamm.empty();
+}

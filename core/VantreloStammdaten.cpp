@@ -64,8 +64,7 @@ E ordinalOr(int value, int max, E fallback) {
 // nothing, as in SQL. A failing query counts as no match.
 bool findFolded(TSqlQuery& q, const QStringList& texts, int& resultID) {
     QStringList wanted;
-    for (const QString& t : texts)
-        wanted << TrimBlanksAndControls(t).toLower();
+    for (const QString& t : texts) wanted << TrimBlanksAndControls(t).toLower();
     while (q.next()) {
         bool same = true;
         for (int i = 0; same && i < wanted.size(); ++i) {
@@ -127,8 +126,7 @@ Set checkedCodes(const TAuswahlCheckListe& control, int max) {
 template <typename Set, typename E>
 void checkCodes(TAuswahlCheckListe& control, Set codes, int max) {
     control.BeginUpdate();
-    for (int i = 0; i < control.Count(); ++i)
-        control.SetChecked(i, false);
+    for (int i = 0; i < control.Count(); ++i) control.SetChecked(i, false);
     for (int i = 0; i <= max && i < control.Count(); ++i)
         if (codes.contains(static_cast<E>(i)))
             control.SetChecked(i, true);
@@ -170,8 +168,8 @@ void TVantrelo::ApplyTempModellValues(TFlugmodell& tempModell) const {
 
 bool TVantrelo::SavePilot(TPilot* Pilot) {
     std::lock_guard lock(fDatabaseManager->Connection().mutex());
-    return saveStamm(Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten,
-                     fUnsavedPiloten, fIniValues.Pilot, [](const TPilot& p) { return p.SteuererID(); });
+    return saveStamm(Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten, fUnsavedPiloten,
+                     fIniValues.Pilot, [](const TPilot& p) { return p.SteuererID(); });
 }
 
 bool TVantrelo::SaveOrt(TOrt* Ort) {
@@ -203,31 +201,31 @@ bool TVantrelo::DeleteDataset(int aId, TStammArt aArt) {
     if (!HasDBConnection())
         return false;
     switch (aArt) {
-    case sa_Ort: {
-        if (!removeRow(*db.tbOrte(), QStringLiteral("ID"), aId))
-            return false;
-        // The site row goes first: should the account not go, nothing of
-        // the site is left half-deleted, only an account without its site.
-        if (TDbTable* accounts = db.tbEinstellungen()) {
-            std::lock_guard accountLock(db.EinstConnection()->mutex());
-            if (accounts->locate(QStringLiteral("OrtID"), aId))
-                accounts->remove();
+        case sa_Ort: {
+            if (!removeRow(*db.tbOrte(), QStringLiteral("ID"), aId))
+                return false;
+            // The site row goes first: should the account not go, nothing of
+            // the site is left half-deleted, only an account without its site.
+            if (TDbTable* accounts = db.tbEinstellungen()) {
+                std::lock_guard accountLock(db.EinstConnection()->mutex());
+                if (accounts->locate(QStringLiteral("OrtID"), aId))
+                    accounts->remove();
+            }
+            fListOrte.RemoveById(aId);
+            return true;
         }
-        fListOrte.RemoveById(aId);
-        return true;
-    }
-    case sa_Pilot:
-        if (!removeRow(*db.tbSteuerer(), QStringLiteral("SteuererID"), aId))
+        case sa_Pilot:
+            if (!removeRow(*db.tbSteuerer(), QStringLiteral("SteuererID"), aId))
+                return false;
+            fListPiloten.RemoveById(aId);
+            return true;
+        case sa_Modell:
+            if (!removeRow(*db.tbFlugmodelle(), QStringLiteral("ID"), aId))
+                return false;
+            fListFlugmodelle.RemoveById(aId);
+            return true;
+        default:
             return false;
-        fListPiloten.RemoveById(aId);
-        return true;
-    case sa_Modell:
-        if (!removeRow(*db.tbFlugmodelle(), QStringLiteral("ID"), aId))
-            return false;
-        fListFlugmodelle.RemoveById(aId);
-        return true;
-    default:
-        return false;
     }
 }
 

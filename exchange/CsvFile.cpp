@@ -37,9 +37,10 @@ QString headerLine(TFieldManager& cursor, bool withLegend) {
         if (name.compare(QLatin1String("Start"), Qt::CaseInsensitive) == 0)
             line += QStringLiteral("Datum;Beginn;");
         else if (IsCodeColumn(name))
-            line += quotedCell(withLegend ? name + QStringLiteral(" (Codes: ") + CodeColumnLegend(name) + QLatin1Char(')')
-                                          : name) +
-                    kSep;
+            line +=
+                quotedCell(withLegend ? name + QStringLiteral(" (Codes: ") + CodeColumnLegend(name) + QLatin1Char(')')
+                                      : name) +
+                kSep;
         else
             line += name + kSep;
     }

@@ -30,23 +30,22 @@ size_t readFromDevice(char* buffer, size_t size, size_t count, void* userdata) {
 // Failures of the network itself rather than of the server's answer.
 bool isNetworkFailure(CURLcode code) {
     switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-        return true;
-    default:
-        return false;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+            return true;
+        default:
+            return false;
     }
 }
 
 curl_slist* toSlist(const QStringList& lines) {
     curl_slist* list = nullptr;
-    for (const QString& line : lines)
-        list = curl_slist_append(list, line.toUtf8().constData());
+    for (const QString& line : lines) list = curl_slist_append(list, line.toUtf8().constData());
     return list;
 }
 
@@ -79,14 +78,13 @@ void TCurlSession::Close() {
 }
 
 QByteArray TCurlSession::UrlFor(const QString& absPath, bool isDir) const {
-    const QByteArray origin = (fAccess.UseFTPS ? "ftp://" : "sftp://") + fHostPart + ':' +
-                              QByteArray::number(fAccess.Port) + '/';
+    const QByteArray origin =
+        (fAccess.UseFTPS ? "ftp://" : "sftp://") + fHostPart + ':' + QByteArray::number(fAccess.Port) + '/';
     if (absPath.isEmpty())
         return origin + (fAccess.UseFTPS ? "" : "~/");
     QByteArray path;
     const QStringList segments = absPath.split(u'/', Qt::SkipEmptyParts);
-    for (const QString& segment : segments)
-        path += (path.isEmpty() ? "" : "/") + QUrl::toPercentEncoding(segment);
+    for (const QString& segment : segments) path += (path.isEmpty() ? "" : "/") + QUrl::toPercentEncoding(segment);
     if (isDir && !path.isEmpty())
         path += '/';
     // FTP paths count from the login folder; an encoded leading slash makes
@@ -104,27 +102,26 @@ QString TCurlSession::SftpQuoted(const QString& text) {
 
 QString TCurlSession::KeyFingerprint(const QByteArray& rawKey) {
     QByteArray hash = QCryptographicHash::hash(rawKey, QCryptographicHash::Sha256).toBase64();
-    while (hash.endsWith('='))
-        hash.chop(1);
+    while (hash.endsWith('=')) hash.chop(1);
     return "SHA256:" + QString::fromLatin1(hash);
 }
 
-int TCurlSession::KeyCallback(CURL*, const curl_khkey* knownkey, const curl_khkey* foundkey,
-                              curl_khmatch match, void* clientp) {
+int TCurlSession::KeyCallback(CURL*, const curl_khkey* knownkey, const curl_khkey* foundkey, curl_khmatch match,
+                              void* clientp) {
     auto* self = static_cast<TCurlSession*>(clientp);
     switch (match) {
-    case CURLKHMATCH_OK:
-        return CURLKHSTAT_FINE;
-    case CURLKHMATCH_MISSING:
-        // First meeting: remember the key, so that a later change shows.
-        return CURLKHSTAT_FINE_ADD_TO_FILE;
-    default:
-        self->fHostKeyError =
-            TranslateText("Der Server %1 meldet sich mit einem anderen Schlüssel als bisher "
-                          "(bekannt: %2, jetzt: %3). Die Verbindung wurde abgelehnt.")
-                .arg(self->fAccess.Host, KeyFingerprint(keyBlob(knownkey)),
-                     KeyFingerprint(keyBlob(foundkey)));
-        return CURLKHSTAT_REJECT;
+        case CURLKHMATCH_OK:
+            return CURLKHSTAT_FINE;
+        case CURLKHMATCH_MISSING:
+            // First meeting: remember the key, so that a later change shows.
+            return CURLKHSTAT_FINE_ADD_TO_FILE;
+        default:
+            self->fHostKeyError =
+                TranslateText(
+                    "Der Server %1 meldet sich mit einem anderen Schlüssel als bisher "
+                    "(bekannt: %2, jetzt: %3). Die Verbindung wurde abgelehnt.")
+                    .arg(self->fAccess.Host, KeyFingerprint(keyBlob(knownkey)), KeyFingerprint(keyBlob(foundkey)));
+            return CURLKHSTAT_REJECT;
     }
 }
 

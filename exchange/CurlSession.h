@@ -6,11 +6,12 @@
 // against a known-hosts file. Credentials travel only in curl's login
 // options, never inside a URL.
 
+#include <curl/curl.h>
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
-#include <curl/curl.h>
 
 struct TServerAccess {
     bool UseFTPS = false;
@@ -24,23 +25,23 @@ struct TServerAccess {
 };
 
 struct TCurlRequest {
-    QString Path;               // absolute path on the server; empty: the login folder
-    bool IsDir = false;         // a folder: reading it gives its listing
-    bool NoBody = false;        // only log in and run the commands
-    QStringList Quote;          // protocol commands before the transfer
-    QStringList PostQuote;      // protocol commands after it
+    QString Path;                 // absolute path on the server; empty: the login folder
+    bool IsDir = false;           // a folder: reading it gives its listing
+    bool NoBody = false;          // only log in and run the commands
+    QStringList Quote;            // protocol commands before the transfer
+    QStringList PostQuote;        // protocol commands after it
     QIODevice* Source = nullptr;  // upload from here
     qint64 SourceSize = -1;
-    QIODevice* Sink = nullptr;    // download (or listing) into here
+    QIODevice* Sink = nullptr;  // download (or listing) into here
     bool WantFileTime = false;
 };
 
 struct TCurlResult {
     bool Ok = false;
-    QString Error;             // never empty when Ok is false
+    QString Error;                // never empty when Ok is false
     bool NetworkFailure = false;  // the server could not be reached or the line broke
-    QString EntryPath;         // the folder the login started in
-    qint64 FileTime = -1;      // seconds since 1970 (UTC); -1 when unknown
+    QString EntryPath;            // the folder the login started in
+    qint64 FileTime = -1;         // seconds since 1970 (UTC); -1 when unknown
     qint64 BytesDown = 0;
     qint64 ExpectedDown = -1;
     qint64 BytesUp = 0;
@@ -69,8 +70,8 @@ public:
 
 private:
     void ApplyCommonOptions();
-    static int KeyCallback(CURL* easy, const curl_khkey* knownkey, const curl_khkey* foundkey,
-                           curl_khmatch match, void* clientp);
+    static int KeyCallback(CURL* easy, const curl_khkey* knownkey, const curl_khkey* foundkey, curl_khmatch match,
+                           void* clientp);
 
     TServerAccess fAccess;
     CURL* fCurl = nullptr;

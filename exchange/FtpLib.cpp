@@ -1,16 +1,15 @@
 #include "FtpLib.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QThread>
 #include <algorithm>
 
 #include "CurlSession.h"
 #include "FtpListing.h"
+#include "MainThread.h"
 #include "Prompter.h"
 #include "SprachenLib.h"
 
@@ -72,11 +71,7 @@ void TFtpManager::SetErrorMessage(const QString& text) {
     fLastError = text;
     if (fSilentMode)
         return;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread())
-        ShowMessageDialog(text);
-    else
-        QMetaObject::invokeMethod(app, [text] { ShowMessageDialog(text); }, Qt::BlockingQueuedConnection);
+    RunOnMainThread([&text] { ShowMessageDialog(text); });
 }
 
 bool TFtpManager::Connect(bool readRootDir) {
@@ -206,7 +201,8 @@ bool TFtpManager::UploadFileStream(const QString& aFile) {
     return true;
 }
 
-bool TFtpManager::DownloadFile(const QString& sourceFilename, const QString& destinationFile, bool deleteAfterDownload) {
+bool TFtpManager::DownloadFile(const QString& sourceFilename, const QString& destinationFile,
+                               bool deleteAfterDownload) {
     fLastError.clear();
     const QString prefix = TranslateText("Fehler beim Download:") + " ";
     if (!CheckRemoteName(sourceFilename, prefix))
@@ -255,10 +251,9 @@ bool TFtpManager::ResetDir(bool readRootDir) {
 }
 
 bool TFtpManager::RenameFile(const QString& oldFileName, const QString& newFileName) {
-    const QStringList commands =
-        fUseFTPS ? QStringList{"RNFR " + oldFileName, "RNTO " + newFileName}
-                 : QStringList{"rename " + TCurlSession::SftpQuoted(oldFileName) + " " +
-                               TCurlSession::SftpQuoted(newFileName)};
+    const QStringList commands = fUseFTPS ? QStringList{"RNFR " + oldFileName, "RNTO " + newFileName}
+                                          : QStringList{"rename " + TCurlSession::SftpQuoted(oldFileName) + " " +
+                                                        TCurlSession::SftpQuoted(newFileName)};
     return RunCommands(commands, TranslateText("Fehler Rename File:"));
 }
 

@@ -30,8 +30,8 @@ int monthNumber(const QString& abbreviation) {
 }
 
 // "Mon dd HH:mm" (within the last half year, year left out) or "Mon dd  yyyy".
-QDateTime unixTime(const QString& mon, const QString& day, const QString& yearOrTime,
-                   bool timesInUtc, const QDateTime& now) {
+QDateTime unixTime(const QString& mon, const QString& day, const QString& yearOrTime, bool timesInUtc,
+                   const QDateTime& now) {
     const int month = monthNumber(mon);
     if (month == 0)
         return {};

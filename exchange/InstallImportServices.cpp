@@ -32,11 +32,12 @@ public:
 private:
     template <typename List>
     static void takeAll(List& from, List& to) {
-        while (from.Count() > 0)
-            to.Add(from.Extract(from[0]));
+        while (from.Count() > 0) to.Add(from.Extract(from[0]));
     }
 };
 
 }  // namespace
 
-void InstallImportServices() { SetImportServices(std::make_shared<TExchangeImportServices>()); }
+void InstallImportServices() {
+    SetImportServices(std::make_shared<TExchangeImportServices>());
+}

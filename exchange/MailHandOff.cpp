@@ -38,8 +38,7 @@ QString Encoded(const QString& text) {
 
 QString EncodedList(const QStringList& texts) {
     QStringList encoded;
-    for (const QString& text : texts)
-        encoded.append(Encoded(text));
+    for (const QString& text : texts) encoded.append(Encoded(text));
     return JoinMailList(encoded);
 }
 
@@ -51,8 +50,8 @@ QString JoinMailList(const QStringList& texts, bool quote) {
         if (!result.isEmpty())
             result += QLatin1Char(';');
         if (quote)
-            result += QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
-                      QLatin1Char('\'');
+            result +=
+                QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
         else
             result += text;
     }
@@ -61,47 +60,73 @@ QString JoinMailList(const QStringList& texts, bool quote) {
 
 QString MapiErrorText(int code) {
     switch (code) {
-    case 1: return QStringLiteral("User cancelled request");
-    case 2: return QStringLiteral("General MAPI failure");
-    case 3: return QStringLiteral("Logon failure");
-    case 4: return QStringLiteral("Disk full");
-    case 5: return QStringLiteral("Insufficient memory");
-    case 6: return QStringLiteral("Access denied");
-    case 8: return QStringLiteral("Too many sessions");
-    case 9: return QStringLiteral("Too many files open");
-    case 10: return QStringLiteral("Too many recipients");
-    case 11: return QStringLiteral("Attachment not found");
-    case 12: return QStringLiteral("Failed to open attachment");
-    case 13: return QStringLiteral("Failed to write attachment");
-    case 14: return QStringLiteral("Unknown recipient");
-    case 15: return QStringLiteral("Invalid recipient type");
-    case 16: return QStringLiteral("No messages");
-    case 17: return QStringLiteral("Invalid message");
-    case 18: return QStringLiteral("Text too large.");
-    case 19: return QStringLiteral("Invalid session");
-    case 20: return QStringLiteral("Type not supported");
-    case 21: return QStringLiteral("Ambiguous recipient");
-    case 22: return QStringLiteral("Message in use");
-    case 23: return QStringLiteral("Network failure");
-    case 24: return QStringLiteral("Invalid edit fields");
-    case 25: return QStringLiteral("Invalid recipients");
-    case 26: return QStringLiteral("Not supported");
-    default: return QStringLiteral("Unknown Error Code: ") + QString::number(code);
+        case 1:
+            return QStringLiteral("User cancelled request");
+        case 2:
+            return QStringLiteral("General MAPI failure");
+        case 3:
+            return QStringLiteral("Logon failure");
+        case 4:
+            return QStringLiteral("Disk full");
+        case 5:
+            return QStringLiteral("Insufficient memory");
+        case 6:
+            return QStringLiteral("Access denied");
+        case 8:
+            return QStringLiteral("Too many sessions");
+        case 9:
+            return QStringLiteral("Too many files open");
+        case 10:
+            return QStringLiteral("Too many recipients");
+        case 11:
+            return QStringLiteral("Attachment not found");
+        case 12:
+            return QStringLiteral("Failed to open attachment");
+        case 13:
+            return QStringLiteral("Failed to write attachment");
+        case 14:
+            return QStringLiteral("Unknown recipient");
+        case 15:
+            return QStringLiteral("Invalid recipient type");
+        case 16:
+            return QStringLiteral("No messages");
+        case 17:
+            return QStringLiteral("Invalid message");
+        case 18:
+            return QStringLiteral("Text too large.");
+        case 19:
+            return QStringLiteral("Invalid session");
+        case 20:
+            return QStringLiteral("Type not supported");
+        case 21:
+            return QStringLiteral("Ambiguous recipient");
+        case 22:
+            return QStringLiteral("Message in use");
+        case 23:
+            return QStringLiteral("Network failure");
+        case 24:
+            return QStringLiteral("Invalid edit fields");
+        case 25:
+            return QStringLiteral("Invalid recipients");
+        case 26:
+            return QStringLiteral("Not supported");
+        default:
+            return QStringLiteral("Unknown Error Code: ") + QString::number(code);
     }
 }
 
-QUrl BuildMailtoLink(const QStringList& to, const QStringList& cc, const QStringList& bcc,
-                     const QString& subject, const QString& body, const QStringList& attachments) {
+QUrl BuildMailtoLink(const QStringList& to, const QStringList& cc, const QStringList& bcc, const QString& subject,
+                     const QString& body, const QStringList& attachments) {
     const QString ccText = EncodedList(MailAddresses(cc));
     const QString bccText = EncodedList(MailAddresses(bcc));
-    QString link = QStringLiteral("mailto:") + EncodedList(MailAddresses(to)) + QStringLiteral("?Subject=") +
-                   Encoded(subject);
+    QString link =
+        QStringLiteral("mailto:") + EncodedList(MailAddresses(to)) + QStringLiteral("?Subject=") + Encoded(subject);
     if (!ccText.isEmpty())
         link += QStringLiteral("&cc=") + ccText;
     if (!bccText.isEmpty())
         link += QStringLiteral("&bcc=") + bccText;
-    link += QStringLiteral("&Body=") + Encoded(body) + QStringLiteral("&attachment=") +
-            EncodedList(NonEmpty(attachments));
+    link +=
+        QStringLiteral("&Body=") + Encoded(body) + QStringLiteral("&attachment=") + EncodedList(NonEmpty(attachments));
     return QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode);
 }
 
@@ -117,7 +142,7 @@ bool TMailHandOff::SendEmailWithAttachment(const QStringList& to, const QStringL
                                            const QString& subject) {
     if (SendXdgEmail(to, cc, bcc, attachments, body, subject))
         return true;
-    return Prompter().openUrl(BuildMailtoLink(to, cc, bcc, subject, body, attachments));
+    return Prompter()->openUrl(BuildMailtoLink(to, cc, bcc, subject, body, attachments));
 }
 
 bool TMailHandOff::SendXdgEmail(const QStringList& to, const QStringList& cc, const QStringList& bcc,
@@ -131,16 +156,12 @@ bool TMailHandOff::SendXdgEmail(const QStringList& to, const QStringList& cc, co
         if (!value.isEmpty())
             arguments << option << value;
     };
-    for (const QString& address : MailAddresses(to))
-        addOption(QStringLiteral("--to"), address);
-    for (const QString& address : MailAddresses(cc))
-        addOption(QStringLiteral("--cc"), address);
-    for (const QString& address : MailAddresses(bcc))
-        addOption(QStringLiteral("--bcc"), address);
+    for (const QString& address : MailAddresses(to)) addOption(QStringLiteral("--to"), address);
+    for (const QString& address : MailAddresses(cc)) addOption(QStringLiteral("--cc"), address);
+    for (const QString& address : MailAddresses(bcc)) addOption(QStringLiteral("--bcc"), address);
     addOption(QStringLiteral("--subject"), subject);
     addOption(QStringLiteral("--body"), body);
-    for (const QString& file : attachments)
-        addOption(QStringLiteral("--attach"), file);
+    for (const QString& file : attachments) addOption(QStringLiteral("--attach"), file);
 
     auto process = std::make_unique<QProcess>();
     process->setProgram(fXdgEmailProgram);

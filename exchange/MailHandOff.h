@@ -27,8 +27,8 @@ QString MapiErrorText(int code);
 // + "&Body=" + body + "&attachment=" + attachments. Every address and path
 // is percent-encoded on its own and the encoded ones are joined by ";", so a
 // ";", "&" or "?" inside a part cannot split or end it.
-QUrl BuildMailtoLink(const QStringList& to, const QStringList& cc, const QStringList& bcc,
-                     const QString& subject, const QString& body, const QStringList& attachments);
+QUrl BuildMailtoLink(const QStringList& to, const QStringList& cc, const QStringList& bcc, const QString& subject,
+                     const QString& body, const QStringList& attachments);
 
 // The launcher the hand-off runs unless told otherwise: the environment
 // variable VANTRELO_XDG_EMAIL when set, else "xdg-email" from the PATH.
@@ -47,8 +47,7 @@ public:
     // The launcher, then the link. False only when neither could be started.
     // Main thread only.
     bool SendEmailWithAttachment(const QStringList& to, const QStringList& cc, const QStringList& bcc,
-                                 const QStringList& attachments, const QString& body,
-                                 const QString& subject) override;
+                                 const QStringList& attachments, const QString& body, const QString& subject) override;
 
     // The launcher alone: true when it ended with success or is still
     // running after the timeout.

@@ -1,8 +1,5 @@
 #include "PDFCreator.h"
 
-#include "Prompter.h"
-
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -12,23 +9,19 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 
+#include "MainThread.h"
+#include "Prompter.h"
+
 namespace {
-const QString FallbackFontFile =
-    QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+const QString FallbackFontFile = QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
 
 // The writer may run on the export worker; the message box belongs to the
 // main thread, and the worker waits until it has been closed.
 void ShowMessageSynchron(const QString& text) {
-    auto* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
-        ShowMessageDialog(text);
-        return;
-    }
-    QMetaObject::invokeMethod(app, [&text] { ShowMessageDialog(text); }, Qt::BlockingQueuedConnection);
+    RunOnMainThread([&text] { ShowMessageDialog(text); });
 }
 
 // The document grows beside its output file, so that finishing it is a
@@ -41,11 +34,13 @@ std::unique_ptr<QTemporaryFile> OpenPartFile(const QString& folder) {
     }
     return nullptr;
 }
-}
+}  // namespace
 
 TPDFHelper::TPDFHelper() = default;
 
-TPDFHelper::~TPDFHelper() { FreeDocument(); }
+TPDFHelper::~TPDFHelper() {
+    FreeDocument();
+}
 
 QString TPDFHelper::PageFontFamily() {
     static const QString family = [] {
@@ -63,9 +58,13 @@ QString TPDFHelper::PageFontFamily() {
     return family;
 }
 
-bool TPDFHelper::HasPage() const { return fDocument && fPageCount > 0; }
+bool TPDFHelper::HasPage() const {
+    return fDocument && fPageCount > 0;
+}
 
-double TPDFHelper::GetLineHeight() { return HasPage() ? fPageFontSize : fFontSize; }
+double TPDFHelper::GetLineHeight() {
+    return HasPage() ? fPageFontSize : fFontSize;
+}
 
 double TPDFHelper::GetTextWidth(const QString& text) {
     if (!HasPage())
@@ -143,7 +142,9 @@ double TPDFHelper::AddTextAt(double xPos, std::optional<double> yPos, QString te
     }
 }
 
-double TPDFHelper::AddText(const QString& text, bool incZeile) { return AddTextAt(fRandLinks, {}, text, incZeile); }
+double TPDFHelper::AddText(const QString& text, bool incZeile) {
+    return AddTextAt(fRandLinks, {}, text, incZeile);
+}
 
 double TPDFHelper::AddText(double xPos, const QString& text, bool incZeile) {
     return AddTextAt(xPos, {}, text, incZeile);

@@ -5,12 +5,12 @@
 // renamed into place when the document is complete, so a large report
 // never sits in memory and a failed write leaves no broken file.
 
-#include "PDFCreatorBasis.h"
-
 #include <QFont>
 #include <QFontMetricsF>
 #include <memory>
 #include <optional>
+
+#include "PDFCreatorBasis.h"
 
 class QPainter;
 class QPdfWriter;

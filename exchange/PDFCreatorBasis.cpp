@@ -13,12 +13,13 @@ struct TPaperPoints {
 
 // Indexed by TPDFHelperPaperSize; psUserDefined keeps what was set.
 constexpr TPaperPoints PaperPoints[] = {
-    {595, 842},   {419, 595},   {842, 1190}, {1190, 1683}, {1683, 2382},
-    {2382, 3369}, {612, 792},   {612, 1008},
+    {595, 842}, {419, 595}, {842, 1190}, {1190, 1683}, {1683, 2382}, {2382, 3369}, {612, 792}, {612, 1008},
 };
-}
+}  // namespace
 
-TPDFHelperBasis::TPDFHelperBasis() { SetPaperSize(psA4); }
+TPDFHelperBasis::TPDFHelperBasis() {
+    SetPaperSize(psA4);
+}
 
 void TPDFHelperBasis::SetPaperSize(TPDFHelperPaperSize size) {
     fDefaultPaperSize = size;
@@ -35,7 +36,9 @@ void TPDFHelperBasis::SetUserDefinedPaperSize(int aWidthMM, int aHeightMM) {
     fPageHeight = static_cast<int>(std::nearbyint(aHeightMM * MMToPoints));
 }
 
-double TPDFHelperBasis::GetYPosFromAktZeile() { return GetLineHeight() * fAktZeile + fRandOben; }
+double TPDFHelperBasis::GetYPosFromAktZeile() {
+    return GetLineHeight() * fAktZeile + fRandOben;
+}
 
 void TPDFHelperBasis::SetAktZeileByAktYPos() {
     const double lineHeight = GetLineHeight();
@@ -88,8 +91,7 @@ QString TPDFHelperBasis::BuildOutputFileName(const QString& fileName, const QStr
     } else {
         // The first usable of the user's download, document and data folders.
         const QStandardPaths::StandardLocation candidates[] = {
-            QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation,
-            QStandardPaths::GenericDataLocation};
+            QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation, QStandardPaths::GenericDataLocation};
         for (auto location : candidates) {
             folder = JoinPdfPath(QStandardPaths::writableLocation(location), subDirectory);
             if (!folder.isEmpty() && QDir().mkpath(folder))

@@ -22,8 +22,7 @@ enum TPDFHelperPaperSize { psA4, psA5, psA3, psA2, psA1, psA0, psLetter, psLegal
 // finish, or an old file in the way that cannot be deleted.
 class EPDFHelperError : public std::runtime_error {
 public:
-    explicit EPDFHelperError(const QString& message)
-        : std::runtime_error(message.toStdString()), fMessage(message) {}
+    explicit EPDFHelperError(const QString& message) : std::runtime_error(message.toStdString()), fMessage(message) {}
     const QString& Message() const { return fMessage; }
 
 private:

@@ -176,8 +176,8 @@ private:
         const int rowPage = fPageNumber;
         const QString modell = cursor.AsString(QStringLiteral("Modellbezeichnung")).trimmed();
         if (fPrintModell && !modell.isEmpty() && !flugleiter)
-            fPdf.AddText(fCalc.CellXPos[3], TranslateText(QStringLiteral("Modellbezeichnung")) + QStringLiteral(": ") + modell,
-                         true);
+            fPdf.AddText(fCalc.CellXPos[3],
+                         TranslateText(QStringLiteral("Modellbezeichnung")) + QStringLiteral(": ") + modell, true);
         // The next line starts below the image, unless the model line has
         // already moved on to a new page.
         if (hasSignature && rowPage == fPageNumber) {
@@ -210,9 +210,8 @@ private:
                 QStringLiteral(" - der Erlaubnis des örtlichen Luftamts, soweit sein Flugvorhaben "
                                "erlaubnisbedürftig ist, sowie"),
                 QStringLiteral(" - der Erforderlichkeit einer Modellflughalterhaftpflichtversicherung")}
-                                                               .join(CrLf));
-            for (const QString& line : declaration.split(CrLf, Qt::SkipEmptyParts))
-                fPdf.AddText(line, true);
+                                                           .join(CrLf));
+            for (const QString& line : declaration.split(CrLf, Qt::SkipEmptyParts)) fPdf.AddText(line, true);
         }
         fPdf.AddText(QString(), true);
         fPdf.AddText(TranslateText(QStringLiteral("Vantreloeinträge vom")) + QLatin1Char(' ') + DateToDDMMYYYY(fDay),
@@ -231,8 +230,7 @@ private:
     void SectionEnd() {
         if (fNotes.size() == 1)
             fNotes << TranslateText(QStringLiteral("- keine -"));
-        for (const QString& line : fNotes)
-            fPdf.AddText(line, true);
+        for (const QString& line : fNotes) fPdf.AddText(line, true);
         fPdf.AddLine(QString());
         fPdf.AddText(TranslateText(QStringLiteral("Ende:")) + QLatin1Char(' ') + DateToDDMMYYYY(fDay), true);
         ResetNotes();

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 struct TPDFCalcRec {
-    QString FontName;    // font family used for measuring
+    QString FontName;  // font family used for measuring
     double FontSize = 10;
     double RandLinks = 0;  // left margin in points
     QList<int> CellProz;

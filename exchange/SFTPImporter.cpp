@@ -58,10 +58,8 @@ private:
 
     void LoadDays(TFtpManager& ftp) {
         QStringList dayFolders;
-        for (const TFtpDirData& d : ftp.DirList())
-            dayFolders << d.Dirname;
-        fResult.Protokoll =
-            TranslateText(QStringLiteral("Lade Dateien vom FTP Server")) + QStringLiteral(" ...");
+        for (const TFtpDirData& d : ftp.DirList()) dayFolders << d.Dirname;
+        fResult.Protokoll = TranslateText(QStringLiteral("Lade Dateien vom FTP Server")) + QStringLiteral(" ...");
         fResult.AnzahlDateien = 0;
         const QDate bis = DateOf(fImporter.ZeitraumBis());
         for (QDate day = DateOf(fImporter.ZeitraumVon()); day <= bis; day = day.addDays(1)) {
@@ -143,8 +141,7 @@ void TSFTPImporter::DoStart(const TImportRec& FtpEinstellungen, const TOnChangeI
 
 QString TSFTPImporter::Protokoll() const {
     QString text;
-    for (const QString& line : fProtokoll)
-        text += line + QStringLiteral("\r\n");
+    for (const QString& line : fProtokoll) text += line + QStringLiteral("\r\n");
     return text;
 }
 

@@ -34,7 +34,7 @@ bool OpenExternal(const QString& linkOrPath, bool reportFailure) {
     }
     if (!url.isValid())
         return fail(reportFailure, url.errorString());
-    if (!Prompter().openUrl(url))
+    if (!Prompter()->openUrl(url))
         return fail(reportFailure, QStringLiteral("no program could open ") + url.toDisplayString());
     return true;
 }
@@ -94,5 +94,5 @@ void TMyFileHandler::ShowFile(const QString& aFilename) {
     // of its own; nothing is to be shown then.
     if (!QFileInfo(aFilename).isFile())
         return;
-    Prompter().openUrl(QUrl::fromLocalFile(QFileInfo(aFilename).absoluteFilePath()));
+    Prompter()->openUrl(QUrl::fromLocalFile(QFileInfo(aFilename).absoluteFilePath()));
 }

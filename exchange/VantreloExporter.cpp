@@ -1,9 +1,7 @@
 #include "VantreloExporter.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 #include <cmath>
 #include <exception>
 #include <mutex>
@@ -11,6 +9,7 @@
 #include "CsvFile.h"
 #include "FieldManager.h"
 #include "FtpLib.h"
+#include "MainThread.h"
 #include "ShowFileLib.h"
 #include "SprachenLib.h"
 #include "VtdFile.h"
@@ -18,17 +17,6 @@
 #include "ZipArchive.h"
 
 namespace {
-
-// Showing files, mail and error boxes belong to the main thread; an export
-// on the worker waits there until the call has returned.
-void RunOnMainThread(const std::function<void()>& work) {
-    auto* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
-        work();
-        return;
-    }
-    QMetaObject::invokeMethod(app, work, Qt::BlockingQueuedConnection);
-}
 
 void ShowExportError(const QString& error) {
     ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Export:")) + QLatin1Char(' ') + error);
@@ -90,28 +78,30 @@ std::shared_ptr<IMailHandOff> SetMailHandOff(std::shared_ptr<IMailHandOff> handO
     return handOff;
 }
 
-QString DateToDDMMYYYY(TDateTime value) { return FormatDate(value); }
+QString DateToDDMMYYYY(TDateTime value) {
+    return FormatDate(value);
+}
 
-QString DateToDDMMYY(TDateTime value) { return DateOf(value).toString(QStringLiteral("ddMMyy")); }
+QString DateToDDMMYY(TDateTime value) {
+    return DateOf(value).toString(QStringLiteral("ddMMyy"));
+}
 
 QString GetUniqueFileName(const QString& name, const QString& separator) {
     const QString suffix = QFileInfo(name).suffix();
     const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
     const QString base = name.left(name.size() - ext.size());
     QString result = base + ext;
-    for (int i = 1; QFileInfo::exists(result); ++i)
-        result = base + separator + QString::number(i) + ext;
+    for (int i = 1; QFileInfo::exists(result); ++i) result = base + separator + QString::number(i) + ext;
     return result;
 }
 
 TVantreloExporter::TVantreloExporter(const QString& aPdfPath, const QString& aExportPath)
     : fPdfPath(aPdfPath), fExportPath(aExportPath) {}
 
-QString TVantreloExporter::BuildExportFileName(const QString& folder, const QString& suffix,
-                                               const QString& extension, const QString& id,
-                                               TDateTime date) const {
-    const QString name =
-        QStringLiteral("Vantrelo_") + DateToDDMMYY(date) + suffix + QLatin1Char('_') + id + QLatin1Char('.') + extension;
+QString TVantreloExporter::BuildExportFileName(const QString& folder, const QString& suffix, const QString& extension,
+                                               const QString& id, TDateTime date) const {
+    const QString name = QStringLiteral("Vantrelo_") + DateToDDMMYY(date) + suffix + QLatin1Char('_') + id +
+                         QLatin1Char('.') + extension;
     return GetUniqueFileName(QDir(folder).filePath(name), QStringLiteral("_"));
 }
 
@@ -132,8 +122,8 @@ TExportResultRec TVantreloExporter::DoExport(const TExportEinstRec& ExportEinst,
     return result;
 }
 
-void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection,
-                                      const QString& id, TExportResultRec& result) {
+void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection, const QString& id,
+                                      TExportResultRec& result) {
     const TDateTime from = ExportEinst.vonDatum;
     const TDateTime to = std::trunc(ExportEinst.bisDatum) == 0 ? from : ExportEinst.bisDatum;
     const QString suffix = DateOf(from) == DateOf(to) ? QString() : QLatin1Char('_') + DateToDDMMYY(to);
@@ -198,9 +188,9 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
         RunOnMainThread([&pdfName] { TMyFileHandler().ShowFile(pdfName); });
 
     if (result.CreatedFiles.isEmpty()) {
-        result.resultStr =
-            TranslateText(ExportEinst.ExFTP ? QStringLiteral("Kein Export durchgeführt, prüfen Sie die FTP-Zugangsdaten!")
-                                            : QStringLiteral("Kein Export durchgeführt, prüfen Sie die Berechtigungen!"));
+        result.resultStr = TranslateText(
+            ExportEinst.ExFTP ? QStringLiteral("Kein Export durchgeführt, prüfen Sie die FTP-Zugangsdaten!")
+                              : QStringLiteral("Kein Export durchgeführt, prüfen Sie die Berechtigungen!"));
         return;
     }
     if (ExportEinst.ExEmail)
@@ -213,8 +203,7 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
 bool TVantreloExporter::SendMail(const QString& To, const QString& CC, const QStringList& Files,
                                  const QStringList& Body, const QString& Subject) {
     QString bodyText;
-    for (const QString& line : Body)
-        bodyText += line + QStringLiteral("\r\n");
+    for (const QString& line : Body) bodyText += line + QStringLiteral("\r\n");
     // An address left empty in the settings is no recipient.
     const QStringList to = To.isEmpty() ? QStringList() : QStringList{To};
     const QStringList cc = CC.isEmpty() ? QStringList() : QStringList{CC};

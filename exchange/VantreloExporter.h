@@ -69,8 +69,7 @@ public:
 
     // One export (runs on the export worker or, in batch mode, on the main
     // thread). aAppGuid is the installation id with hyphens.
-    TExportResultRec DoExport(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection,
-                              const QString& aAppGuid);
+    TExportResultRec DoExport(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection, const QString& aAppGuid);
     // Uploads the files into today's folder of the account: "Upload
     // erfolgreich" (translated) when every file arrived, else the host name,
     // ": " and the errors; empty when the connection failed without a reason.

@@ -11,12 +11,24 @@ namespace {
 constexpr std::size_t kEintraegeProTeil = 64;
 constexpr std::size_t kWartendeTeile = 16;
 
-constexpr const char* kVtdFeldNamen[kVtdFelder] = {
-    "PilotenName",   "Start",        "Ende",          "Modellbezeichnung", "ModellTypCodes",
-    "MotorTypCodes", "Gewichtsklassen", "Aufstiegsort", "FrequenzCodes",     "Kanal",
-    "Notizen",       "istFlugleiter", "hatSchulungsnachweis", "Unterschrift"};
+constexpr const char* kVtdFeldNamen[kVtdFelder] = {"PilotenName",
+                                                   "Start",
+                                                   "Ende",
+                                                   "Modellbezeichnung",
+                                                   "ModellTypCodes",
+                                                   "MotorTypCodes",
+                                                   "Gewichtsklassen",
+                                                   "Aufstiegsort",
+                                                   "FrequenzCodes",
+                                                   "Kanal",
+                                                   "Notizen",
+                                                   "istFlugleiter",
+                                                   "hatSchulungsnachweis",
+                                                   "Unterschrift"};
 
-bool sameName(QStringView a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+bool sameName(QStringView a, const char* b) {
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
 
 int feldIndex(QStringView name) {
     for (int i = 0; i < kVtdFelder; ++i)
@@ -30,21 +42,21 @@ int feldIndex(QStringView name) {
 void appendElementText(QXmlStreamReader& xml, QString& text) {
     for (;;) {
         switch (xml.readNext()) {
-        case QXmlStreamReader::Characters:
-        case QXmlStreamReader::EntityReference:
-            text += xml.text();
-            break;
-        case QXmlStreamReader::StartElement:
-            appendElementText(xml, text);
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-        case QXmlStreamReader::Comment:
-            break;
-        case QXmlStreamReader::EndElement:
-            return;
-        default:
-            if (xml.hasError() || xml.atEnd())
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::EntityReference:
+                text += xml.text();
+                break;
+            case QXmlStreamReader::StartElement:
+                appendElementText(xml, text);
+                break;
+            case QXmlStreamReader::ProcessingInstruction:
+            case QXmlStreamReader::Comment:
+                break;
+            case QXmlStreamReader::EndElement:
                 return;
+            default:
+                if (xml.hasError() || xml.atEnd())
+                    return;
         }
     }
 }
@@ -109,8 +121,7 @@ void TVtdElementReader::Parse(const QString& aFile) {
                 }
             }
             if (weiter) {
-                while (!xml.atEnd() && !xml.hasError())
-                    xml.readNext();  // nothing but comments may follow the root
+                while (!xml.atEnd() && !xml.hasError()) xml.readNext();  // nothing but comments may follow the root
                 if (xml.hasError()) {
                     fEnde = TEnde::Beschaedigt;
                     fZeile = xml.lineNumber();

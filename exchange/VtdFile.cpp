@@ -15,7 +15,9 @@
 
 namespace {
 
-bool sameName(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const char* b) {
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
 
 // How one column of the logbook table goes into an "Eintrag" element.
 struct TVtdColumn {
@@ -180,8 +182,7 @@ TListOfEintraege ReadVtdFile(const QString& aFile, QStringList& protocol) {
     return result;
 }
 
-void ReadVtdEntries(const QString& aFile, QStringList& protocol,
-                    const std::function<bool(TVantreloEintragPtr)>& take) {
+void ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::function<bool(TVantreloEintragPtr)>& take) {
     const QString fileName = QFileInfo(aFile).fileName();
     // The XML is parsed on a thread of its own; the entries are made here.
     TVtdElementReader reader(aFile);
@@ -205,22 +206,22 @@ void ReadVtdEntries(const QString& aFile, QStringList& protocol,
         }
     }
     switch (reader.Ende()) {
-    case TVtdElementReader::TEnde::Gelesen:
-        return;
-    case TVtdElementReader::TEnde::NichtGeoeffnet:
-        protocol << fileName + QStringLiteral(": ") + reader.Fehler();
-        throw EVantreloImportError(protocol.last());
-    case TVtdElementReader::TEnde::KeineVantrelodatei:
-        protocol << QStringLiteral("%1 ").arg(fileName) + TranslateText(QStringLiteral("ist keine Vantrelodatei"));
-        return;
-    case TVtdElementReader::TEnde::Beschaedigt: {
-        // A cut-off or damaged file gives nothing, not the lines before the damage.
-        const QString line = fileName + QLatin1Char(' ') +
-                             TranslateText(QStringLiteral("ist keine lesbare Vantrelodatei")) +
-                             positionText(reader.FehlerZeile(), reader.FehlerSpalte()) + reader.Fehler();
-        protocol << line;
-        throw EVantreloImportError(line);
-    }
+        case TVtdElementReader::TEnde::Gelesen:
+            return;
+        case TVtdElementReader::TEnde::NichtGeoeffnet:
+            protocol << fileName + QStringLiteral(": ") + reader.Fehler();
+            throw EVantreloImportError(protocol.last());
+        case TVtdElementReader::TEnde::KeineVantrelodatei:
+            protocol << QStringLiteral("%1 ").arg(fileName) + TranslateText(QStringLiteral("ist keine Vantrelodatei"));
+            return;
+        case TVtdElementReader::TEnde::Beschaedigt: {
+            // A cut-off or damaged file gives nothing, not the lines before the damage.
+            const QString line = fileName + QLatin1Char(' ') +
+                                 TranslateText(QStringLiteral("ist keine lesbare Vantrelodatei")) +
+                                 positionText(reader.FehlerZeile(), reader.FehlerSpalte()) + reader.Fehler();
+            protocol << line;
+            throw EVantreloImportError(line);
+        }
     }
 }
 

@@ -30,8 +30,7 @@ TListOfEintraege ReadVtdFile(const QString& aFile, QStringList& protocol);
 // take answers false to stop reading there. The damage of a file shows
 // only at its end: the error is thrown after the entries before it were
 // handed over, and the caller must then drop them.
-void ReadVtdEntries(const QString& aFile, QStringList& protocol,
-                    const std::function<bool(TVantreloEintragPtr)>& take);
+void ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::function<bool(TVantreloEintragPtr)>& take);
 
 // A date-time as this installation writes it ("dd.MM.yyyy HH:mm:ss", or
 // the date alone), else in the US form ("M/d/yyyy h:mm:ss AM"); 0 when

@@ -14,17 +14,18 @@ namespace {
 // The header cells that the reader takes values from, by position.
 QStringList gelesenerKopf(TStammArt Art) {
     switch (Art) {
-    case sa_Ort:
-        return {QStringLiteral("Bezeichnung"), QStringLiteral("Strasse"), QStringLiteral("Plz"),
-                QStringLiteral("Ort")};
-    case sa_Pilot:
-        return {QStringLiteral("Name"), QStringLiteral("VorName"), QStringLiteral("hatSchulungsnachweis")};
-    case sa_Modell:
-        return {QStringLiteral("Bezeichnung"),   QStringLiteral("ModellTypCodes"), QStringLiteral("MotorTypCodes"),
-                QStringLiteral("GewichtsKlasse"), QStringLiteral("Frequenz"),       QStringLiteral("Kanal"),
-                QStringLiteral("Registriernummer")};
-    case sa_None:
-        break;
+        case sa_Ort:
+            return {QStringLiteral("Bezeichnung"), QStringLiteral("Strasse"), QStringLiteral("Plz"),
+                    QStringLiteral("Ort")};
+        case sa_Pilot:
+            return {QStringLiteral("Name"), QStringLiteral("VorName"), QStringLiteral("hatSchulungsnachweis")};
+        case sa_Modell:
+            return {QStringLiteral("Bezeichnung"),     QStringLiteral("ModellTypCodes"),
+                    QStringLiteral("MotorTypCodes"),   QStringLiteral("GewichtsKlasse"),
+                    QStringLiteral("Frequenz"),        QStringLiteral("Kanal"),
+                    QStringLiteral("Registriernummer")};
+        case sa_None:
+            break;
     }
     return {};
 }
@@ -87,14 +88,14 @@ void fillModell(TFlugmodell& m, const QStringList& w) {
 
 QString StammdatenTabelle(TStammArt Art) {
     switch (Art) {
-    case sa_Ort:
-        return QStringLiteral("tbOrte");
-    case sa_Pilot:
-        return QStringLiteral("tbSteuerer");
-    case sa_Modell:
-        return QStringLiteral("tbFlugmodelle");
-    case sa_None:
-        break;
+        case sa_Ort:
+            return QStringLiteral("tbOrte");
+        case sa_Pilot:
+            return QStringLiteral("tbSteuerer");
+        case sa_Modell:
+            return QStringLiteral("tbFlugmodelle");
+        case sa_None:
+            break;
     }
     return QString();
 }
@@ -139,17 +140,17 @@ std::unique_ptr<TStammdatenImport> ReadStammdatenFile(TStammArt Art, const QStri
     for (std::size_t i = 1; i < csv.Rows().size(); ++i) {
         const QStringList& werte = csv.Rows()[i]->Werte;
         switch (Art) {
-        case sa_Ort:
-            fillOrt(*result->Orte.Add(std::make_unique<TOrt>()), werte);
-            break;
-        case sa_Pilot:
-            fillPilot(*result->Piloten.Add(std::make_unique<TPilot>()), werte);
-            break;
-        case sa_Modell:
-            fillModell(*result->Modelle.Add(std::make_unique<TFlugmodell>()), werte);
-            break;
-        case sa_None:
-            break;
+            case sa_Ort:
+                fillOrt(*result->Orte.Add(std::make_unique<TOrt>()), werte);
+                break;
+            case sa_Pilot:
+                fillPilot(*result->Piloten.Add(std::make_unique<TPilot>()), werte);
+                break;
+            case sa_Modell:
+                fillModell(*result->Modelle.Add(std::make_unique<TFlugmodell>()), werte);
+                break;
+            case sa_None:
+                break;
         }
     }
     return result;

@@ -1,15 +1,18 @@
 #include "ZipArchive.h"
 
+#include <zip.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <zip.h>
 
 #include "VantreloExporter.h"
 
 namespace {
 
-QString zipErrorText(zip_t* archive) { return QString::fromLocal8Bit(zip_strerror(archive)); }
+QString zipErrorText(zip_t* archive) {
+    return QString::fromLocal8Bit(zip_strerror(archive));
+}
 
 // libzip leaves an archive without members unwritten; a valid empty ZIP is
 // just the end-of-central-directory record.
@@ -94,7 +97,6 @@ bool ZipFiles(QString& zipName, const QStringList& files, bool deleteSources, QS
         return false;
     }
     if (deleteSources)
-        for (const QString& name : files)
-            QFile::remove(name);
+        for (const QString& name : files) QFile::remove(name);
     return true;
 }

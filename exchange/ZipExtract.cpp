@@ -1,11 +1,12 @@
 #include "ZipExtract.h"
 
+#include <sys/stat.h>
+#include <zip.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
-#include <sys/stat.h>
-#include <zip.h>
 
 #include "ExchangeFormat.h"
 #include "SprachenLib.h"

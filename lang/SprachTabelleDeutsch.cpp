@@ -1,12 +1,14 @@
 // The German text table. Rows are aligned with every other table and with the
 // lines of custom language files: never insert, remove or move a row.
 
-#include "SprachenBasisLib.h"
-
 #include <iterator>
+
+#include "SprachenBasisLib.h"
 
 namespace {
 
+// One row per line with its number, however long the text.
+// clang-format off
 const char* const kRows[] = {
     /*   0 */ "(von)",
     /*   1 */ "(bis)",
@@ -298,13 +300,13 @@ const char* const kRows[] = {
     /* 287 */ "lokale Einträge bis zum angegebenen Datum löschen:",
     /* 288 */ "temporäre Daten löschen",
 };
+// clang-format on
 
 static_assert(std::size(kRows) == TSprachValues::RowCount);
 
-} // namespace
+}  // namespace
 
-QStringList TSprachValues::GetDeutscheVorlage()
-{
+QStringList TSprachValues::GetDeutscheVorlage() {
     // Converted once; callers get their own copy (copy on write).
     static const QStringList table = TextTableFromRows(kRows);
     return table;

@@ -1,12 +1,14 @@
 // The Italian text table. Rows are aligned with every other table and with the
 // lines of custom language files: never insert, remove or move a row.
 
-#include "SprachenBasisLib.h"
-
 #include <iterator>
+
+#include "SprachenBasisLib.h"
 
 namespace {
 
+// One row per line with its number, however long the text.
+// clang-format off
 const char* const kRows[] = {
     /*   0 */ "(da)",
     /*   1 */ "(a)",
@@ -298,13 +300,13 @@ const char* const kRows[] = {
     /* 287 */ "elimina le voci locali fino alla data indicata:",
     /* 288 */ "elimina dati temporanei",
 };
+// clang-format on
 
 static_assert(std::size(kRows) == TSprachValues::RowCount);
 
-} // namespace
+}  // namespace
 
-QStringList TSprachValues::GetItalienisch()
-{
+QStringList TSprachValues::GetItalienisch() {
     // Converted once; callers get their own copy (copy on write).
     static const QStringList table = TextTableFromRows(kRows);
     return table;

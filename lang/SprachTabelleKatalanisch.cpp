@@ -1,12 +1,14 @@
 // The Catalan text table. Rows are aligned with every other table and with the
 // lines of custom language files: never insert, remove or move a row.
 
-#include "SprachenBasisLib.h"
-
 #include <iterator>
+
+#include "SprachenBasisLib.h"
 
 namespace {
 
+// One row per line with its number, however long the text.
+// clang-format off
 const char* const kRows[] = {
     /*   0 */ "(des de)",
     /*   1 */ "(fins)",
@@ -298,13 +300,13 @@ const char* const kRows[] = {
     /* 287 */ "esborrar registres locals fins a la data indicada:",
     /* 288 */ "esborrar dades temporals",
 };
+// clang-format on
 
 static_assert(std::size(kRows) == TSprachValues::RowCount);
 
-} // namespace
+}  // namespace
 
-QStringList TSprachValues::GetKatalanisch()
-{
+QStringList TSprachValues::GetKatalanisch() {
     // Converted once; callers get their own copy (copy on write).
     static const QStringList table = TextTableFromRows(kRows);
     return table;

@@ -14,8 +14,7 @@ namespace {
 std::mutex gMessageMutex;
 TLanguageMessageHandler gMessageHandler;
 
-void ShowLanguageMessage(const QString& text)
-{
+void ShowLanguageMessage(const QString& text) {
     TLanguageMessageHandler handler;
     {
         std::lock_guard lock(gMessageMutex);
@@ -30,8 +29,7 @@ void ShowLanguageMessage(const QString& text)
 // Legacy custom files and the template use the Western 8-bit code page.
 constexpr const char* kAnsiCodePage = "windows-1252";
 
-bool IsBlankLine(const QString& line)
-{
+bool IsBlankLine(const QString& line) {
     for (const QChar c : line) {
         if (c.unicode() > 0x20)
             return false;
@@ -39,66 +37,60 @@ bool IsBlankLine(const QString& line)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-void SetLanguageMessageHandler(TLanguageMessageHandler handler)
-{
+void SetLanguageMessageHandler(TLanguageMessageHandler handler) {
     std::lock_guard lock(gMessageMutex);
     gMessageHandler = std::move(handler);
 }
 
 TSprachValues::TSprachValues()
-    : quelle(GetDeutscheVorlage())
-    , slTranslate(std::make_shared<const TTranslationPairs>())
-{
-}
+    : quelle(GetDeutscheVorlage()), slTranslate(std::make_shared<const TTranslationPairs>()) {}
 
-QStringList TSprachValues::TextTableFromRows(std::span<const char* const, RowCount> rows)
-{
+QStringList TSprachValues::TextTableFromRows(std::span<const char* const, RowCount> rows) {
     QStringList list;
     list.reserve(RowCount);
-    for (const char* row : rows)
-        list.append(QString::fromUtf8(row));
+    for (const char* row : rows) list.append(QString::fromUtf8(row));
     return list;
 }
 
-QStringList TSprachValues::GetBuiltinList(TAppLanguage language)
-{
+QStringList TSprachValues::GetBuiltinList(TAppLanguage language) {
     switch (language) {
-    case TAppLanguage::de: return GetDeutscheVorlage();
-    case TAppLanguage::en: return GetEnglisch();
-    case TAppLanguage::es: return GetSpanisch();
-    case TAppLanguage::it: return GetItalienisch();
-    case TAppLanguage::ca: return GetKatalanisch();
-    case TAppLanguage::custom: break;
+        case TAppLanguage::de:
+            return GetDeutscheVorlage();
+        case TAppLanguage::en:
+            return GetEnglisch();
+        case TAppLanguage::es:
+            return GetSpanisch();
+        case TAppLanguage::it:
+            return GetItalienisch();
+        case TAppLanguage::ca:
+            return GetKatalanisch();
+        case TAppLanguage::custom:
+            break;
     }
     return {};
 }
 
-QStringList TSprachValues::ListOf(TAppLanguage language) const
-{
+QStringList TSprachValues::ListOf(TAppLanguage language) const {
     return language == TAppLanguage::custom ? GetExterneSprache() : GetBuiltinList(language);
 }
 
-QString TSprachValues::GetCustomFileName() const
-{
+QString TSprachValues::GetCustomFileName() const {
     const QDir folder(fAppPath.isEmpty() ? QDir::currentPath() : fAppPath);
     return folder.filePath(QString::fromLatin1(CustomFileName));
 }
 
-std::shared_ptr<const TTranslationPairs> TSprachValues::Pairs() const
-{
+std::shared_ptr<const TTranslationPairs> TSprachValues::Pairs() const {
     std::lock_guard lock(m_pairsMutex);
     return slTranslate;
 }
 
-QStringList TSprachValues::Translate() const
-{
+QStringList TSprachValues::Translate() const {
     return Pairs()->Lines();
 }
 
-bool TSprachValues::CheckFileOk(QStringList& sl) const
-{
+bool TSprachValues::CheckFileOk(QStringList& sl) const {
     sl.removeIf(IsBlankLine);
     if (sl.size() > RowCount) {
         ShowLanguageMessage(QStringLiteral("File not OK, contains more than %1 lines").arg(RowCount));
@@ -107,8 +99,7 @@ bool TSprachValues::CheckFileOk(QStringList& sl) const
     return true;
 }
 
-bool TSprachValues::LoadCustomFile(QStringList& sl) const
-{
+bool TSprachValues::LoadCustomFile(QStringList& sl) const {
     QFile file(GetCustomFileName());
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -131,8 +122,7 @@ bool TSprachValues::LoadCustomFile(QStringList& sl) const
     return CheckFileOk(sl);
 }
 
-QStringList TSprachValues::GetExterneSprache() const
-{
+QStringList TSprachValues::GetExterneSprache() const {
     QStringList lines;
     if (!QFileInfo::exists(GetCustomFileName()) || !LoadCustomFile(lines))
         return {};
@@ -142,20 +132,17 @@ QStringList TSprachValues::GetExterneSprache() const
         const qsizetype separator = line.indexOf(u'=');
         texts.append(separator < 0 ? QString() : line.mid(separator + 1));
     }
-    while (texts.size() < RowCount)
-        texts.append(QString());
+    while (texts.size() < RowCount) texts.append(QString());
     return texts;
 }
 
-bool TSprachValues::MakeVorlage(const QString& folder) const
-{
+bool TSprachValues::MakeVorlage(const QString& folder) const {
     if (folder.isEmpty())
         return false;
     const QStringList german = GetDeutscheVorlage();
     const QStringList spanish = GetSpanisch();
     QString text;
-    for (int i = 0; i < RowCount; ++i)
-        text += german.at(i) + u'=' + spanish.at(i) + QStringLiteral("\r\n");
+    for (int i = 0; i < RowCount; ++i) text += german.at(i) + u'=' + spanish.at(i) + QStringLiteral("\r\n");
 
     QStringEncoder ansi(kAnsiCodePage);
     if (!ansi.isValid())
@@ -169,14 +156,12 @@ bool TSprachValues::MakeVorlage(const QString& folder) const
     return file.commit();
 }
 
-void TSprachValues::SetAktLang(TAppLanguage value)
-{
+void TSprachValues::SetAktLang(TAppLanguage value) {
     quelle = ListOf(fAktLang.load());
     fAktLang.store(value);
 }
 
-void TSprachValues::LoadSprache(TAppLanguage value)
-{
+void TSprachValues::LoadSprache(TAppLanguage value) {
     const QStringList target = ListOf(value);
     // Built aside and swapped in whole: a lookup sees the old or the new pairs.
     auto pairs = target.isEmpty() ? std::make_shared<const TTranslationPairs>()

@@ -78,7 +78,7 @@ private:
     QStringList ListOf(TAppLanguage language) const;
 
     QString fAppPath;
-    std::atomic<TAppLanguage> fAktLang { TAppLanguage::de };
+    std::atomic<TAppLanguage> fAktLang{TAppLanguage::de};
     QStringList quelle;
     // Guards only the pointer: pairs are never changed, only replaced whole.
     mutable std::mutex m_pairsMutex;

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::atomic<TSprachmanager*> gSprachmanager { nullptr };
+std::atomic<TSprachmanager*> gSprachmanager{nullptr};
 
 // Frees the manager at program end.
 struct TManagerOwner {
@@ -19,14 +19,12 @@ struct TManagerOwner {
 std::mutex gItemTranslatorMutex;
 TItemTranslator gItemTranslator;
 
-TItemTranslator ItemTranslator()
-{
+TItemTranslator ItemTranslator() {
     std::lock_guard lock(gItemTranslatorMutex);
     return gItemTranslator;
 }
 
-void TranslateProperty(QObject* object, const char* name, const TTextMapper& map)
-{
+void TranslateProperty(QObject* object, const char* name, const TTextMapper& map) {
     const QVariant value = object->property(name);
     if (value.metaType().id() != QMetaType::QString)
         return;
@@ -38,9 +36,8 @@ void TranslateProperty(QObject* object, const char* name, const TTextMapper& map
         object->setProperty(name, translated);
 }
 
-void TranslateObject(QObject* object, const TTextMapper& map, const TItemTranslator& items)
-{
-    for (const char* name : { "toolTip", "placeholderText", "windowTitle", "title" })
+void TranslateObject(QObject* object, const TTextMapper& map, const TItemTranslator& items) {
+    for (const char* name : {"toolTip", "placeholderText", "windowTitle", "title"})
         TranslateProperty(object, name, map);
     if (object->property(kKeepTextsProperty).toBool())
         return;
@@ -49,16 +46,14 @@ void TranslateObject(QObject* object, const TTextMapper& map, const TItemTransla
         TranslateProperty(object, "text", map);
 }
 
-} // namespace
+}  // namespace
 
-void SetFormItemTranslator(TItemTranslator translator)
-{
+void SetFormItemTranslator(TItemTranslator translator) {
     std::lock_guard lock(gItemTranslatorMutex);
     gItemTranslator = std::move(translator);
 }
 
-void TSprachmanager::SetLanguage(TAppLanguage value)
-{
+void TSprachmanager::SetLanguage(TAppLanguage value) {
     if (value == AktLang())
         return;
     SetAktLang(value);
@@ -66,13 +61,11 @@ void TSprachmanager::SetLanguage(TAppLanguage value)
     TranslateForm();
 }
 
-QString TSprachmanager::LookupText(const QString& text) const
-{
+QString TSprachmanager::LookupText(const QString& text) const {
     return Pairs()->Lookup(text);
 }
 
-void TSprachmanager::TranslateForm()
-{
+void TSprachmanager::TranslateForm() {
     QObject* form = fForm.data();
     if (!form)
         return;
@@ -81,17 +74,15 @@ void TSprachmanager::TranslateForm()
     const TItemTranslator items = ItemTranslator();
     // Setting a text may delete internal objects of a widget (text layouts,
     // item views); guarded pointers let the walk skip what went away.
-    QList<QPointer<QObject>> objects { form };
-    for (QObject* object : form->findChildren<QObject*>())
-        objects.append(object);
+    QList<QPointer<QObject>> objects{form};
+    for (QObject* object : form->findChildren<QObject*>()) objects.append(object);
     for (const QPointer<QObject>& object : std::as_const(objects)) {
         if (object)
             TranslateObject(object.data(), map, items);
     }
 }
 
-TSprachmanager& GetSprachmanager()
-{
+TSprachmanager& GetSprachmanager() {
     TSprachmanager* manager = gSprachmanager.load();
     if (!manager) {
         manager = new TSprachmanager;
@@ -100,19 +91,16 @@ TSprachmanager& GetSprachmanager()
     return *manager;
 }
 
-void FreeSprachmanager()
-{
+void FreeSprachmanager() {
     delete gSprachmanager.exchange(nullptr);
 }
 
-QString TranslateText(const QString& text)
-{
+QString TranslateText(const QString& text) {
     const TSprachmanager* manager = gSprachmanager.load();
     return manager ? manager->LookupText(text) : text;
 }
 
-QString TranslateLines(const QString& text)
-{
+QString TranslateLines(const QString& text) {
     const TSprachmanager* manager = gSprachmanager.load();
     if (!manager || text.isEmpty())
         return text;
@@ -123,7 +111,6 @@ QString TranslateLines(const QString& text)
     // One snapshot for all lines, so a concurrent change never mixes languages.
     const auto pairs = manager->Pairs();
     QString result;
-    for (const QString& line : std::as_const(lines))
-        result += pairs->Lookup(line) + QStringLiteral("\r\n");
+    for (const QString& line : std::as_const(lines)) result += pairs->Lookup(line) + QStringLiteral("\r\n");
     return result;
 }

@@ -1,8 +1,6 @@
 #include "TranslationPairs.h"
 
-TTranslationPairs::TTranslationPairs(const QStringList& sources, const QStringList& targets)
-    : m_sources(sources)
-{
+TTranslationPairs::TTranslationPairs(const QStringList& sources, const QStringList& targets) : m_sources(sources) {
     m_targets.reserve(sources.size());
     m_firstRow.reserve(sources.size());
     for (qsizetype i = 0; i < sources.size(); ++i) {
@@ -13,8 +11,7 @@ TTranslationPairs::TTranslationPairs(const QStringList& sources, const QStringLi
     }
 }
 
-QString TTranslationPairs::Lookup(const QString& text) const
-{
+QString TTranslationPairs::Lookup(const QString& text) const {
     if (text.isEmpty() || m_sources.isEmpty())
         return text;
     const auto found = m_firstRow.constFind(text.toCaseFolded());
@@ -24,11 +21,9 @@ QString TTranslationPairs::Lookup(const QString& text) const
     return target.isEmpty() ? text : target;
 }
 
-QStringList TTranslationPairs::Lines() const
-{
+QStringList TTranslationPairs::Lines() const {
     QStringList lines;
     lines.reserve(m_sources.size());
-    for (qsizetype i = 0; i < m_sources.size(); ++i)
-        lines.append(m_sources.at(i) + u'=' + m_targets.at(i));
+    for (qsizetype i = 0; i < m_sources.size(); ++i) lines.append(m_sources.at(i) + u'=' + m_targets.at(i));
     return lines;
 }

@@ -3,7 +3,8 @@
 #include <QDateEdit>
 #include <QVBoxLayout>
 
-TCleanPage::TCleanPage(QWidget* parent) : TPage(QStringLiteral("tabClean"), parent), fDateEditDelete(new QDateEdit(this)) {
+TCleanPage::TCleanPage(QWidget* parent)
+    : TPage(QStringLiteral("tabClean"), parent), fDateEditDelete(new QDateEdit(this)) {
     fDateEditDelete->setObjectName(QStringLiteral("DateEditDelete"));
     fDateEditDelete->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     fDateEditDelete->setCalendarPopup(true);

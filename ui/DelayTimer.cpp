@@ -29,7 +29,9 @@ TDelayTimer::~TDelayTimer() {
         delete fTimer;
 }
 
-bool TDelayTimer::IsPending() const { return fTimer->isActive(); }
+bool TDelayTimer::IsPending() const {
+    return fTimer->isActive();
+}
 
 void TDelayTimer::DoTimer() {
     fTimer->stop();  // exactly once, however long the action takes
@@ -87,7 +89,9 @@ namespace {
 std::unique_ptr<TDelayTimerList> gDelayTimerList;
 
 // Pending timers hold QTimers, which must go while the application still exists.
-void ReleaseDelayTimerList() { gDelayTimerList.reset(); }
+void ReleaseDelayTimerList() {
+    gDelayTimerList.reset();
+}
 }  // namespace
 
 TDelayTimerList& DelayTimerList() {

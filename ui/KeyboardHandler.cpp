@@ -53,7 +53,9 @@ void TKeyboardHandler::KeyboardHidden() {
     DoRestorePosition();
 }
 
-void TKeyboardHandler::FocusChanged() { UpdatePosition(); }
+void TKeyboardHandler::FocusChanged() {
+    UpdatePosition();
+}
 
 void TKeyboardHandler::SetLock(bool Value) {
     fLock = Value;

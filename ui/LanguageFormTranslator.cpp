@@ -15,8 +15,7 @@ namespace {
 
 // Calls set only when the text is a key: untranslated texts stay untouched.
 template <typename Set>
-void MapText(const QString& text, const TTextMapper& map, Set set)
-{
+void MapText(const QString& text, const TTextMapper& map, Set set) {
     if (text.isEmpty())
         return;
     const QString translated = map(text);
@@ -26,8 +25,7 @@ void MapText(const QString& text, const TTextMapper& map, Set set)
 
 // Memos are translated line by line; the number of lines stays the same and
 // an empty line stays empty.
-QString MapLines(const QString& text, const TTextMapper& map)
-{
+QString MapLines(const QString& text, const TTextMapper& map) {
     QStringList lines = text.split(u'\n');
     for (QString& line : lines) {
         if (!line.isEmpty())
@@ -36,10 +34,9 @@ QString MapLines(const QString& text, const TTextMapper& map)
     return lines.join(u'\n');
 }
 
-} // namespace
+}  // namespace
 
-bool TranslateWidgetItems(QObject* object, const TTextMapper& map)
-{
+bool TranslateWidgetItems(QObject* object, const TTextMapper& map) {
     if (auto* combo = qobject_cast<QComboBox*>(object)) {
         for (int i = 0; i < combo->count(); ++i)
             MapText(combo->itemText(i), map, [&](const QString& t) { combo->setItemText(i, t); });
@@ -69,21 +66,22 @@ bool TranslateWidgetItems(QObject* object, const TTextMapper& map)
         return true;
     }
     if (auto* memo = qobject_cast<QPlainTextEdit*>(object)) {
-        MapText(memo->toPlainText(), [&](const QString& t) { return MapLines(t, map); },
-                [&](const QString& t) { memo->setPlainText(t); });
+        MapText(
+            memo->toPlainText(), [&](const QString& t) { return MapLines(t, map); },
+            [&](const QString& t) { memo->setPlainText(t); });
         return true;
     }
     if (auto* memo = qobject_cast<QTextEdit*>(object)) {
-        MapText(memo->toPlainText(), [&](const QString& t) { return MapLines(t, map); },
-                [&](const QString& t) { memo->setPlainText(t); });
+        MapText(
+            memo->toPlainText(), [&](const QString& t) { return MapLines(t, map); },
+            [&](const QString& t) { memo->setPlainText(t); });
         return true;
     }
     // What the user typed or picked is data, not a caption.
     return qobject_cast<QLineEdit*>(object) || qobject_cast<QAbstractSpinBox*>(object);
 }
 
-void InstallWidgetFormTranslator()
-{
+void InstallWidgetFormTranslator() {
     SetFormItemTranslator(TranslateWidgetItems);
-    SetLanguageMessageHandler([](const QString& text) { Prompter().message(text); });
+    SetLanguageMessageHandler([](const QString& text) { Prompter()->message(text); });
 }

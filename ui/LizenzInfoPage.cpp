@@ -27,8 +27,10 @@ QString TLizenzInfoPage::LizenzText() {
     return QStringList{
         QStringLiteral("  Vantrelo darf von Vereinen und Piloten kostenlos genutzt werden."),
         QStringLiteral("  Die Software wird ohne Gewähr und ohne Haftung für Folgeschäden bereitgestellt."),
-        QStringLiteral("  Für die Richtigkeit und die Sicherung der erfassten Daten ist der Nutzer selbst verantwortlich."),
+        QStringLiteral(
+            "  Für die Richtigkeit und die Sicherung der erfassten Daten ist der Nutzer selbst verantwortlich."),
         QStringLiteral("  Die Weitergabe veränderter Fassungen der Software ist nicht gestattet."),
         QStringLiteral("  Es gilt die Datenschutzerklärung des Herausgebers."),
-    }.join(QStringLiteral("\r\n"));
+    }
+        .join(QStringLiteral("\r\n"));
 }

@@ -55,7 +55,8 @@ void TOverviewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setFont(option.font);
     const bool flugleiter = index.data(TOverviewListModel::IstFlugleiterRole).toBool();
     drawText(painter, QRect(r.left() + kTextX, r.top() + half, textWidth, r.height() - half),
-             index.data(TOverviewListModel::ModellRole).toString(), flugleiter ? QColor(0xFFFF0000) : QColor(0xFF000000));
+             index.data(TOverviewListModel::ModellRole).toString(),
+             flugleiter ? QColor(0xFFFF0000) : QColor(0xFF000000));
     painter->setPen(QColor(0xFFE0E0E0));
     painter->drawLine(r.left() + 8, r.bottom(), r.right() - 8, r.bottom());
     painter->restore();

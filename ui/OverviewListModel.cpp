@@ -59,8 +59,7 @@ bool TOverviewListModel::Load() {
     bool ok = true;
     {
         TSqlQuery query(*fDb, fStatement.sql);
-        for (int i = 0; i < fStatement.values.size(); ++i)
-            query.bind(i + 1, fStatement.values.at(i));
+        for (int i = 0; i < fStatement.values.size(); ++i) query.bind(i + 1, fStatement.values.at(i));
         QString lastTag;
         while (query.next()) {
             TOverviewRow row;
@@ -108,25 +107,25 @@ QVariant TOverviewListModel::data(const QModelIndex& index, int role) const {
         return {};
     const TOverviewRow& row = fRows.at(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-        return row.isHeader ? row.tag : row.pilotenName;
-    case IsHeaderRole:
-        return row.isHeader;
-    case TagRole:
-        return row.tag;
-    case ZeitVonRole:
-        return row.startZeit;
-    case ZeitBisRole:
-        return row.endZeit;
-    case PilotRole:
-        return row.pilotenName;
-    case ModellRole:
-        return row.istFlugleiter ? TranslateText(QStringLiteral("Flugleiter")) : row.modellbezeichnung;
-    case IdRole:
-        return row.isHeader ? QVariant() : QVariant(row.id);
-    case IstFlugleiterRole:
-        return row.istFlugleiter;
-    default:
-        return {};
+        case Qt::DisplayRole:
+            return row.isHeader ? row.tag : row.pilotenName;
+        case IsHeaderRole:
+            return row.isHeader;
+        case TagRole:
+            return row.tag;
+        case ZeitVonRole:
+            return row.startZeit;
+        case ZeitBisRole:
+            return row.endZeit;
+        case PilotRole:
+            return row.pilotenName;
+        case ModellRole:
+            return row.istFlugleiter ? TranslateText(QStringLiteral("Flugleiter")) : row.modellbezeichnung;
+        case IdRole:
+            return row.isHeader ? QVariant() : QVariant(row.id);
+        case IstFlugleiterRole:
+            return row.istFlugleiter;
+        default:
+            return {};
     }
 }

@@ -64,7 +64,8 @@ QPixmap filterMarkPixmap() {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(QColor(0xFF1E6FB0));
     painter.setPen(Qt::NoPen);
-    painter.drawPolygon(QPolygon({QPoint(1, 2), QPoint(15, 2), QPoint(10, 8), QPoint(10, 14), QPoint(6, 12), QPoint(6, 8)}));
+    painter.drawPolygon(
+        QPolygon({QPoint(1, 2), QPoint(15, 2), QPoint(10, 8), QPoint(10, 14), QPoint(6, 12), QPoint(6, 8)}));
     return pixmap;
 }
 }  // namespace
@@ -84,8 +85,9 @@ TFilterPicker::TFilterPicker(QWidget* parent) : QFrame(parent) {
 
 void TFilterPicker::SetFillColor(const QColor& color) {
     fFillColor = color;
-    setStyleSheet(QStringLiteral("#AuswahlFilterArt { background-color: %1; border: 1px solid #A0A0A0; border-radius: 6px; }")
-                      .arg(color.name()));
+    setStyleSheet(
+        QStringLiteral("#AuswahlFilterArt { background-color: %1; border: 1px solid #A0A0A0; border-radius: 6px; }")
+            .arg(color.name()));
 }
 
 void TFilterPicker::mouseReleaseEvent(QMouseEvent* event) {
@@ -122,7 +124,8 @@ void TOverviewPage::CreateAuswahlStrip(QVBoxLayout* layout) {
                             QStringLiteral("Modellfluggelände auf dem man sich gerade befindet"), content);
     fLbBezPilot = namedLabel(QStringLiteral("lbBezPilot"), QStringLiteral("Pilot:"), content);
     fCbPilot = dataCombo(QStringLiteral("cbPilot"), QStringLiteral("Pilot für den Einträge erstellt werden"), content);
-    fCbModell = dataCombo(QStringLiteral("cbModell"), QStringLiteral("Gewähltes Modell für einen neuen Eintrag"), content);
+    fCbModell =
+        dataCombo(QStringLiteral("cbModell"), QStringLiteral("Gewähltes Modell für einen neuen Eintrag"), content);
     fModellPopUp = new QMenu(fCbModell);
     fModellPopUp->setObjectName(QStringLiteral("ModellPopUp"));
     fMnuMultiModellauswahl =
@@ -210,9 +213,13 @@ void TOverviewPage::CreatePeriodStrip(QVBoxLayout* layout) {
     layout->addWidget(strip);
 }
 
-bool TOverviewPage::IsPullRefreshing() const { return fRefreshIndicator->isVisible(); }
+bool TOverviewPage::IsPullRefreshing() const {
+    return fRefreshIndicator->isVisible();
+}
 
-void TOverviewPage::StopPullRefresh() { fRefreshIndicator->hide(); }
+void TOverviewPage::StopPullRefresh() {
+    fRefreshIndicator->hide();
+}
 
 void TOverviewPage::PlaceRefreshIndicator() {
     fRefreshIndicator->setGeometry(fLvVantrelo->width() / 4, 4, fLvVantrelo->width() / 2, 8);
@@ -247,58 +254,58 @@ void TOverviewPage::LongTapFired() {
 // hold, double tap, right button, and a downward pull at the top.
 bool TOverviewPage::ListMouseEvent(QEvent* event) {
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            emit lvVantreloRightMouseDown(fLvVantrelo->viewport()->mapTo(fLvVantrelo, mouse->position().toPoint()));
-            return true;
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton) {
+                emit lvVantreloRightMouseDown(fLvVantrelo->viewport()->mapTo(fLvVantrelo, mouse->position().toPoint()));
+                return true;
+            }
+            if (mouse->button() != Qt::LeftButton)
+                return false;
+            fPressPos = mouse->position().toPoint();
+            fPressed = true;
+            fPulling = fLvVantrelo->verticalScrollBar()->value() == 0 && !IsPullRefreshing();
+            fLongTapTimer->start();
+            return false;
         }
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        fPressPos = mouse->position().toPoint();
-        fPressed = true;
-        fPulling = fLvVantrelo->verticalScrollBar()->value() == 0 && !IsPullRefreshing();
-        fLongTapTimer->start();
-        return false;
-    }
-    case QEvent::MouseMove: {
-        if (!fPressed)
-            return false;
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint delta = mouse->position().toPoint() - fPressPos;
-        if (delta.manhattanLength() > QApplication::startDragDistance())
+        case QEvent::MouseMove: {
+            if (!fPressed)
+                return false;
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint delta = mouse->position().toPoint() - fPressPos;
+            if (delta.manhattanLength() > QApplication::startDragDistance())
+                fLongTapTimer->stop();
+            // A pull drags the list, not a selection.
+            return fPulling && delta.y() > 0;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return false;
             fLongTapTimer->stop();
-        // A pull drags the list, not a selection.
-        return fPulling && delta.y() > 0;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        fLongTapTimer->stop();
-        const bool wasPressed = fPressed;
-        fPressed = false;
-        if (wasPressed && fPulling && mouse->position().toPoint().y() - fPressPos.y() >= kPullDistance) {
+            const bool wasPressed = fPressed;
+            fPressed = false;
+            if (wasPressed && fPulling && mouse->position().toPoint().y() - fPressPos.y() >= kPullDistance) {
+                fPulling = false;
+                fRefreshIndicator->show();
+                fRefreshIndicator->raise();
+                PlaceRefreshIndicator();
+                emit lvVantreloPullRefresh();
+                // Nobody to do the work yet: the indicator must not run forever.
+                if (!isSignalConnected(QMetaMethod::fromSignal(&TOverviewPage::lvVantreloPullRefresh)))
+                    StopPullRefresh();
+                return true;
+            }
             fPulling = false;
-            fRefreshIndicator->show();
-            fRefreshIndicator->raise();
-            PlaceRefreshIndicator();
-            emit lvVantreloPullRefresh();
-            // Nobody to do the work yet: the indicator must not run forever.
-            if (!isSignalConnected(QMetaMethod::fromSignal(&TOverviewPage::lvVantreloPullRefresh)))
-                StopPullRefresh();
+            return !wasPressed;  // the release after a long tap was already handled
+        }
+        case QEvent::MouseButtonDblClick: {
+            fLongTapTimer->stop();
+            fPressed = false;
+            emit lvVantreloDoubleTap();
             return true;
         }
-        fPulling = false;
-        return !wasPressed;  // the release after a long tap was already handled
-    }
-    case QEvent::MouseButtonDblClick: {
-        fLongTapTimer->stop();
-        fPressed = false;
-        emit lvVantreloDoubleTap();
-        return true;
-    }
-    default:
-        return false;
+        default:
+            return false;
     }
 }

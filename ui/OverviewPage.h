@@ -1,9 +1,8 @@
 #pragma once
 // The overview page: the first page of the main window's page stack. From
 // top to bottom: the selection strip's controls (site, pilot, model, entry
-// filter; the window shows them in its expander), the logbook list with its gestures, the period strip, and the place of
-// the input-mode tabs. The page only shows and reports; the main window
-// decides what a change means.
+// filter; the window shows them in its expander), the logbook list with its gestures, the period strip, and the place
+// of the input-mode tabs. The page only shows and reports; the main window decides what a change means.
 
 #include <QColor>
 #include <QFrame>

@@ -14,11 +14,20 @@ bool InstallQtBaseTranslation(TAppLanguage language) {
     }
     const char* code = "de";
     switch (language) {
-    case TAppLanguage::en: code = "en"; break;
-    case TAppLanguage::es: code = "es"; break;
-    case TAppLanguage::it: code = "it"; break;
-    case TAppLanguage::ca: code = "ca"; break;
-    default: break;
+        case TAppLanguage::en:
+            code = "en";
+            break;
+        case TAppLanguage::es:
+            code = "es";
+            break;
+        case TAppLanguage::it:
+            code = "it";
+            break;
+        case TAppLanguage::ca:
+            code = "ca";
+            break;
+        default:
+            break;
     }
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(QStringLiteral("qtbase_") + QString::fromLatin1(code),

@@ -103,8 +103,12 @@ TSubAuswahlManager::TListKind TSubAuswahlManager::KindOf(const QWidget* sender) 
     return TListKind::None;
 }
 
-bool TSubAuswahlManager::IsModellauswahl() const { return KindOf(fSender) == TListKind::Modelle; }
-bool TSubAuswahlManager::IsBemerkungsTextAuswahl() const { return KindOf(fSender) == TListKind::BemerkungsTexte; }
+bool TSubAuswahlManager::IsModellauswahl() const {
+    return KindOf(fSender) == TListKind::Modelle;
+}
+bool TSubAuswahlManager::IsBemerkungsTextAuswahl() const {
+    return KindOf(fSender) == TListKind::BemerkungsTexte;
+}
 
 void TSubAuswahlManager::SetSender(QWidget* sender, int yPos, const QString& caption) {
     fSender = sender;
@@ -159,8 +163,7 @@ void TSubAuswahlManager::LayoutLists() {
     fBackLabel->setGeometry(0, 0, width, kBarHeight);
     fBackButton->setGeometry(0, 0, kBarHeight, kBarHeight);
     fDoneButton->setGeometry(width - kBarHeight, 0, kBarHeight, kBarHeight);
-    for (QListWidget* list : std::as_const(fListBoxDict))
-        PlaceList(list);
+    for (QListWidget* list : std::as_const(fListBoxDict)) PlaceList(list);
 }
 
 // The model choice fills the layer below the bar; the other lists stand at
@@ -178,19 +181,19 @@ void TSubAuswahlManager::PlaceList(QListWidget* list) {
 void TSubAuswahlManager::InitListBox(QListWidget* list) {
     list->setUpdatesEnabled(false);
     switch (KindOf(fSender)) {
-    case TListKind::Filter:
-        for (const char* text : {"Geländebezeichnung", "Pilot", "aktive Piloten"})
-            addItem(list, TranslateText(QString::fromUtf8(text)), true);
-        break;
-    case TListKind::BemerkungsTexte:
-        fMustReinitBemTexte = true;
-        break;
-    case TListKind::Modelle:
-        list->setSelectionMode(QAbstractItemView::MultiSelection);
-        fMustReinitModelle = true;
-        break;
-    case TListKind::None:
-        break;
+        case TListKind::Filter:
+            for (const char* text : {"Geländebezeichnung", "Pilot", "aktive Piloten"})
+                addItem(list, TranslateText(QString::fromUtf8(text)), true);
+            break;
+        case TListKind::BemerkungsTexte:
+            fMustReinitBemTexte = true;
+            break;
+        case TListKind::Modelle:
+            list->setSelectionMode(QAbstractItemView::MultiSelection);
+            fMustReinitModelle = true;
+            break;
+        case TListKind::None:
+            break;
     }
     list->setAlternatingRowColors(true);
     list->setUpdatesEnabled(true);
@@ -215,8 +218,7 @@ void TSubAuswahlManager::FillModelle(QListWidget* list) {
             }
         }
     } else {
-        for (int i = 0; i < list->count(); ++i)
-            list->item(i)->setCheckState(Qt::Unchecked);
+        for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Unchecked);
     }
     list->clearSelection();
     list->setUpdatesEnabled(true);
@@ -228,8 +230,7 @@ void TSubAuswahlManager::FillBemerkungsTexte(QListWidget* list) {
     fMustReinitBemTexte = false;
     list->clear();
     if (fBemerkungsTexte)
-        for (const QString& text : *fBemerkungsTexte)
-            addItem(list, text, false);
+        for (const QString& text : *fBemerkungsTexte) addItem(list, text, false);
 }
 
 void TSubAuswahlManager::ListBoxItemClick(QListWidgetItem* item) {
@@ -256,13 +257,14 @@ void TSubAuswahlManager::DoneButtonClick() {
     fAfterModellauswahl(fSender, ids);
 }
 
-void TSubAuswahlManager::BackButtonClick() { Hide(); }
+void TSubAuswahlManager::BackButtonClick() {
+    Hide();
+}
 
 void TSubAuswahlManager::Hide() {
     if (!fBackgroundLayout)
         return;
     fBackgroundLayout->hide();
-    for (QListWidget* list : std::as_const(fListBoxDict))
-        list->hide();
+    for (QListWidget* list : std::as_const(fListBoxDict)) list->hide();
     fDoneButton->hide();
 }

@@ -11,10 +11,10 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScroller>
 #include <QStackedWidget>
-#include <QScreen>
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QTimer>
@@ -33,7 +33,6 @@
 #include "FtpQrCodePage.h"
 #include "ImportPage.h"
 #include "KeyboardHandler.h"
-#include "QtBaseTranslation.h"
 #include "LizenzInfoPage.h"
 #include "MenuList.h"
 #include "ModellPage.h"
@@ -43,10 +42,11 @@
 #include "PilotPage.h"
 #include "Prompter.h"
 #include "QRScannerPage.h"
+#include "QtBaseTranslation.h"
 #include "SFTPImporter.h"
 #include "ShowFileLib.h"
-#include "SubAuswahlManager.h"
 #include "SprachenLib.h"
+#include "SubAuswahlManager.h"
 #include "TextCodec.h"
 #include "UnterschriftPage.h"
 #include "VantreloCommandLine.h"
@@ -70,8 +70,7 @@ const char* const kPilotenErklaerung[] = {
 // Memos show LF line breaks; the translator gives CR LF.
 void setMemoText(QPlainTextEdit* memo, QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    while (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
+    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     memo->setPlainText(text);
 }
 
@@ -197,9 +196,9 @@ void TVantreloMainDlg::CreateToolBar() {
     caption->setFont(font);
     ToolBar1->addWidget(caption);
 
-    btScanQR = toolButton(QStringLiteral("btScanQR"), QStringLiteral("QR"),
-                          QStringLiteral("QR-Code Scannen zum Anmelden von Modellen oder Abmelden eines Piloten"),
-                          ToolBar1);
+    btScanQR =
+        toolButton(QStringLiteral("btScanQR"), QStringLiteral("QR"),
+                   QStringLiteral("QR-Code Scannen zum Anmelden von Modellen oder Abmelden eines Piloten"), ToolBar1);
     fScanQRAction = ToolBar1->addWidget(btScanQR);
 
     auto* logo = new QLabel(ToolBar1);
@@ -227,10 +226,10 @@ void TVantreloMainDlg::CreatePages() {
     tabAppEinstellungen = new TAppEinstellungenPage(TabControl1);
     tabBemerkungstexte = new TBemerkungstextePage(TabControl1);
     tabClean = new TCleanPage(TabControl1);
-    for (QWidget* page : std::initializer_list<QWidget*>{
-             tabUebersicht, tabEintrag, tabOrt, tabPilot, tabModell, tabUnterschrift, tabExport, tabImport,
-             tabLizenzInfo, tabFTPZugangsdaten, tabQRScanner, tabFtpQrCode, tabAppEinstellungen,
-             tabBemerkungstexte, tabClean})
+    for (QWidget* page :
+         std::initializer_list<QWidget*>{tabUebersicht, tabEintrag, tabOrt, tabPilot, tabModell, tabUnterschrift,
+                                         tabExport, tabImport, tabLizenzInfo, tabFTPZugangsdaten, tabQRScanner,
+                                         tabFtpQrCode, tabAppEinstellungen, tabBemerkungstexte, tabClean})
         TabControl1->addWidget(page);
 }
 
@@ -314,8 +313,7 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fFtpQrCode.fill(Qt::white);
 
     QStringList erklaerung;
-    for (const char* line : kPilotenErklaerung)
-        erklaerung << QString::fromUtf8(line);
+    for (const char* line : kPilotenErklaerung) erklaerung << QString::fromUtf8(line);
     const QString notes = TranslateLines(erklaerung.join(QStringLiteral("\r\n")));
     setMemoText(tabUnterschrift->memPilotenNotes(), notes);
     setMemoText(tabPilot->MemoPilotenNotes2(), notes);
@@ -326,7 +324,7 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
         ShowNoDatabasePanel();
         // A batch run has nobody to read the panel: it ends with the message.
         if (BatchArtOf(fArguments) != TBatchArt::None) {
-            Prompter().message(TDatabaseErrorPanel::MessageText());
+            Prompter()->message(TDatabaseErrorPanel::MessageText());
             FinishRun(kExitRefused);
         }
         return;
@@ -383,7 +381,7 @@ bool TVantreloMainDlg::CheckSingleInstance() {
     mutex.FreeMutex();
     if (mutex.InitMutex(guid))
         return true;
-    Prompter().message(TranslateText(QStringLiteral("Das Programm ist bereits gestartet.")));
+    Prompter()->message(TranslateText(QStringLiteral("Das Programm ist bereits gestartet.")));
     return false;
 }
 
@@ -399,14 +397,14 @@ void TVantreloMainDlg::FinishRun(int exitCode) {
 void TVantreloMainDlg::RunCommandLine() {
     const TBatchCommand command = ParseCommandLine(fArguments);
     switch (command.Art) {
-    case TBatchArt::None:
-        return;
-    case TBatchArt::FtpImport:
-        FinishRun(RunBatchFtpImport(command));
-        return;
-    default:
-        FinishRun(RunBatchExport(command));
-        return;
+        case TBatchArt::None:
+            return;
+        case TBatchArt::FtpImport:
+            FinishRun(RunBatchFtpImport(command));
+            return;
+        default:
+            FinishRun(RunBatchExport(command));
+            return;
     }
 }
 
@@ -425,12 +423,12 @@ int TVantreloMainDlg::RunBatchExport(const TBatchCommand& command) {
     try {
         fVantrelo->DoExport(einst, result);
     } catch (const std::exception& e) {
-        Prompter().message(QString::fromStdString(e.what()));
+        Prompter()->message(QString::fromStdString(e.what()));
         return kExitNothingDone;
     }
     if (result.CreatedFiles.isEmpty()) {
         if (!result.resultStr.isEmpty())
-            Prompter().message(result.resultStr);
+            Prompter()->message(result.resultStr);
         return kExitNothingDone;
     }
     return kExitDone;
@@ -449,9 +447,9 @@ int TVantreloMainDlg::RunBatchFtpImport(const TBatchCommand& command) {
     TImportRec outcome;
     fVantrelo->DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString());
     if (!outcome.Fertig)
-        Prompter().message(outcome.Protokoll);
-    const int imported = outcome.AnzahlEintraege + outcome.Ergaenzungen + outcome.AnzahlOrte +
-                         outcome.AnzahlPiloten + outcome.AnzahlModelle;
+        Prompter()->message(outcome.Protokoll);
+    const int imported = outcome.AnzahlEintraege + outcome.Ergaenzungen + outcome.AnzahlOrte + outcome.AnzahlPiloten +
+                         outcome.AnzahlModelle;
     return outcome.AnzahlDateien > 0 || imported > 0 ? kExitDone : kExitNothingDone;
 }
 
@@ -475,11 +473,10 @@ void TVantreloMainDlg::FormShow() {
         ResumeLaufenderEintrag(id);
         return;
     }
-    fVantrelo->HasPermission([this] { LayoutNeueImportDaten->setVisible(fVantrelo->HasNewImportFiles()); },
-                             [] {});
+    fVantrelo->HasPermission([this] { LayoutNeueImportDaten->setVisible(fVantrelo->HasNewImportFiles()); }, [] {});
     if (fVantrelo->ListOrte().Count() == 0 && fVantrelo->ListPiloten().Count() == 0) {
-        if (Prompter().question(TranslateText(QStringLiteral("Einrichtungsassistenten starten")) + QLatin1Char('?'),
-                                true))
+        if (Prompter()->question(TranslateText(QStringLiteral("Einrichtungsassistenten starten")) + QLatin1Char('?'),
+                                 true))
             StartErstEinrichtungDelayed();
     }
 }
@@ -493,7 +490,7 @@ void TVantreloMainDlg::ResumeLaufenderEintrag(int id) {
     const QString start = DateTimeToQt(fEintrag->Start).toString(QStringLiteral("dd.MM.yy HH:mm:ss"));
     const QString question =
         TranslateText(QStringLiteral("Letzte Erfassung fortsetzen?")) + QStringLiteral(" (%1)").arg(start);
-    if (Prompter().question(question, true)) {
+    if (Prompter()->question(question, true)) {
         if (auto* timerTab = findChild<QWidget*>(QStringLiteral("tabModeTimer")))
             timerTab->setVisible(true);
         CopyPilotUnterschrift(*fEintrag, nullptr);
@@ -619,7 +616,7 @@ void TVantreloMainDlg::UpdateScanButton() {
     const bool canUseScanner = false;
     QWidget* page = TabControl1->currentWidget();
     fScanQRAction->setVisible(canUseScanner && page != tabQRScanner && page != tabExport && page != tabImport &&
-                         !IsTimerRunning());
+                              !IsTimerRunning());
 }
 
 // --- menu ---
@@ -638,8 +635,7 @@ void TVantreloMainDlg::btMenuClick() {
 void TVantreloMainDlg::UpdateMenuItems(bool reduced) {
     if (!lbMenu->isVisible())
         return;
-    for (QPushButton* item : lbMenu->Items())
-        item->setVisible(!reduced);
+    for (QPushButton* item : lbMenu->Items()) item->setVisible(!reduced);
     for (const char* hidden : {"lbMnuEintragNew", "lbMenuEintragLoeschen", "lbMenuEintragAbmelden"})
         lbMenu->findChild<QPushButton*>(QLatin1String(hidden))->hide();
     for (const char* shown : {"lbMenuEintragEdit", "lbMenuZurueck"})
@@ -656,13 +652,13 @@ void TVantreloMainDlg::PlaceMenu() {
 
 QString TVantreloMainDlg::DroneMapLink(TAppLanguage language) {
     switch (language) {
-    case TAppLanguage::de:
-        return QStringLiteral("https://maptool-dipul.dfs.de/?language=de");
-    case TAppLanguage::es:
-    case TAppLanguage::ca:
-        return QStringLiteral("https://drones.enaire.es/");
-    default:
-        return QStringLiteral("https://maptool-dipul.dfs.de/?language=en");
+        case TAppLanguage::de:
+            return QStringLiteral("https://maptool-dipul.dfs.de/?language=de");
+        case TAppLanguage::es:
+        case TAppLanguage::ca:
+            return QStringLiteral("https://drones.enaire.es/");
+        default:
+            return QStringLiteral("https://maptool-dipul.dfs.de/?language=en");
     }
 }
 
@@ -751,8 +747,7 @@ void TVantreloMainDlg::btZurueckClick() {
 }
 
 bool TVantreloMainDlg::IsOnScreenKeyboardVisible() const {
-    return QGuiApplication::inputMethod()->isVisible() ||
-           (fKeyboardHandler && !fKeyboardHandler->KBBounds().isEmpty());
+    return QGuiApplication::inputMethod()->isVisible() || (fKeyboardHandler && !fKeyboardHandler->KBBounds().isEmpty());
 }
 
 bool TVantreloMainDlg::FormKeyUp(int key) {
@@ -771,7 +766,7 @@ bool TVantreloMainDlg::FormKeyUp(int key) {
     }
     auto* flugleiter = findChild<QAbstractButton*>(QStringLiteral("cbTimerFlugleiter"));
     if (key == kBackKeyCode && IsTimerRunning() && flugleiter && flugleiter->isChecked()) {
-        Prompter().message(TranslateText(
+        Prompter()->message(TranslateText(
             QStringLiteral("Timer für Flugleitertätigkeit läuft noch, bitte stoppen Sie zuerst den Timer!")));
         return true;
     }

@@ -74,7 +74,9 @@ void TVantreloMainDlg::ShowOverviewStart() {
         guid->setText(TranslateText(QStringLiteral("Export ID:")) + QStringLiteral(" ") + fVantrelo->AppGuid());
 }
 
-TSubAuswahlManager* TVantreloMainDlg::AuswahlManager() const { return fAuswahlManager.data(); }
+TSubAuswahlManager* TVantreloMainDlg::AuswahlManager() const {
+    return fAuswahlManager.data();
+}
 
 TDateTime TVantreloMainDlg::ZeitraumVonEdit() const {
     return EncodeDateTime(tabUebersicht->deVonDatum()->date());
@@ -235,7 +237,9 @@ void TVantreloMainDlg::deVonDatumChange() {
     RefreshEintragListeZeitraum();
 }
 
-void TVantreloMainDlg::deBisDatumChange() { deVonDatumChange(); }
+void TVantreloMainDlg::deBisDatumChange() {
+    deVonDatumChange();
+}
 
 void TVantreloMainDlg::btExportAuswahlClick() {
     if (tabExport)
@@ -258,20 +262,21 @@ void TVantreloMainDlg::OnAuswahlItemClick(QWidget* Sender, QListWidgetItem* Item
         return;
     const bool checked = Item->checkState() == Qt::Checked;
     switch (Item->listWidget()->row(Item)) {
-    case kFilterOrt:
-        fFilter.Ort = checked;
-        break;
-    case kFilterPilot:
-        fFilter.Pilot = checked;
-        break;
-    case kFilterAktivePiloten:
-        fFilter.AktivePiloten = checked;
-        break;
-    default:
-        break;
+        case kFilterOrt:
+            fFilter.Ort = checked;
+            break;
+        case kFilterPilot:
+            fFilter.Pilot = checked;
+            break;
+        case kFilterAktivePiloten:
+            fFilter.AktivePiloten = checked;
+            break;
+        default:
+            break;
     }
     TFilterPicker* picker = tabUebersicht->AuswahlFilterArt();
-    picker->SetFillColor(QColor(fFilter.hasFilter() ? TFilterPicker::kColorMitFilter : TFilterPicker::kColorOhneFilter));
+    picker->SetFillColor(
+        QColor(fFilter.hasFilter() ? TFilterPicker::kColorMitFilter : TFilterPicker::kColorOhneFilter));
     picker->FilterMark()->setVisible(fFilter.hasFilter());
     RefreshEintragListeZeitraum();
 }
@@ -293,7 +298,8 @@ void TVantreloMainDlg::cbPilotChange() {
     const int pilotId = TComboPicker::SelectedTag(combo);
     if (fIsInit)
         fVantrelo->setAuswahlPilot(pilotId);
-    tabUebersicht->lbBezPilot()->setText(TranslateText(QStringLiteral("Pilot")) + QStringLiteral(" (%1):").arg(pilotId));
+    tabUebersicht->lbBezPilot()->setText(TranslateText(QStringLiteral("Pilot")) +
+                                         QStringLiteral(" (%1):").arg(pilotId));
     if (fFilter.Pilot)
         RefreshEintragListeZeitraum();
 }

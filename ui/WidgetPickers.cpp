@@ -21,8 +21,12 @@ void endUpdate(QWidget* widget, int& depth) {
 }
 }  // namespace
 
-void TComboPicker::BeginUpdate() { beginUpdate(fCombo, fUpdateDepth); }
-void TComboPicker::EndUpdate() { endUpdate(fCombo, fUpdateDepth); }
+void TComboPicker::BeginUpdate() {
+    beginUpdate(fCombo, fUpdateDepth);
+}
+void TComboPicker::EndUpdate() {
+    endUpdate(fCombo, fUpdateDepth);
+}
 
 void TComboPicker::Clear() {
     // QComboBox reports an emptied list more than once; handlers hear it once.
@@ -35,10 +39,18 @@ void TComboPicker::Clear() {
         emit fCombo->currentIndexChanged(-1);
 }
 
-void TComboPicker::AddItem(const QString& text, int tag) { fCombo->addItem(text, tag); }
-int TComboPicker::Count() const { return fCombo->count(); }
-int TComboPicker::ItemTag(int index) const { return fCombo->itemData(index).toInt(); }
-int TComboPicker::ItemIndex() const { return fCombo->currentIndex(); }
+void TComboPicker::AddItem(const QString& text, int tag) {
+    fCombo->addItem(text, tag);
+}
+int TComboPicker::Count() const {
+    return fCombo->count();
+}
+int TComboPicker::ItemTag(int index) const {
+    return fCombo->itemData(index).toInt();
+}
+int TComboPicker::ItemIndex() const {
+    return fCombo->currentIndex();
+}
 
 // After a refill the new selection is always reported once, also when the
 // silent refill already left the combo on that index (clearing reports -1).
@@ -62,9 +74,15 @@ int TComboPicker::SelectedTag(const QComboBox* combo) {
     return ok ? tag : -1;
 }
 
-void TListWidgetCheckListe::BeginUpdate() { beginUpdate(fList, fUpdateDepth); }
-void TListWidgetCheckListe::EndUpdate() { endUpdate(fList, fUpdateDepth); }
-void TListWidgetCheckListe::Clear() { fList->clear(); }
+void TListWidgetCheckListe::BeginUpdate() {
+    beginUpdate(fList, fUpdateDepth);
+}
+void TListWidgetCheckListe::EndUpdate() {
+    endUpdate(fList, fUpdateDepth);
+}
+void TListWidgetCheckListe::Clear() {
+    fList->clear();
+}
 
 void TListWidgetCheckListe::AddCheckItem(const QString& text) {
     auto* item = new QListWidgetItem(text, fList);
@@ -72,7 +90,9 @@ void TListWidgetCheckListe::AddCheckItem(const QString& text) {
     item->setCheckState(Qt::Unchecked);
 }
 
-int TListWidgetCheckListe::Count() const { return fList->count(); }
+int TListWidgetCheckListe::Count() const {
+    return fList->count();
+}
 
 bool TListWidgetCheckListe::IsChecked(int index) const {
     return fList->item(index)->checkState() == Qt::Checked;

@@ -91,9 +91,9 @@ TEST_F(VantreloAppTest, BatchSwitchesAreRecognisedInAnyCase) {
 
 TEST_F(VantreloAppTest, InteractiveRunsGetDialogsAndBatchRunsTheConsole) {
     InstallPrompter({QStringLiteral("vantrelo")});
-    EXPECT_NE(dynamic_cast<TWidgetPrompter*>(&Prompter()), nullptr);
+    EXPECT_NE(dynamic_cast<TWidgetPrompter*>(Prompter().get()), nullptr);
     InstallPrompter({QStringLiteral("vantrelo"), QStringLiteral("-csv")});
-    EXPECT_NE(dynamic_cast<TConsolePrompter*>(&Prompter()), nullptr);
+    EXPECT_NE(dynamic_cast<TConsolePrompter*>(Prompter().get()), nullptr);
 }
 
 TEST_F(VantreloAppTest, StartUpInstallsTheExchangeServices) {

@@ -2,9 +2,10 @@
 // Shared test helpers: a temporary working folder (the program keeps its
 // files in the current directory) and access to the recording prompter.
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "Prompter.h"

@@ -71,12 +71,8 @@ TEST_F(BasisObjectsTest, PilotDisplayName) {
         const char* vorName;
         const char* shown;
     } cases[] = {
-        {"Meier", "Max", "Meier, Max"},
-        {"Meier", "", "Meier"},
-        {"", "Max", "Max"},
-        {" \t", "Max", "Max"},
-        {" Meier ", " \n", " Meier "},
-        {"", "", ""},
+        {"Meier", "Max", "Meier, Max"}, {"Meier", "", "Meier"},        {"", "Max", "Max"},
+        {" \t", "Max", "Max"},          {" Meier ", " \n", " Meier "}, {"", "", ""},
     };
     for (const Case& c : cases) {
         TPilot p;
@@ -87,8 +83,9 @@ TEST_F(BasisObjectsTest, PilotDisplayName) {
 }
 
 TEST_F(BasisObjectsTest, FailedSaveShowsTheReasonAndStoresNothing) {
-    ASSERT_TRUE(conn().exec("CREATE TRIGGER refuse BEFORE INSERT ON tbSteuerer BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
-                            "CREATE TRIGGER refuseOrt BEFORE UPDATE ON tbOrte BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
+    ASSERT_TRUE(
+        conn().exec("CREATE TRIGGER refuse BEFORE INSERT ON tbSteuerer BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+                    "CREATE TRIGGER refuseOrt BEFORE UPDATE ON tbOrte BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
     TPilot p;
     p.Name = QStringLiteral("Meier");
     EXPECT_FALSE(p.Save(*db->tbSteuerer()));
@@ -116,7 +113,7 @@ TEST_F(BasisObjectsTest, SiteCoordinatesAreStoredOnlyWhenValid) {
         double lat, lon;
         bool kept;
     } cases[] = {
-        {0, 8.5, false},   {90, -180, true},  {90.0001, 8, false}, {-45.5, 180.0001, false},
+        {0, 8.5, false},      {90, -180, true},   {90.0001, 8, false},        {-45.5, 180.0001, false},
         {48.1, 1e-13, false}, {-48.1, 9.2, true}, {std::nan(""), 9.2, false},
     };
     for (const Case& c : cases) {
@@ -190,8 +187,9 @@ TEST_F(BasisObjectsTest, ModelSavesStoredFormsAndLoadsThemBack) {
     ASSERT_TRUE(m->Save(*db->tbFlugmodelle()));
     EXPECT_EQ(m->ID(), 1);
 
-    TSqlQuery q(conn(), "SELECT ModellTypCodes, MotorTypCodes, GewichtsKlasse, Frequenz, Kanal, Registriernummer "
-                        "FROM tbFlugmodelle");
+    TSqlQuery q(conn(),
+                "SELECT ModellTypCodes, MotorTypCodes, GewichtsKlasse, Frequenz, Kanal, Registriernummer "
+                "FROM tbFlugmodelle");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "0, 3");
     EXPECT_EQ(q.value(1).toString(), "1, 3");
@@ -240,8 +238,7 @@ TEST(MasterListsTest, SortOrder) {
     models.Add(model(QStringLiteral("Äskulap")));
     models.DoSort();
     QStringList order;
-    for (TFlugmodell* m : models)
-        order << (m->isTempModell() ? QStringLiteral("temp") : m->ModellBezeichnung());
+    for (TFlugmodell* m : models) order << (m->isTempModell() ? QStringLiteral("temp") : m->ModellBezeichnung());
     EXPECT_EQ(order, (QStringList{"temp", "Adler", "zebra", "[Klammer]", "Äskulap"}));
 
     TListOfPilot pilots;

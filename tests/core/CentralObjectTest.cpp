@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 #include "IniFile.h"
 #include "TestSupport.h"
@@ -22,9 +23,8 @@ TEST_F(CentralObjectTest, FirstStartInEmptyFolder) {
         EXPECT_EQ(v.BemerkungsTexte(), (QStringList{"Flug in der offenen Kategorie", "Flugleiter im Wechsel",
                                                     "Gastpilot", "+ Luftraumbeobachter"}));
     }
-    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
-                    .match(guid)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(guid).hasMatch())
         << guid.toStdString();
     TIniFile ini(path("Vantrelo.ini"));
     EXPECT_EQ(ini.ReadString("Global", "FirstRun", ""), QStringLiteral("0"));
@@ -76,12 +76,14 @@ TEST_F(CentralObjectTest, IniValuesFallBackToDefaults) {
 }
 
 TEST_F(CentralObjectTest, RemarkTextsKeepTheEightBitCodePage) {
-    writeFile(path("VantreloTexte.txt"), QByteArray("Gr\xfc\xdf" "e\r\nZweite\r\n"));
+    writeFile(path("VantreloTexte.txt"), QByteArray("Gr\xfc\xdf"
+                                                    "e\r\nZweite\r\n"));
     TVantrelo v;
     EXPECT_EQ(v.BemerkungsTexte(), (QStringList{QString::fromUtf8("Grüße"), "Zweite"}));
     v.BemerkungsTexte().append(QString::fromUtf8("Höhe"));
     ASSERT_TRUE(v.SaveBemerkungsTexte());
-    EXPECT_EQ(readFile(path("VantreloTexte.txt")), QByteArray("Gr\xfc\xdf" "e\r\nZweite\r\nH\xf6he\r\n"));
+    EXPECT_EQ(readFile(path("VantreloTexte.txt")), QByteArray("Gr\xfc\xdf"
+                                                              "e\r\nZweite\r\nH\xf6he\r\n"));
 }
 
 TEST_F(CentralObjectTest, ExportSettingsRoundTripAndFoldersComeBack) {

@@ -1,8 +1,9 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "TestSupport.h"
 #include "VantreloDB_Lib.h"
@@ -13,8 +14,7 @@ QStringList schemaNames(TSqlDatabase& db, const char* type) {
     QStringList names;
     TSqlQuery q(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? ORDER BY name"));
     q.bind(1, QString::fromLatin1(type));
-    while (q.next())
-        names << q.value(0).toString();
+    while (q.next()) names << q.value(0).toString();
     return names;
 }
 
@@ -64,8 +64,8 @@ TEST_F(DatabaseTest, AppendedRowsGetNumericBooleansAndReadBack) {
     EXPECT_EQ(t.value("istFlugleiter").toLongLong(), 0);
     EXPECT_EQ(t.value("SteuererID").toLongLong(), -1);
 
-    TSqlQuery q(db.Connection(), QStringLiteral(
-        "SELECT date(Start), time(Start), time(Ende), count(*) FROM tbVantrelo WHERE Start = ? AND istGueltig = ?"));
+    TSqlQuery q(db.Connection(), QStringLiteral("SELECT date(Start), time(Start), time(Ende), count(*) FROM tbVantrelo "
+                                                "WHERE Start = ? AND istGueltig = ?"));
     q.bindDateTime(1, EncodeDateTime(QDate(2026, 5, 1), QTime(10, 0)));
     q.bind(2, true);
     ASSERT_TRUE(q.next());
@@ -97,8 +97,7 @@ TEST_F(DatabaseTest, CursorLocatesEditsAndDeletes) {
     ASSERT_TRUE(t.locate("ID", 2));
     ASSERT_TRUE(t.remove());
     QStringList walked;
-    for (bool ok = t.first(); ok; ok = t.next())
-        walked << t.value("Bezeichnung").toString();
+    for (bool ok = t.first(); ok; ok = t.next()) walked << t.value("Bezeichnung").toString();
     EXPECT_EQ(walked, (QStringList{"Nord", "L'Hospitalet"}));
     EXPECT_EQ(t.recordCount(), 2);
 }
@@ -182,8 +181,7 @@ TEST_F(DatabaseTest, UnusableLogbookFileGivesNoConnection) {
         ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (a); INSERT INTO t VALUES (1);")));
         db.close();
         damaged = readFile(path("good.db"));
-        for (int i = 100; i < damaged.size(); ++i)
-            damaged[i] = char(0xA5);
+        for (int i = 100; i < damaged.size(); ++i) damaged[i] = char(0xA5);
     }
     const Case cases[] = {
         {"not a database", QByteArray("this is a text file, not a database at all, really").repeated(100), false},

@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 
@@ -11,9 +12,13 @@
 
 namespace {
 
-TDateTime At(int day, int h, int m) { return EncodeDateTime(QDate(2026, 5, day), QTime(h, m)); }
+TDateTime At(int day, int h, int m) {
+    return EncodeDateTime(QDate(2026, 5, day), QTime(h, m));
+}
 
-TDateTime StartTime() { return At(1, 10, 0); }
+TDateTime StartTime() {
+    return At(1, 10, 0);
+}
 
 // The logbook line both devices wrote at check-in.
 std::shared_ptr<TVantreloEintrag> Line(TDateTime ende, bool imported = false) {
@@ -89,13 +94,35 @@ TEST_F(EntryStorageTest, DuplicateAndCompletionWalk) {
         {"closed 11:00 skipped, closed 12:00 duplicate", {At(1, 11, 0), At(1, 12, 0)}, At(1, 12, 0), false, -1, 0},
         {"closed 11:00 skipped, open completed", {At(1, 11, 0), 0}, At(1, 12, 0), true, 1, 0},
         {"two open rows: the lower id is completed", {0, 0}, At(1, 12, 0), true, 0, 0},
-        {"pilot name compared with case", {At(1, 12, 0)}, At(1, 12, 0), true, -1, 1,
+        {"pilot name compared with case",
+         {At(1, 12, 0)},
+         At(1, 12, 0),
+         true,
+         -1,
+         1,
          [](TVantreloEintrag& e) { e.Pilot = QStringLiteral("max flieger"); }},
-        {"other frequency set", {At(1, 12, 0)}, At(1, 12, 0), true, -1, 1,
-         [](TVantreloEintrag& e) { e.FrequenzCodes = {f_2400MHz, f_35MHz}; }},
-        {"other designation", {At(1, 12, 0)}, At(1, 12, 0), true, -1, 1,
+        {"other frequency set",
+         {At(1, 12, 0)},
+         At(1, 12, 0),
+         true,
+         -1,
+         1,
+         [](TVantreloEintrag& e) {
+             e.FrequenzCodes = {f_2400MHz, f_35MHz};
+         }},
+        {"other designation",
+         {At(1, 12, 0)},
+         At(1, 12, 0),
+         true,
+         -1,
+         1,
          [](TVantreloEintrag& e) { e.setModellbezeichnung(QStringLiteral("Rex 2")); }},
-        {"other start millisecond", {At(1, 12, 0)}, At(1, 12, 0), true, -1, 1,
+        {"other start millisecond",
+         {At(1, 12, 0)},
+         At(1, 12, 0),
+         true,
+         -1,
+         1,
          [](TVantreloEintrag& e) { e.Start += 1.0 / 86400000.0; }},
     };
     for (const auto& c : cases) {
@@ -222,8 +249,7 @@ TEST_F(EntryStorageTest, CacheSharesEntriesWithTheirHolders) {
 
 TEST_F(EntryStorageTest, WorkerAndMainThreadSaveWithoutMixingUpIds) {
     constexpr int kEach = 60;
-    auto saveMany = [this](const QString& pilot, std::vector<std::shared_ptr<TVantreloEintrag>>& out,
-                           bool check) {
+    auto saveMany = [this](const QString& pilot, std::vector<std::shared_ptr<TVantreloEintrag>>& out, bool check) {
         for (int i = 0; i < kEach; ++i) {
             auto e = Line(At(1, 12, 0) + i / 1440.0, check);
             e->Pilot = pilot;
@@ -237,8 +263,7 @@ TEST_F(EntryStorageTest, WorkerAndMainThreadSaveWithoutMixingUpIds) {
     t.join();
     EXPECT_EQ(rows(), 2 * kEach);
     for (const auto* list : {&worker, &main})
-        for (const auto& e : *list)
-            EXPECT_EQ(rowValue(e->ID(), "PilotenName").toString(), e->Pilot);
+        for (const auto& e : *list) EXPECT_EQ(rowValue(e->ID(), "PilotenName").toString(), e->Pilot);
 }
 
 TEST_F(EntryStorageTest, CleanDataKeepsTheRetentionPeriod) {
@@ -264,8 +289,7 @@ TEST_F(EntryStorageTest, CleanDataKeepsTheRetentionPeriod) {
     EXPECT_EQ(rows(), 4);
     v->CleanData(false, cutDay + 0.75);
     EXPECT_EQ(rows(), 2);
-    for (int id = 1; id <= 4; ++id)
-        EXPECT_EQ(!rowValue(id, "ID").isNull(), rowsIn[id - 1].survives) << id;
+    for (int id = 1; id <= 4; ++id) EXPECT_EQ(!rowValue(id, "ID").isNull(), rowsIn[id - 1].survives) << id;
 }
 
 TEST_F(EntryStorageTest, CleanDataEmptiesTheWorkFoldersOnly) {

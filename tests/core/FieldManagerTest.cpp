@@ -1,5 +1,6 @@
-#include <QDateTime>
 #include <gtest/gtest.h>
+
+#include <QDateTime>
 
 #include "FieldManager.h"
 #include "TestSupport.h"
@@ -7,12 +8,13 @@
 
 namespace {
 
-TDateTime at(int day, int hour, int minute = 0) { return EncodeDateTime(QDate(2026, 5, day), QTime(hour, minute)); }
+TDateTime at(int day, int hour, int minute = 0) {
+    return EncodeDateTime(QDate(2026, 5, day), QTime(hour, minute));
+}
 
 QByteArray bytes(int n) {
     QByteArray b(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i)
-        b[i] = char(i * 7 + 3);
+    for (int i = 0; i < n; ++i) b[i] = char(i * 7 + 3);
     return b;
 }
 
@@ -68,8 +70,7 @@ TEST_F(FieldManagerTest, EmptyTableAndColumnWalk) {
 
     const QStringList expected = db->tbVantrelo()->fieldNames();
     QStringList seen;
-    for (fm.FieldFirst(); !fm.isEndOfFields(); fm.FieldNext())
-        seen << fm.FieldName();
+    for (fm.FieldFirst(); !fm.isEndOfFields(); fm.FieldNext()) seen << fm.FieldName();
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(fm.Field(), nullptr);
     EXPECT_EQ(fm.FieldName(), QString());
@@ -144,7 +145,8 @@ TEST_F(FieldManagerTest, ValuesInTheirExportTextForms) {
     EXPECT_THROW(fm.AsString(QStringLiteral("Fehlt")), EFieldManagerError);
 
     // Site coordinates: German decimal comma in the text, a number as variant.
-    TSqlQuery q(db->Connection(), QStringLiteral("INSERT INTO tbOrte (Bezeichnung, Latitude, Longitude) VALUES (?, ?, ?)"));
+    TSqlQuery q(db->Connection(),
+                QStringLiteral("INSERT INTO tbOrte (Bezeichnung, Latitude, Longitude) VALUES (?, ?, ?)"));
     q.bind(1, QStringLiteral("Nord"));
     q.bind(2, 51.2345);
     q.bind(3, 7);
@@ -190,8 +192,8 @@ TEST_F(FieldManagerTest, BoundFiltersMatchNamesLiterally) {
     TFieldManager fm(db->Connection(), QStringLiteral("tbVantrelo"));
     fm.SetWhere(period, {DateToDbText(QDate(2026, 5, 2)), DateToDbText(QDate(2026, 5, 3))});
     fm.SetOrder(QStringLiteral("order by Start desc"));
-    EXPECT_EQ(fm.StatementText(), QStringLiteral("select * from tbVantrelo\n") + period +
-                                      QStringLiteral("\norder by Start desc"));
+    EXPECT_EQ(fm.StatementText(),
+              QStringLiteral("select * from tbVantrelo\n") + period + QStringLiteral("\norder by Start desc"));
     EXPECT_EQ(pilots(fm), (QStringList{"Carl", "Bert"}));
     fm.DatasetLast();
     EXPECT_EQ(fm.AsString(QStringLiteral("PilotenName")), QStringLiteral("Bert"));

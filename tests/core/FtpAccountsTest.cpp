@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <gtest/gtest.h>
 #include <thread>
 
 #include "TestSupport.h"
@@ -103,8 +104,7 @@ TEST_F(FtpAccountsTest, GuestAccessOfTodayOverridesEveryAccount) {
     EXPECT_EQ(g.ID, -2);
     EXPECT_EQ(g.OrtId, -2);
 
-    for (int ortId : {5, 7, -1})
-        EXPECT_EQ(hostFor(ortId, false), QStringLiteral("gast.example.org")) << ortId;
+    for (int ortId : {5, 7, -1}) EXPECT_EQ(hostFor(ortId, false), QStringLiteral("gast.example.org")) << ortId;
     EXPECT_EQ(hostFor(-1, true), QStringLiteral("standard.example.org"));
     TFTPRec rec;
     ASSERT_TRUE(v->GetFtpDaten(rec, 5, false));

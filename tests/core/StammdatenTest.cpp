@@ -115,7 +115,8 @@ TEST_F(StammdatenTest, SavedMasterDataIsListedSortedAndReloaded) {
 }
 
 TEST_F(StammdatenTest, FailedSaveKeepsTheObjectAliveButOffThePickers) {
-    ASSERT_TRUE(conn().exec("CREATE TRIGGER refuse BEFORE INSERT ON tbSteuerer BEGIN SELECT RAISE(ABORT, 'voll'); END;"));
+    ASSERT_TRUE(
+        conn().exec("CREATE TRIGGER refuse BEFORE INSERT ON tbSteuerer BEGIN SELECT RAISE(ABORT, 'voll'); END;"));
     TPilot* p = newPilot("Meier", "Max");
     EXPECT_FALSE(v->SavePilot(p));
     EXPECT_EQ(prompter().messages(), QStringList{"Fehler beim Pilot speichern: voll"});
@@ -162,10 +163,11 @@ TEST_F(StammdatenTest, DeletingASiteTakesItsOwnAccountOnly) {
     ASSERT_TRUE(v->SaveOrt(newOrt("Anderer")));
     TSqlDatabase* einst = v->DatabaseManager().EinstConnection();
     ASSERT_NE(einst, nullptr);
-    ASSERT_TRUE(einst->exec("INSERT INTO tbEinstellungen (ID, FTPServer, OrtID) VALUES (1, 'std', -1);"
-                            "INSERT INTO tbEinstellungen (ID, FTPServer, OrtID) VALUES (2, 'gast', -2);"
-                            "INSERT INTO tbEinstellungen (ID, FTPServer, OrtID) VALUES (3, 'platz', 1);"
-                            "INSERT INTO tbEinstellungen (ID, FTPServer, OrtID) VALUES (4, 'anderer', 2);"));
+    ASSERT_TRUE(
+        einst->exec("INSERT INTO tbEinstellungen (ID, FTPServer, OrtID) VALUES (1, 'std', -1);"
+                    "INSERT INTO tbEinstellungen (ID, FTPServer, OrtID) VALUES (2, 'gast', -2);"
+                    "INSERT INTO tbEinstellungen (ID, FTPServer, OrtID) VALUES (3, 'platz', 1);"
+                    "INSERT INTO tbEinstellungen (ID, FTPServer, OrtID) VALUES (4, 'anderer', 2);"));
     ASSERT_TRUE(conn().exec("INSERT INTO tbVantrelo (OrtID, Aufstiegsort) VALUES (1, 'Platz')"));
 
     EXPECT_TRUE(v->CanDeleteGelaende(1));
@@ -231,11 +233,9 @@ TEST_F(StammdatenTest, StammValueExistsComparesTrimmedAndCaseBlind) {
     EXPECT_TRUE(v->StammValueExists(m, id));
     EXPECT_EQ(id, stored->ID());
     for (auto change : std::initializer_list<void (*)(TFlugmodell&)>{
-             [](TFlugmodell& x) { x.Kanal = "8"; },
-             [](TFlugmodell& x) { x.ModellTypCodes = {fmt_Segler}; },
+             [](TFlugmodell& x) { x.Kanal = "8"; }, [](TFlugmodell& x) { x.ModellTypCodes = {fmt_Segler}; },
              [](TFlugmodell& x) { x.MotorTypCodes = {mt_Turbine}; },
-             [](TFlugmodell& x) { x.GewichtsKlasse = kg_bis_25kg; },
-             [](TFlugmodell& x) { x.Frequenz = f_35MHz; }}) {
+             [](TFlugmodell& x) { x.GewichtsKlasse = kg_bis_25kg; }, [](TFlugmodell& x) { x.Frequenz = f_35MHz; }}) {
         TFlugmodell other(m);
         change(other);
         EXPECT_FALSE(v->StammValueExists(other, id));
@@ -244,7 +244,8 @@ TEST_F(StammdatenTest, StammValueExistsComparesTrimmedAndCaseBlind) {
 }
 
 TEST_F(StammdatenTest, StammValueExistsNeverMatchesNullColumns) {
-    ASSERT_TRUE(conn().exec("INSERT INTO tbOrte (ID, Bezeichnung, Strasse, Plz, Ort) VALUES (5, 'Platz', NULL, '', '')"));
+    ASSERT_TRUE(
+        conn().exec("INSERT INTO tbOrte (ID, Bezeichnung, Strasse, Plz, Ort) VALUES (5, 'Platz', NULL, '', '')"));
     int id = 0;
     std::unique_ptr<TOrt> o(newOrt("Platz"));
     EXPECT_FALSE(v->StammValueExists(*o, id));
@@ -385,8 +386,7 @@ TEST_F(StammdatenTest, ImportWorkerSavesWhileThePickersAreFilled) {
         done = true;
     });
     TRecordingPicker combo;
-    while (!done)
-        v->FillComboPilot(combo, -1);
+    while (!done) v->FillComboPilot(combo, -1);
     worker.join();
     v->FillComboPilot(combo, -1);
     EXPECT_EQ(combo.Count(), 40);

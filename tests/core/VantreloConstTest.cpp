@@ -44,8 +44,7 @@ TEST(VantreloConst, StoredDisplayShortAndLegendForms) {
         // Bits beyond the enumeration never show up.
         {MotorTypesToStr(TModellMotorTypes::fromBits(0xE1), true, false), "0"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.actual, QString::fromUtf8(c.expected)) << c.expected;
+    for (const auto& c : cases) EXPECT_EQ(c.actual, QString::fromUtf8(c.expected)) << c.expected;
 }
 
 TEST(VantreloConst, OnlyTheNamesAndWordsTranslate) {
@@ -112,8 +111,7 @@ TEST(VantreloConst, StammArtByFileName) {
         {"Orte.vts", sa_None},
         {"", sa_None},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(GetStammArtByFileName(QString::fromLatin1(c.name)), c.art) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(GetStammArtByFileName(QString::fromLatin1(c.name)), c.art) << c.name;
     EXPECT_STREQ(StammdatenDateiNamen[sa_Modell], "Vantrelo_Modelle.vts");
 }
 

@@ -1,5 +1,6 @@
-#include <QDir>
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 #include "ModellRec.h"
 #include "SqliteDb.h"

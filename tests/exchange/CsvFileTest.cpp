@@ -1,5 +1,6 @@
-#include <QFile>
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include "CsvFile.h"
 #include "ExchangeFixture.h"
@@ -14,8 +15,7 @@ protected:
         if (unvollstaendig)
             *unvollstaendig = csv.Unvollstaendig();
         QList<QStringList> rows;
-        for (const auto& row : csv.Rows())
-            rows << row->Werte;
+        for (const auto& row : csv.Rows()) rows << row->Werte;
         return rows;
     }
 };
@@ -35,17 +35,17 @@ TEST_F(CsvFileTest, LogbookTableWithLegendsAndEveryKindOfCell) {
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     const QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0],
-              QStringLiteral(
-                  "PilotenName;Datum;Beginn;Ende;Modellbezeichnung;"
-                  "\"ModellTypCodes (Codes: 0->Motorflugzeug, 1->Segler, 2->Hubschrauber, 3->Multikopter, "
-                  "4->Luftschiff, 5->Ballon, 6->Gleitschirm, 7->Rakete)\";"
-                  "\"MotorTypCodes (Codes: 0-Ohne, 1-Elektrisch, 2-Verbrenner, 3-Turbine, 4-Raketenantrieb)\";"
-                  "\"Gewichtsklassen (Codes: 0->bis 250g, 1->bis 2kg, 2->bis 12kg, 3->bis 25kg, 4->bis 150kg)\";"
-                  "Aufstiegsort;"
-                  "\"FrequenzCodes (Codes: 0->2.4Ghz, 1->35MHz, 2->40MHz, 3->868MHz, 4->1900MHz, 5->5000MHz, "
-                  "6->5.8Ghz, 7->Sonstige)\";"
-                  "Kanal;Notizen;istFlugleiter;hatSchulungsnachweis;wurdeImportiert;istGueltig;"));
+    EXPECT_EQ(
+        lines[0],
+        QStringLiteral("PilotenName;Datum;Beginn;Ende;Modellbezeichnung;"
+                       "\"ModellTypCodes (Codes: 0->Motorflugzeug, 1->Segler, 2->Hubschrauber, 3->Multikopter, "
+                       "4->Luftschiff, 5->Ballon, 6->Gleitschirm, 7->Rakete)\";"
+                       "\"MotorTypCodes (Codes: 0-Ohne, 1-Elektrisch, 2-Verbrenner, 3-Turbine, 4-Raketenantrieb)\";"
+                       "\"Gewichtsklassen (Codes: 0->bis 250g, 1->bis 2kg, 2->bis 12kg, 3->bis 25kg, 4->bis 150kg)\";"
+                       "Aufstiegsort;"
+                       "\"FrequenzCodes (Codes: 0->2.4Ghz, 1->35MHz, 2->40MHz, 3->868MHz, 4->1900MHz, 5->5000MHz, "
+                       "6->5.8Ghz, 7->Sonstige)\";"
+                       "Kanal;Notizen;istFlugleiter;hatSchulungsnachweis;wurdeImportiert;istGueltig;"));
     EXPECT_EQ(lines[1], QStringLiteral("\"Meier, Max\";01.05.2026;14:05:00;00:00:00;\"Rex 3\";\"0, 3\";\"1\";\"2\";"
                                        "\"Flugplatz Nord, Hauptstr. 1\";\"0\";\"5\";\"\xC4rger mit \"\"Wind\"\"\";"
                                        "False;True;False;True;"));
@@ -84,8 +84,7 @@ TEST_F(CsvFileTest, ReaderGivesValuesBackAsWritten) {
         {"\"M\xFCller\";\"\x80\";", {{QStringLiteral("Müller"), QStringLiteral("€"), e}}},
         {"", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(lies(c.inhalt), c.rows) << c.inhalt.constData();
+    for (const Case& c : cases) EXPECT_EQ(lies(c.inhalt), c.rows) << c.inhalt.constData();
 }
 
 TEST_F(CsvFileTest, ReaderDropsARowCutOffInsideQuotes) {

@@ -1,19 +1,20 @@
 // The server download pass against real FTPS and SFTP servers on loopback,
 // and two installations exchanging their logbooks through one server.
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <arpa/inet.h>
-#include <atomic>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "SFTPImporter.h"
@@ -193,8 +194,7 @@ TEST_P(DownloadPassTest, BadServersAndAccountsGiveAClearMessageAndTouchNothing) 
     };
     const QString standardPort = ftps() ? QStringLiteral("21") : QStringLiteral("22");
     for (const Case& k : {Case{QString::number(garbage.Port()), QString::number(garbage.Port()), false},
-                          Case{QString::number(TTestServer::FreePort()), {}, true},
-                          Case{QString(), standardPort, true},
+                          Case{QString::number(TTestServer::FreePort()), {}, true}, Case{QString(), standardPort, true},
                           Case{QStringLiteral("abc"), QStringLiteral("abc"), true}}) {
         SCOPED_TRACE(k.port.toStdString());
         prompter().clear();

@@ -2,14 +2,15 @@
 // A logbook database in a fresh folder with the Export and Pdf folders, a
 // way to put rows into it, and recording doubles for the mail hand-off.
 
+#include <gtest/gtest.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QThread>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-#include <gtest/gtest.h>
+#include <QThread>
 #include <memory>
 
 #include "DateTimeLib.h"
@@ -49,8 +50,7 @@ public:
         QString body, subject;
     };
     bool SendEmailWithAttachment(const QStringList& to, const QStringList& cc, const QStringList&,
-                                 const QStringList& attachments, const QString& body,
-                                 const QString& subject) override {
+                                 const QStringList& attachments, const QString& body, const QString& subject) override {
         if (!fThrow.isEmpty())
             throw std::runtime_error(fThrow.toStdString());
         mails.push_back({to, cc, attachments, body, subject});
@@ -120,8 +120,7 @@ protected:
     static QByteArray signaturePng() {
         QImage image(150, 50, QImage::Format_RGB32);
         image.fill(Qt::white);
-        for (int x = 10; x < 140; ++x)
-            image.setPixel(x, 25 + (x % 20) - 10, qRgb(0, 0, 160));
+        for (int x = 10; x < 140; ++x) image.setPixel(x, 25 + (x % 20) - 10, qRgb(0, 0, 160));
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);

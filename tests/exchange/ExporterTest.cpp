@@ -1,8 +1,9 @@
+#include <zip.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <thread>
-#include <QFileInfo>
-#include <zip.h>
 
 #include "ExportFixture.h"
 
@@ -43,8 +44,8 @@ TEST_F(ExportTest, FileNamesCarryPeriodAndInstallationId) {
         TDateTime von, bis;
         QString expected;
     } cases[] = {
-        {at(5, 1, 8), 0, QStringLiteral("Vantrelo_010526_%1.CSV")},                   // no to-date
-        {at(5, 1, 8), at(5, 1, 20), QStringLiteral("Vantrelo_010526_%1_1.CSV")},      // same day, other time
+        {at(5, 1, 8), 0, QStringLiteral("Vantrelo_010526_%1.CSV")},               // no to-date
+        {at(5, 1, 8), at(5, 1, 20), QStringLiteral("Vantrelo_010526_%1_1.CSV")},  // same day, other time
         {at(5, 1), at(5, 31), QStringLiteral("Vantrelo_010526_310526_%1.CSV")},
         {at(5, 1), at(5, 31), QStringLiteral("Vantrelo_010526_310526_%1_1.CSV")},  // second export beside the first
     };
@@ -144,9 +145,10 @@ TEST_F(ExportTest, ZipReplacesPackedFilesAndIsMailed) {
 
     const QString zip = QDir(exportDir()).filePath(QStringLiteral("Vantrelo_010526_%1.ZIP").arg(kId));
     EXPECT_EQ(r.CreatedFiles, QStringList{zip});
-    EXPECT_EQ(zipMembers(zip), (QStringList{QStringLiteral("Vantrelo_Orte.vts"), QStringLiteral("Vantrelo_010526_%1.PDF").arg(kId),
-                                            QStringLiteral("Vantrelo_010526_%1.CSV").arg(kId),
-                                            QStringLiteral("Vantrelo_010526_%1.VTD").arg(kId)}));
+    EXPECT_EQ(zipMembers(zip),
+              (QStringList{QStringLiteral("Vantrelo_Orte.vts"), QStringLiteral("Vantrelo_010526_%1.PDF").arg(kId),
+                           QStringLiteral("Vantrelo_010526_%1.CSV").arg(kId),
+                           QStringLiteral("Vantrelo_010526_%1.VTD").arg(kId)}));
     EXPECT_EQ(filesIn(exportDir()), QStringList{QFileInfo(zip).fileName()}) << "packed files are gone";
     EXPECT_TRUE(filesIn(pdfDir()).isEmpty());
 
@@ -262,7 +264,8 @@ TEST_F(ExportTest, PdfIsShownWhenAsked) {
     e.ExPDF = e.PDFAnzeigen = true;
     const TExportResultRec r = run(e);
     ASSERT_EQ(r.CreatedFiles.size(), 1);
-    EXPECT_EQ(prompter().openedUrls(), QStringList{QUrl::fromLocalFile(r.CreatedFiles[0]).toString(QUrl::FullyEncoded)});
+    EXPECT_EQ(prompter().openedUrls(),
+              QStringList{QUrl::fromLocalFile(r.CreatedFiles[0]).toString(QUrl::FullyEncoded)});
 }
 
 // On the export worker, showing the PDF and the mail hand-off run on the
@@ -277,8 +280,7 @@ TEST_F(ExportTest, WorkerHandsPdfAndMailToTheMainThread) {
         r = run(e);
         done = true;
     });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
     ASSERT_EQ(r.CreatedFiles.size(), 1);
     EXPECT_EQ(prompter().openedUrls().size(), 1);

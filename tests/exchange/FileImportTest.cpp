@@ -1,12 +1,13 @@
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <thread>
 #include <vector>
-#include <zip.h>
 
 #include "ImportRec.h"
 #include "ImportServices.h"
@@ -20,9 +21,13 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-TDateTime At(int day, int h, int m = 0) { return EncodeDateTime(QDate(2026, 5, day), QTime(h, m)); }
+TDateTime At(int day, int h, int m = 0) {
+    return EncodeDateTime(QDate(2026, 5, day), QTime(h, m));
+}
 
-QString Text(TDateTime t) { return t == 0 ? QString() : FormatDateTime(t); }
+QString Text(TDateTime t) {
+    return t == 0 ? QString() : FormatDateTime(t);
+}
 
 // One logbook line as another installation writes it.
 struct Zeile {
@@ -35,9 +40,10 @@ struct Zeile {
 QByteArray Vtd(const std::vector<Zeile>& zeilen) {
     QString body;
     for (const Zeile& z : zeilen)
-        body += QStringLiteral("<Eintrag><PilotenName>%1</PilotenName><Start>%2</Start><Ende>%3</Ende>"
-                               "<Modellbezeichnung>Rex</Modellbezeichnung><Kanal>5</Kanal>"
-                               "<Notizen><![CDATA[%4]]></Notizen></Eintrag>\n")
+        body += QStringLiteral(
+                    "<Eintrag><PilotenName>%1</PilotenName><Start>%2</Start><Ende>%3</Ende>"
+                    "<Modellbezeichnung>Rex</Modellbezeichnung><Kanal>5</Kanal>"
+                    "<Notizen><![CDATA[%4]]></Notizen></Eintrag>\n")
                     .arg(z.pilot, Text(z.start), Text(z.ende), z.notizen);
     return (QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Vantrelo>\n") + body +
             QStringLiteral("</Vantrelo>\n"))
@@ -182,8 +188,9 @@ TEST_F(FileImportTest, MasterDataFileArrivingTwiceReplacesItsBackupAndAddsOnlyNe
     bekannt->Name = QStringLiteral("Meier");
     bekannt->VorName = QStringLiteral("Max");
     ASSERT_TRUE(v->SavePilot(bekannt));
-    const QByteArray first = "Name;VorName;hatSchulungsnachweis;\r\n"
-                             "\"Meier\";\"Max\";False;\r\n\"Schulz\";\"Eva\";True;\r\n";
+    const QByteArray first =
+        "Name;VorName;hatSchulungsnachweis;\r\n"
+        "\"Meier\";\"Max\";False;\r\n\"Schulz\";\"Eva\";True;\r\n";
     writeFile(import(QStringLiteral("Vantrelo_Piloten.vts")), first);
     writeFile(import(QStringLiteral("Notizen.vts")), "x");
 
@@ -236,15 +243,14 @@ TEST_F(FileImportTest, ZipArchiveBringsItsTopLevelVtdFilesOnly) {
 TEST_F(FileImportTest, ZipEntriesLeavingTmpZipOrBeingLinksAreRefused) {
     const QByteArray good = Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}});
     const QByteArray evil = Vtd({{QStringLiteral("Böse"), At(1, 9), At(1, 10), {}}});
-    WriteZip(import(QStringLiteral("Post.zip")),
-             {{"gut.vtd", good},
-              {"../boese1.vtd", evil},
-              {"../../boese2.vtd", evil},
-              {"/tmp/boese3.vtd", evil},
-              {"sub\\..\\..\\boese4.vtd", evil},
-              {"C:/boese5.vtd", evil},
-              {"link.vtd", "../../Vantrelo.db", S_IFLNK | 0777},
-              {"ordner/tief.vtd", evil}});
+    WriteZip(import(QStringLiteral("Post.zip")), {{"gut.vtd", good},
+                                                  {"../boese1.vtd", evil},
+                                                  {"../../boese2.vtd", evil},
+                                                  {"/tmp/boese3.vtd", evil},
+                                                  {"sub\\..\\..\\boese4.vtd", evil},
+                                                  {"C:/boese5.vtd", evil},
+                                                  {"link.vtd", "../../Vantrelo.db", S_IFLNK | 0777},
+                                                  {"ordner/tief.vtd", evil}});
 
     const TImportRec r = run();
     EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
@@ -276,7 +282,8 @@ TEST_F(FileImportTest, DamagedZipEndsTheImportAndStaysInTheImportFolder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(import(QStringLiteral("kaputt.zip")), c.bytes);
-        writeFile(import(QStringLiteral("Vantrelo_Piloten.vts")), "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n");
+        writeFile(import(QStringLiteral("Vantrelo_Piloten.vts")),
+                  "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n");
         const TImportRec r = run();
         EXPECT_FALSE(r.Fertig);
         EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: kaputt.zip: ")))
@@ -339,7 +346,8 @@ TEST_F(FileImportTest, NamedFileChoosesWhatIsImported) {
 // line of a file is handed over: the duplicate search for it cannot run.
 class TTableVanishingServices : public IImportServices {
 public:
-    TTableVanishingServices(std::shared_ptr<IImportServices> real, TSqlDatabase& db) : fReal(std::move(real)), fDb(db) {}
+    TTableVanishingServices(std::shared_ptr<IImportServices> real, TSqlDatabase& db)
+        : fReal(std::move(real)), fDb(db) {}
     void ReadVtdEntries(const QString& aFile, const std::function<bool(TVantreloEintragPtr)>& take) override {
         int n = 0;
         fReal->ReadVtdEntries(aFile, [&](TVantreloEintragPtr eintrag) {

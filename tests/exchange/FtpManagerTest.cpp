@@ -1,6 +1,10 @@
 // The server client against real FTPS (vsftpd) and SFTP (OpenSSH) servers on
 // loopback, plus the parts that need no server.
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,10 +12,7 @@
 #include <QSet>
 #include <atomic>
 #include <chrono>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 #include <map>
-#include <sys/stat.h>
 #include <thread>
 
 #include "FtpLib.h"
@@ -28,15 +29,13 @@ const QString NetworkHint = QStringLiteral("Prüfen Sie Ihre Internet/Wlan Verbi
 
 QSet<QString> fileNames(const TFtpManager& ftp) {
     QSet<QString> names;
-    for (const TFtpFileData& f : ftp.FileList())
-        names.insert(f.Filename);
+    for (const TFtpFileData& f : ftp.FileList()) names.insert(f.Filename);
     return names;
 }
 
 QSet<QString> dirNames(const TFtpManager& ftp) {
     QSet<QString> names;
-    for (const TFtpDirData& d : ftp.DirList())
-        names.insert(d.Dirname);
+    for (const TFtpDirData& d : ftp.DirList()) names.insert(d.Dirname);
     return names;
 }
 
@@ -79,10 +78,9 @@ TEST(FtpListingTest, KeepsFoldersAndFilesWithTheirNamesAndTimes) {
         "not a listing line\r\n";
     const QList<TFtpListEntry> entries = ParseFtpListing(listing, true, now);
     QStringList names;
-    for (const TFtpListEntry& e : entries)
-        names << (e.IsDir ? "d:" : "f:") + e.Name;
-    EXPECT_EQ(names, QStringList({"d:12.05.2024", "f:Jahres Ende.vtd", "f: lead space", "d:13.12.2026",
-                                  "f:dos file.zip"}));
+    for (const TFtpListEntry& e : entries) names << (e.IsDir ? "d:" : "f:") + e.Name;
+    EXPECT_EQ(names,
+              QStringList({"d:12.05.2024", "f:Jahres Ende.vtd", "f: lead space", "d:13.12.2026", "f:dos file.zip"}));
     ASSERT_EQ(entries.size(), 5);
     EXPECT_EQ(entries[0].Modified.toUTC(), QDateTime(QDate(2026, 12, 13), QTime(13, 55), Qt::UTC));
     // "Dec 31" ahead of 13 December belongs to the year before.
@@ -96,8 +94,8 @@ TEST(FtpListingTest, NamesThatCouldLeaveTheFolderAreUnsafe) {
     for (const QString& bad : {QString(), QString("."), QString(".."), QString("a/b"), QString("a\\b"),
                                QString("new\nline"), QString("bell\x07"), QString("tab\tname")})
         EXPECT_FALSE(IsSafeRemoteName(bad)) << bad.toStdString();
-    for (const QString& good : {QString("x.vtd"), QString("..."), QString("12.05.2024"), QString(" blank "),
-                                QString("Übersicht.pdf")})
+    for (const QString& good :
+         {QString("x.vtd"), QString("..."), QString("12.05.2024"), QString(" blank "), QString("Übersicht.pdf")})
         EXPECT_TRUE(IsSafeRemoteName(good)) << good.toStdString();
 }
 

@@ -1,6 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QUrlQuery>
-#include <gtest/gtest.h>
 
 #include "MailHandOff.h"
 #include "TestSupport.h"
@@ -108,9 +109,7 @@ protected:
             args.removeLast();
         return args;
     }
-    bool send(TMailHandOff& handOff) {
-        return handOff.SendEmailWithAttachment(to, cc, {}, files, body, subject);
-    }
+    bool send(TMailHandOff& handOff) { return handOff.SendEmailWithAttachment(to, cc, {}, files, body, subject); }
 
     QStringList to{"verein@example.org"};
     QStringList cc{"chef@example.org"};
@@ -121,22 +120,20 @@ protected:
 
 TEST_F(MailHandOffTest, LauncherGetsEveryPartAsItsOwnArgument) {
     files = QStringList{path("Vantrelo 1.vtd"), path("it's a \"test\" $HOME `x`.pdf")};
-    for (const QString& file : files)
-        writeFile(file, "x");
+    for (const QString& file : files) writeFile(file, "x");
     TMailHandOff handOff(fakeLauncher(0));
 
     EXPECT_TRUE(send(handOff));
-    EXPECT_EQ(recordedArguments(),
-              (QStringList{"--utf8", "--to", to[0], "--cc", cc[0], "--subject", subject, "--body", body, "--attach",
-                           files[0], "--attach", files[1]}));
+    EXPECT_EQ(recordedArguments(), (QStringList{"--utf8", "--to", to[0], "--cc", cc[0], "--subject", subject, "--body",
+                                                body, "--attach", files[0], "--attach", files[1]}));
     EXPECT_TRUE(prompter().openedUrls().isEmpty());
 }
 
 TEST_F(MailHandOffTest, EmptyPartsAreLeftOutOfTheLauncherCall) {
     TMailHandOff handOff(fakeLauncher(0));
     EXPECT_TRUE(handOff.SendEmailWithAttachment({"a@x.de;b@y.de", ""}, {""}, {}, {}, {}, "Export Vantrelo"));
-    EXPECT_EQ(recordedArguments(), (QStringList{"--utf8", "--to", "a@x.de", "--to", "b@y.de", "--subject",
-                                                "Export Vantrelo"}));
+    EXPECT_EQ(recordedArguments(),
+              (QStringList{"--utf8", "--to", "a@x.de", "--to", "b@y.de", "--subject", "Export Vantrelo"}));
 }
 
 TEST_F(MailHandOffTest, FailingOrMissingLauncherFallsBackToTheLink) {

@@ -33,8 +33,7 @@ TEST(PdfCalcRec, ColumnEdgesFromPercentages) {
     const TPDFCalcRec calc = reportLayout();
     const double expected[] = {56.68, 77.08, 97.48, 117.88, 260.67, 296.37, 332.07, 383.07, 444.26};
     ASSERT_EQ(calc.CellXPos.size(), 9);
-    for (int i = 0; i < 9; ++i)
-        EXPECT_NEAR(calc.CellXPos[i], expected[i], 0.01) << i;
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(calc.CellXPos[i], expected[i], 0.01) << i;
     EXPECT_NEAR(calc.CellWidths[3], 142.79, 0.01);
 }
 
@@ -56,9 +55,9 @@ TEST(PdfCalcRec, WrapsCellsAtWordsWithinTheColumn) {
         EXPECT_FALSE(line.startsWith(QLatin1Char(' '))) << "wrapped between words";
     }
 
-    const QList<QStringList> rows = calc.CalculateRowsInArray(
-        {QStringLiteral("1"), QStringLiteral(" "), QString(), name, QStringLiteral("14:05"), QStringLiteral("15:30"),
-         QStringLiteral("bis 2kg"), QStringLiteral("E, V")});
+    const QList<QStringList> rows =
+        calc.CalculateRowsInArray({QStringLiteral("1"), QStringLiteral(" "), QString(), name, QStringLiteral("14:05"),
+                                   QStringLiteral("15:30"), QStringLiteral("bis 2kg"), QStringLiteral("E, V")});
     ASSERT_EQ(rows.size(), lines.size());
     EXPECT_EQ(rows[0], (QStringList{"1", " ", "", lines[0], "14:05", "15:30", "bis 2kg", "E, V"}));
     EXPECT_EQ(rows[1], (QStringList{"", "", "", lines[1], "", "", "", ""}));
@@ -92,10 +91,17 @@ protected:
 
 TEST_F(PdfReportTest, SectionsPerSiteAndDayWithNotes) {
     insert({.pilot = QStringLiteral("Anna Berg"), .schulung = true});
-    insert({.pilot = QStringLiteral("Bernd Ott"), .site = QStringLiteral("FLUGPLATZ NORD"), .start = at(5, 1, 16),
-            .ende = at(5, 1, 16, 45), .gewichte = QStringLiteral("0, 2"), .motoren = QStringLiteral("0")});
-    insert({.pilot = QStringLiteral("Carl Dorn"), .start = at(5, 1, 17), .ende = 0,
-            .modell = QStringLiteral("Flugleiterdienst"), .notizen = QStringLiteral("  Wind stark\r\nPiste nass "),
+    insert({.pilot = QStringLiteral("Bernd Ott"),
+            .site = QStringLiteral("FLUGPLATZ NORD"),
+            .start = at(5, 1, 16),
+            .ende = at(5, 1, 16, 45),
+            .gewichte = QStringLiteral("0, 2"),
+            .motoren = QStringLiteral("0")});
+    insert({.pilot = QStringLiteral("Carl Dorn"),
+            .start = at(5, 1, 17),
+            .ende = 0,
+            .modell = QStringLiteral("Flugleiterdienst"),
+            .notizen = QStringLiteral("  Wind stark\r\nPiste nass "),
             .flugleiter = true});
     insert({.pilot = QStringLiteral("Anna Berg"), .start = at(5, 2, 9, 15, 59), .ende = at(5, 2, 9, 59)});
 
@@ -108,7 +114,8 @@ TEST_F(PdfReportTest, SectionsPerSiteAndDayWithNotes) {
         QStringLiteral("Der Pilot bestätigt, Kenntnis zu haben von"),
         QStringLiteral("- den Verbandsregeln, die für sein Flugvorhaben relevant sind,"),
         QStringLiteral("- der Fluggeländeordnung, sofern eine solche für das beflogene Gelände besteht,"),
-        QStringLiteral("- der Erlaubnis des örtlichen Luftamts, soweit sein Flugvorhaben erlaubnisbedürftig ist, sowie"),
+        QStringLiteral(
+            "- der Erlaubnis des örtlichen Luftamts, soweit sein Flugvorhaben erlaubnisbedürftig ist, sowie"),
         QStringLiteral("- der Erforderlichkeit einer Modellflughalterhaftpflichtversicherung"),
         QStringLiteral("Vantreloeinträge vom 01.05.2026"),
         QStringLiteral("Aufstiegs-Ort: FLUGPLATZ NORD"),  // the site text of the section's first row
@@ -145,11 +152,11 @@ TEST_F(PdfReportTest, EmptyPeriodGivesOneEmptySection) {
     const QStringList l = lines(text);
     ASSERT_GE(l.size(), 6);
     const QString today = DateToDDMMYYYY(Now());
-    EXPECT_EQ(l.mid(l.size() - 6), (QStringList{QStringLiteral("Vantreloeinträge vom ") + today,
-                                                 QStringLiteral("Aufstiegs-Ort:"),
-                                                 QStringLiteral("Nr FL SN Pilot: Start: Ende: Gewicht: Antrieb:"),
-                                                 QStringLiteral("Besondere Bemerkungen:"), QStringLiteral("- keine -"),
-                                                 QStringLiteral("Ende: ") + today}));
+    EXPECT_EQ(l.mid(l.size() - 6),
+              (QStringList{QStringLiteral("Vantreloeinträge vom ") + today, QStringLiteral("Aufstiegs-Ort:"),
+                           QStringLiteral("Nr FL SN Pilot: Start: Ende: Gewicht: Antrieb:"),
+                           QStringLiteral("Besondere Bemerkungen:"), QStringLiteral("- keine -"),
+                           QStringLiteral("Ende: ") + today}));
 }
 
 TEST_F(PdfReportTest, LongNameWrapsInItsColumn) {
@@ -183,7 +190,8 @@ TEST_F(PdfReportTest, SignaturesFollowTheirRowsOverPages) {
     const QStringList pages = text.split(QLatin1Char('\f'));
     ASSERT_GE(pages.size(), 4);
     int rows = 0;
-    static const QRegularExpression rowLine(QStringLiteral("^[ ]*\\d+[ ]+Pilot \\d+"), QRegularExpression::MultilineOption);
+    static const QRegularExpression rowLine(QStringLiteral("^[ ]*\\d+[ ]+Pilot \\d+"),
+                                            QRegularExpression::MultilineOption);
     for (int page = 1; page <= pages.size(); ++page) {
         const int rowsOnPage = int(pages[page - 1].count(rowLine));
         EXPECT_EQ(imagesPerPage.value(page), rowsOnPage) << "page " << page;

@@ -1,6 +1,3 @@
-#include "PDFCreator.h"
-#include "TestSupport.h"
-
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
@@ -10,8 +7,13 @@
 #include <QThread>
 #include <cmath>
 
+#include "PDFCreator.h"
+#include "TestSupport.h"
+
 namespace {
-bool HaveTool(const QString& name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
+bool HaveTool(const QString& name) {
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
 
 QString RunTool(const QString& tool, const QStringList& args) {
     QProcess process;
@@ -39,11 +41,10 @@ QByteArray RedPng(int width, int height) {
 // Digits without blanks, so a wrapped part is found as one word.
 QString Digits(int length) {
     QString text;
-    for (int i = 0; i < length; ++i)
-        text += QChar('0' + i % 10);
+    for (int i = 0; i < length; ++i) text += QChar('0' + i % 10);
     return text;
 }
-}
+}  // namespace
 
 class PdfWriterTest : public TempDirTest {
 protected:
@@ -125,14 +126,12 @@ TEST_F(PdfWriterTest, WrapsLongTextAtTheLeftMarginOfTheNextLine) {
     const double limit = std::trunc(writer->TextBoundsWidth());
     const QString probe = Digits(400);
     int fitting = 0;
-    while (writer->GetTextWidth(probe.left(fitting + 1)) <= limit)
-        ++fitting;
+    while (writer->GetTextWidth(probe.left(fitting + 1)) <= limit) ++fitting;
     ASSERT_GT(fitting, 10);
     const QString text = Digits(fitting + fitting / 2);
     const QString rest = text.mid(fitting);
 
-    for (int i = 0; i < 4; ++i)
-        writer->AddText(QString(), true);
+    for (int i = 0; i < 4; ++i) writer->AddText(QString(), true);
     ASSERT_EQ(writer->AktZeile(), 5);
     EXPECT_DOUBLE_EQ(writer->AddText(200, text, true), writer->RandLinks());
     EXPECT_EQ(writer->AktZeile(), 7);
@@ -160,7 +159,9 @@ TEST_F(PdfWriterTest, PutsAtLeastOneCharacterOnEachLineWhenNothingFits) {
     EXPECT_DOUBLE_EQ(writer->AddText("abc", true), writer->RandLinks());
     EXPECT_EQ(writer->AktZeile(), 4);
     // A character outside the basic plane stays whole.
-    writer->AddText(QString::fromUtf8("\xF0\x9F\x98\x80" "a"), true);
+    writer->AddText(QString::fromUtf8("\xF0\x9F\x98\x80"
+                                      "a"),
+                    true);
     EXPECT_EQ(writer->AktZeile(), 6);
     Finish(*writer);
 }
@@ -331,8 +332,7 @@ TEST_F(PdfWriterTest, FailureOnAWorkerThreadIsShownOnTheMainThread) {
         result = writer.FinishDokument("out.pdf", false, QString());
     });
     worker->start();
-    while (!worker->isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!worker->isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     delete worker;
     EXPECT_FALSE(result);
     EXPECT_EQ(prompter().messages().size(), 1);

@@ -3,13 +3,14 @@
 // loopback, FTPS or SFTP by the test's parameter. The server is started once
 // per protocol for the whole program and emptied before each test.
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
 #include <chrono>
-#include <gtest/gtest.h>
 #include <map>
-#include <sys/stat.h>
 #include <thread>
 
 #include "ExchangeFixture.h"

@@ -1,14 +1,8 @@
 #include "TestServers.h"
 
-#include <map>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
-#include <QThread>
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
@@ -16,6 +10,13 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+#include <map>
 
 namespace {
 
@@ -64,8 +65,7 @@ bool writeText(const QString& path, const QString& text, QString& error) {
 QString randomPassword() {
     static const QString chars = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     QString password;
-    for (int i = 0; i < 24; ++i)
-        password += chars[QRandomGenerator::system()->bounded(int(chars.size()))];
+    for (int i = 0; i < 24; ++i) password += chars[QRandomGenerator::system()->bounded(int(chars.size()))];
     return password;
 }
 
@@ -239,17 +239,17 @@ bool TTestServer::Prepare(QString& error) {
     }
     // The account must reach its folder below the temporary one.
     QFile::setPermissions(fDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                           QFileDevice::ReadOther | QFileDevice::ExeOther);
+                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther);
     QDir(fDir.path()).mkpath("empty");
     ClearRoot();
     fPort = FreePort();
     const QString d = fDir.path();
     if (fKind == Ftps) {
         if (!run(programPath("openssl"),
-                 {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                  "-keyout", d + "/key.pem", "-out", d + "/cert.pem", "-days", "2", "-subj", "/CN=localhost",
-                  "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"},
+                 {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                  d + "/key.pem", "-out", d + "/cert.pem", "-days", "2", "-subj", "/CN=localhost", "-addext",
+                  "subjectAltName=DNS:localhost,IP:127.0.0.1"},
                  error))
             return false;
         const int pasvBase = 30000 + QRandomGenerator::global()->bounded(25000);
@@ -311,8 +311,7 @@ bool TTestServer::Launch(QString& error) {
 void TTestServer::KillSessions() {
     if (fPid <= 0)
         return;
-    for (pid_t pid : descendantsOf(pid_t(fPid)))
-        ::kill(pid, SIGKILL);
+    for (pid_t pid : descendantsOf(pid_t(fPid))) ::kill(pid, SIGKILL);
 }
 
 void TTestServer::Stop() {
@@ -356,4 +355,6 @@ TTestServer* TTestServer::Shared(Kind kind, QString& why, bool& skip) {
     return slot.get();
 }
 
-void TTestServer::StopShared() { sharedServers().clear(); }
+void TTestServer::StopShared() {
+    sharedServers().clear();
+}

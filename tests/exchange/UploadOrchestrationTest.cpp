@@ -2,9 +2,10 @@
 // goes to and how the answers are joined; first with recording services,
 // then against real FTPS and SFTP servers on loopback.
 
-#include <QDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <QDir>
 #include <map>
 #include <vector>
 
@@ -36,7 +37,8 @@ public:
         guids << appGuid;
         TExportResultRec r;
         r.CreatedFiles = filesFor[einst.FilterOrtId];
-        r.resultStr = r.CreatedFiles.isEmpty() ? QStringLiteral("Kein Export durchgeführt") : QStringLiteral("exportiert");
+        r.resultStr =
+            r.CreatedFiles.isEmpty() ? QStringLiteral("Kein Export durchgeführt") : QStringLiteral("exportiert");
         return r;
     }
 
@@ -53,14 +55,12 @@ public:
 
     QStringList exportedSites() const {
         QStringList sites;
-        for (const TExportEinstRec& e : exports)
-            sites << QStringLiteral("%1:%2").arg(e.FilterOrt).arg(e.FilterOrtId);
+        for (const TExportEinstRec& e : exports) sites << QStringLiteral("%1:%2").arg(e.FilterOrt).arg(e.FilterOrtId);
         return sites;
     }
     QStringList uploadHosts() const {
         QStringList hosts;
-        for (const UploadCall& u : uploads)
-            hosts << u.host;
+        for (const UploadCall& u : uploads) hosts << u.host;
         return hosts;
     }
 
@@ -172,8 +172,7 @@ TEST_F(UploadOrchestrationTest, SiteBySiteEachSiteGoesToTheAccountThatAppliesToI
             speichere(konto(QStringLiteral("standard"), -1));
         services->exports.clear();
         services->uploads.clear();
-        for (int id : {alpha, beta, gamma})
-            services->filesFor[id] = {QStringLiteral("site%1.VTD").arg(id)};
+        for (int id : {alpha, beta, gamma}) services->filesFor[id] = {QStringLiteral("site%1.VTD").arg(id)};
 
         const TExportResultRec r = run(upload());
         // In list order (by name), the site's name trimmed; a site without account is not exported.
@@ -199,10 +198,8 @@ TEST_F(UploadOrchestrationTest, AGuestAccessValidTodayTakesEverySiteAndSplitsThe
 }
 
 TEST_F(UploadOrchestrationTest, FailuresStandOnceInSiteOrderAndNeverReadAsSuccess) {
-    for (int id : {alpha, beta, gamma})
-        speichere(konto(QStringLiteral("host%1").arg(id), id));
-    for (int id : {alpha, beta, gamma})
-        services->filesFor[id] = {QStringLiteral("f%1.VTD").arg(id)};
+    for (int id : {alpha, beta, gamma}) speichere(konto(QStringLiteral("host%1").arg(id), id));
+    for (int id : {alpha, beta, gamma}) services->filesFor[id] = {QStringLiteral("f%1.VTD").arg(id)};
     const QString ha = QStringLiteral("host%1").arg(alpha);
     const QString hb = QStringLiteral("host%1").arg(beta);
     const QString hg = QStringLiteral("host%1").arg(gamma);
@@ -325,16 +322,14 @@ TEST_P(UploadServerTest, SiteBySiteToSeveralAccountsAndADeadOne) {
     sued->setOrtsName(QStringLiteral("Süd"));
     auto* ost = new TOrt;
     ost->setOrtsName(QStringLiteral("Ost"));
-    for (TOrt* o : {nord, sued, ost})
-        ASSERT_TRUE(a->SaveOrt(o));
+    for (TOrt* o : {nord, sued, ost}) ASSERT_TRUE(a->SaveOrt(o));
     makeServerDir(QStringLiteral("nord"));
     makeServerDir(QStringLiteral("sued"));
     TFTPRec kNord = account(nord->ID(), QStringLiteral("nord"));
     TFTPRec kSued = account(sued->ID(), QStringLiteral("sued"));
     TFTPRec kOst = account(ost->ID());
     kOst.Port = QString::number(TTestServer::FreePort());
-    for (TFTPRec* k : {&kNord, &kSued, &kOst})
-        ASSERT_TRUE(a->SaveFtpDaten(*k));
+    for (TFTPRec* k : {&kNord, &kSued, &kOst}) ASSERT_TRUE(a->SaveFtpDaten(*k));
     flight(QStringLiteral("Nora Nord"), nord->ID(), 8);
     flight(QStringLiteral("Sven Süd"), sued->ID(), 9);
     flight(QStringLiteral("Olga Ost"), ost->ID(), 10);

@@ -1,6 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 #include "ExchangeFixture.h"
 #include "ExchangeFormat.h"
@@ -14,8 +15,7 @@ namespace {
 int importiere(TVantrelo& v, const QString& file) {
     TVantreloImporter importer;
     int gespeichert = 0;
-    for (const auto& e : importer.DoXMLImport(file))
-        gespeichert += v.SaveEintrag(*e, true) ? 1 : 0;
+    for (const auto& e : importer.DoXMLImport(file)) gespeichert += v.SaveEintrag(*e, true) ? 1 : 0;
     return gespeichert;
 }
 
@@ -103,16 +103,16 @@ TEST_F(VtdFileTest, WritesTheFormOtherInstallationsRead) {
     EXPECT_TRUE(text.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>")));
     static const QRegularExpression element(QStringLiteral("<(\\w+) Typ="));
     QStringList namen;
-    for (const auto& m : element.globalMatch(text))
-        namen << m.captured(1);
+    for (const auto& m : element.globalMatch(text)) namen << m.captured(1);
     EXPECT_EQ(namen.join(QLatin1Char(',')),
               QStringLiteral("PilotenName,Start,Ende,Modellbezeichnung,ModellTypCodes,MotorTypCodes,Gewichtsklassen,"
                              "Aufstiegsort,FrequenzCodes,Kanal,Notizen,istFlugleiter,hatSchulungsnachweis,"
                              "wurdeImportiert,istGueltig,Unterschrift"));
     EXPECT_TRUE(text.contains(QLatin1String("<Start Typ=\"TSQLTimeStampField\">01.05.2026 14:05:00</Start>")));
     EXPECT_TRUE(text.contains(QLatin1String(">30.12.1899</Ende>")));
-    EXPECT_TRUE(text.contains(QLatin1String("<ModellTypCodes Typ=\"TWideMemoField\" Codes=\"0-&gt;Motorflugzeug, "
-                                            "1-&gt;Segler")));
+    EXPECT_TRUE(
+        text.contains(QLatin1String("<ModellTypCodes Typ=\"TWideMemoField\" Codes=\"0-&gt;Motorflugzeug, "
+                                    "1-&gt;Segler")));
     EXPECT_TRUE(text.contains(QLatin1String("Codes=\"0->2.4Ghz, 1->35MHz")) ||
                 text.contains(QLatin1String("Codes=\"0-&gt;2.4Ghz, 1-&gt;35MHz")));
     EXPECT_TRUE(text.contains(QLatin1String(">0, 3</ModellTypCodes>")));
@@ -169,8 +169,7 @@ TEST(VtdParse, DatesOfThisAndOfUsInstallations) {
         {"", 0},
         {"13/40/2026 1:00:00 PM", 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ParseXmlDateTime(QString::fromUtf8(c.text)), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(ParseXmlDateTime(QString::fromUtf8(c.text)), c.expected) << c.text;
     EXPECT_EQ(ParseXmlDateTime(QStringLiteral("5/1/2026 2:05:00") + QChar(0x202F) + QStringLiteral("PM")),
               at(2026, 5, 1, 14, 5));
     EXPECT_EQ(ParseXmlDateTime(QStringLiteral("5/1/2026") + QChar(0x00A0) + QStringLiteral("2:05:00 PM")),
@@ -180,8 +179,7 @@ TEST(VtdParse, DatesOfThisAndOfUsInstallations) {
 TEST(VtdParse, Booleans) {
     for (const char* yes : {"WAHR", "true", "True", "wahr"})
         EXPECT_TRUE(ParseXmlBoolean(QString::fromLatin1(yes))) << yes;
-    for (const char* no : {"Falsch", "1", "", "ja"})
-        EXPECT_FALSE(ParseXmlBoolean(QString::fromLatin1(no))) << no;
+    for (const char* no : {"Falsch", "1", "", "ja"}) EXPECT_FALSE(ParseXmlBoolean(QString::fromLatin1(no))) << no;
     EXPECT_FALSE(ParseXmlBoolean(std::nullopt));
 }
 

@@ -1,5 +1,6 @@
-#include <QFile>
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include "ExchangeFixture.h"
 #include "ExchangeFormat.h"
@@ -23,8 +24,7 @@ int speichereNeue(TVantrelo& v, List& list, bool (TVantrelo::*save)(T*)) {
 
 QStringList orte(TVantrelo& v) {
     QStringList r;
-    for (const TOrt* o : v.ListOrte())
-        r << o->OrtsName() + u'|' + o->Strasse + u'|' + o->Plz + u'|' + o->Ort;
+    for (const TOrt* o : v.ListOrte()) r << o->OrtsName() + u'|' + o->Strasse + u'|' + o->Plz + u'|' + o->Ort;
     return r;
 }
 QStringList piloten(TVantrelo& v) {
@@ -127,8 +127,7 @@ TEST_F(VtsFilesTest, ReadsShortAndLongRowsAndEveryProofForm) {
                   importer);
     ASSERT_EQ(p->Piloten.Count(), 5);
     const bool nachweis[] = {false, true, true, false, false};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(p->Piloten[i]->hatSchulungsnachweis, nachweis[i]) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(p->Piloten[i]->hatSchulungsnachweis, nachweis[i]) << i;
     EXPECT_EQ(p->Piloten[0]->VorName, QStringLiteral("Karl"));
     EXPECT_EQ(p->Piloten[0]->SteuererID(), -1);
 
@@ -151,9 +150,14 @@ TEST_F(VtsFilesTest, ReadsShortAndLongRowsAndEveryProofForm) {
 
 TEST_F(VtsFilesTest, CodePageFilesReadLikeUtf8Files) {
     TVantreloImporter importer;
-    auto utf8 = lies(sa_Ort, "Bezeichnung;Strasse;Plz;Ort;\r\n\"Wiese\";\"Stra\xC3\x9F" "e\";;\"M\xC3\xBCnchen\";\r\n",
+    auto utf8 = lies(sa_Ort,
+                     "Bezeichnung;Strasse;Plz;Ort;\r\n\"Wiese\";\"Stra\xC3\x9F"
+                     "e\";;\"M\xC3\xBCnchen\";\r\n",
                      importer);
-    auto ansi = lies(sa_Ort, "Bezeichnung;Strasse;Plz;Ort;\r\n\"Wiese\";\"Stra\xDF" "e\";;\"M\xFCnchen\";\r\n", importer);
+    auto ansi = lies(sa_Ort,
+                     "Bezeichnung;Strasse;Plz;Ort;\r\n\"Wiese\";\"Stra\xDF"
+                     "e\";;\"M\xFCnchen\";\r\n",
+                     importer);
     ASSERT_EQ(utf8->Orte.Count(), 1);
     ASSERT_EQ(ansi->Orte.Count(), 1);
     EXPECT_EQ(utf8->Orte[0]->Ort, QStringLiteral("München"));
@@ -171,7 +175,8 @@ TEST_F(VtsFilesTest, FilesLackingColumnsOrCutOffGiveALineAndNothing) {
         {sa_Pilot, "Name;\r\n\"Meier\";\r\n", "Vantrelo_Piloten.vts: Spalten fehlen: VorName, hatSchulungsnachweis"},
         {sa_Pilot, "Bezeichnung;Strasse;Plz;Ort;\r\n\"A\";;;;\r\n",
          "Vantrelo_Piloten.vts: Spalten fehlen: Name, VorName, hatSchulungsnachweis"},
-        {sa_Ort, "Bezeichnung;Strasse;Plz;Ort;\r\n\"A\";;;;\r\n\"B\";\"Weg", "Vantrelo_Orte.vts: Datei ist unvollständig"},
+        {sa_Ort, "Bezeichnung;Strasse;Plz;Ort;\r\n\"A\";;;;\r\n\"B\";\"Weg",
+         "Vantrelo_Orte.vts: Datei ist unvollständig"},
     };
     for (const Case& c : cases) {
         TVantreloImporter importer;

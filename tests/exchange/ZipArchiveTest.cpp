@@ -1,8 +1,9 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
-#include <zip.h>
 
 #include "TestSupport.h"
 #include "VantreloExporter.h"

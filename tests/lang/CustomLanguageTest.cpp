@@ -1,8 +1,9 @@
 // The custom language file: encodings, positions, refusal of long files.
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QStringDecoder>
-#include <gtest/gtest.h>
 
 #include "LanguageFixture.h"
 
@@ -11,20 +12,17 @@ namespace {
 using CustomLanguageTest = LanguageTest;
 
 // A file translating the given rows, German text before "=", in row order.
-QStringList customLines(const QMap<int, QString>& translations)
-{
+QStringList customLines(const QMap<int, QString>& translations) {
     const QStringList de = TSprachValues::GetDeutscheVorlage();
     QStringList lines;
-    for (int row = 0; row < de.size(); ++row)
-        lines.append(de.at(row) + "=" + translations.value(row));
+    for (int row = 0; row < de.size(); ++row) lines.append(de.at(row) + "=" + translations.value(row));
     return lines;
 }
 
 const QString kTooMany = "File not OK, contains more than 289 lines";
 
-TEST_F(CustomLanguageTest, Utf8FileTranslatesByPosition)
-{
-    writeCustomFile(customLines({ { 13, QString::fromUtf8("Anmärkningar:") }, { 29, "Pilotti" } }));
+TEST_F(CustomLanguageTest, Utf8FileTranslatesByPosition) {
+    writeCustomFile(customLines({{13, QString::fromUtf8("Anmärkningar:")}, {29, "Pilotti"}}));
     switchTo(TAppLanguage::custom);
     EXPECT_EQ(GetSprachmanager().Language(), TAppLanguage::custom);
     EXPECT_EQ(TranslateText("Bemerkungen:"), QString::fromUtf8("Anmärkningar:"));
@@ -39,9 +37,9 @@ TEST_F(CustomLanguageTest, Utf8FileTranslatesByPosition)
     EXPECT_EQ(custom.at(0), "");
 }
 
-TEST_F(CustomLanguageTest, Windows1252FileIsAccepted)
-{
-    QStringList lines = customLines({ { 13, QString::fromUtf8("Remarques à noter:") }, { 20, QString::fromUtf8("Sauvegarder €") } });
+TEST_F(CustomLanguageTest, Windows1252FileIsAccepted) {
+    QStringList lines =
+        customLines({{13, QString::fromUtf8("Remarques à noter:")}, {20, QString::fromUtf8("Sauvegarder €")}});
     QStringEncoder ansi("windows-1252");
     ASSERT_TRUE(ansi.isValid());
     const QByteArray bytes = ansi.encode(lines.join("\r\n"));
@@ -53,11 +51,9 @@ TEST_F(CustomLanguageTest, Windows1252FileIsAccepted)
     EXPECT_EQ(TranslateText("Speichern"), QString::fromUtf8("Sauvegarder €"));
 }
 
-TEST_F(CustomLanguageTest, BlankLinesDoNotCountAndGermanPartIsNotCompared)
-{
+TEST_F(CustomLanguageTest, BlankLinesDoNotCountAndGermanPartIsNotCompared) {
     // LF line ends, no byte-order mark, blank lines, other texts before "=".
-    writeFile(path("Language_Custom.txt"),
-              "\n   \nfirst=A\n\t\nsecond=B\n\n\nanything=C=D\nno separator\n");
+    writeFile(path("Language_Custom.txt"), "\n   \nfirst=A\n\t\nsecond=B\n\n\nanything=C=D\nno separator\n");
     GetSprachmanager().SetLanguage(TAppLanguage::custom);
     const QStringList de = TSprachValues::GetDeutscheVorlage();
     EXPECT_EQ(TranslateText(de.at(0)), "A");
@@ -69,16 +65,14 @@ TEST_F(CustomLanguageTest, BlankLinesDoNotCountAndGermanPartIsNotCompared)
     EXPECT_EQ(custom.at(3), "");
 }
 
-TEST_F(CustomLanguageTest, ByteOrderMarkIsNoLine)
-{
+TEST_F(CustomLanguageTest, ByteOrderMarkIsNoLine) {
     writeFile(path("Language_Custom.txt"), "\xEF\xBB\xBF\r\nfirst=A\r\n");
     GetSprachmanager().SetLanguage(TAppLanguage::custom);
     EXPECT_EQ(TranslateText("(von)"), "A");
 }
 
-TEST_F(CustomLanguageTest, RowCountLinesPlusBlanksAreAcceptedOneMoreIsRefused)
-{
-    QStringList lines = customLines({ { 13, "Notes:" } });
+TEST_F(CustomLanguageTest, RowCountLinesPlusBlanksAreAcceptedOneMoreIsRefused) {
+    QStringList lines = customLines({{13, "Notes:"}});
     lines.insert(5, "");
     lines.insert(9, "  ");
     writeCustomFile(lines);
@@ -90,7 +84,7 @@ TEST_F(CustomLanguageTest, RowCountLinesPlusBlanksAreAcceptedOneMoreIsRefused)
     lines.append("extra=line");
     writeCustomFile(lines);
     GetSprachmanager().SetLanguage(TAppLanguage::custom);
-    EXPECT_EQ(messages, QStringList { kTooMany });
+    EXPECT_EQ(messages, QStringList{kTooMany});
     EXPECT_EQ(TranslateText("Bemerkungen:"), "Bemerkungen:");
     EXPECT_TRUE(GetSprachmanager().Translate().isEmpty());
 
@@ -101,8 +95,7 @@ TEST_F(CustomLanguageTest, RowCountLinesPlusBlanksAreAcceptedOneMoreIsRefused)
     EXPECT_EQ(messages.size(), 3);
 }
 
-TEST_F(CustomLanguageTest, MissingFileLeavesEveryTextUnchangedWithoutMessage)
-{
+TEST_F(CustomLanguageTest, MissingFileLeavesEveryTextUnchangedWithoutMessage) {
     switchTo(TAppLanguage::custom);
     EXPECT_EQ(GetSprachmanager().Language(), TAppLanguage::custom);
     EXPECT_TRUE(GetSprachmanager().ExterneSprache().isEmpty());
@@ -110,8 +103,7 @@ TEST_F(CustomLanguageTest, MissingFileLeavesEveryTextUnchangedWithoutMessage)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(CustomLanguageTest, FileIsTakenFromAppPath)
-{
+TEST_F(CustomLanguageTest, FileIsTakenFromAppPath) {
     QDir().mkpath("data");
     writeFile(path("data/Language_Custom.txt"), "a=Eins\n");
     TSprachmanager& manager = GetSprachmanager();
@@ -122,12 +114,11 @@ TEST_F(CustomLanguageTest, FileIsTakenFromAppPath)
     EXPECT_EQ(TranslateText("(von)"), "Eins");
 }
 
-TEST_F(CustomLanguageTest, SettingTheActiveLanguageAgainReadsNothing)
-{
-    writeCustomFile(customLines({ { 13, "Old" } }));
+TEST_F(CustomLanguageTest, SettingTheActiveLanguageAgainReadsNothing) {
+    writeCustomFile(customLines({{13, "Old"}}));
     TSprachmanager& manager = GetSprachmanager();
     manager.SetLanguage(TAppLanguage::custom);
-    writeCustomFile(customLines({ { 13, "New" } }));
+    writeCustomFile(customLines({{13, "New"}}));
     manager.SetLanguage(TAppLanguage::custom);
     EXPECT_EQ(TranslateText("Bemerkungen:"), "Old");
 
@@ -139,9 +130,8 @@ TEST_F(CustomLanguageTest, SettingTheActiveLanguageAgainReadsNothing)
     EXPECT_EQ(TranslateText("Bemerkungen:"), "New");
 }
 
-TEST_F(CustomLanguageTest, ChangingBackFromCustomUsesTheFileAsSource)
-{
-    writeCustomFile(customLines({ { 13, "Notes:" } }));
+TEST_F(CustomLanguageTest, ChangingBackFromCustomUsesTheFileAsSource) {
+    writeCustomFile(customLines({{13, "Notes:"}}));
     TSprachmanager& manager = GetSprachmanager();
     manager.SetLanguage(TAppLanguage::custom);
     manager.SetLanguage(TAppLanguage::de);
@@ -150,8 +140,7 @@ TEST_F(CustomLanguageTest, ChangingBackFromCustomUsesTheFileAsSource)
     EXPECT_EQ(TranslateText("Speichern"), "Speichern");
 }
 
-TEST_F(CustomLanguageTest, UnreadableFileGivesNoCustomTextsAndNoMessage)
-{
+TEST_F(CustomLanguageTest, UnreadableFileGivesNoCustomTextsAndNoMessage) {
     QDir().mkdir("Language_Custom.txt");
     QStringList lines;
     EXPECT_FALSE(GetSprachmanager().LoadCustomFile(lines));
@@ -161,8 +150,7 @@ TEST_F(CustomLanguageTest, UnreadableFileGivesNoCustomTextsAndNoMessage)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(CustomLanguageTest, TemplateHoldsGermanAndSpanishIn8BitCodePage)
-{
+TEST_F(CustomLanguageTest, TemplateHoldsGermanAndSpanishIn8BitCodePage) {
     TSprachmanager& manager = GetSprachmanager();
     EXPECT_FALSE(manager.MakeVorlage(QString()));
     EXPECT_TRUE(QDir(dir()).entryList(QDir::Files).isEmpty());
@@ -178,4 +166,4 @@ TEST_F(CustomLanguageTest, TemplateHoldsGermanAndSpanishIn8BitCodePage)
     EXPECT_FALSE(QString::fromUtf8(bytes).contains(QString::fromUtf8("ö")));
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,10 @@
 // Rewriting a window's texts by property, without any widget: plain objects
 // carry the properties that widgets and actions have.
 
+#include <gtest/gtest.h>
+
 #include <QObject>
 #include <QVariant>
-#include <gtest/gtest.h>
 
 #include "LanguageFixture.h"
 
@@ -11,32 +12,28 @@ namespace {
 
 class FormTranslationTest : public LanguageTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         LanguageTest::SetUp();
         form.setProperty("windowTitle", "Vantrelo Einrichtungsassistent");
-        label = child("label", { { "text", "Bemerkungen:" }, { "toolTip", "Notiz erfassen" } });
-        edit = child("edit", { { "text", "Speichern" }, { "placeholderText", "Bemerkungstext" } });
-        group = child("group", { { "title", "Stammdaten" } });
-        data = child("data", { { "text", "Pilot" }, { "toolTip", "Pilot" } });
+        label = child("label", {{"text", "Bemerkungen:"}, {"toolTip", "Notiz erfassen"}});
+        edit = child("edit", {{"text", "Speichern"}, {"placeholderText", "Bemerkungstext"}});
+        group = child("group", {{"title", "Stammdaten"}});
+        data = child("data", {{"text", "Pilot"}, {"toolTip", "Pilot"}});
         data->setProperty(kKeepTextsProperty, true);
         nested = new QObject(group);
         nested->setProperty("text", "Unknown text");
         nested->setProperty("statusTip", "Speichern");
         GetSprachmanager().SetForm(&form);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SetFormItemTranslator({});
         LanguageTest::TearDown();
     }
 
-    QObject* child(const char* name, std::initializer_list<std::pair<const char*, QString>> properties)
-    {
+    QObject* child(const char* name, std::initializer_list<std::pair<const char*, QString>> properties) {
         auto* object = new QObject(&form);
         object->setObjectName(name);
-        for (const auto& [key, value] : properties)
-            object->setProperty(key, value);
+        for (const auto& [key, value] : properties) object->setProperty(key, value);
         return object;
     }
     static QString text(QObject* object, const char* name) { return object->property(name).toString(); }
@@ -49,8 +46,7 @@ protected:
     QObject* nested = nullptr;
 };
 
-TEST_F(FormTranslationTest, ChangeRewritesTextsAndBackToGerman)
-{
+TEST_F(FormTranslationTest, ChangeRewritesTextsAndBackToGerman) {
     GetSprachmanager().SetLanguage(TAppLanguage::en);
     EXPECT_EQ(text(&form, "windowTitle"), "Vantrelo setup wizard");
     EXPECT_EQ(text(label, "text"), "Remarks:");
@@ -75,8 +71,7 @@ TEST_F(FormTranslationTest, ChangeRewritesTextsAndBackToGerman)
     EXPECT_FALSE(label->property("windowTitle").isValid()) << "no property is added to an object";
 }
 
-TEST_F(FormTranslationTest, ItemTranslatorSeesEveryObjectAndCanKeepText)
-{
+TEST_F(FormTranslationTest, ItemTranslatorSeesEveryObjectAndCanKeepText) {
     QStringList seen;
     SetFormItemTranslator([&](QObject* object, const TTextMapper& map) {
         seen.append(object->objectName());
@@ -93,8 +88,7 @@ TEST_F(FormTranslationTest, ItemTranslatorSeesEveryObjectAndCanKeepText)
     EXPECT_FALSE(seen.contains("data"));
 }
 
-TEST_F(FormTranslationTest, NothingHappensWithoutFormOrWithoutChange)
-{
+TEST_F(FormTranslationTest, NothingHappensWithoutFormOrWithoutChange) {
     GetSprachmanager().SetLanguage(TAppLanguage::de);
     EXPECT_EQ(text(label, "text"), "Bemerkungen:");
 
@@ -105,8 +99,7 @@ TEST_F(FormTranslationTest, NothingHappensWithoutFormOrWithoutChange)
     EXPECT_EQ(text(label, "text"), "Bemerkungen:");
 }
 
-TEST_F(FormTranslationTest, DestroyedFormIsForgotten)
-{
+TEST_F(FormTranslationTest, DestroyedFormIsForgotten) {
     auto* window = new QObject;
     GetSprachmanager().SetForm(window);
     delete window;
@@ -115,4 +108,4 @@ TEST_F(FormTranslationTest, DestroyedFormIsForgotten)
     EXPECT_EQ(TranslateText("Bemerkungen:"), "Remarks:");
 }
 
-} // namespace
+}  // namespace

@@ -9,29 +9,25 @@
 
 class LanguageTest : public TempDirTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempDirTest::SetUp();
         FreeSprachmanager();
         SetLanguageMessageHandler([this](const QString& text) { messages.append(text); });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         FreeSprachmanager();
         SetLanguageMessageHandler({});
         TempDirTest::TearDown();
     }
 
     // The settings page's protocol: German first, then the chosen language.
-    static void switchTo(TAppLanguage language)
-    {
+    static void switchTo(TAppLanguage language) {
         GetSprachmanager().SetLanguage(TAppLanguage::de);
         GetSprachmanager().SetLanguage(language);
     }
 
     // A custom language file in the current folder, lines ended by CR LF.
-    void writeCustomFile(const QStringList& lines, const QByteArray& prefix = "\xEF\xBB\xBF")
-    {
+    void writeCustomFile(const QStringList& lines, const QByteArray& prefix = "\xEF\xBB\xBF") {
         writeFile(path("Language_Custom.txt"), prefix + (lines.join("\r\n") + "\r\n").toUtf8());
     }
 

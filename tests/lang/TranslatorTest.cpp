@@ -6,27 +6,24 @@
 
 namespace {
 
-const TAppLanguage kTargets[] = { TAppLanguage::en, TAppLanguage::es, TAppLanguage::it, TAppLanguage::ca };
+const TAppLanguage kTargets[] = {TAppLanguage::en, TAppLanguage::es, TAppLanguage::it, TAppLanguage::ca};
 
 using TranslatorTest = LanguageTest;
 
-TEST_F(TranslatorTest, WithoutManagerTextsStayAsWritten)
-{
+TEST_F(TranslatorTest, WithoutManagerTextsStayAsWritten) {
     EXPECT_EQ(TranslateText("Bemerkungen:"), "Bemerkungen:");
     EXPECT_EQ(TranslateLines("Start\nStop"), "Start\nStop");
     EXPECT_EQ(TranslateText(""), "");
 }
 
-TEST_F(TranslatorTest, AfterStartInGermanNothingIsTranslated)
-{
+TEST_F(TranslatorTest, AfterStartInGermanNothingIsTranslated) {
     GetSprachmanager().SetLanguage(TAppLanguage::de);
     EXPECT_EQ(GetSprachmanager().Language(), TAppLanguage::de);
     EXPECT_TRUE(GetSprachmanager().Translate().isEmpty());
     EXPECT_EQ(TranslateText("Bemerkungen:"), "Bemerkungen:");
 }
 
-TEST_F(TranslatorTest, EveryGermanRowTranslatesToItsFirstRowInEveryLanguage)
-{
+TEST_F(TranslatorTest, EveryGermanRowTranslatesToItsFirstRowInEveryLanguage) {
     const QStringList de = TSprachValues::GetDeutscheVorlage();
     for (TAppLanguage language : kTargets) {
         switchTo(language);
@@ -41,8 +38,7 @@ TEST_F(TranslatorTest, EveryGermanRowTranslatesToItsFirstRowInEveryLanguage)
     }
 }
 
-TEST_F(TranslatorTest, LookupIgnoresCaseButNothingElse)
-{
+TEST_F(TranslatorTest, LookupIgnoresCaseButNothingElse) {
     switchTo(TAppLanguage::en);
     EXPECT_EQ(TranslateText("Bemerkungen:"), "Remarks:");
     EXPECT_EQ(TranslateText("BEMERKUNGEN:"), "Remarks:");
@@ -57,22 +53,20 @@ TEST_F(TranslatorTest, LookupIgnoresCaseButNothingElse)
     EXPECT_EQ(TranslateText(line.mid(1)), line.mid(1));
 }
 
-TEST_F(TranslatorTest, TranslateLinesEndsEveryLineWithCrLf)
-{
+TEST_F(TranslatorTest, TranslateLinesEndsEveryLineWithCrLf) {
     switchTo(TAppLanguage::es);
     struct Case {
         QString in;
         QString out;
     } cases[] = {
-        { "Start\nStop", "Inicio\r\nParar\r\n" },
-        { "Start\r\nStop\r\n", "Inicio\r\nParar\r\n" },
-        { "Start\rFoo\r\nStop", "Inicio\r\nFoo\r\nParar\r\n" },
-        { "Start\n\nStop", "Inicio\r\n\r\nParar\r\n" },
-        { "Start", "Inicio\r\n" },
-        { "", "" },
+        {"Start\nStop", "Inicio\r\nParar\r\n"},
+        {"Start\r\nStop\r\n", "Inicio\r\nParar\r\n"},
+        {"Start\rFoo\r\nStop", "Inicio\r\nFoo\r\nParar\r\n"},
+        {"Start\n\nStop", "Inicio\r\n\r\nParar\r\n"},
+        {"Start", "Inicio\r\n"},
+        {"", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TranslateLines(c.in), c.out) << c.in.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(TranslateLines(c.in), c.out) << c.in.toStdString();
 
     const QStringList de = TSprachValues::GetDeutscheVorlage();
     const QStringList es = TSprachValues::GetSpanisch();
@@ -80,8 +74,7 @@ TEST_F(TranslatorTest, TranslateLinesEndsEveryLineWithCrLf)
     EXPECT_EQ(TranslateLines(declaration), es.mid(187, 5).join("\r\n") + "\r\n");
 }
 
-TEST_F(TranslatorTest, SwitchGoesThroughGermanBetweenTwoLanguages)
-{
+TEST_F(TranslatorTest, SwitchGoesThroughGermanBetweenTwoLanguages) {
     TSprachmanager& manager = GetSprachmanager();
     manager.SetLanguage(TAppLanguage::en);
     ASSERT_EQ(TranslateText("Notiz erfassen"), "Enter note");
@@ -97,8 +90,7 @@ TEST_F(TranslatorTest, SwitchGoesThroughGermanBetweenTwoLanguages)
     EXPECT_EQ(manager.Language(), TAppLanguage::es);
 }
 
-TEST_F(TranslatorTest, DirectChangeLeavesPairsFromTheOldLanguage)
-{
+TEST_F(TranslatorTest, DirectChangeLeavesPairsFromTheOldLanguage) {
     // Why callers go through German: a direct change pairs English with Italian.
     TSprachmanager& manager = GetSprachmanager();
     manager.SetLanguage(TAppLanguage::en);
@@ -107,8 +99,7 @@ TEST_F(TranslatorTest, DirectChangeLeavesPairsFromTheOldLanguage)
     EXPECT_EQ(TranslateText("Bemerkungen:"), "Bemerkungen:");
 }
 
-TEST_F(TranslatorTest, FreeingTheManagerTurnsTranslationOff)
-{
+TEST_F(TranslatorTest, FreeingTheManagerTurnsTranslationOff) {
     switchTo(TAppLanguage::ca);
     EXPECT_EQ(TranslateText("ja"), QString::fromUtf8("sí"));
     FreeSprachmanager();
@@ -116,4 +107,4 @@ TEST_F(TranslatorTest, FreeingTheManagerTurnsTranslationOff)
     EXPECT_EQ(GetSprachmanager().Language(), TAppLanguage::de);
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,10 @@
 // A worker translating while the UI thread changes the language sees either
 // the old or the new pairs, never a table in between.
 
+#include <gtest/gtest.h>
+
 #include <QSet>
 #include <atomic>
-#include <gtest/gtest.h>
 #include <thread>
 
 #include "LanguageFixture.h"
@@ -12,22 +13,21 @@ namespace {
 
 using TranslatorThreadTest = LanguageTest;
 
-TEST_F(TranslatorThreadTest, WorkerGetsWholeTextsOfOneLanguage)
-{
+TEST_F(TranslatorThreadTest, WorkerGetsWholeTextsOfOneLanguage) {
     const QStringList de = TSprachValues::GetDeutscheVorlage();
     const QString declaration = de.mid(187, 5).join("\n");
-    QSet<QString> words { "Bemerkungen:" };
-    QSet<QString> declarations { declaration + "\n" };
+    QSet<QString> words{"Bemerkungen:"};
+    QSet<QString> declarations{declaration + "\n"};
     declarations.insert(QString(declaration).replace("\n", "\r\n") + "\r\n");
-    for (TAppLanguage language : { TAppLanguage::en, TAppLanguage::es, TAppLanguage::it }) {
+    for (TAppLanguage language : {TAppLanguage::en, TAppLanguage::es, TAppLanguage::it}) {
         const QStringList list = TSprachValues::GetBuiltinList(language);
         words.insert(list.at(13));
         declarations.insert(list.mid(187, 5).join("\r\n") + "\r\n");
     }
 
     GetSprachmanager();
-    std::atomic<bool> stop { false };
-    std::atomic<int> lookups { 0 };
+    std::atomic<bool> stop{false};
+    std::atomic<int> lookups{0};
     QStringList wrong;
     std::thread worker([&] {
         while (!stop.load()) {
@@ -40,7 +40,7 @@ TEST_F(TranslatorThreadTest, WorkerGetsWholeTextsOfOneLanguage)
             ++lookups;
         }
     });
-    const TAppLanguage cycle[] = { TAppLanguage::en, TAppLanguage::es, TAppLanguage::it };
+    const TAppLanguage cycle[] = {TAppLanguage::en, TAppLanguage::es, TAppLanguage::it};
     for (int i = 0; i < 300 || lookups.load() < 1000; ++i) {
         GetSprachmanager().SetLanguage(TAppLanguage::de);
         GetSprachmanager().SetLanguage(cycle[i % 3]);
@@ -51,4 +51,4 @@ TEST_F(TranslatorThreadTest, WorkerGetsWholeTextsOfOneLanguage)
     EXPECT_GE(lookups.load(), 1000);
 }
 
-} // namespace
+}  // namespace

@@ -25,8 +25,7 @@ TEST(CommandLineTest, SwitchesAreComparedWithoutCase) {
         {{"vantrelo", "-xml"}, TBatchArt::None},
         {{"vantrelo", "csv"}, TBatchArt::None},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(BatchArtOf(c.args), c.art) << c.args.join(' ').toStdString();
+    for (const auto& c : cases) EXPECT_EQ(BatchArtOf(c.args), c.art) << c.args.join(' ').toStdString();
 }
 
 TEST(CommandLineTest, PeriodFromTheSecondAndThirdArgument) {
@@ -84,9 +83,9 @@ TEST_F(BatchWindowTest, ExportWritesItsFileAndEnds) {
 }
 
 TEST_F(BatchWindowTest, NothingToExportOrImportEndsWithOne) {
-    for (const QStringList& arguments : {QStringList{"vantrelo", "-vtd", "01.04.2026"},
-                                         QStringList{"vantrelo", "-pdf", "kein Datum"},
-                                         QStringList{"vantrelo", "-ftpimport", "-monat"}}) {
+    for (const QStringList& arguments :
+         {QStringList{"vantrelo", "-vtd", "01.04.2026"}, QStringList{"vantrelo", "-pdf", "kein Datum"},
+          QStringList{"vantrelo", "-ftpimport", "-monat"}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         auto window = makeWindow(arguments);
         EXPECT_TRUE(window->TerminationRequested());

@@ -1,10 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "DelayTimer.h"

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QInputMethod>
 #include <QLineEdit>
@@ -7,7 +9,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "KeyboardHandler.h"
 
@@ -32,8 +33,7 @@ protected:
         content->setSpacing(0);
         topEdit = new QLineEdit;
         bottomEdit = new QLineEdit;
-        for (QLineEdit* edit : {topEdit, bottomEdit})
-            edit->setFixedHeight(30);
+        for (QLineEdit* edit : {topEdit, bottomEdit}) edit->setFixedHeight(30);
         content->addWidget(topEdit);
         content->addStretch();
         content->addWidget(bottomEdit);
@@ -47,9 +47,7 @@ protected:
     }
 
     // The lower 250 pixels of the window, as the platform reports it: on the screen.
-    void showKeyboard() {
-        handler->KeyboardShown(QRectF(form.mapToGlobal(QPointF(0, 350)), QSizeF(400, 250)));
-    }
+    void showKeyboard() { handler->KeyboardShown(QRectF(form.mapToGlobal(QPointF(0, 350)), QSizeF(400, 250))); }
     void focus(QWidget* w) {
         w->setFocus();
         QCoreApplication::processEvents();

@@ -1,6 +1,8 @@
 // A small window rewritten on a change of language, through the widget
 // translator that the application installs at start-up.
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +16,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "LanguageFormTranslator.h"
 #include "SprachenLib.h"
@@ -24,8 +25,7 @@ namespace {
 
 class LanguageFormTranslatorTest : public TempDirTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempDirTest::SetUp();
         FreeSprachmanager();
         InstallWidgetFormTranslator();
@@ -40,9 +40,9 @@ protected:
         button = new QPushButton("Speichern", &window);
         group = new QGroupBox("Stammdaten", &window);
         combo = new QComboBox(&window);
-        combo->addItems({ "Standard", "Gast-Zugang", "Mein Verein" });
+        combo->addItems({"Standard", "Gast-Zugang", "Mein Verein"});
         pilots = new QComboBox(&window);
-        pilots->addItems({ "Pilot", "Segler" });
+        pilots->addItems({"Pilot", "Segler"});
         pilots->setProperty(kKeepTextsProperty, true);
         list = new QListWidget(&window);
         list->addItem("Flugmodelle");
@@ -56,12 +56,12 @@ protected:
         menu = new QMenu("Stammdaten", &window);
         action = menu->addAction("Importiere Dateien");
         action->setToolTip("Einträge per FTP aktualisieren");
-        for (QWidget* w : std::initializer_list<QWidget*> { label, edit, check, button, group, combo, pilots, list, tabs, memo })
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{label, edit, check, button, group, combo, pilots, list, tabs, memo})
             layout->addWidget(w);
         GetSprachmanager().SetForm(&window);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         FreeSprachmanager();
         SetFormItemTranslator({});
         SetLanguageMessageHandler({});
@@ -83,8 +83,7 @@ protected:
     QAction* action = nullptr;
 };
 
-TEST_F(LanguageFormTranslatorTest, SwitchRewritesEveryKindOfText)
-{
+TEST_F(LanguageFormTranslatorTest, SwitchRewritesEveryKindOfText) {
     GetSprachmanager().SetLanguage(TAppLanguage::de);
     GetSprachmanager().SetLanguage(TAppLanguage::en);
 
@@ -112,8 +111,7 @@ TEST_F(LanguageFormTranslatorTest, SwitchRewritesEveryKindOfText)
     EXPECT_EQ(action->toolTip(), "Update entries via FTP");
 }
 
-TEST_F(LanguageFormTranslatorTest, TwoStepSwitchFromEnglishToSpanish)
-{
+TEST_F(LanguageFormTranslatorTest, TwoStepSwitchFromEnglishToSpanish) {
     TSprachmanager& manager = GetSprachmanager();
     manager.SetLanguage(TAppLanguage::en);
     manager.SetLanguage(TAppLanguage::de);
@@ -130,15 +128,13 @@ TEST_F(LanguageFormTranslatorTest, TwoStepSwitchFromEnglishToSpanish)
     EXPECT_EQ(memo->toPlainText(), "El piloto confirma que es consciente de\n\neigener Text");
 }
 
-TEST_F(LanguageFormTranslatorTest, RefusedCustomFileIsReportedThroughPrompter)
-{
+TEST_F(LanguageFormTranslatorTest, RefusedCustomFileIsReportedThroughPrompter) {
     QStringList lines;
-    for (int i = 0; i <= TSprachValues::RowCount; ++i)
-        lines.append(QString("row%1=x").arg(i));
+    for (int i = 0; i <= TSprachValues::RowCount; ++i) lines.append(QString("row%1=x").arg(i));
     writeFile(path("Language_Custom.txt"), lines.join("\n").toUtf8());
     GetSprachmanager().SetLanguage(TAppLanguage::custom);
-    EXPECT_EQ(prompter().messages(), QStringList { "File not OK, contains more than 289 lines" });
+    EXPECT_EQ(prompter().messages(), QStringList{"File not OK, contains more than 289 lines"});
     EXPECT_EQ(label->text(), "Bemerkungen:");
 }
 
-} // namespace
+}  // namespace

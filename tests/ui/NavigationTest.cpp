@@ -21,9 +21,10 @@
 
 namespace {
 const QStringList kPages = {
-    "tabUebersicht", "tabEintrag",    "tabOrt",        "tabPilot",           "tabModell",
-    "tabUnterschrift", "tabExport",   "tabImport",     "tabLizenzInfo",      "tabFTPZugangsdaten",
-    "tabQRScanner",  "tabFtpQrCode",  "tabAppEinstellungen", "tabBemerkungstexte", "tabClean",
+    "tabUebersicht",       "tabEintrag",         "tabOrt",       "tabPilot",
+    "tabModell",           "tabUnterschrift",    "tabExport",    "tabImport",
+    "tabLizenzInfo",       "tabFTPZugangsdaten", "tabQRScanner", "tabFtpQrCode",
+    "tabAppEinstellungen", "tabBemerkungstexte", "tabClean",
 };
 }  // namespace
 
@@ -71,8 +72,7 @@ protected:
 TEST_F(NavigationTest, FrameHoldsEveryPageAndStartsOnTheOverview) {
     auto* pages = control<QStackedWidget>("TabControl1");
     ASSERT_EQ(pages->count(), kPages.size());
-    for (int i = 0; i < pages->count(); ++i)
-        EXPECT_EQ(pages->widget(i)->objectName(), kPages.at(i));
+    for (int i = 0; i < pages->count(); ++i) EXPECT_EQ(pages->widget(i)->objectName(), kPages.at(i));
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
     EXPECT_EQ(window->PageByName(QStringLiteral("tabClean")), pages->widget(14));
 
@@ -129,8 +129,7 @@ TEST_F(NavigationTest, MenuItemsOpenTheirPagesAndBackReturns) {
 TEST_F(NavigationTest, FullAndReducedMenu) {
     clickMenu();
     QStringList full;
-    for (QPushButton* item : window->MenuList()->Items())
-        full << item->objectName();
+    for (QPushButton* item : window->MenuList()->Items()) full << item->objectName();
     full.removeAll(QStringLiteral("lbMnuEintragNew"));
     full.removeAll(QStringLiteral("lbMenuEintragLoeschen"));
     full.removeAll(QStringLiteral("lbMenuEintragAbmelden"));
@@ -171,8 +170,7 @@ TEST_F(NavigationTest, EditOpensTheSelectedEntry) {
     window->RefreshEintragListe(Today(), 0);
     QListView* list = window->OverviewPage()->lvVantrelo();
     int row = 0;
-    while (row < list->model()->rowCount() && window->GetListItemId(row) != id)
-        ++row;
+    while (row < list->model()->rowCount() && window->GetListItemId(row) != id) ++row;
     ASSERT_LT(row, list->model()->rowCount());
     list->setCurrentIndex(list->model()->index(row, 0));
     clickMenu();
@@ -195,8 +193,7 @@ TEST_F(NavigationTest, WebLinksFollowTheLanguage) {
         {TAppLanguage::es, "https://drones.enaire.es/"},
         {TAppLanguage::ca, "https://drones.enaire.es/"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TVantreloMainDlg::DroneMapLink(c.language), QLatin1String(c.link));
+    for (const auto& c : cases) EXPECT_EQ(TVantreloMainDlg::DroneMapLink(c.language), QLatin1String(c.link));
 
     GetSprachmanager().SetLanguage(TAppLanguage::it);
     clickMenu();

@@ -33,9 +33,8 @@ TEST_F(OverviewListModelTest, PeriodListsWholeDaysLatestFirstUnderDayAndSiteHead
     AddEntry(*v, {QStringLiteral("Spaet"), QStringLiteral("Adlerhorst"), JuneAt(3, 23, 30)});
     AddEntry(*v, {QStringLiteral("Nachher"), QStringLiteral("Berg"), JuneAt(4, 0)});
 
-    EXPECT_EQ(List(Period(1, 3)),
-              QStringList({"H:03.06.2025 Adlerhorst", "Spaet", "H:02.06.2025 Berg", "Zwei", "H:01.06.2025 Berg",
-                           "Mittag", "Frueh"}));
+    EXPECT_EQ(List(Period(1, 3)), QStringList({"H:03.06.2025 Adlerhorst", "Spaet", "H:02.06.2025 Berg", "Zwei",
+                                               "H:01.06.2025 Berg", "Mittag", "Frueh"}));
     EXPECT_EQ(model.RecordCount(), 4);
 
     // A from-date after the to-date, and no to-date, list the from-date's day.

@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <gtest/gtest.h>
 
 #include "QtBaseTranslation.h"
 

@@ -122,7 +122,8 @@ TEST_F(StartUpTest, StaleRecoveryFilesGoWithoutAQuestion) {
              TVantrelo vantrelo;
              vantrelo.DeleteEintrag(id);
          }},
-        {"no JSON", [](StartUpTest& t) {
+        {"no JSON",
+         [](StartUpTest& t) {
              t.prepareRunningEntry(Now());
              writeFile(t.lastStart(), "kein JSON \xff");
          }},
@@ -146,8 +147,7 @@ TEST_F(StartUpTest, ASecondInstanceIsRefused) {
     TMutexClass::Current().FreeMutex();
     TMutexClass other;
     ASSERT_TRUE(other.InitMutex(guid));
-    for (const QStringList& arguments :
-         {QStringList{}, QStringList{"vantrelo", "-csv", "01.05.2026", "31.05.2026"}}) {
+    for (const QStringList& arguments : {QStringList{}, QStringList{"vantrelo", "-csv", "01.05.2026", "31.05.2026"}}) {
         prompter().clear();
         auto window = makeWindow(arguments);
         EXPECT_TRUE(window->TerminationRequested());

@@ -37,15 +37,13 @@ public:
 
 QStringList Texts(const QListWidget* list) {
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
     return texts;
 }
 
 QList<bool> Checks(const QListWidget* list) {
     QList<bool> checks;
-    for (int i = 0; i < list->count(); ++i)
-        checks << (list->item(i)->checkState() == Qt::Checked);
+    for (int i = 0; i < list->count(); ++i) checks << (list->item(i)->checkState() == Qt::Checked);
     return checks;
 }
 
@@ -159,8 +157,7 @@ TEST_F(SubAuswahlManagerTest, RemarkTextsAreReportedAndRebuiltOnRequest) {
 
 TEST_F(SubAuswahlManagerTest, ListHeightIsCappedAndOtherSendersGetAnEmptyList) {
     QStringList texte;
-    for (int i = 0; i < 6; ++i)
-        texte << QString::number(i);
+    for (int i = 0; i < 6; ++i) texte << QString::number(i);
     manager->setBemerkungsTexte(&texte);
     manager->SetSender(form.texte, 10, QString());
     EXPECT_EQ(manager->ListBox()->height(), 240);

@@ -27,7 +27,7 @@ TEST_F(WidgetPickersTest, ComboFillReportsTheSelectionOnceWithTags) {
 
     changes.clear();
     v.FillComboPilot(picker, huber);
-    ASSERT_EQ(changes.count(), 2);  // emptied, then the selection again
+    ASSERT_EQ(changes.count(), 2);                 // emptied, then the selection again
     EXPECT_EQ(changes.first().at(0).toInt(), -1);  // cleared (-1), then the selection again
     EXPECT_EQ(changes.last().at(0).toInt(), 0);
 

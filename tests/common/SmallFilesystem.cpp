@@ -1,0 +1,38 @@
+#include "SmallFilesystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+
+TSmallFilesystem::~TSmallFilesystem() {
+    if (fMounted)
+        ::umount2(fDir.path().toLocal8Bit().constData(), MNT_DETACH);
+}
+
+bool TSmallFilesystem::Mount(qint64 sizeBytes, QString* why) {
+    if (!fDir.isValid()) {
+        *why = QStringLiteral("no temporary folder for the mount");
+        return false;
+    }
+    const QByteArray options = "size=" + QByteArray::number(sizeBytes) + ",mode=0777";
+    if (::mount("tmpfs", fDir.path().toLocal8Bit().constData(), "tmpfs", 0, options.constData()) != 0) {
+        *why = QStringLiteral("cannot mount a small tmpfs here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    fMounted = true;
+    return true;
+}
+
+void TSmallFilesystem::FillUp(const QString& name) {
+    QFile filler(FilePath(name));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    // What a smaller block still fits.
+    while (filler.write("x", 1) == 1 && filler.flush()) {
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A tiny filesystem of its own for a test that needs a full disk: a tmpfs
+// of a few kilobytes mounted on a temporary folder, unmounted again at the
+// end. Mounting needs root; without it the test is skipped, not failed.
+
+#include <QString>
+#include <QTemporaryDir>
+
+class TSmallFilesystem {
+public:
+    TSmallFilesystem() = default;
+    ~TSmallFilesystem();
+    TSmallFilesystem(const TSmallFilesystem&) = delete;
+    TSmallFilesystem& operator=(const TSmallFilesystem&) = delete;
+
+    // Mounts a tmpfs of sizeBytes (rounded up to whole pages by the
+    // kernel); false with the reason in *why when it cannot be mounted.
+    bool Mount(qint64 sizeBytes, QString* why);
+    QString Path() const { return fDir.path(); }
+    QString FilePath(const QString& name) const { return fDir.filePath(name); }
+    // Fills what is left with one file, so the next write fails.
+    void FillUp(const QString& name = QStringLiteral("filler"));
+
+private:
+    QTemporaryDir fDir;
+    bool fMounted = false;
+};
+
+// Inside a test: mounts fs with the size or skips the test with the reason.
+#define MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, sizeBytes)    \
+    do {                                                 \
+        QString why_;                                    \
+        if (!(fs).Mount((sizeBytes), &why_))             \
+            GTEST_SKIP() << why_.toStdString();          \
+    } while (false)

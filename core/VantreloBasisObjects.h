@@ -167,6 +167,8 @@ public:
         return taken;
     }
     void Remove(const T* obj) { Extract(obj); }
+    // Takes every object out at once, in list order; the list is empty afterwards.
+    std::vector<std::unique_ptr<T>> TakeAll() { return std::exchange(fItems, {}); }
     void Delete(int index) { fItems.erase(fItems.begin() + index); }
     void Clear() { fItems.clear(); }
 

@@ -96,27 +96,39 @@ bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegen
     }
 }
 
-void TCSVImporter::DoImport(const QString& aFile) {
+bool TCSVImporter::DoImport(const QString& aFile, QString* error, qint64 maxBytes) {
+    const auto fail = [&](const QString& reason) {
+        if (error)
+            *error = QFileInfo(aFile).fileName() + QStringLiteral(": ") + reason;
+        return false;
+    };
     QFile file(aFile);
     if (!file.open(QIODevice::ReadOnly))
-        throw EVantreloImportError(QFileInfo(aFile).fileName() + QStringLiteral(": ") + file.errorString());
-    const QByteArray bytes = file.readAll();
+        return fail(file.errorString());
+    if (file.size() > maxBytes)
+        return fail(TranslateText(QStringLiteral("Datei größer als %1 MB")).arg(maxBytes / (1024 * 1024)));
+    // Read no further than the limit, should the file grow meanwhile.
+    const QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw EVantreloImportError(QFileInfo(aFile).fileName() + QStringLiteral(": ") + file.errorString());
+        return fail(file.errorString());
+    if (bytes.size() > maxBytes)
+        return fail(TranslateText(QStringLiteral("Datei größer als %1 MB")).arg(maxBytes / (1024 * 1024)));
 
     TCSVRow* row = nullptr;  // the row being filled, across lines inside quotes
     QString value;
     bool inQuotes = false;
     bool atCellStart = true;
-    fUnvollstaendig = false;
-    const QStringList lines = DecodeUtf8OrAnsi(bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    for (const QString& rawLine : lines) {
-        const QString line = TrimBlanksAndControls(rawLine);
+    fUnvollstaendigAb = 0;
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = DecodeUtf8OrAnsi(bytes).split(lineBreak);
+    for (int zeile = 1; zeile <= lines.size(); ++zeile) {
+        const QString line = TrimBlanksAndControls(lines.at(zeile - 1));
         if (line.isEmpty())
             continue;
         if (!row) {
             fRows.push_back(std::make_unique<TCSVRow>());
             row = fRows.back().get();
+            row->Zeile = zeile;
         } else {
             value += QStringLiteral("\r\n");  // a quoted value goes on in this line
         }
@@ -149,7 +161,8 @@ void TCSVImporter::DoImport(const QString& aFile) {
         }
     }
     if (row) {
+        fUnvollstaendigAb = row->Zeile;
         fRows.pop_back();
-        fUnvollstaendig = true;
     }
+    return true;
 }

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "CsvFile.h"
 #include "FieldManager.h"
+#include "ImportLimits.h"
 #include "SprachenLib.h"
 
 namespace {
@@ -30,14 +32,14 @@ QStringList gelesenerKopf(TStammArt Art) {
     return {};
 }
 
-// The expected columns the header lacks (or names otherwise).
-QStringList fehlendeSpalten(TStammArt Art, const QStringList& kopf) {
-    QStringList fehlend;
+// The expected columns the header names otherwise (or lacks).
+QStringList abweichendeSpalten(TStammArt Art, const QStringList& kopf) {
+    QStringList abweichend;
     const QStringList erwartet = gelesenerKopf(Art);
     for (int i = 0; i < erwartet.size(); ++i)
         if (i >= kopf.size() || TrimBlanksAndControls(kopf.at(i)).compare(erwartet.at(i), Qt::CaseInsensitive) != 0)
-            fehlend << erwartet.at(i);
-    return fehlend;
+            abweichend << erwartet.at(i);
+    return abweichend;
 }
 
 // A strict whole-number reading ("7", " -2"; not "7 " or "x").
@@ -115,43 +117,59 @@ void ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, const QStrin
     }
 }
 
-std::unique_ptr<TStammdatenImport> ReadStammdatenFile(TStammArt Art, const QString& aFile, QStringList& protocol) {
-    auto result = std::make_unique<TStammdatenImport>();
-    result->Art = Art;
+bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& result, QStringList& protocol,
+                        QString* error) {
     if (Art == sa_None)
-        return result;
+        return true;
 
     TCSVImporter csv;
-    csv.DoImport(aFile);
+    if (!csv.DoImport(aFile, error))
+        return false;
     const QString fileName = QFileInfo(aFile).fileName();
-    if (csv.Rows().empty())
-        return result;
-    const QStringList fehlend = fehlendeSpalten(Art, csv.Rows().front()->Werte);
-    if (!fehlend.isEmpty()) {
-        protocol << fileName + QStringLiteral(": ") + TranslateText(QStringLiteral("Spalten fehlen:")) +
-                        QLatin1Char(' ') + fehlend.join(QStringLiteral(", "));
-        return result;
-    }
-    if (csv.Unvollstaendig()) {
-        protocol << fileName + QStringLiteral(": ") +
-                        TranslateText(QStringLiteral("Datei ist unvollständig und wurde nicht importiert."));
-        return result;
+    const auto zeile = [&](const QString& text) { protocol << fileName + QStringLiteral(": ") + text; };
+    if (csv.Rows().empty() && !csv.Unvollstaendig())
+        return true;
+    // Values are read by position whatever the header says; a header that
+    // names other columns may be another kind's file, which is worth a word.
+    const qsizetype gelesen = gelesenerKopf(Art).size();
+    if (!csv.Rows().empty()) {
+        const QStringList abweichend = abweichendeSpalten(Art, csv.Rows().front()->Werte);
+        if (!abweichend.isEmpty())
+            zeile(TranslateText(QStringLiteral("Kopfzeile nennt andere Spalten als:")) + QLatin1Char(' ') +
+                  abweichend.join(QStringLiteral(", ")));
     }
     for (std::size_t i = 1; i < csv.Rows().size(); ++i) {
-        const QStringList& werte = csv.Rows()[i]->Werte;
+        const TCSVRow& row = *csv.Rows()[i];
+        const QStringList& werte = row.Werte;
+        // A monster value would be stored for good and read at every start.
+        qsizetype zuLang = -1;
+        for (qsizetype w = 0; w < std::min(gelesen, werte.size()) && zuLang < 0; ++w)
+            if (werte.at(w).size() > ImportLimits::kMaxTextChars)
+                zuLang = w;
+        if (zuLang >= 0) {
+            zeile(TranslateText(QStringLiteral("Zeile %1 übersprungen: Wert %2 ist länger als %3 Zeichen"))
+                      .arg(row.Zeile)
+                      .arg(zuLang + 1)
+                      .arg(ImportLimits::kMaxTextChars));
+            continue;
+        }
         switch (Art) {
             case sa_Ort:
-                fillOrt(*result->Orte.Add(std::make_unique<TOrt>()), werte);
+                fillOrt(*result.Orte.Add(std::make_unique<TOrt>()), werte);
                 break;
             case sa_Pilot:
-                fillPilot(*result->Piloten.Add(std::make_unique<TPilot>()), werte);
+                fillPilot(*result.Piloten.Add(std::make_unique<TPilot>()), werte);
                 break;
             case sa_Modell:
-                fillModell(*result->Modelle.Add(std::make_unique<TFlugmodell>()), werte);
+                fillModell(*result.Modelle.Add(std::make_unique<TFlugmodell>()), werte);
                 break;
             case sa_None:
                 break;
         }
     }
-    return result;
+    if (csv.Unvollstaendig())
+        zeile(TranslateText(QStringLiteral("Datei endet ab Zeile %1 in einem offenen Wert; dieser Teil wurde nicht "
+                                           "importiert."))
+                  .arg(csv.UnvollstaendigAb()));
+    return true;
 }

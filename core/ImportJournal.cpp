@@ -72,7 +72,14 @@ bool TImportJournal::Schreiben(const TEintrag& eintrag, QString* error) {
                                 .arg(eintrag.Versuche)
                                 .toUtf8();
     QSaveFile file(fFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    // Qt's commit() replaces the file even when the buffered write failed
+    // (a full disk): the flush is checked first, and a failure drops the new file.
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(error, fFileName + QStringLiteral(": ") + reason);
+    }
+    if (!file.commit())
         return fail(error, fFileName + QStringLiteral(": ") + file.errorString());
     return true;
 }

@@ -123,8 +123,8 @@ QString TStammIndex::Schluessel(const TOrt& o) {
 }
 
 QString TStammIndex::Schluessel(const TPilot& p) {
-    return joined({p.hatSchulungsnachweis ? QStringLiteral("1") : QStringLiteral("0"), folded(p.Name),
-                   folded(p.VorName)});
+    return joined(
+        {p.hatSchulungsnachweis ? QStringLiteral("1") : QStringLiteral("0"), folded(p.Name), folded(p.VorName)});
 }
 
 QString TStammIndex::Schluessel(const TFlugmodell& m) {

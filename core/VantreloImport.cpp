@@ -162,28 +162,31 @@ struct TZeilenErgebnis {
 // The new objects of one kind are stored, those the index knows dropped,
 // walking from the last object to the first. The list is sorted once at
 // the end: sorting after every object made a file of thousands of pilots
-// take minutes.
+// take minutes. A save that fails ends the walk: the database is in
+// trouble, and the caller takes the file's rows back.
 template <typename T, typename List, typename IdOf>
-int StoreNew(List& incoming, List& listed, TDbTable* table, TStammIndex& index, TDateiTransaktion& transaktion,
-             int& lastId, IdOf idOf) {
+bool StoreNew(List& incoming, List& listed, TDbTable* table, TStammIndex& index, TDateiTransaktion& transaktion,
+              int& lastId, IdOf idOf, int& stored, QString* error) {
     std::vector<std::unique_ptr<T>> objekte = incoming.TakeAll();
-    int stored = 0;
-    for (auto it = objekte.rbegin(); it != objekte.rend() && transaktion.Alive(); ++it) {
+    bool ok = true;
+    for (auto it = objekte.rbegin(); it != objekte.rend() && ok; ++it) {
         T& obj = **it;
         if (index.Enthaelt(obj))
             continue;
-        // A failed save has shown why; the object is not counted.
-        const bool ok = table && obj.Save(*table);
+        // A failed save has shown why.
+        ok = table && obj.Save(*table) && transaktion.Alive();
         lastId = idOf(obj);
-        if (!ok)
-            continue;
+        if (!ok) {
+            Fail(error, table ? table->lastError() : QString());
+            break;
+        }
         index.Merken(obj);
         listed.Add(std::move(*it));
         ++stored;
     }
     if (stored > 0)
         listed.DoSort();
-    return stored;
+    return ok;
 }
 
 }  // namespace
@@ -415,14 +418,15 @@ private:
         std::vector<TZeilenErgebnis> ergebnisse;
         QStringList zeilen;
         QString leseFehler;
-        QString speicherFehler;
+        std::optional<QString> speicherFehler;
         bool gelesen = true;
         {
             TSqlDatabase& db = fVantrelo.DatabaseManager().Connection();
             std::lock_guard lock(db.mutex());
             TDateiTransaktion transaktion(db);
-            if (!transaktion.Begin(&speicherFehler))
-                return Stop(speicherFehler);
+            QString error;
+            if (!transaktion.Begin(&error))
+                return Stop(error);
             gelesen = fServices->ReadVtdEntries(
                 backupName,
                 [&](TVantreloEintragPtr eintrag) {
@@ -432,6 +436,12 @@ private:
                         stored = fVantrelo.SaveEintrag(*eintrag, true);
                     } catch (const std::exception& e) {
                         speicherFehler = QString::fromStdString(e.what());
+                        return false;
+                    }
+                    // A line that could not be written is no duplicate: the
+                    // file stays in the journal for the next import.
+                    if (!stored && fVantrelo.SaveEintragFailed()) {
+                        speicherFehler = fVantrelo.tbVantrelo() ? fVantrelo.tbVantrelo()->lastError() : QString();
                         return false;
                     }
                     if (!transaktion.Alive()) {
@@ -444,16 +454,15 @@ private:
                 zeilen, &leseFehler);
             if (!transaktion.Alive())
                 ergebnisse.clear();  // SQLite itself took the lines back
-            QString commitFehler;
-            if (!transaktion.Commit(&commitFehler)) {
+            if (!transaktion.Commit(&error)) {
                 ergebnisse.clear();
-                if (speicherFehler.isEmpty())
-                    speicherFehler = commitFehler;
+                if (!speicherFehler)
+                    speicherFehler = error;
             }
         }
         fRec.AnzahlEintraege += anzahl;
         AppendLines(zeilen);
-        if (!gelesen && speicherFehler.isEmpty())
+        if (!gelesen && !speicherFehler)
             Append(kCrLf + leseFehler);
         SyncGui();
         for (const TZeilenErgebnis& ergebnis : ergebnisse) {
@@ -471,8 +480,8 @@ private:
                 fRec.bisDatum = endTag;
             SyncGui();
         }
-        if (!speicherFehler.isEmpty())
-            return Stop(speicherFehler);
+        if (speicherFehler)
+            return Stop(QFileInfo(backupName).fileName() + QStringLiteral(": ") + *speicherFehler);
         return true;
     }
 
@@ -486,12 +495,12 @@ private:
             Append(kCrLf + error);
             return true;
         }
-        return StoreStammdaten(art, objekte);
+        return StoreStammdaten(art, objekte, QFileInfo(backupName).fileName());
     }
 
     // The objects that match no stored one are stored in one transaction;
     // whether one matches is looked up in the index, read once per import.
-    bool StoreStammdaten(TStammArt art, TImportStammdaten& objekte) {
+    bool StoreStammdaten(TStammArt art, TImportStammdaten& objekte, const QString& fileName) {
         TVantrelo& v = fVantrelo;
         TSqlDatabase& db = v.DatabaseManager().Connection();
         std::lock_guard lock(db.mutex());
@@ -504,18 +513,25 @@ private:
         if (!transaktion.Begin(&error))
             return Stop(error);
         TVantreloDBManager& dbm = v.DatabaseManager();
-        const int orte = StoreNew<TOrt>(objekte.Orte, v.fListOrte, dbm.tbOrte(), fIndex, transaktion, v.fIniValues.Ort,
-                                        [](const TOrt& o) { return o.ID(); });
-        const int piloten = StoreNew<TPilot>(objekte.Piloten, v.fListPiloten, dbm.tbSteuerer(), fIndex, transaktion,
-                                             v.fIniValues.Pilot, [](const TPilot& p) { return p.SteuererID(); });
-        const int modelle =
-            StoreNew<TFlugmodell>(objekte.Modelle, v.fListFlugmodelle, dbm.tbFlugmodelle(), fIndex, transaktion,
-                                  v.fIniValues.Modell, [](const TFlugmodell& m) { return m.ID(); });
-        if (!transaktion.Commit(&error)) {
-            // The rows are gone again: the lists and the index must not keep them.
+        int orte = 0;
+        int piloten = 0;
+        int modelle = 0;
+        const bool ok = StoreNew<TOrt>(
+                            objekte.Orte, v.fListOrte, dbm.tbOrte(), fIndex, transaktion, v.fIniValues.Ort,
+                            [](const TOrt& o) { return o.ID(); }, orte, &error) &&
+                        StoreNew<TPilot>(
+                            objekte.Piloten, v.fListPiloten, dbm.tbSteuerer(), fIndex, transaktion, v.fIniValues.Pilot,
+                            [](const TPilot& p) { return p.SteuererID(); }, piloten, &error) &&
+                        StoreNew<TFlugmodell>(
+                            objekte.Modelle, v.fListFlugmodelle, dbm.tbFlugmodelle(), fIndex, transaktion,
+                            v.fIniValues.Modell, [](const TFlugmodell& m) { return m.ID(); }, modelle, &error);
+        if (!ok || !transaktion.Commit(&error)) {
+            // Nothing of the file is kept, so the journal's next import
+            // brings it whole; the lists and the index forget the rows.
+            transaktion.RollBack();
             fIndex.Vergessen(art);
             v.LoadStammdaten();
-            return Stop(error);
+            return Stop(fileName + QStringLiteral(": ") + error);
         }
         fRec.AnzahlOrte += orte;
         fRec.AnzahlPiloten += piloten;

@@ -164,6 +164,9 @@ public:
     TListOfEintraege& Eintraege() { return fEintraege; }
     // After SaveEintrag: the id of the row it completed with an end time, else -1.
     int ImportEditId() const { return fImportEditId; }
+    // After SaveEintrag: true when it answered false because the row could
+    // not be written, not because the entry was a duplicate.
+    bool SaveEintragFailed() const { return fSaveEintragFailed; }
     // Appends the entry to the cache, which shares it from now on.
     void AddEintrag(TVantreloEintragPtr Eintrag);
     // The cached entry with this id, else the row loaded into a new cached
@@ -278,6 +281,7 @@ private:
     TIniValuesRec fIniValues;
     std::unique_ptr<TVantreloDBManager> fDatabaseManager;
     int fImportEditId = -1;
+    bool fSaveEintragFailed = false;
     TDateTime fZeitraumVon = 0;
     TDateTime fZeitraumBis = 0;
     QStringList fBemerkungsTexte;

@@ -19,7 +19,6 @@
 #include "TestSupport.h"
 #include "VantreloObjects.h"
 
-
 inline const QString kCrLf = QStringLiteral("\r\n");
 
 inline TDateTime At(int day, int h, int m = 0) {
@@ -116,4 +115,3 @@ protected:
     std::unique_ptr<TVantrelo> v;
     std::vector<TImportRec> reports;
 };
-

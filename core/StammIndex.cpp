@@ -15,8 +15,11 @@ QString folded(const QString& text) {
 // The parts joined with their lengths in front, so no two lists of parts
 // give the same key whatever the texts hold.
 QString joined(std::initializer_list<QString> parts) {
+    qsizetype size = 0;
+    for (const QString& part : parts) size += part.size() + 8;
     QString key;
-    for (const QString& part : parts) key += QString::number(part.size()) + u':' + part;
+    key.reserve(size);
+    for (const QString& part : parts) key.append(QString::number(part.size())).append(u':').append(part);
     return key;
 }
 

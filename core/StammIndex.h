@@ -24,16 +24,12 @@ public:
     // Forgets what was read of a kind, after its rows were taken back.
     void Vergessen(TStammArt art);
 
-    bool Enthaelt(const TOrt& o) const { return fSchluessel[sa_Ort].contains(Schluessel(o)); }
-    bool Enthaelt(const TPilot& p) const { return fSchluessel[sa_Pilot].contains(Schluessel(p)); }
-    bool Enthaelt(const TFlugmodell& m) const { return fSchluessel[sa_Modell].contains(Schluessel(m)); }
-    void Merken(const TOrt& o) { fSchluessel[sa_Ort].insert(Schluessel(o)); }
-    void Merken(const TPilot& p) { fSchluessel[sa_Pilot].insert(Schluessel(p)); }
-    void Merken(const TFlugmodell& m) { fSchluessel[sa_Modell].insert(Schluessel(m)); }
-
+    // The key of an object; objects with the same key count as the same.
     static QString Schluessel(const TOrt& o);
     static QString Schluessel(const TPilot& p);
     static QString Schluessel(const TFlugmodell& m);
+    bool Enthaelt(TStammArt art, const QString& schluessel) const { return fSchluessel[art].contains(schluessel); }
+    void Merken(TStammArt art, const QString& schluessel) { fSchluessel[art].insert(schluessel); }
 
 private:
     std::array<QSet<QString>, sa_Modell + 1> fSchluessel;

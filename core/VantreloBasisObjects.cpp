@@ -55,10 +55,15 @@ QString TrimBlanksAndControls(const QString& text) {
 }
 
 bool SortTextLess(const QString& a, const QString& b) {
-    const QLocale locale = QLocale::system();
-    const QString la = locale.toLower(a);
-    const QString lb = locale.toLower(b);
-    return std::lexicographical_compare(la.cbegin(), la.cend(), lb.cbegin(), lb.cend(), [](QChar x, QChar y) {
+    return SortKeyLess(SortTextKey(a), SortTextKey(b));
+}
+
+QString SortTextKey(const QString& text) {
+    return QLocale::system().toLower(text);
+}
+
+bool SortKeyLess(const QString& keyA, const QString& keyB) {
+    return std::lexicographical_compare(keyA.cbegin(), keyA.cend(), keyB.cbegin(), keyB.cend(), [](QChar x, QChar y) {
         return foldAscii(x.unicode()) < foldAscii(y.unicode());
     });
 }

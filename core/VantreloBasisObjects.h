@@ -25,6 +25,10 @@ inline bool IsBlank(const QString& text) {
 // code unit by code unit with a..z counted as A..Z, so letters with
 // diacritics come after all plain letters. True when a sorts before b.
 bool SortTextLess(const QString& a, const QString& b);
+// SortTextLess in two steps, for sorting many texts: each text's key once,
+// then keys compared.
+QString SortTextKey(const QString& text);
+bool SortKeyLess(const QString& keyA, const QString& keyB);
 // Equal with the letters A..Z compared case-blind, all else exactly.
 bool SameTextAscii(const QString& a, const QString& b);
 
@@ -181,16 +185,20 @@ protected:
         return nullptr;
     }
     // Sorts by (rank, text) with SortTextLess on the texts; the keys are
-    // worked out once per object.
+    // worked out once per object, not once per comparison.
     template <typename KeyOf>
     void sortByKey(KeyOf keyOf) {
         std::vector<std::pair<std::pair<int, QString>, std::unique_ptr<T>>> keyed;
         keyed.reserve(fItems.size());
-        for (auto& p : fItems) keyed.emplace_back(keyOf(*p), std::move(p));
-        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        for (auto& p : fItems) {
+            std::pair<int, QString> key = keyOf(*p);
+            key.second = SortTextKey(key.second);
+            keyed.emplace_back(std::move(key), std::move(p));
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
             if (a.first.first != b.first.first)
                 return a.first.first < b.first.first;
-            return SortTextLess(a.first.second, b.first.second);
+            return SortKeyLess(a.first.second, b.first.second);
         });
         for (std::size_t i = 0; i < keyed.size(); ++i) fItems[i] = std::move(keyed[i].second);
     }

@@ -165,13 +165,14 @@ struct TZeilenErgebnis {
 // take minutes. A save that fails ends the walk: the database is in
 // trouble, and the caller takes the file's rows back.
 template <typename T, typename List, typename IdOf>
-bool StoreNew(List& incoming, List& listed, TDbTable* table, TStammIndex& index, TDateiTransaktion& transaktion,
-              int& lastId, IdOf idOf, int& stored, QString* error) {
+bool StoreNew(TStammArt art, List& incoming, List& listed, TDbTable* table, TStammIndex& index,
+              TDateiTransaktion& transaktion, int& lastId, IdOf idOf, int& stored, QString* error) {
     std::vector<std::unique_ptr<T>> objekte = incoming.TakeAll();
     bool ok = true;
     for (auto it = objekte.rbegin(); it != objekte.rend() && ok; ++it) {
         T& obj = **it;
-        if (index.Enthaelt(obj))
+        const QString schluessel = TStammIndex::Schluessel(obj);
+        if (index.Enthaelt(art, schluessel))
             continue;
         // A failed save has shown why.
         ok = table && obj.Save(*table) && transaktion.Alive();
@@ -180,7 +181,7 @@ bool StoreNew(List& incoming, List& listed, TDbTable* table, TStammIndex& index,
             Fail(error, table ? table->lastError() : QString());
             break;
         }
-        index.Merken(obj);
+        index.Merken(art, schluessel);
         listed.Add(std::move(*it));
         ++stored;
     }
@@ -517,13 +518,13 @@ private:
         int piloten = 0;
         int modelle = 0;
         const bool ok = StoreNew<TOrt>(
-                            objekte.Orte, v.fListOrte, dbm.tbOrte(), fIndex, transaktion, v.fIniValues.Ort,
+                            sa_Ort, objekte.Orte, v.fListOrte, dbm.tbOrte(), fIndex, transaktion, v.fIniValues.Ort,
                             [](const TOrt& o) { return o.ID(); }, orte, &error) &&
                         StoreNew<TPilot>(
-                            objekte.Piloten, v.fListPiloten, dbm.tbSteuerer(), fIndex, transaktion, v.fIniValues.Pilot,
-                            [](const TPilot& p) { return p.SteuererID(); }, piloten, &error) &&
+                            sa_Pilot, objekte.Piloten, v.fListPiloten, dbm.tbSteuerer(), fIndex, transaktion,
+                            v.fIniValues.Pilot, [](const TPilot& p) { return p.SteuererID(); }, piloten, &error) &&
                         StoreNew<TFlugmodell>(
-                            objekte.Modelle, v.fListFlugmodelle, dbm.tbFlugmodelle(), fIndex, transaktion,
+                            sa_Modell, objekte.Modelle, v.fListFlugmodelle, dbm.tbFlugmodelle(), fIndex, transaktion,
                             v.fIniValues.Modell, [](const TFlugmodell& m) { return m.ID(); }, modelle, &error);
         if (!ok || !transaktion.Commit(&error)) {
             // Nothing of the file is kept, so the journal's next import

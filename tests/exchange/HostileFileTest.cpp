@@ -62,10 +62,9 @@ protected:
 // the limit still gives the text of the inner elements.
 TEST_F(HostileFileTest, DeepNestingIsRefusedWithoutRecursion) {
     const int tief = 350000;
-    const Gelesen g =
-        lies(vtd(line("<Notizen>a<b>b<i>c</i></b></Notizen>") +
-                 line("<Notizen>" + QByteArray("<a>").repeated(tief) + "x" + QByteArray("</a>").repeated(tief) +
-                      "</Notizen>")));
+    const Gelesen g = lies(
+        vtd(line("<Notizen>a<b>b<i>c</i></b></Notizen>") + line("<Notizen>" + QByteArray("<a>").repeated(tief) + "x" +
+                                                                QByteArray("</a>").repeated(tief) + "</Notizen>")));
     EXPECT_FALSE(g.ok);
     EXPECT_TRUE(g.fehler.startsWith(QStringLiteral("f.vtd ist keine lesbare Vantrelodatei (Zeile 4, Spalte ")))
         << g.fehler.toStdString();
@@ -93,8 +92,8 @@ TEST_F(HostileFileTest, EntityExpansionIsCappedInAll) {
              "<!DOCTYPE Vantrelo [<!ENTITY a \"" + QByteArray(1000, 'A') + "\"><!ENTITY b \"" +
                  QByteArray("&a;").repeated(10) + "\">]>\n"),
          false},
-        {"a small entity", vtd(line("<Aufstiegsort>&n; &n;</Aufstiegsort>"), "<!DOCTYPE Vantrelo [<!ENTITY n \"Nord\">]>\n"),
-         true},
+        {"a small entity",
+         vtd(line("<Aufstiegsort>&n; &n;</Aufstiegsort>"), "<!DOCTYPE Vantrelo [<!ENTITY n \"Nord\">]>\n"), true},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.was);
@@ -127,12 +126,13 @@ TEST_F(HostileFileTest, OverlongFieldsLeaveTheirLineOut) {
     ASSERT_EQ(g.eintraege.size(), 3u);
     EXPECT_EQ(g.eintraege[0]->Notizen.size(), kMaxTextChars);
     EXPECT_EQ(g.eintraege[1]->Unterschrift->size(), kMaxSignatureBytes);
-    EXPECT_EQ(g.protokoll,
-              QStringList({QStringLiteral("f.vtd: Eintrag 1 (Zeile 3) übersprungen: Notizen ist länger als 4000 Zeichen"),
-                           QStringLiteral("f.vtd: Eintrag 3 (Zeile 5) übersprungen: Kanal ist länger als 4000 Zeichen"),
-                           QStringLiteral("f.vtd: Eintrag 4 (Zeile 6) übersprungen: Unterschrift größer als 1048576 Bytes"),
-                           QStringLiteral("f.vtd: Eintrag 6 (Zeile 8) übersprungen: Unterschrift ist länger als %1 Zeichen")
-                               .arg(kMaxSignatureChars)}));
+    EXPECT_EQ(
+        g.protokoll,
+        QStringList({QStringLiteral("f.vtd: Eintrag 1 (Zeile 3) übersprungen: Notizen ist länger als 4000 Zeichen"),
+                     QStringLiteral("f.vtd: Eintrag 3 (Zeile 5) übersprungen: Kanal ist länger als 4000 Zeichen"),
+                     QStringLiteral("f.vtd: Eintrag 4 (Zeile 6) übersprungen: Unterschrift größer als 1048576 Bytes"),
+                     QStringLiteral("f.vtd: Eintrag 6 (Zeile 8) übersprungen: Unterschrift ist länger als %1 Zeichen")
+                         .arg(kMaxSignatureChars)}));
 }
 
 TEST_F(HostileFileTest, OversizedVtdIsRefusedUnread) {
@@ -142,7 +142,8 @@ TEST_F(HostileFileTest, OversizedVtdIsRefusedUnread) {
     QStringList protokoll;
     QString fehler;
     int genommen = 0;
-    EXPECT_FALSE(ReadVtdEntries(datei, protokoll, [&](TVantreloEintragPtr) { return ++genommen > 0; }, &fehler));
+    EXPECT_FALSE(ReadVtdEntries(
+        datei, protokoll, [&](TVantreloEintragPtr) { return ++genommen > 0; }, &fehler));
     EXPECT_EQ(fehler, QStringLiteral("gross.vtd ist keine lesbare Vantrelodatei: Datei größer als 256 MB"));
     EXPECT_EQ(genommen, 0);
 }

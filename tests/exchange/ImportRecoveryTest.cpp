@@ -111,17 +111,46 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
         int zeilen;
         int piloten;
     } faelle[] = {
-        {"exchange file", {A::Austausch, QStringLiteral("a.vtd"), sa_None, 1}, drei, {},
-         "\r\nUnterbrochenen Import fortsetzen: a.vtd", "", 3, 0},
-        {"cut short twice", {A::Austausch, QStringLiteral("a.vtd"), sa_None, 2}, drei, {},
-         "\r\na.vtd hat den Import zweimal unterbrochen und bleibt ungelesen im Sicherungsordner.", "fortsetzen", 0, 0},
-        {"archive", {A::Archiv, QStringLiteral("x.zip"), sa_None, 1}, readFile(archiv), {},
-         "\r\nUnterbrochenen Import fortsetzen: x.zip", "", 2, 0},
-        {"master data", {A::Stammdaten, QStringLiteral("Vantrelo_Piloten.vts._"), sa_Pilot, 1},
-         "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n", {},
-         "\r\nUnterbrochenen Import fortsetzen: Vantrelo_Piloten.vts._", "", 0, 1},
-        {"cut short before the move", {A::Austausch, QStringLiteral("a.vtd"), sa_None, 1}, {}, drei, "", "fortsetzen",
-         3, 0},
+        {"exchange file",
+         {A::Austausch, QStringLiteral("a.vtd"), sa_None, 1},
+         drei,
+         {},
+         "\r\nUnterbrochenen Import fortsetzen: a.vtd",
+         "",
+         3,
+         0},
+        {"cut short twice",
+         {A::Austausch, QStringLiteral("a.vtd"), sa_None, 2},
+         drei,
+         {},
+         "\r\na.vtd hat den Import zweimal unterbrochen und bleibt ungelesen im Sicherungsordner.",
+         "fortsetzen",
+         0,
+         0},
+        {"archive",
+         {A::Archiv, QStringLiteral("x.zip"), sa_None, 1},
+         readFile(archiv),
+         {},
+         "\r\nUnterbrochenen Import fortsetzen: x.zip",
+         "",
+         2,
+         0},
+        {"master data",
+         {A::Stammdaten, QStringLiteral("Vantrelo_Piloten.vts._"), sa_Pilot, 1},
+         "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n",
+         {},
+         "\r\nUnterbrochenen Import fortsetzen: Vantrelo_Piloten.vts._",
+         "",
+         0,
+         1},
+        {"cut short before the move",
+         {A::Austausch, QStringLiteral("a.vtd"), sa_None, 1},
+         {},
+         drei,
+         "",
+         "fortsetzen",
+         3,
+         0},
     };
     int fall = 0;
     for (const auto& f : faelle) {
@@ -171,16 +200,17 @@ TEST_F(FileImportTest, NonsenseJournalIsReportedAndRemoved) {
 // the journal keeps the file for the next import.
 TEST_F(FileImportTest, FailedSavesAreNotCountedAndTheFileComesAgain) {
     TSqlDatabase& db = v->DatabaseManager().Connection();
-    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON tbSteuerer WHEN NEW.Name = 'Kaputt' "
-                                       "BEGIN SELECT RAISE(ABORT, 'Pilot abgelehnt'); END")));
-    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER auch BEFORE INSERT ON tbVantrelo WHEN NEW.PilotenName = "
-                                       "'Kaputt' BEGIN SELECT RAISE(ABORT, 'Zeile abgelehnt'); END")));
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON tbSteuerer WHEN NEW.Name = 'Kaputt' "
+                               "BEGIN SELECT RAISE(ABORT, 'Pilot abgelehnt'); END")));
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("CREATE TRIGGER auch BEFORE INSERT ON tbVantrelo WHEN NEW.PilotenName = "
+                               "'Kaputt' BEGIN SELECT RAISE(ABORT, 'Zeile abgelehnt'); END")));
     writeFile(import(QStringLiteral("Vantrelo_Piloten.vts")),
               "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n\"Kaputt\";\"X\";0;\r\n\"C\";\"D\";0;\r\n");
     TImportRec r = run();
     EXPECT_FALSE(r.Fertig);
-    EXPECT_EQ(lastLine(r.Protokoll),
-              QStringLiteral("Fehler beim Import: Vantrelo_Piloten.vts: Pilot abgelehnt"));
+    EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("Fehler beim Import: Vantrelo_Piloten.vts: Pilot abgelehnt"));
     EXPECT_EQ(r.AnzahlPiloten, 0);
     EXPECT_EQ(v->ListPiloten().Count(), 0);  // what was stored before is taken back
     TSqlQuery q(db, QStringLiteral("select count(*) from tbSteuerer"));
@@ -206,6 +236,19 @@ TEST_F(FileImportTest, FailedSavesAreNotCountedAndTheFileComesAgain) {
     EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
     EXPECT_EQ(r.AnzahlDuplikate, 1);
     EXPECT_EQ(rows(), 3);
+}
+
+// An object that comes twice in one file (case and blanks aside) is stored
+// once: the index learns every object stored.
+TEST_F(FileImportTest, RepeatedMasterObjectsOfOneFileAreStoredOnce) {
+    writeFile(import(QStringLiteral("Vantrelo_Piloten.vts")),
+              "Name;VorName;hatSchulungsnachweis;\r\n\"Müller\";\"Eva\";1;\r\n\"Udo\";\"X\";0;\r\n"
+              "\" MÜLLER\";\"eva \";1;\r\n");
+    const TImportRec r = run();
+    EXPECT_EQ(r.AnzahlPiloten, 2);
+    ASSERT_EQ(v->ListPiloten().Count(), 2);
+    // The last of the file is stored first.
+    EXPECT_EQ(v->ListPiloten()[0]->Name, QStringLiteral(" MÜLLER"));
 }
 
 // Skipped lines and odd headers reach the import's protocol, named by file.

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVector>
+#include <algorithm>
 
 #include "ExchangeFormat.h"
 #include "FieldManager.h"
@@ -107,7 +108,7 @@ bool TCSVImporter::DoImport(const QString& aFile, QString* error, qint64 maxByte
     if (file.size() > maxBytes)
         return fail(TranslateText(QStringLiteral("Datei größer als %1 MB")).arg(maxBytes / (1024 * 1024)));
     // Read no further than the limit, should the file grow meanwhile.
-    const QByteArray bytes = file.read(maxBytes + 1);
+    const QByteArray bytes = file.read(std::min(file.size(), maxBytes) + 1);
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     if (bytes.size() > maxBytes)

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds and runs every test; then builds and
-# runs them once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# runs them once more under AddressSanitizer and UndefinedBehaviorSanitizer;
+# then fuzzes the readers of outside input for a short time.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -17,3 +18,5 @@ if [ "${VANTRELO_SKIP_SANITIZERS:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" --timeout 600
 fi
+# The readers of outside input under libFuzzer, a short fixed time each.
+sh "$root/scripts/fuzz.sh"

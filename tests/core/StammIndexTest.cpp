@@ -98,14 +98,13 @@ TEST_F(StammIndexTest, DecidesLikeStammValueExists) {
         TOrt o;
         bool gleich;
     } orte[] = {
-        {"same", ort(QStringLiteral("platz "), QStringLiteral("WEG 1"), QStringLiteral("12345"), QStringLiteral("dorf")),
-         true},
-        {"other postcode", ort(QStringLiteral("Platz"), QStringLiteral("Weg 1"), QStringLiteral("1234"),
-                               QStringLiteral("Dorf")),
-         false},
+        {"same",
+         ort(QStringLiteral("platz "), QStringLiteral("WEG 1"), QStringLiteral("12345"), QStringLiteral("dorf")), true},
+        {"other postcode",
+         ort(QStringLiteral("Platz"), QStringLiteral("Weg 1"), QStringLiteral("1234"), QStringLiteral("Dorf")), false},
         {"stored NULL", ort(QStringLiteral("Wiese"), QString(), QString(), QString()), false},
-        {"sharp s in capitals", ort(QStringLiteral("straße"), QStringLiteral("ẞ"), QStringLiteral("X"), QStringLiteral("Y")),
-         true},
+        {"sharp s in capitals",
+         ort(QStringLiteral("straße"), QStringLiteral("ẞ"), QStringLiteral("X"), QStringLiteral("Y")), true},
     };
     for (const auto& c : orte) sameAsStammValueExists(sa_Ort, c.o, c.gleich, c.was);
 
@@ -118,14 +117,15 @@ TEST_F(StammIndexTest, DecidesLikeStammValueExists) {
          modell(QStringLiteral("REX"), {fmt_Motorflugzeug, fmt_Multikopter}, {mt_Elektrisch}, kg_bis_12kg, f_2400MHz,
                 QStringLiteral(" 7"), QStringLiteral("de-1")),
          true},
-        {"codes stored in another form", modell(QStringLiteral("Alt"), {fmt_Motorflugzeug, fmt_Multikopter},
-                                                {mt_Elektrisch}, kg_bis_12kg, f_2400MHz),
+        {"codes stored in another form",
+         modell(QStringLiteral("Alt"), {fmt_Motorflugzeug, fmt_Multikopter}, {mt_Elektrisch}, kg_bis_12kg, f_2400MHz),
          false},
         {"numbers stored as reals", modell(QStringLiteral("Real"), {fmt_Segler}, {}, kg_bis_12kg, f_35MHz), true},
         {"a fraction stored", modell(QStringLiteral("Halb"), {fmt_Segler}, {}, kg_bis_12kg, f_35MHz), false},
         {"codes NULL", modell(QStringLiteral("Ohne"), {}, {mt_Elektrisch}, kg_bis_12kg, f_2400MHz), false},
-        {"other channel", modell(QStringLiteral("Rex"), {fmt_Motorflugzeug, fmt_Multikopter}, {mt_Elektrisch},
-                                 kg_bis_12kg, f_2400MHz, QStringLiteral("8"), QStringLiteral("DE-1")),
+        {"other channel",
+         modell(QStringLiteral("Rex"), {fmt_Motorflugzeug, fmt_Multikopter}, {mt_Elektrisch}, kg_bis_12kg, f_2400MHz,
+                QStringLiteral("8"), QStringLiteral("DE-1")),
          false},
     };
     for (const auto& c : modelle) sameAsStammValueExists(sa_Modell, c.m, c.gleich, c.was);

@@ -170,15 +170,17 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
         const TImportRec r = run();
         EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
         EXPECT_TRUE(r.Protokoll.contains(QString::fromUtf8(f.zeile))) << r.Protokoll.toStdString();
-        if (*f.ohne)
+        if (*f.ohne) {
             EXPECT_FALSE(r.Protokoll.contains(QString::fromUtf8(f.ohne))) << r.Protokoll.toStdString();
+        }
         EXPECT_EQ(rows(), f.zeilen);
         EXPECT_EQ(v->ListPiloten().Count(), f.piloten);
         EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
         EXPECT_TRUE(QFile::exists(backup(f.journal.Datei)));
         // The archive's leftovers are never read and go with it.
-        if (f.journal.Art == A::Archiv)
+        if (f.journal.Art == A::Archiv) {
             EXPECT_TRUE(emptyFolder(v->ZipPath()));
+        }
     }
 }
 

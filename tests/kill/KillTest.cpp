@@ -267,10 +267,12 @@ void KillTest::importGetoetet(bool alsArchiv) {
                                     [&](qint64, qint64 seit) { return punkt.toeten(ordner, seit); });
         // The first two kills are sure to come, and right after the move
         // the file is surely not stored yet.
-        if (fall <= 2)
+        if (fall <= 2) {
             EXPECT_TRUE(getoetet.getoetet);
-        if (fall == 2)
+        }
+        if (fall == 2) {
             EXPECT_LT(zeilen(ordner).first, n);
+        }
         EXPECT_EQ(integritaet(ordner), QStringLiteral("ok"));
         const TLauf weiter = lauf(ordner, {QStringLiteral("-ftpimport")}, [](qint64) { return false; });
         EXPECT_FALSE(weiter.getoetet);
@@ -320,8 +322,9 @@ void KillTest::exportGetoetet(const char* art) {
         });
         // Only the kill as the writing begins is sure to come; a later one
         // may find the run over, which proves nothing but harms nothing.
-        if (gesehen && zehntel == 0)
+        if (gesehen && zehntel == 0) {
             EXPECT_TRUE(getoetet.getoetet);
+        }
         EXPECT_EQ(integritaet(ordner), QStringLiteral("ok"));
         exporteGanz(ordner, n);
         nichtsUebrig(ordner);

@@ -25,6 +25,14 @@ namespace {
 
 [[maybe_unused]] const bool kOwnLockFolder = UseOwnTestLockFolder();
 
+// Under the sanitizers the program runs several times slower; smaller
+// files still keep it busy long enough for every kill point.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kGroesse = 3;
+#else
+constexpr int kGroesse = 10;
+#endif
+
 QString programPath() {
     const QString configured = qEnvironmentVariable("VANTRELO_BINARY");
     if (!configured.isEmpty())
@@ -228,7 +236,7 @@ protected:
 // written, right after its move, and while its lines are stored; the next
 // run stores every line once.
 void KillTest::importGetoetet(bool alsArchiv) {
-    const int n = 5000;
+    const int n = 500 * kGroesse;
     writeFile(path(QStringLiteral("src/gross.vtd")), vtd(n));
     QString archiv = path(QStringLiteral("src/gross.zip"));
     ASSERT_TRUE(ZipFiles(archiv, {path(QStringLiteral("src/gross.vtd"))}, false));
@@ -287,7 +295,7 @@ void KillTest::importGetoetet(bool alsArchiv) {
 // under its final name is cut off, nothing temporary stays, and the next
 // run writes it whole.
 void KillTest::exportGetoetet(const char* art) {
-    const int n = 3000;
+    const int n = 300 * kGroesse;
     const QString vorlage = installation(QStringLiteral("vorlage"));
     logbuch(vorlage, n);
     const auto kopie = [&](const QString& name) {

@@ -260,7 +260,7 @@ bool TTestServer::Prepare(QString& error) {
                                         "secure_chroot_dir=%2/empty\nseccomp_sandbox=NO\nisolate=NO\n"
                                         "isolate_network=NO\npam_service_name=vsftpd\nuserlist_enable=NO\n"
                                         "ssl_enable=YES\nforce_local_logins_ssl=YES\nforce_local_data_ssl=YES\n"
-                                        "ssl_tlsv1=NO\nssl_sslv2=NO\nssl_sslv3=NO\nrequire_ssl_reuse=NO\n"
+                                        "ssl_tlsv1=NO\nssl_sslv2=NO\nssl_sslv3=NO\n"
                                         "rsa_cert_file=%2/cert.pem\nrsa_private_key_file=%2/key.pem\n"
                                         "pasv_enable=YES\npasv_address=127.0.0.1\npasv_min_port=%3\n"
                                         "pasv_max_port=%4\nxferlog_enable=NO\nlog_ftp_protocol=NO\n"

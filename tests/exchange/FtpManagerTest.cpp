@@ -419,6 +419,45 @@ TEST_P(FtpServerTest, ABrokenTransferLeavesNothingPartialBehind) {
     EXPECT_EQ(left, QStringList{"big.vtd"});
 }
 
+TEST_P(FtpServerTest, ABrokenUploadLeavesNoFileUnderItsName) {
+    {
+        // Sparse: large on the wire, nothing on the disk.
+        QFile big(path("big.vtd"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(512) * 1024 * 1024));
+    }
+    auto ftp = client();
+    ASSERT_TRUE(ftp->Connect(true)) << lastErrorOf(*ftp);
+
+    // The server's sessions end once a megabyte of the file has arrived.
+    std::atomic<bool> finished = false;
+    std::atomic<bool> killed = false;
+    std::thread watcher([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!finished && std::chrono::steady_clock::now() < deadline) {
+            for (const QFileInfo& f : QDir(server->Root()).entryInfoList(QDir::Files | QDir::Hidden)) {
+                if (f.size() >= 1024 * 1024) {
+                    server->KillSessions();
+                    killed = true;
+                    return;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const bool ok = ftp->UploadFileStream(path("big.vtd"));
+    finished = true;
+    watcher.join();
+
+    ASSERT_TRUE(killed) << "the upload ended before the server could be stopped";
+    EXPECT_FALSE(ok);
+    EXPECT_THAT(lastErrorOf(*ftp), StartsWith("Fehler beim Upload: "));
+    // What may be left carries the temporary name, which no download takes.
+    for (const QString& name : QDir(server->Root()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(IsUploadTempName(name)) << name.toStdString();
+    EXPECT_FALSE(QFile::exists(serverPath("big.vtd")));
+}
+
 // ---------------------------------------------------------------------------
 // FTPS only
 

@@ -29,6 +29,17 @@ size_t readFromDevice(char* buffer, size_t size, size_t count, void* userdata) {
     return got < 0 ? CURL_READFUNC_ABORT : size_t(got);
 }
 
+// Bytes per second below which a transfer counts as stalled.
+constexpr long LowSpeedLimit = 1024;
+
+// How long a transfer may stay below that: VANTRELO_LOW_SPEED_TIME seconds
+// (tests shorten it), else a minute.
+long LowSpeedSeconds() {
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("VANTRELO_LOW_SPEED_TIME", &ok);
+    return ok && seconds > 0 ? seconds : 60;
+}
+
 // Failures of the network itself rather than of the server's answer.
 bool isNetworkFailure(CURLcode code) {
     switch (code) {
@@ -217,9 +228,11 @@ void TCurlSession::ApplyCommonOptions() {
     curl_easy_setopt(fCurl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(fCurl, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(fCurl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
-    // A transfer that stalls for a minute counts as broken.
-    curl_easy_setopt(fCurl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(fCurl, CURLOPT_LOW_SPEED_TIME, 60L);
+    // A server that keeps a transfer alive at a few bytes per second would
+    // hold the window for ever: slower than the limit for the whole time
+    // counts as broken.
+    curl_easy_setopt(fCurl, CURLOPT_LOW_SPEED_LIMIT, LowSpeedLimit);
+    curl_easy_setopt(fCurl, CURLOPT_LOW_SPEED_TIME, LowSpeedSeconds());
     curl_easy_setopt(fCurl, CURLOPT_USERNAME, fAccess.User.toUtf8().constData());
     curl_easy_setopt(fCurl, CURLOPT_PASSWORD, fAccess.Password.toUtf8().constData());
     if (fAccess.UseFTPS) {
@@ -306,6 +319,15 @@ TCurlResult TCurlSession::Perform(const TCurlRequest& request) {
         result.NetworkFailure = isNetworkFailure(code);
         if (!fHostKeyError.isEmpty())
             result.Error = fHostKeyError;
+        else if (code == CURLE_OPERATION_TIMEDOUT && QByteArray(errorBuffer).startsWith("Operation too slow"))
+            // curl's own words for its low-speed limit ("Operation too slow.
+            // Less than ... bytes/sec ..."), the same for both protocols, tell
+            // a user at the field little.
+            result.Error = TranslateText(
+                               "Übertragung abgebrochen: Der Server hat %1 Sekunden lang weniger als %2 Bytes pro "
+                               "Sekunde übertragen.")
+                               .arg(LowSpeedSeconds())
+                               .arg(LowSpeedLimit);
         else if (errorBuffer[0])
             result.Error = QString::fromUtf8(errorBuffer).trimmed();
         else

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -456,6 +457,51 @@ TEST_P(FtpServerTest, ABrokenUploadLeavesNoFileUnderItsName) {
     for (const QString& name : QDir(server->Root()).entryList(QDir::Files | QDir::Hidden))
         EXPECT_TRUE(IsUploadTempName(name)) << name.toStdString();
     EXPECT_FALSE(QFile::exists(serverPath("big.vtd")));
+}
+
+// A server that keeps a transfer alive at a few bytes per second, either
+// way: the client gives up once the low-speed time (shortened here) has
+// passed, says what happened and leaves no part of the file under its name.
+TEST_P(FtpServerTest, ATricklingTransferIsGivenUpWithItsReason) {
+    QString error;
+    const std::unique_ptr<TTestServer> slow = TTestServer::Start(GetParam(), error, 200);
+    ASSERT_NE(slow, nullptr) << error.toStdString();
+    writeFile(slow->Root() + "/slow.vtd", QByteArray(256 * 1024, 'x'));
+    slow->GiveToAccount(slow->Root() + "/slow.vtd");
+    {
+        // Sparse, and larger than what the socket buffers take in at once.
+        QFile big(path("big.vtd"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(64) * 1024 * 1024));
+    }
+    if (ftps())
+        qputenv("VANTRELO_CA_FILE", slow->CaFile().toLocal8Bit());
+    qputenv("VANTRELO_LOW_SPEED_TIME", "2");
+    TFtpManager ftp(ftps(), TTestServer::Host(), slow->Account().User, slow->Account().Password,
+                    QString::number(slow->Port()), ftps() ? QStringLiteral("/") : slow->Root());
+    ftp.SetSilentMode(true);
+    const QString reason = QStringLiteral(
+        "Übertragung abgebrochen: Der Server hat 2 Sekunden lang weniger als 1024 Bytes pro Sekunde übertragen.");
+
+    const bool connected = ftp.Connect(false);
+    QElapsedTimer timer;
+    timer.start();
+    const bool downloaded = connected && ftp.DownloadFile("slow.vtd", path("slow.vtd"), false);
+    const qint64 downloadTime = timer.restart();
+    const QString downloadError = ftp.LastError();
+    const bool uploaded = connected && ftp.UploadFileStream(path("big.vtd"));
+    const qint64 uploadTime = timer.elapsed();
+    qunsetenv("VANTRELO_LOW_SPEED_TIME");
+    ASSERT_TRUE(connected) << lastErrorOf(ftp);
+
+    EXPECT_FALSE(downloaded);
+    EXPECT_LT(downloadTime, 20000);
+    EXPECT_EQ(downloadError, "Fehler beim Download: " + reason);
+    EXPECT_FALSE(QFile::exists(path("slow.vtd")));
+    EXPECT_FALSE(uploaded);
+    EXPECT_LT(uploadTime, 20000);
+    EXPECT_EQ(ftp.LastError(), "Fehler beim Upload: " + reason);
+    EXPECT_FALSE(QFile::exists(slow->Root() + "/big.vtd"));
 }
 
 // ---------------------------------------------------------------------------

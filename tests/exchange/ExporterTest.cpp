@@ -314,6 +314,7 @@ public:
         QString createDirError{};
         QString openDirError{};
         QStringList failingFiles{};  // file names whose upload fails
+        QStringList dayFolder{};     // the files listed in the day folder
     };
     RecordingServer(const Script& script, QStringList& calls) : fScript(script), fCalls(calls) {}
 
@@ -334,8 +335,9 @@ public:
         fError = fScript.openDirError;
         return fError.isEmpty();
     }
-    bool UploadFileStream(const QString& aFile) override {
-        fCalls << QStringLiteral("Upload ") + aFile;
+    QStringList FileNames() const override { return fScript.dayFolder; }
+    bool UploadFileStream(const QString& aFile, const QString& remoteName) override {
+        fCalls << QStringLiteral("Upload ") + aFile + QStringLiteral(" as ") + remoteName;
         fError = fScript.failingFiles.contains(aFile) ? aFile + QStringLiteral(" abgelehnt") : QString();
         return fError.isEmpty();
     }
@@ -371,11 +373,12 @@ protected:
 }  // namespace
 
 TEST_F(UploadTest, FilesGoIntoANewDayFolder) {
-    EXPECT_EQ(upload({}, {QStringLiteral("a.VTD"), QStringLiteral("b.ZIP")}), QStringLiteral("Upload erfolgreich"));
+    EXPECT_EQ(upload({}, {QStringLiteral("a.VTD"), QStringLiteral("/export/b.ZIP")}),
+              QStringLiteral("Upload erfolgreich"));
     EXPECT_EQ(account.HostName, QStringLiteral("ftp.example.org"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("Connect 1"), QStringLiteral("CreateDir ") + day,
-                                  QStringLiteral("OpenDir ") + day, QStringLiteral("Upload a.VTD"),
-                                  QStringLiteral("Upload b.ZIP"), QStringLiteral("Disconnect")}));
+                                  QStringLiteral("OpenDir ") + day, QStringLiteral("Upload a.VTD as a.VTD"),
+                                  QStringLiteral("Upload /export/b.ZIP as b.ZIP"), QStringLiteral("Disconnect")}));
 }
 
 TEST_F(UploadTest, ExistingDayFolderIsNotCreated) {
@@ -398,5 +401,21 @@ TEST_F(UploadTest, AnyFailedFileMakesTheUploadAFailure) {
     const QString answer = upload({.failingFiles = {QStringLiteral("a.VTD")}},
                                   {QStringLiteral("a.VTD"), QStringLiteral("b.VTD"), QStringLiteral("c.VTD")});
     EXPECT_EQ(answer, QStringLiteral("ftp.example.org: a.VTD abgelehnt"));
-    EXPECT_TRUE(calls.contains(QStringLiteral("Upload c.VTD"))) << "every file is still tried";
+    EXPECT_TRUE(calls.contains(QStringLiteral("Upload c.VTD as c.VTD"))) << "every file is still tried";
+}
+
+// The local names start afresh once the Export folder is emptied; a file of
+// the day folder is never replaced, or the other installations, which know
+// its name, would never fetch the new content.
+TEST_F(UploadTest, EachFileTakesANameTheDayFolderDoesNotHold) {
+    const RecordingServer::Script script{
+        .existingDirs = {day},
+        .dayFolder = {QStringLiteral("V_1.VTD"), QStringLiteral("v.vtd"), QStringLiteral("other.CSV")}};
+    EXPECT_EQ(upload(script, {QStringLiteral("/export/V.VTD"), QStringLiteral("/export/V_1.VTD"),
+                              QStringLiteral("/pdf/other.PDF")}),
+              QStringLiteral("Upload erfolgreich"));
+    EXPECT_EQ(calls.filter(QStringLiteral("Upload")),
+              (QStringList{QStringLiteral("Upload /export/V.VTD as V_2.VTD"),
+                           QStringLiteral("Upload /export/V_1.VTD as V_1_1.VTD"),
+                           QStringLiteral("Upload /pdf/other.PDF as other.PDF")}));
 }

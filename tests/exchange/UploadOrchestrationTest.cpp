@@ -260,8 +260,9 @@ TEST_F(UploadOrchestrationTest, WithoutUploadOrWithAFailedOneTheSingleExportKeep
 
 TEST_F(UploadOrchestrationTest, WithoutExportServicesTheCallerHearsOfIt) {
     SetExportServices(nullptr);
-    TExportResultRec r;
-    EXPECT_THROW(v->DoExport(upload(), r), std::runtime_error);
+    const TExportResultRec r = run(upload());
+    EXPECT_EQ(r.resultStr, QStringLiteral("Die Exportfunktionen sind nicht eingerichtet."));
+    EXPECT_TRUE(r.CreatedFiles.isEmpty());
 }
 
 // ---------------------------------------------------------------------------

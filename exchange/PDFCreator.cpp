@@ -67,9 +67,13 @@ double TPDFHelper::GetLineHeight() {
 }
 
 double TPDFHelper::GetTextWidth(const QString& text) {
+    return GetTextWidth(QStringView(text));
+}
+
+double TPDFHelper::GetTextWidth(QStringView text) {
     if (!HasPage())
         return 0;
-    QString measured = text;
+    QString measured = text.toString();
     // Blanks count as "x" so that trailing blanks take room as well.
     measured.replace(QLatin1Char(' '), QLatin1Char('x'));
     return fPageMetrics->horizontalAdvance(measured);
@@ -84,14 +88,34 @@ void TPDFHelper::SetStrokeWidth(double value) {
     }
 }
 
-qsizetype TPDFHelper::GetFittingLength(const QString& text) {
-    if (!HasPage() || text.isEmpty() || GetTextWidth(text) <= TextBoundsWidth())
+qsizetype TPDFHelper::GetFittingLength(QStringView text) {
+    if (!HasPage() || text.isEmpty())
         return text.size();
     const double limit = std::trunc(TextBoundsWidth());
-    // Widths grow with every character, so the longest fitting prefix can
-    // be searched for instead of cutting one character at a time.
+    // Only a line's worth of the text is ever measured: a window that
+    // doubles until it no longer fits, then a search inside it. Widths grow
+    // with every character, so this finds what measuring the whole text
+    // would, at a cost that follows the line, not the text.
     qsizetype fits = 0;
-    qsizetype tooLong = text.size();
+    qsizetype tooLong = 0;
+    for (qsizetype window = 64;; window *= 2) {
+        if (window >= text.size()) {
+            if (GetTextWidth(text) <= TextBoundsWidth())
+                return text.size();
+            tooLong = text.size();
+            break;
+        }
+        const double width = GetTextWidth(text.left(window));
+        if (width > limit) {
+            // Between the cut-back limit and the full width: the whole text
+            // may still fit, and is then written unwrapped.
+            if (width <= TextBoundsWidth() && GetTextWidth(text) <= TextBoundsWidth())
+                return text.size();
+            tooLong = window;
+            break;
+        }
+        fits = window;
+    }
     while (tooLong - fits > 1) {
         const qsizetype middle = (fits + tooLong) / 2;
         if (GetTextWidth(text.left(middle)) <= limit)
@@ -113,9 +137,11 @@ void TPDFHelper::DrawText(double x, double y, const QString& text) {
     fPage->drawText(QPointF(x, y + fPageMetrics->ascent()), text);
 }
 
-double TPDFHelper::AddTextAt(double xPos, std::optional<double> yPos, QString text, bool incZeile) {
+double TPDFHelper::AddTextAt(double xPos, std::optional<double> yPos, const QString& text, bool incZeile) {
     // A text too long for one line goes on at the left margin of the next
-    // line, as often as needed; each line gets its own page check.
+    // line, as often as needed; each line gets its own page check. The rest
+    // is a view into the text, so a long note is never copied line by line.
+    QStringView rest(text);
     for (;;) {
         const double x = std::max(xPos, fRandLinks);
         double y = yPos ? *yPos : GetYPosFromAktZeile();
@@ -125,20 +151,20 @@ double TPDFHelper::AddTextAt(double xPos, std::optional<double> yPos, QString te
             CreateNewPage();
             y = GetYPosFromAktZeile();
         }
-        const qsizetype fitting = GetFittingLength(text);
-        if (fitting < text.size()) {
-            DrawText(std::trunc(x), std::trunc(y), text.left(fitting));
+        const qsizetype fitting = GetFittingLength(rest);
+        if (fitting < rest.size()) {
+            DrawText(std::trunc(x), std::trunc(y), rest.left(fitting).toString());
             ++fAktZeile;
-            text.remove(0, fitting);
+            rest = rest.mid(fitting);
             xPos = 0;
             continue;
         }
-        DrawText(std::trunc(x), std::trunc(y), text);
+        DrawText(std::trunc(x), std::trunc(y), rest.toString());
         if (incZeile) {
             ++fAktZeile;
             return fRandLinks;
         }
-        return x + GetTextWidth(text);
+        return x + GetTextWidth(rest);
     }
 }
 
@@ -181,13 +207,27 @@ void TPDFHelper::AddPNGStream(const QByteArray& aStream, int Width, int Height, 
     // An image that cannot be read is left out without a message: the
     // report is still worth having without the signature.
     if (Width > 0 && Height > 0 && fPage && fPage->isActive()) {
-        const QImage image = QImage::fromData(aStream);
+        const QImage image = ScaledImage(aStream, Width, Height);
         if (!image.isNull())
-            fPage->drawImage(QPointF(x, y),
-                             image.scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            fPage->drawImage(QPointF(x, y), image);
     }
     fAktYPos = std::max(GetYPosFromAktZeile(), double(y) + Height);
     SetAktZeileByAktYPos();
+}
+
+QImage TPDFHelper::ScaledImage(const QByteArray& png, int width, int height) {
+    // The PDF engine stores an image once per QImage it is given (by its
+    // cache key): drawing the same pilot's signature from one cached image
+    // keeps one copy in the file instead of one per logbook line.
+    const QByteArray key = QByteArray::number(width) + 'x' + QByteArray::number(height) + ':' + png;
+    if (const QImage* cached = fImageCache.object(key))
+        return *cached;
+    const QImage image = QImage::fromData(png);
+    if (image.isNull())
+        return image;
+    const QImage scaled = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    fImageCache.insert(key, new QImage(scaled));
+    return scaled;
 }
 
 void TPDFHelper::AddBitmap(const QImage& bmp, int x) {
@@ -309,4 +349,5 @@ void TPDFHelper::FreeDocument() {
     fOutput.reset();
     fPageMetrics.reset();
     fPageCount = 0;
+    fImageCache.clear();
 }

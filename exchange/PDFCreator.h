@@ -5,8 +5,10 @@
 // renamed into place when the document is complete, so a large report
 // never sits in memory and a failed write leaves no broken file.
 
+#include <QCache>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <memory>
 #include <optional>
 
@@ -47,8 +49,13 @@ private:
     bool HasPage() const;
     // Leading characters of text that fit into one line; at least one, so
     // that text bounds narrower than a character cannot stall the writer.
-    qsizetype GetFittingLength(const QString& text);
-    double AddTextAt(double xPos, std::optional<double> yPos, QString text, bool incZeile);
+    qsizetype GetFittingLength(QStringView text);
+    double GetTextWidth(QStringView text);
+    double AddTextAt(double xPos, std::optional<double> yPos, const QString& text, bool incZeile);
+    // The image in png scaled to width x height, the same QImage for the same
+    // bytes and size while the document is written; a null image when the
+    // bytes are no image.
+    QImage ScaledImage(const QByteArray& png, int width, int height);
     void DrawText(double x, double y, const QString& text);
     void FreeDocument();
     bool MoveIntoPlace(const QString& path, QString& error);
@@ -60,4 +67,7 @@ private:
     double fPageFontSize = 0;
     QFont fPageFont;
     std::optional<QFontMetricsF> fPageMetrics;
+    // Scaled images by size and bytes. A club has a few dozen pilots; the
+    // bound keeps a logbook of strangers' signatures from filling memory.
+    QCache<QByteArray, QImage> fImageCache{64};
 };

@@ -26,6 +26,18 @@ bool TSmallFilesystem::Mount(qint64 sizeBytes, QString* why) {
     return true;
 }
 
+bool TSmallFilesystem::RemountReadOnly(QString* why) {
+    if (!fMounted) {
+        *why = QStringLiteral("nothing mounted");
+        return false;
+    }
+    if (::mount("tmpfs", fDir.path().toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        *why = QStringLiteral("cannot remount read-only: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
 void TSmallFilesystem::FillUp(const QString& name) {
     QFile filler(FilePath(name));
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly));

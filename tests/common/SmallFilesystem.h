@@ -20,6 +20,9 @@ public:
     QString FilePath(const QString& name) const { return fDir.filePath(name); }
     // Fills what is left with one file, so the next write fails.
     void FillUp(const QString& name = QStringLiteral("filler"));
+    // Makes the mounted file system read-only: unlike permission bits,
+    // this holds for root as well. False with the reason in *why.
+    bool RemountReadOnly(QString* why);
 
 private:
     QTemporaryDir fDir;
@@ -27,9 +30,9 @@ private:
 };
 
 // Inside a test: mounts fs with the size or skips the test with the reason.
-#define MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, sizeBytes)    \
-    do {                                                 \
-        QString why_;                                    \
-        if (!(fs).Mount((sizeBytes), &why_))             \
-            GTEST_SKIP() << why_.toStdString();          \
+#define MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, sizeBytes) \
+    do {                                              \
+        QString why_;                                 \
+        if (!(fs).Mount((sizeBytes), &why_))          \
+            GTEST_SKIP() << why_.toStdString();       \
     } while (false)

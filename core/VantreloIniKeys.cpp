@@ -4,9 +4,9 @@
 #include <array>
 
 #include "IniFile.h"
+#include "OrdinalLib.h"
 #include "SprachenBasisLib.h"
 #include "SprachenLib.h"
-#include "OrdinalLib.h"
 #include "VantreloConst.h"
 
 namespace {
@@ -28,13 +28,11 @@ const std::array kTable{
     TIniKeyDef{K::ShowDlgByNewFlugleiter, kGlobal, "ShowDlgByNewFlugleiter", T::Boolean, 0},
     TIniKeyDef{K::ExportOrderByFlugleiter, kGlobal, "ExportOrderByFlugleiter", T::Boolean, 0},
     TIniKeyDef{K::AutomatischerFtpUpload, kGlobal, "AutomatischerFtpUpload", T::Boolean, 0},
-    TIniKeyDef{K::Sprache, kGlobal, "Sprache", T::Ordinal, int(TAppLanguage::de), "", false,
-               int(TAppLanguage::custom)},
+    TIniKeyDef{K::Sprache, kGlobal, "Sprache", T::Ordinal, int(TAppLanguage::de), "", false, int(TAppLanguage::custom)},
     TIniKeyDef{K::LtEintragModellBez, kGlobal, "LtEintragModellBez", T::Text, 0, "Motorflugzeug", true},
     TIniKeyDef{K::LtEintragModellCodes, kGlobal, "LtEintragModellCodes", T::Text, 0, "0"},
     TIniKeyDef{K::LtEintragMotorCodes, kGlobal, "LtEintragMotorCodes", T::Text, 0, "1"},
-    TIniKeyDef{K::LtEintragGKlasse, kGlobal, "LtEintragGKlasse", T::Ordinal, kg_bis_12kg, "", false,
-               MaxGewichtsKlasse},
+    TIniKeyDef{K::LtEintragGKlasse, kGlobal, "LtEintragGKlasse", T::Ordinal, kg_bis_12kg, "", false, MaxGewichtsKlasse},
     TIniKeyDef{K::LtEintragFreq, kGlobal, "LtEintragFreq", T::Ordinal, f_2400MHz, "", false, MaxFrequenz},
     TIniKeyDef{K::LtEintragKanal, kGlobal, "LtEintragKanal", T::Text},
     TIniKeyDef{K::PrintModellbezeichnung, kGlobal, "PrintModellbezeichnung", T::Boolean, 0},

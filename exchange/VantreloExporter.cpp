@@ -10,6 +10,7 @@
 #include "FieldManager.h"
 #include "FtpLib.h"
 #include "MainThread.h"
+#include "PdfLogbookReport.h"
 #include "ShowFileLib.h"
 #include "SprachenLib.h"
 #include "VtdFile.h"
@@ -60,10 +61,47 @@ std::shared_ptr<IMailHandOff> MailHandOff() {
     return gMailHandOff;
 }
 
-// An upload step that failed; its text is what the user reads after the host name.
-struct EUploadStep {
-    QString reason;
-};
+// The installation id as export names carry it: its hexadecimal digits
+// only (the GUID without its hyphens). Whatever else a damaged id holds
+// (a NUL, a control character, a "/") can neither cut a name short nor
+// lead it into another folder.
+QString IdForFileNames(const QString& appGuid) {
+    QString id;
+    for (const QChar c : appGuid) {
+        const char16_t u = c.unicode();
+        if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f'))
+            id += c;
+    }
+    return id;
+}
+
+// Puts the files into today's folder of the connected server: the reason
+// of the step that failed, empty when every file arrived. A step counts as
+// failed when it says so or leaves an error text behind; every file is
+// tried, and one that did not arrive makes the upload a failure.
+QString UploadIntoDayFolder(IExportServerClient& client, const QStringList& files) {
+    const auto failureOf = [&client](bool ok) {
+        const QString error = client.LastError();
+        if (ok && error.isEmpty())
+            return QString();
+        return error.isEmpty() ? TranslateText(QStringLiteral("Upload fehlgeschlagen")) : error;
+    };
+    const QString day = DateToDDMMYYYY(Now());
+    if (!client.DirExists(day)) {
+        if (const QString failure = failureOf(client.CreateDir(day)); !failure.isEmpty())
+            return failure;
+    }
+    if (const QString failure = failureOf(client.OpenDir(day)); !failure.isEmpty())
+        return failure;
+    QStringList failures;
+    for (const QString& file : files) {
+        const bool ok = client.UploadFileStream(file);
+        const QString error = client.LastError();
+        if (!ok || !error.isEmpty())
+            failures << (error.isEmpty() ? QFileInfo(file).fileName() : error);
+    }
+    return failures.join(QStringLiteral("; "));
+}
 
 }  // namespace
 
@@ -115,7 +153,7 @@ TExportResultRec TVantreloExporter::DoExport(const TExportEinstRec& ExportEinst,
     result.Init();
     try {
         ExportStammdaten(ExportEinst.ExStamm, aConnection, result);
-        ExportLogbook(ExportEinst, aConnection, RemoveMinus(aAppGuid), result);
+        ExportLogbook(ExportEinst, aConnection, IdForFileNames(aAppGuid), result);
     } catch (const std::exception& e) {
         ShowExportError(QString::fromStdString(e.what()));
     }
@@ -160,7 +198,12 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
     QString pdfName;
     if (ExportEinst.ExPDF) {
         pdfName = BuildExportFileName(fPdfPath, suffix, QStringLiteral("PDF"), id, from);
-        if (ExportAsPDF(cursor, pdfName, ExportEinst.PrintModellbezeichnung))
+        // The report reads the same lines in its own order: one section for
+        // site names that differ only in letter case.
+        TFieldManager reportCursor(aConnection, QStringLiteral("tbVantrelo"));
+        reportCursor.SetWhere(where, params);
+        reportCursor.SetOrder(ReportOrderClause(aConnection, ExportEinst.OrderByFlugleiter));
+        if (ExportAsPDF(reportCursor, pdfName, ExportEinst.PrintModellbezeichnung))
             result.CreatedFiles << pdfName;
     }
     if (ExportEinst.ExCSV) {
@@ -235,32 +278,10 @@ QString TVantreloExporter::DoUploadFtp(const TFTPRec& FtpRec, const QStringList&
             const QString error = client->LastError();
             return error.isEmpty() ? QString() : FtpRec.HostName + QStringLiteral(": ") + error;
         }
-        // A step counts as failed when it says so or leaves an error text behind.
-        const auto check = [&client](bool ok) {
-            const QString error = client->LastError();
-            if (!ok || !error.isEmpty())
-                throw EUploadStep{error.isEmpty() ? TranslateText(QStringLiteral("Upload fehlgeschlagen")) : error};
-        };
-        const QString day = DateToDDMMYYYY(Now());
-        if (!client->DirExists(day))
-            check(client->CreateDir(day));
-        check(client->OpenDir(day));
-
-        // Every file is tried; one that did not arrive makes the upload a failure.
-        QStringList failures;
-        for (const QString& file : FileArr) {
-            const bool ok = client->UploadFileStream(file);
-            const QString error = client->LastError();
-            if (!ok || !error.isEmpty())
-                failures << (error.isEmpty() ? QFileInfo(file).fileName() : error);
-        }
-        if (!failures.isEmpty())
-            throw EUploadStep{failures.join(QStringLiteral("; "))};
+        const QString failure = UploadIntoDayFolder(*client, FileArr);
         client->Disconnect();
-        return TranslateText(QStringLiteral("Upload erfolgreich"));
-    } catch (const EUploadStep& step) {
-        client->Disconnect();
-        return FtpRec.HostName + QStringLiteral(": ") + step.reason;
+        return failure.isEmpty() ? TranslateText(QStringLiteral("Upload erfolgreich"))
+                                 : FtpRec.HostName + QStringLiteral(": ") + failure;
     } catch (const std::exception& e) {
         return FtpRec.HostName + QStringLiteral(": ") + QString::fromStdString(e.what());
     }

@@ -13,9 +13,12 @@ TEST(TextCodec, Windows1252WhileEveryCharacterFitsElseUtf8WithMark) {
     };
     const Case cases[] = {
         {QString(), QByteArray()},
-        {QString::fromUtf8("Grüße 5 € – „x“"), QByteArray("Gr\xFC\xDF" "e 5 \x80 \x96 \x84x\x93")},
-        {QString::fromUtf8("Łódź"), QByteArray("\xEF\xBB\xBF\xC5\x81\xC3\xB3" "d\xC5\xBA")},
-        {QString::fromUtf8("Flug ✈"), QByteArray("\xEF\xBB\xBF" "Flug \xE2\x9C\x88")},
+        {QString::fromUtf8("Grüße 5 € – „x“"), QByteArray("Gr\xFC\xDF"
+                                                          "e 5 \x80 \x96 \x84x\x93")},
+        {QString::fromUtf8("Łódź"), QByteArray("\xEF\xBB\xBF\xC5\x81\xC3\xB3"
+                                               "d\xC5\xBA")},
+        {QString::fromUtf8("Flug ✈"), QByteArray("\xEF\xBB\xBF"
+                                                 "Flug \xE2\x9C\x88")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EncodeAnsiOrUtf8(c.text), c.bytes) << c.text.toStdString();

@@ -92,9 +92,8 @@ void TVantrelo::ReportSettingsWrite(bool ok) {
         fSettingsWriteFailed = false;
         return;
     }
-    if (fSettingsWriteFailed)
+    if (fSettingsWriteFailed.exchange(true))
         return;
-    fSettingsWriteFailed = true;
     ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Speichern:")) + QLatin1Char(' ') +
                      fIniFile->LastError());
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -286,7 +287,7 @@ private:
     QString fBaseDir;
     bool fWorkingFolderWritable = false;
     // A refused settings write was reported and none has succeeded since.
-    bool fSettingsWriteFailed = false;
+    std::atomic<bool> fSettingsWriteFailed{false};
     std::unique_ptr<TIniFile> fIniFile;
     TIniValuesRec fIniValues;
     std::unique_ptr<TVantreloDBManager> fDatabaseManager;

@@ -172,10 +172,10 @@ private:
         PrintTableLine(cells);
         fEndeYPos = fPdf.GetYPosFromAktZeile();
 
-        // The signature goes beside the row before the model line is
+        // The signature goes beside the row before the model lines are
         // written, so that a model line pushed onto the next page cannot
-        // take the signature with it. Read per row and dropped with it: the
-        // report never holds more than one image.
+        // take the signature with it. The bytes are read per row; the writer
+        // keeps one scaled image per distinct signature.
         const auto signature = cursor.AsStream(QStringLiteral("Unterschrift"));
         const bool hasSignature = signature && signature->size() > 0;
         if (hasSignature) {

@@ -128,10 +128,10 @@ TEST_F(BatchRunTest, RefusedRunsEndWithTwoAndSayWhy) {
     EXPECT_TRUE(exported().isEmpty());
 }
 
-// A working folder whose database opens but which takes no new file (a
-// read-only mount: permission bits do not stop root) is refused like a
-// database that cannot be opened.
-TEST_F(BatchRunTest, AReadOnlyWorkingFolderEndsWithTwo) {
+// A working folder whose database opens but which takes no new file (mode
+// 555 with files of mode 666) is refused like a database that cannot be
+// opened.
+TEST_F(BatchRunTest, AWorkingFolderThatTakesNoNewFilesEndsWithTwo) {
     TSmallFilesystem fs;
     MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 1024 * 1024);
     {
@@ -139,7 +139,7 @@ TEST_F(BatchRunTest, AReadOnlyWorkingFolderEndsWithTwo) {
         ASSERT_TRUE(vantrelo.HasDBConnection());
     }
     QString why;
-    if (!fs.RemountReadOnly(&why))
+    if (!fs.FreezeFolderKeepingFiles(&why))
         GTEST_SKIP() << why.toStdString();
     const TRun r = run({"-csv", "-monat"}, 30000, fs.Path());
     ASSERT_TRUE(r.finished);

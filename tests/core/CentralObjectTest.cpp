@@ -219,10 +219,11 @@ TEST_F(CentralObjectTest, RemarkTextsBeyondWindows1252GoAsUtf8AndUtf8FilesReadBa
     }
 }
 
-// A working folder that takes no new files (here a read-only mount, which
-// holds for root too) is no usable logbook folder, even though its files
-// open: nothing is written, and the window shows its failure panel.
-TEST_F(CentralObjectTest, AReadOnlyWorkingFolderCountsAsNoDatabase) {
+// A working folder that takes no new files while its files stay writable
+// (mode 555 with files of mode 666) is no usable logbook folder, though its
+// database opens: every save would fail there one by one. Nothing is
+// written, and the window shows its failure panel.
+TEST_F(CentralObjectTest, AWorkingFolderThatTakesNoNewFilesCountsAsNoDatabase) {
     TSmallFilesystem fs;
     MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 1024 * 1024);
     {
@@ -231,8 +232,10 @@ TEST_F(CentralObjectTest, AReadOnlyWorkingFolderCountsAsNoDatabase) {
     }
     const QByteArray ini = readFile(fs.FilePath("Vantrelo.ini"));
     QString why;
-    if (!fs.RemountReadOnly(&why))
+    if (!fs.FreezeFolderKeepingFiles(&why))
         GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(QFile(fs.FilePath("Vantrelo.ini")).open(QIODevice::ReadWrite)) << "the files stay writable";
+    ASSERT_TRUE(TVantreloDBManager(fs.Path()).HasConnection()) << "the database itself opens";
     TVantrelo v(fs.Path());
     EXPECT_FALSE(v.HasDBConnection());
     EXPECT_TRUE(v.AppGuid().isEmpty());

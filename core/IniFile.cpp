@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include <QFile>
+#include <optional>
 
 #include "FileWriting.h"
 #include "TextCodec.h"
@@ -23,14 +24,15 @@ void TIniFile::LoadFromBytes(const QByteArray& bytes) {
     std::lock_guard lock(m_mutex);
     m_sections.clear();
     m_sectionIndex.clear();
+    m_entryIndex.clear();
     const QString text = DecodeTextFile(bytes);
-    Section* current = nullptr;
+    std::optional<std::size_t> current;
     for (QStringView line : QStringView(text).split(u'\n')) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            current = &sectionFor(line.mid(1, line.size() - 2).trimmed().toString());
+            current = sectionFor(line.mid(1, line.size() - 2).trimmed().toString());
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
@@ -40,34 +42,32 @@ void TIniFile::LoadFromBytes(const QByteArray& bytes) {
     }
 }
 
-TIniFile::Section& TIniFile::sectionFor(const QString& name) {
+std::size_t TIniFile::sectionFor(const QString& name) {
     const QString key = folded(name);
-    const auto it = m_sectionIndex.constFind(key);
-    if (it != m_sectionIndex.cend())
-        return m_sections[*it];
+    if (const auto it = m_sectionIndex.constFind(key); it != m_sectionIndex.cend())
+        return *it;
     m_sectionIndex.insert(key, m_sections.size());
-    m_sections.push_back({name, {}, {}});
-    return m_sections.back();
+    m_sections.push_back({name, {}});
+    return m_sections.size() - 1;
 }
 
-void TIniFile::put(Section& section, const QString& key, const QString& value) {
-    const QString k = folded(key);
-    const auto it = section.index.constFind(k);
-    if (it != section.index.cend()) {
-        section.entries[*it].value = value;
+void TIniFile::put(std::size_t section, const QString& key, const QString& value) {
+    std::vector<Entry>& entries = m_sections[section].entries;
+    std::pair<std::size_t, QString> indexKey{section, folded(key)};
+    if (const auto it = m_entryIndex.constFind(indexKey); it != m_entryIndex.cend()) {
+        entries[*it].value = value;
         return;
     }
-    section.index.insert(k, section.entries.size());
-    section.entries.push_back({key, value});
+    m_entryIndex.insert(std::move(indexKey), entries.size());
+    entries.push_back({key, value});
 }
 
 const TIniFile::Entry* TIniFile::find(const QString& section, const QString& key) const {
     const auto s = m_sectionIndex.constFind(folded(section));
     if (s == m_sectionIndex.cend())
         return nullptr;
-    const Section& sec = m_sections[*s];
-    const auto e = sec.index.constFind(folded(key));
-    return e == sec.index.cend() ? nullptr : &sec.entries[*e];
+    const auto e = m_entryIndex.constFind({*s, folded(key)});
+    return e == m_entryIndex.cend() ? nullptr : &m_sections[*s].entries[*e];
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class TIniFile {
@@ -47,16 +48,19 @@ private:
     struct Section {
         QString name;
         std::vector<Entry> entries;
-        QHash<QString, std::size_t> index;  // folded key -> position in entries
     };
     const Entry* find(const QString& section, const QString& key) const;
-    Section& sectionFor(const QString& name);
-    static void put(Section& section, const QString& key, const QString& value);
+    std::size_t sectionFor(const QString& name);
+    void put(std::size_t section, const QString& key, const QString& value);
     bool save();
 
     QString m_fileName;
     std::vector<Section> m_sections;
-    QHash<QString, std::size_t> m_sectionIndex;  // folded name -> position in m_sections
+    // Lookups by folded names, so that reading a file of many sections and
+    // keys stays linear: section name -> position in m_sections, and
+    // (section position, key) -> position in that section's entries.
+    QHash<QString, std::size_t> m_sectionIndex;
+    QHash<std::pair<std::size_t, QString>, std::size_t> m_entryIndex;
     QString m_lastError;
     mutable std::mutex m_mutex;
 };

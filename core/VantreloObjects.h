@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -15,6 +17,7 @@
 #include "VantreloBasisObjects.h"
 #include "VantreloDB_Lib.h"
 #include "VantreloEintrag.h"
+#include "VantreloIniKeys.h"
 #include "VantreloRecords.h"
 
 // The cached values of ini section "Global".
@@ -55,7 +58,11 @@ public:
     static constexpr const char* kTexteFileName = "VantreloTexte.txt";
     static constexpr const char* kJsonFileName = "LastStart.txt";
 
-    bool HasDBConnection() const { return fDatabaseManager->HasConnection(); }
+    // The logbook can be used: its database is open and its folder takes
+    // new files. A folder that refuses them (read-only, or a mount that is)
+    // counts as no connection, though the database file may open: every
+    // save, setting and export would fail there one by one.
+    bool HasDBConnection() const { return fWorkingFolderWritable && fDatabaseManager->HasConnection(); }
     TVantreloDBManager& DatabaseManager() { return *fDatabaseManager; }
     TDbTable* tbVantrelo() { return fDatabaseManager->tbVantrelo(); }
     TIniFile& IniFile() { return *fIniFile; }
@@ -71,26 +78,30 @@ public:
     QString ExportPath() const;
     QString ZipPath() const;
 
+    // Each setter keeps the value and writes its key at once. A refused
+    // write gives false and the notice "Fehler beim Speichern: <why>", once
+    // for a spell of failures (not once per key); the value is still held
+    // and reaches the file with the next write that succeeds.
     bool ShowAuswahl() const { return fIniValues.AuswahlExpand; }
-    void setShowAuswahl(bool value);
+    bool setShowAuswahl(bool value);
     bool ShowModeTimer() const { return fIniValues.ShowModeTimer; }
-    void setShowModeTimer(bool value);
+    bool setShowModeTimer(bool value);
     bool ShowDlgByNewFlugleiter() const { return fIniValues.ShowDlgByNewFlugleiter; }
-    void setShowDlgByNewFlugleiter(bool value);
+    bool setShowDlgByNewFlugleiter(bool value);
     bool ExOrderByFlugleiter() const { return fIniValues.ExOrderByFlugleiter; }
-    void setExOrderByFlugleiter(bool value);
+    bool setExOrderByFlugleiter(bool value);
     bool AutomatischerFtpUpload() const { return fIniValues.AutomatischerFtpUpload; }
-    void setAutomatischerFtpUpload(bool value);
+    bool setAutomatischerFtpUpload(bool value);
     bool PrintModellbezeichnung() const { return fIniValues.PrintModellbezeichnung; }
-    void setPrintModellbezeichnung(bool value);
+    bool setPrintModellbezeichnung(bool value);
     int AuswahlOrt() const { return fIniValues.Ort; }
-    void setAuswahlOrt(int value);
+    bool setAuswahlOrt(int value);
     int AuswahlPilot() const { return fIniValues.Pilot; }
-    void setAuswahlPilot(int value);
+    bool setAuswahlPilot(int value);
     int AuswahlModell() const { return fIniValues.Modell; }
-    void setAuswahlModell(int value);
+    bool setAuswahlModell(int value);
     int Sprache() const { return fIniValues.Sprache; }
-    void setSprache(int value);
+    bool setSprache(int value);
     QString AppGuid() const { return fIniValues.AppGuid; }
     const TIniValuesRec& IniValues() const { return fIniValues; }
 
@@ -100,10 +111,14 @@ public:
     void setZeitraumBis(TDateTime value) { fZeitraumBis = value; }
 
     QStringList& BemerkungsTexte() { return fBemerkungsTexte; }
-    // Writes the remark texts (8-bit code page, CR LF); false when it failed.
-    bool SaveBemerkungsTexte();
+    // Writes the remark texts, CR LF after each, in windows-1252, or in
+    // UTF-8 with a byte-order mark when a text has a character that
+    // windows-1252 lacks. False, with the reason in *error, when the file
+    // could not be written; the old file then stays as it was.
+    bool SaveBemerkungsTexte(QString* error = nullptr);
 
     TExportEinstRec LoadIniDatenExport() const;
+    // False when a key could not be written (with the setters' notice).
     bool SaveIniDatenExport(const TExportEinstRec& ExportEinst);
     static QString GetAppVersion();
     // Storage permission: granted at once on the desktop.
@@ -138,8 +153,9 @@ public:
     bool StammValueExists(const TPilot& stammObj, int& resultID);
     bool StammValueExists(const TFlugmodell& stammObj, int& resultID);
     // Keeps the temporary model's values in the ini file and gives them to
-    // the listed temporary model.
-    void setLastTempModellData(const TFlugmodell& tempModell);
+    // the listed temporary model; false when the file refused them (with
+    // the setters' notice).
+    bool setLastTempModellData(const TFlugmodell& tempModell);
     TPilot* GetPilotById(int aSteuererID) const { return fListPiloten.GetById(aSteuererID); }
 
     // Pickers: aIndexId below 0 preselects the last object of that kind.
@@ -260,10 +276,18 @@ private:
     void CheckFirstRun();
     void LoadIniValues();
     void CreateAppGuid();
+    // The id's text form: five groups of 8, 4, 4, 4 and 12 hex digits.
+    static bool IsAppGuid(const QString& text);
+    // Writes one key of the ini key table and reports a refused write.
+    bool WriteSetting(TIniKey key, const QVariant& value);
+    void ReportSettingsWrite(bool ok);
     void LoadBemerkungsTexte();
     QString folder(const QString& relative) const;
 
     QString fBaseDir;
+    bool fWorkingFolderWritable = false;
+    // A refused settings write was reported and none has succeeded since.
+    std::atomic<bool> fSettingsWriteFailed{false};
     std::unique_ptr<TIniFile> fIniFile;
     TIniValuesRec fIniValues;
     std::unique_ptr<TVantreloDBManager> fDatabaseManager;

@@ -10,6 +10,7 @@
 #include "FieldManager.h"
 #include "FtpLib.h"
 #include "MainThread.h"
+#include "PdfLogbookReport.h"
 #include "ShowFileLib.h"
 #include "SprachenLib.h"
 #include "VtdFile.h"
@@ -65,6 +66,20 @@ TExportServerClientFactory ServerClientFactory() {
 std::shared_ptr<IMailHandOff> MailHandOff() {
     std::lock_guard lock(gInstallMutex);
     return gMailHandOff;
+}
+
+// The installation id as export names carry it: its hexadecimal digits
+// only (the GUID without its hyphens). Whatever else a damaged id holds
+// (a NUL, a control character, a "/") can neither cut a name short nor
+// lead it into another folder.
+QString IdForFileNames(const QString& appGuid) {
+    QString id;
+    for (const QChar c : appGuid) {
+        const char16_t u = c.unicode();
+        if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f'))
+            id += c;
+    }
+    return id;
 }
 
 // Sends the files into today's folder of a connected client; false with
@@ -163,7 +178,7 @@ TExportResultRec TVantreloExporter::DoExport(const TExportEinstRec& ExportEinst,
     result.Init();
     try {
         ExportStammdaten(ExportEinst.ExStamm, aConnection, result);
-        ExportLogbook(ExportEinst, aConnection, RemoveMinus(aAppGuid), result);
+        ExportLogbook(ExportEinst, aConnection, IdForFileNames(aAppGuid), result);
     } catch (const std::exception& e) {
         ShowExportError(QString::fromStdString(e.what()));
     }
@@ -208,7 +223,12 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
     QString pdfName;
     if (ExportEinst.ExPDF) {
         pdfName = BuildExportFileName(fPdfPath, suffix, QStringLiteral("PDF"), id, from);
-        if (ExportAsPDF(cursor, pdfName, ExportEinst.PrintModellbezeichnung))
+        // The report reads the same lines in its own order: one section for
+        // site names that differ only in letter case.
+        TFieldManager reportCursor(aConnection, QStringLiteral("tbVantrelo"));
+        reportCursor.SetWhere(where, params);
+        reportCursor.SetOrder(ReportOrderClause(aConnection, ExportEinst.OrderByFlugleiter));
+        if (ExportAsPDF(reportCursor, pdfName, ExportEinst.PrintModellbezeichnung))
             result.CreatedFiles << pdfName;
     }
     if (ExportEinst.ExCSV) {

@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include "MutexLib.h"
+#include "SmallFilesystem.h"
 #include "TestSupport.h"
 #include "VantreloMain.h"
 #include "VantreloObjects.h"
@@ -53,9 +54,9 @@ protected:
             ASSERT_TRUE(vantrelo.SaveEintrag(eintrag, false));
         }
     }
-    TRun run(const QStringList& arguments, int timeoutMs = 30000) {
+    TRun run(const QStringList& arguments, int timeoutMs = 30000, const QString& workingDir = QString()) {
         QProcess process;
-        process.setWorkingDirectory(dir());
+        process.setWorkingDirectory(workingDir.isEmpty() ? dir() : workingDir);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VANTRELO_LOCK_DIR"), path(QStringLiteral("locks")));
@@ -125,6 +126,25 @@ TEST_F(BatchRunTest, RefusedRunsEndWithTwoAndSayWhy) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.errors.contains(QStringLiteral("Beenden Sie bitte nun die App!"))) << r.errors.toStdString();
     EXPECT_TRUE(exported().isEmpty());
+}
+
+// A working folder whose database opens but which takes no new file (mode
+// 555 with files of mode 666) is refused like a database that cannot be
+// opened.
+TEST_F(BatchRunTest, AWorkingFolderThatTakesNoNewFilesEndsWithTwo) {
+    TSmallFilesystem fs;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 1024 * 1024);
+    {
+        TVantrelo vantrelo(fs.Path());
+        ASSERT_TRUE(vantrelo.HasDBConnection());
+    }
+    QString why;
+    if (!fs.FreezeFolderKeepingFiles(&why))
+        GTEST_SKIP() << why.toStdString();
+    const TRun r = run({"-csv", "-monat"}, 30000, fs.Path());
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("Lese- und Schreibrechte"))) << r.errors.toStdString();
 }
 
 TEST_F(BatchRunTest, AnUnknownSwitchStartsTheWindow) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ExportFixture.h"
+#include "SmallFilesystem.h"
 
 namespace {
 
@@ -418,4 +419,67 @@ TEST_F(UploadTest, EachFileTakesANameTheDayFolderDoesNotHold) {
               (QStringList{QStringLiteral("Upload /export/V.VTD as V_2.VTD"),
                            QStringLiteral("Upload /export/V_1.VTD as V_1_1.VTD"),
                            QStringLiteral("Upload /pdf/other.PDF as other.PDF")}));
+}
+
+// On a full disk every writer says so and nothing half-written is left:
+// no export file, no leftover of one, and an older master-data file of the
+// same name stays as it was.
+TEST_F(ExportTest, AFullDiskLeavesNothingHalfWrittenAndKeepsOlderFiles) {
+    TSmallFilesystem fs;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 256 * 1024);
+    const QByteArray png = signaturePng();
+    for (int i = 0; i < 40; ++i)
+        insert({.start = at(5, 1, 8, i), .notizen = QStringLiteral("Notiz %1").arg(i), .signature = png});
+    insert({.pilot = QStringLiteral("Pilot"), .site = QStringLiteral("Wiese")});
+    TSqlQuery(db->Connection(), QStringLiteral("INSERT INTO tbOrte (Bezeichnung) VALUES ('Wiese')")).exec();
+    const QString exportFolder = fs.FilePath(QStringLiteral("Export"));
+    const QString pdfFolder = fs.FilePath(QStringLiteral("Pdf"));
+    QDir().mkpath(exportFolder);
+    QDir().mkpath(pdfFolder);
+    writeFile(QDir(exportFolder).filePath(QStringLiteral("Vantrelo_Orte.vts")), "alt");
+    fs.FillUp();
+
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExPDF = e.ExCSV = e.ExXML = e.ExZip = true;
+    e.ExStamm = TStammArten{sa_Ort};
+    TVantreloExporter exporter(pdfFolder, exportFolder);
+    const TExportResultRec r = exporter.DoExport(e, db->Connection(), kAppGuid);
+
+    EXPECT_TRUE(r.CreatedFiles.isEmpty()) << r.CreatedFiles.join(' ').toStdString();
+    EXPECT_EQ(r.resultStr, QStringLiteral("Kein Export durchgeführt, prüfen Sie die Berechtigungen!"));
+    EXPECT_EQ(filesIn(exportFolder), QStringList{QStringLiteral("Vantrelo_Orte.vts")});
+    EXPECT_EQ(readFile(QDir(exportFolder).filePath(QStringLiteral("Vantrelo_Orte.vts"))), QByteArray("alt"));
+    EXPECT_EQ(filesIn(pdfFolder), QStringList{});
+    const QString messages = prompter().messages().join('\n');
+    for (const char* shown : {"Fehler beim Schreiben einer CSV: ", "Fehler beim Schreiben einer XML: ",
+                              "Fehler beim Schreiben der PDF: ", "Fehler beim Export: "})
+        EXPECT_TRUE(messages.contains(QString::fromUtf8(shown))) << shown << "\n" << messages.toStdString();
+    EXPECT_EQ(prompter().messages().filter(QStringLiteral("CSV: ")).size(), 2) << "the logbook and the sites";
+}
+
+// The report gets the mode of every other export file, not that of a
+// temporary file readable by its owner only.
+TEST_F(ExportTest, ThePdfHasTheModeOfTheOtherExports) {
+    insert({});
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExPDF = e.ExCSV = e.ExXML = true;
+    const TExportResultRec r = run(e);
+    ASSERT_EQ(r.CreatedFiles.size(), 3);
+    const auto mode = QFileInfo(r.CreatedFiles[1]).permissions();
+    EXPECT_TRUE(mode & QFileDevice::ReadOther);
+    for (const QString& file : r.CreatedFiles) EXPECT_EQ(QFileInfo(file).permissions(), mode) << file.toStdString();
+}
+
+// A damaged installation id (a control character, a NUL, a "/") can
+// neither cut an export name short nor send it elsewhere.
+TEST_F(ExportTest, NamesTakeOnlyTheHexDigitsOfTheId) {
+    insert({});
+    const QString damaged = QStringLiteral("931A8AC9-44EC/") + QChar(0) + QStringLiteral("\x01x-4C3B");
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExCSV = e.ExXML = true;
+    TVantreloExporter exporter(pdfDir(), exportDir());
+    const TExportResultRec r = exporter.DoExport(e, db->Connection(), damaged);
+    ASSERT_EQ(r.CreatedFiles.size(), 2);
+    EXPECT_EQ(filesIn(exportDir()), (QStringList{QStringLiteral("Vantrelo_010526_931A8AC944EC4C3B.CSV"),
+                                                 QStringLiteral("Vantrelo_010526_931A8AC944EC4C3B.VTD")}));
 }

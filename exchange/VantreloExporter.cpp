@@ -67,9 +67,12 @@ struct EUploadStep {
 
 }  // namespace
 
-void SetExportServerClientFactory(TExportServerClientFactory factory) {
+TExportServerClientFactory SetExportServerClientFactory(TExportServerClientFactory factory) {
     std::lock_guard lock(gInstallMutex);
-    gServerClientFactory = factory ? std::move(factory) : MakeFtpManagerClient;
+    std::swap(gServerClientFactory, factory);
+    if (!gServerClientFactory)
+        gServerClientFactory = MakeFtpManagerClient;
+    return factory;
 }
 
 std::shared_ptr<IMailHandOff> SetMailHandOff(std::shared_ptr<IMailHandOff> handOff) {

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "Expander.h"
+#include "FilterPicker.h"
 #include "OverviewFixture.h"
 #include "OverviewItemDelegate.h"
 #include "OverviewListModel.h"
@@ -119,7 +120,7 @@ TEST_F(OverviewWindowTest, FilterPickerSetsFiltersColourAndMark) {
     ASSERT_TRUE(picker->isVisible());
     TapFilter(0);
     EXPECT_FALSE(window->AuswahlManager()->BackgroundLayout()->isVisible());
-    EXPECT_TRUE(window->Filter().Ort);
+    EXPECT_TRUE(page->Filter().Ort);
     EXPECT_EQ(picker->FillColor(), QColor(0xFFB0E0E6));
     EXPECT_TRUE(picker->FilterMark()->isVisible());
     EXPECT_EQ(Lines(), QStringList({"H:" + TodayHeader(berg), "Meier, Anna", "Huber, Bernd"}));
@@ -138,7 +139,7 @@ TEST_F(OverviewWindowTest, FilterPickerSetsFiltersColourAndMark) {
     EXPECT_EQ(Lines(), QStringList({"H:" + TodayHeader(berg), "Meier, Anna"}));
     TapFilter(1);
     TapFilter(2);
-    EXPECT_FALSE(window->Filter().hasFilter());
+    EXPECT_FALSE(page->Filter().hasFilter());
     EXPECT_EQ(picker->FillColor(), QColor(0xFFF0F8FF));
     EXPECT_FALSE(picker->FilterMark()->isVisible());
     EXPECT_EQ(Lines().size(), 5);

@@ -44,7 +44,8 @@ QPushButton* TMenuList::AddItem(const QString& name, const QString& text, std::f
     auto* item = new QPushButton(text, fItemArea->widget());
     item->setObjectName(name);
     item->setFlat(true);
-    item->setStyleSheet(QStringLiteral("text-align: left; padding: 8px;"));
+    // A finger high: 24 pixels of text and the padding above and below.
+    item->setStyleSheet(QStringLiteral("text-align: left; padding: 8px; min-height: 24px;"));
     fItemLayout->addWidget(item);
     fItems.append(item);
     if (action)

@@ -11,6 +11,8 @@ QSize TTouchStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
     switch (type) {
         case CT_PushButton:
         case CT_ToolButton:
+        case CT_CheckBox:
+        case CT_RadioButton:
         case CT_ComboBox:
         case CT_SpinBox:
             result.setHeight(qMax(result.height(), kMinTouchHeight));

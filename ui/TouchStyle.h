@@ -1,7 +1,7 @@
 #pragma once
-// The program's style: the platform's own, with every button, combo box,
-// date or time edit and menu item at least one finger high, since the
-// program is used on handhelds at the field.
+// The program's style: the platform's own, with every button, check box,
+// combo box, date or time edit and menu item at least one finger high,
+// since the program is used on handhelds at the field.
 
 #include <QProxyStyle>
 

@@ -83,6 +83,7 @@ TEST_P(NoDatabaseTest, PanelCoversTheWindowAndNothingElseRuns) {
     EXPECT_EQ(button->text(), QStringLiteral("Anwendung schließen"));
     auto* label = panel->findChild<QLabel*>(QStringLiteral("lbNoDatabase"));
     ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->contentsMargins(), QMargins(20, 20, 20, 20));
     EXPECT_EQ(label->text().split(QLatin1Char('\n')),
               (QStringList{
                   QStringLiteral("Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!"),

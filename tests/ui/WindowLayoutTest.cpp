@@ -135,10 +135,11 @@ TEST_F(WindowLayoutTest, TouchTargetsAreAFingerHighAndTheWindowHasItsIcon) {
     QCoreApplication::processEvents();
     QStringList low;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        const bool target = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
-                            qobject_cast<QDateTimeEdit*>(w);
+        const bool target =
+            qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QDateTimeEdit*>(w);
         // What a layout gives the control at the least.
-        if (target && isOwnControl(w) && w->sizeHint().expandedTo(w->minimumSize()).height() < TTouchStyle::kMinTouchHeight)
+        if (target && isOwnControl(w) &&
+            w->sizeHint().expandedTo(w->minimumSize()).height() < TTouchStyle::kMinTouchHeight)
             low << w->objectName();
     }
     EXPECT_TRUE(low.isEmpty()) << low.join(QStringLiteral(", ")).toStdString();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTest>
 #include <QUrlQuery>
 
 #include "MailHandOff.h"
@@ -161,8 +163,14 @@ TEST_F(MailHandOffTest, FailsWhenNeitherLauncherNorLinkCanStart) {
 }
 
 TEST_F(MailHandOffTest, LauncherStillRunningAfterTheTimeoutCountsAsHandedOver) {
-    TMailHandOff handOff(fakeLauncher(0, "sleep 1"));
+    const QString ended = path("ended");
+    TMailHandOff handOff(fakeLauncher(0, QStringLiteral("sleep 1; : > '%1'").arg(ended)));
     handOff.setLauncherTimeout(100);
     EXPECT_TRUE(send(handOff));
     EXPECT_TRUE(prompter().openedUrls().isEmpty());
+    // The launcher's process object goes once its end reaches the event
+    // loop; the test waits for that rather than leave it behind.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ended), 10000);
+    QTest::qWait(500);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

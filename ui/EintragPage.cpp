@@ -5,7 +5,7 @@
 
 TEintragPage::TEintragPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabEintrag"), main) {}
 
-bool TEintragPage::EditEintrag(int ID) {
+bool TEintragPage::OpenEntry(int ID) {
     TVantreloEintragPtr eintrag = ID >= 0 && Vantrelo() ? Vantrelo()->GetEintrag(ID) : nullptr;
     if (!eintrag)
         return false;
@@ -13,7 +13,7 @@ bool TEintragPage::EditEintrag(int ID) {
     return true;
 }
 
-void TEintragPage::DropUnsavedEintrag() {
+void TEintragPage::DropUnsavedEntry() {
     if (fEintrag && fEintrag->ID() == -1)
         fEintrag.reset();
 }

@@ -17,9 +17,9 @@ public:
     void SetEintrag(TVantreloEintragPtr eintrag) { fEintrag = std::move(eintrag); }
     // Opens the stored entry with that id on the page; false (and the page
     // unchanged) when there is none.
-    bool EditEintrag(int ID);
+    bool OpenEntry(int ID);
     // Leaving the page by the back button: a new entry not yet saved is dropped.
-    void DropUnsavedEintrag();
+    void DropUnsavedEntry();
 
 private:
     TVantreloEintragPtr fEintrag;

@@ -28,7 +28,7 @@ TFTPZugangsdatenPage::TFTPZugangsdatenPage(TVantreloMainDlg& main)
     PageLayout()->addStretch();
 }
 
-void TFTPZugangsdatenPage::FillFtpGelaende() {
+void TFTPZugangsdatenPage::FillSiteCombo() {
     if (!Vantrelo())
         return;
     TComboPicker picker(fCbFtpGelaende);

@@ -17,7 +17,7 @@ public:
     QPushButton* btFtpQrTextImport() const { return fBtFtpQrTextImport; }
 
     // The site picker refilled from the central object.
-    void FillFtpGelaende();
+    void FillSiteCombo();
 
 private:
     QComboBox* fCbFtpGelaende;

@@ -298,7 +298,7 @@ void TOverviewPage::ShowToday() {
     RefreshEintragListe(EncodeDateTime(fDeVonDatum->date()), 0);
 }
 
-bool TOverviewPage::ZeigtHeute() const {
+bool TOverviewPage::ShowsToday() const {
     return fDeVonDatum->date() == QDate::currentDate();
 }
 
@@ -519,7 +519,7 @@ void TOverviewPage::SetTimerButtons(TTimerButton Button) {
     const bool running = Button == TTimerButton::btTimeStop;
     fTabModeModell->setEnabled(!running);
     fTabModeFlugleiter->setEnabled(!running);
-    fTabModeTimer->SetButtons(running, ZeigtHeute());
+    fTabModeTimer->SetButtons(running, ShowsToday());
     fDeVonDatum->setEnabled(!running);
     fDeBisDatum->setEnabled(fDeVonDatum->isEnabled());
 }

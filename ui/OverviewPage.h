@@ -164,7 +164,7 @@ private:
     void PlaceRefreshIndicator();
     // The list refreshed for the period of the two date edits.
     void RefreshEintragListeZeitraum();
-    bool ZeigtHeute() const;
+    bool ShowsToday() const;
 
     QWidget* fAuswahlStrip = nullptr;
     QComboBox* fCbGelaende = nullptr;

@@ -17,7 +17,7 @@ TPilotPage::TPilotPage(TVantreloMainDlg& main)
     PageLayout()->addWidget(fImageUnterschrift);
 }
 
-void TPilotPage::ClearUnterschrift() {
+void TPilotPage::ClearSignatureImage() {
     QPixmap blank(qMax(1, fImageUnterschrift->width()), qMax(1, fImageUnterschrift->height()));
     blank.fill(Qt::white);
     fImageUnterschrift->setPixmap(blank);

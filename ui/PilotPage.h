@@ -15,7 +15,7 @@ public:
     QLabel* ImageUnterschrift() const { return fImageUnterschrift; }
 
     // The signature image white, at the image's size.
-    void ClearUnterschrift();
+    void ClearSignatureImage();
 
 private:
     QPlainTextEdit* fMemoPilotenNotes2;

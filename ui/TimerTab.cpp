@@ -80,12 +80,12 @@ bool TTimerTab::IsTimerRunning() const {
     return fTimer1->isActive();
 }
 
-bool TTimerTab::IsFlugleiterTimer() const {
+bool TTimerTab::RunsForFlightDirector() const {
     return fCbTimerFlugleiter->isChecked();
 }
 
 void TTimerTab::ShowTimerStart() {
-    fLbStartTime->setText(fLaufenderEintrag ? fLaufenderEintrag->StartAsString(true) : QString());
+    fLbStartTime->setText(fRunningEntry ? fRunningEntry->StartAsString(true) : QString());
     fLbRunning->setText(TranslateText(QStringLiteral("dauer:")) + QStringLiteral(" 00:00:00"));
     fLbEndTime->clear();
     fTimer1->start();
@@ -103,9 +103,9 @@ void TTimerTab::SetButtons(bool running, bool overviewShowsToday) {
 // The later minus the earlier of start and now, so a start after the
 // current time also gives a positive span; the hours wrap after 23.
 void TTimerTab::Timer1Timer() {
-    if (!fLaufenderEintrag)
+    if (!fRunningEntry)
         return;
-    const qint64 seconds = qAbs(DateTimeToQt(fLaufenderEintrag->Start).secsTo(DateTimeToQt(Now())));
+    const qint64 seconds = qAbs(DateTimeToQt(fRunningEntry->Start).secsTo(DateTimeToQt(Now())));
     const QTime span = QTime(0, 0).addSecs(int(seconds % 86400));
     fLbRunning->setText(TranslateText(QStringLiteral("dauer:")) + QLatin1Char(' ') +
                         span.toString(QStringLiteral("HH:mm:ss")));

@@ -33,8 +33,8 @@ public:
     bool IsTimerRunning() const;
 
     // The running (or last stopped) timed entry; none before the first.
-    TVantreloEintragPtr LaufenderEintrag() const { return fLaufenderEintrag; }
-    void SetLaufenderEintrag(TVantreloEintragPtr eintrag) { fLaufenderEintrag = std::move(eintrag); }
+    TVantreloEintragPtr RunningEntry() const { return fRunningEntry; }
+    void SetRunningEntry(TVantreloEintragPtr eintrag) { fRunningEntry = std::move(eintrag); }
 
     // The running entry is shown as running and the tick starts.
     void ShowTimerStart();
@@ -43,7 +43,7 @@ public:
     // while the overview shows another day than today.
     void SetButtons(bool running, bool overviewShowsToday);
     // The running entry is a flight-director entry.
-    bool IsFlugleiterTimer() const;
+    bool RunsForFlightDirector() const;
 
     // The id of an entry of today named in "LastStart.txt"; else -1, and
     // the file is gone.
@@ -62,5 +62,5 @@ private:
     QPushButton* fBtTimeStart = nullptr;
     QPushButton* fBtTimeStop = nullptr;
     QTimer* fTimer1 = nullptr;
-    TVantreloEintragPtr fLaufenderEintrag;
+    TVantreloEintragPtr fRunningEntry;
 };

@@ -29,7 +29,7 @@ bool hasNewFiles(const TFolderSnapshot& before, const TFolderSnapshot& after) {
     return false;
 }
 
-int stammdatenCount(TVantrelo& vantrelo) {
+int masterDataCount(TVantrelo& vantrelo) {
     return vantrelo.ListOrte().Count() + vantrelo.ListPiloten().Count() + vantrelo.ListFlugmodelle().Count();
 }
 
@@ -78,10 +78,10 @@ int RunBatchFtpImport(TVantrelo& vantrelo, const TBatchCommand& command, int ort
     StartSFTPImport(vantrelo, params.UseFtp, ortId, TOnChangeImportRec());
     const bool fetched = hasNewFiles(waiting, snapshotOf(importPath));
 
-    const int stammdatenBefore = stammdatenCount(vantrelo);
+    const int masterDataBefore = masterDataCount(vantrelo);
     TImportRec outcome;
     vantrelo.DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString());
-    const bool stored = outcome.vonDatum != 0 || outcome.bisDatum != 0 || stammdatenCount(vantrelo) > stammdatenBefore;
+    const bool stored = outcome.vonDatum != 0 || outcome.bisDatum != 0 || masterDataCount(vantrelo) > masterDataBefore;
     const bool done = fetched || stored;
     if (!done || !outcome.Fertig)
         Prompter()->message(outcome.Protokoll);

@@ -305,7 +305,7 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
 
     fLbMenu->hide();
     fBackButtonAction->setVisible(false);
-    fTabPilot->ClearUnterschrift();
+    fTabPilot->ClearSignatureImage();
     SetTimerButtons(TTimerButton::btTimeStart);
     fOrtObj = nullptr;
     fModellObj = nullptr;
@@ -315,7 +315,7 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fLayoutNeueImportDaten->hide();
     fFtpQrCode = QImage(500, 500, QImage::Format_ARGB32);
     fFtpQrCode.fill(Qt::white);
-    ShowPilotenErklaerung();
+    ShowDeclarationTexts();
 
     fAuswahlManager = new TSubAuswahlManager(this);
     fAuswahlManager->setParent(this);
@@ -366,7 +366,7 @@ void TVantreloMainDlg::ApplyStoredLanguage() {
 
 // The declaration the pilot signs, on the signature and the pilot page,
 // and the licence text, each in the language just applied.
-void TVantreloMainDlg::ShowPilotenErklaerung() {
+void TVantreloMainDlg::ShowDeclarationTexts() {
     QStringList erklaerung;
     for (const char* line : kPilotenErklaerung) erklaerung << QString::fromUtf8(line);
     const QString notes = TranslateLines(erklaerung.join(QStringLiteral("\r\n")));
@@ -433,7 +433,7 @@ void TVantreloMainDlg::FormShow() {
         return;
     const int id = GetLaufenderEintragId();
     if (id >= 0) {
-        ResumeLaufenderEintrag(id);
+        ResumeRunningEntry(id);
         return;
     }
     fVantrelo->HasPermission([this] { fLayoutNeueImportDaten->setVisible(fVantrelo->HasNewImportFiles()); }, [] {});
@@ -444,7 +444,7 @@ void TVantreloMainDlg::FormShow() {
     }
 }
 
-void TVantreloMainDlg::ResumeLaufenderEintrag(int id) {
+void TVantreloMainDlg::ResumeRunningEntry(int id) {
     TVantreloEintragPtr eintrag = fVantrelo->GetEintrag(id);
     if (!eintrag) {
         DeleteLastStartFile();
@@ -456,7 +456,7 @@ void TVantreloMainDlg::ResumeLaufenderEintrag(int id) {
     if (Prompter()->question(question, true)) {
         // Shown also when timer mode is off in the settings.
         fTabUebersicht->SetTimerTabVisible(true);
-        fTabUebersicht->tabModeTimer()->SetLaufenderEintrag(eintrag);
+        fTabUebersicht->tabModeTimer()->SetRunningEntry(eintrag);
         CopyPilotUnterschrift(*eintrag, nullptr);
         SetTimerButtons(TTimerButton::btTimeStop);
         ShowTimerStart();
@@ -477,8 +477,8 @@ void TVantreloMainDlg::SetCurrentEintrag(TVantreloEintragPtr eintrag) {
     fTabEintrag->SetEintrag(std::move(eintrag));
 }
 
-TVantreloEintragPtr TVantreloMainDlg::LaufenderEintrag() const {
-    return fTabUebersicht->tabModeTimer()->LaufenderEintrag();
+TVantreloEintragPtr TVantreloMainDlg::RunningEntry() const {
+    return fTabUebersicht->tabModeTimer()->RunningEntry();
 }
 
 bool TVantreloMainDlg::IsTimerRunning() const {
@@ -522,7 +522,7 @@ void TVantreloMainDlg::RefreshListDataset() {
 
 void TVantreloMainDlg::FillAuswahlCombos() {
     fTabUebersicht->FillAuswahlCombos();
-    fTabFTPZugangsdaten->FillFtpGelaende();
+    fTabFTPZugangsdaten->FillSiteCombo();
     if (fAuswahlManager)
         fAuswahlManager->setMustReinitModelle(true);
 }
@@ -610,7 +610,7 @@ void TVantreloMainDlg::EditFtpZugangsdaten(int OrtId, bool AllowChange) {
 
 // Only the entry page's entry changes: a running timed entry stays as it is.
 void TVantreloMainDlg::mnuEintragEditierenClick() {
-    if (!fTabEintrag->EditEintrag(fTabUebersicht->SelectedEintragId())) {
+    if (!fTabEintrag->OpenEntry(fTabUebersicht->SelectedEintragId())) {
         ShowMessageToast(TranslateText(QStringLiteral("keinen Eintrag gefunden")));
         return;
     }
@@ -718,7 +718,7 @@ void TVantreloMainDlg::TabControl1Change() {
 
 void TVantreloMainDlg::btZurueckClick() {
     if (fTabControl1->currentWidget() == fTabEintrag)
-        fTabEintrag->DropUnsavedEintrag();
+        fTabEintrag->DropUnsavedEntry();
     ShowUebersicht();
     fLbMenu->hide();
 }
@@ -739,7 +739,7 @@ bool TVantreloMainDlg::FormKeyUp(int key) {
         btZurueckClick();
         return true;
     }
-    if (key == kBackKeyCode && IsTimerRunning() && fTabUebersicht->tabModeTimer()->IsFlugleiterTimer()) {
+    if (key == kBackKeyCode && IsTimerRunning() && fTabUebersicht->tabModeTimer()->RunsForFlightDirector()) {
         Prompter()->message(TranslateText(
             QStringLiteral("Timer für Flugleitertätigkeit läuft noch, bitte stoppen Sie zuerst den Timer!")));
         return true;
@@ -836,6 +836,6 @@ void TVantreloMainDlg::FormDestroy() {
     delete fAuswahlManager;
     // The entries the pages hold go before the central object.
     fTabEintrag->SetEintrag(nullptr);
-    fTabUebersicht->tabModeTimer()->SetLaufenderEintrag(nullptr);
+    fTabUebersicht->tabModeTimer()->SetRunningEntry(nullptr);
     fVantrelo.reset();
 }

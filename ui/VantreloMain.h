@@ -119,7 +119,7 @@ public:
     void CopyPilotUnterschrift(TVantreloEintrag& eintrag, TPilot* pilot);
 
     // Timed entries, kept by the overview's timer tab.
-    TVantreloEintragPtr LaufenderEintrag() const;
+    TVantreloEintragPtr RunningEntry() const;
     bool IsTimerRunning() const;
     // The 500 ms tick of a running timed entry.
     QTimer* Timer() const;
@@ -204,11 +204,11 @@ private:
     void CreateMenu();
     void CreatePages();
     void ApplyStoredLanguage();
-    void ShowPilotenErklaerung();
+    void ShowDeclarationTexts();
     void ShowNoDatabasePanel();
     void RunCommandLine();
     void FinishRun(int exitCode);
-    void ResumeLaufenderEintrag(int id);
+    void ResumeRunningEntry(int id);
     // The hardware back key; true when it was used here.
     bool FormKeyUp(int key);
     bool IsOnScreenKeyboardVisible() const;

@@ -201,15 +201,15 @@ TEST_F(OverviewWindowTest, LongTapEditsTheLineAndDoubleTapOpensTheReducedMenu) {
 // Editing another entry while a timed entry runs, by whichever way, opens
 // that entry and leaves the running one as it was.
 TEST_F(OverviewWindowTest, EditingFromTheListNeverReplacesTheRunningEntry) {
-    TVantreloEintragPtr laufend = window->Vantrelo()->GetEintrag(annaBergId);
-    writeFile(window->Vantrelo()->JsonFileName(), laufend->AsJson().toUtf8());
+    TVantreloEintragPtr running = window->Vantrelo()->GetEintrag(annaBergId);
+    writeFile(window->Vantrelo()->JsonFileName(), running->AsJson().toUtf8());
     prompter().queueAnswer(true);
     window->FormShow();
     ASSERT_TRUE(window->IsTimerRunning());
-    ASSERT_EQ(window->LaufenderEintrag(), laufend);
+    ASSERT_EQ(window->RunningEntry(), running);
     TTimerTab* timer = page->tabModeTimer();
     const QString startShown = timer->lbStartTime()->text();
-    EXPECT_EQ(startShown, laufend->StartAsString(true));
+    EXPECT_EQ(startShown, running->StartAsString(true));
 
     const int other = window->GetListItemId(2);
     ASSERT_NE(other, annaBergId);
@@ -242,7 +242,7 @@ TEST_F(OverviewWindowTest, EditingFromTheListNeverReplacesTheRunningEntry) {
         EXPECT_EQ(window->Pages()->currentWidget()->objectName(), QStringLiteral("tabEintrag"));
         ASSERT_NE(window->CurrentEintrag(), nullptr);
         EXPECT_EQ(window->CurrentEintrag()->ID(), other);
-        EXPECT_EQ(window->LaufenderEintrag(), laufend);
+        EXPECT_EQ(window->RunningEntry(), running);
         EXPECT_TRUE(window->IsTimerRunning());
 
         window->btZurueckClick();

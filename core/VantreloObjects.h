@@ -127,7 +127,6 @@ public:
     // --- master data (pilots, sites, models) ---
     // Loads the three lists from their tables, the temporary model first.
     void LoadStammdaten();
-    // [master-data section: public members]
     TListOfPilot& ListPiloten() { return fListPiloten; }
     TListOfOrt& ListOrte() { return fListOrte; }
     TListOfModell& ListFlugmodelle() { return fListFlugmodelle; }
@@ -174,7 +173,6 @@ public:
     void ResetListboxItems(TAuswahlCheckListe& control);
 
     // --- entry cache and entry storage ---
-    // [entries section: public members]
     // The entry cache: the entries handed out to the window, shared with it.
     // Main thread only.
     TListOfEintraege& Eintraege() { return fEintraege; }
@@ -199,7 +197,6 @@ public:
     void CleanData(bool DoDeleteTempData, TDateTime DoDeleteEintraegeBis);
 
     // --- server accounts ---
-    // [accounts section: public members]
     // Account lookup: a guest access valid today (an expired one is deleted
     // when met), else the site's own account, else the standard account
     // (site -1); with OnlyFromOrt exactly the row of FtpOrtId. Positions
@@ -228,7 +225,6 @@ public:
                          const QString& ExternFileName, QString* errorText = nullptr);
 
     // --- file import ---
-    // [import section: public members]
     // Imports avtdFile when it names a ".vtd" or ".vts" file, otherwise every
     // VTD file and ZIP archive waiting in the import folder; then in every
     // case the master-data files waiting there. Each file is moved into the
@@ -243,16 +239,15 @@ public:
     bool HasNewImportFiles() const;
 
     // --- export and upload ---
-    // [export section: public members]
     // Every export ends here: writes the files the record asks for and,
     // with ExFTP, uploads them. With site accounts stored and no site
     // filter, each site is exported and uploaded on its own to the account
     // that applies to it, and the answers are joined into resultStr.
-    // ExportEinst is not changed. Needs the exchange layer's export services.
+    // ExportEinst is not changed. Without the exchange layer's export
+    // services nothing is exported and resultStr says so.
     void DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& resultRec);
 
 private:
-    // [master-data section: private members]
     void ApplyTempModellValues(TFlugmodell& tempModell) const;
     TListOfPilot fListPiloten;
     TListOfOrt fListOrte;
@@ -261,17 +256,13 @@ private:
     TListOfPilot fUnsavedPiloten;
     TListOfOrt fUnsavedOrte;
     TListOfModell fUnsavedModelle;
-    // [entries section: private members]
     // The duplicate walk: the id of the open row to complete (else -1), and
     // whether the walk stopped on a matching row.
     int FindCompletionRow(const TVantreloEintrag& Eintrag, bool& isDuplicate);
     TListOfEintraege fEintraege;
-    // [accounts section: private members]
     // Holds the settings connection for a multi-statement account operation;
     // owns nothing when the settings database is missing.
     std::unique_lock<std::recursive_mutex> LockEinstellungen();
-    // [import section: private members]
-    // [export section: private members]
     void DoExportByOrt(class IExportServices& services, TExportEinstRec& einst, TExportResultRec& resultRec);
     void CheckFirstRun();
     void LoadIniValues();

@@ -125,9 +125,12 @@ bool UploadIntoDayFolder(IExportServerClient& client, const QStringList& files, 
 
 }  // namespace
 
-void SetExportServerClientFactory(TExportServerClientFactory factory) {
+TExportServerClientFactory SetExportServerClientFactory(TExportServerClientFactory factory) {
     std::lock_guard lock(gInstallMutex);
-    gServerClientFactory = factory ? std::move(factory) : MakeFtpManagerClient;
+    std::swap(gServerClientFactory, factory);
+    if (!gServerClientFactory)
+        gServerClientFactory = MakeFtpManagerClient;
+    return factory;
 }
 
 std::shared_ptr<IMailHandOff> SetMailHandOff(std::shared_ptr<IMailHandOff> handOff) {

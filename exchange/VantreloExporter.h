@@ -51,8 +51,9 @@ public:
 
 // Makes the silent client of one upload from an account.
 using TExportServerClientFactory = std::function<std::unique_ptr<IExportServerClient>(const TFTPRec&)>;
-// Installs the factory uploads use; an empty one restores the server client.
-void SetExportServerClientFactory(TExportServerClientFactory factory);
+// Installs the factory uploads use and returns the one it replaces; an
+// empty one restores the server client.
+TExportServerClientFactory SetExportServerClientFactory(TExportServerClientFactory factory);
 
 // The hand-off of a new mail message with attachments to the mail program.
 class IMailHandOff {

@@ -39,9 +39,10 @@ bool IsBlankLine(const QString& line) {
 
 }  // namespace
 
-void SetLanguageMessageHandler(TLanguageMessageHandler handler) {
+TLanguageMessageHandler SetLanguageMessageHandler(TLanguageMessageHandler handler) {
     std::lock_guard lock(gMessageMutex);
-    gMessageHandler = std::move(handler);
+    std::swap(gMessageHandler, handler);
+    return handler;
 }
 
 TSprachValues::TSprachValues()

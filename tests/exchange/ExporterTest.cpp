@@ -243,7 +243,7 @@ TEST_F(ExportTest, RefusedOrFailingMailIsNoticedOnly) {
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Fehler beim Emailversand: kein Profil")});
 
     prompter().clear();
-    SetMailHandOff(nullptr);
+    const TScopedService<SetMailHandOff> noMail(nullptr);
     EXPECT_EQ(run(e).resultStr, QStringLiteral("Daten wurden exportiert."));
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Mailweitergabe nicht möglich.")});
 }
@@ -352,12 +352,8 @@ private:
 
 class UploadTest : public TempDirTest {
 protected:
-    void TearDown() override {
-        SetExportServerClientFactory(nullptr);
-        TempDirTest::TearDown();
-    }
     QString upload(const RecordingServer::Script& script, const QStringList& files) {
-        SetExportServerClientFactory([&](const TFTPRec& rec) {
+        const TScopedService<SetExportServerClientFactory> server([&](const TFTPRec& rec) {
             account = rec;
             return std::make_unique<RecordingServer>(script, calls);
         });

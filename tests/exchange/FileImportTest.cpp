@@ -377,10 +377,7 @@ TEST_F(FileImportTest, DatabaseErrorMidFileKeepsTheLinesStoredBefore) {
                                                     {QStringLiteral("B"), At(1, 9), At(1, 10), {}},
                                                     {QStringLiteral("C"), At(1, 9), At(1, 10), {}}}));
     TSqlDatabase& db = v->DatabaseManager().Connection();
-    SetImportServices(std::make_shared<TTableVanishingServices>(ImportServices(), db));
-    struct Restore {
-        ~Restore() { InstallImportServices(); }
-    } restore;
+    const TScopedService<SetImportServices> vanishing(std::make_shared<TTableVanishingServices>(ImportServices(), db));
     const TImportRec r = run();
     EXPECT_FALSE(r.Fertig);
     EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: "))) << r.Protokoll.toStdString();

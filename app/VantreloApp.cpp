@@ -8,7 +8,9 @@
 #include "Prompter.h"
 #include "SingletonLib.h"
 #include "SprachenLib.h"
+#include "TouchStyle.h"
 #include "VantreloCommandLine.h"
+#include "VantreloExporter.h"
 #include "VantreloMain.h"
 #include "WidgetPrompter.h"
 
@@ -23,11 +25,14 @@ void InstallPrompter(const QStringList& arguments) {
         SetPrompter(std::make_shared<TWidgetPrompter>());
 }
 
-void InstallServices() {
+void InstallServices(const QStringList& arguments) {
+    InstallPrompter(arguments);
     InstallWidgetFormTranslator();
-    // Installs the mail hand-off beside the exporter and the upload.
+    // The exporter, the server upload and the mail hand-off.
     InstallExportServices();
     InstallImportServices();
+    // An empty factory is the program's own server client.
+    SetExportServerClientFactory({});
 }
 
 int RunMainWindow(const QStringList& arguments) {
@@ -49,10 +54,10 @@ int RunVantrelo(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrelo"));
     QApplication::setApplicationVersion(QStringLiteral(VANTRELO_VERSION));
+    InstallTouchStyle();
     // Widgets follow the screen in all four orientations by themselves.
     const QStringList arguments = QApplication::arguments();
-    InstallPrompter(arguments);
-    InstallServices();
+    InstallServices(arguments);
     const int exitCode = RunMainWindow(arguments);
     FreeSprachmanager();
     // No dialog may outlive the application object.

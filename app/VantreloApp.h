@@ -1,8 +1,8 @@
 #pragma once
-// Start-up of the program: the application object, the prompter that fits
-// the run, the services the exchange layer lends the core, the main window
-// and the event loop; at the end the program-wide singletons are freed,
-// which releases the single-instance lock.
+// Start-up of the program: the application object and its style, the
+// services the program's layers lend each other, the main window and the
+// event loop; at the end the program-wide singletons are freed, which
+// releases the single-instance lock.
 
 #include <QStringList>
 
@@ -15,9 +15,13 @@ int RunVantrelo(int argc, char** argv);
 bool IsBatchRun(const QStringList& arguments);
 // Dialogs for a person, the console for a batch run that nobody watches.
 void InstallPrompter(const QStringList& arguments);
-// The form translator, the export and import services and the mail
-// hand-off. Called once before the window is made.
-void InstallServices();
+// Every service in one place, before the window is made: the prompter that
+// fits the run, the language texts' form translator and message handler,
+// the exporter with its upload and mail hand-off, the import readers and
+// the exchange-server client. Each looks the others up only when it is
+// used, so the order of installing them does not matter; tests replace one
+// through TScopedService.
+void InstallServices(const QStringList& arguments);
 // Creates the main window in the current directory with the command line
 // arguments (program name first), runs the event loop until the window
 // closes unless the window asked to end at once (batch run, second

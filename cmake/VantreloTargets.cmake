@@ -8,16 +8,32 @@ function(vantrelo_library name folder)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# One test program per library folder, each case registered with CTest.
+# One test program per library folder, each case registered with CTest
+# under LABEL: "unit" for the fast ones, "gui" for those that build the
+# window or run the program. The cases matching SERVER_TESTS (a GoogleTest
+# filter) talk to real servers started by the tests, which needs root; they
+# get the label "server" instead.
+#   vantrelo_test_suite(name folder LABEL label [SERVER_TESTS filter] LIBRARIES libs...)
 function(vantrelo_test_suite name folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "LABEL;SERVER_TESTS" "LIBRARIES")
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT _sources)
     return()
   endif()
   add_executable(${name} ${_sources})
-  target_link_libraries(${name} PRIVATE vantrelo_testsupport ${ARGN})
+  target_link_libraries(${name} PRIVATE vantrelo_testsupport ${arg_LIBRARIES})
+  set(_filter "*")
+  if(arg_SERVER_TESTS)
+    set(_filter "-${arg_SERVER_TESTS}")
+    gtest_discover_tests(${name}
+      TEST_FILTER "${arg_SERVER_TESTS}"
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS server
+      DISCOVERY_TIMEOUT 60)
+  endif()
   gtest_discover_tests(${name}
+    TEST_FILTER "${_filter}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${arg_LABEL}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -9,9 +9,10 @@ std::shared_ptr<IExportServices> gServices;
 
 }  // namespace
 
-void SetExportServices(std::shared_ptr<IExportServices> services) {
+std::shared_ptr<IExportServices> SetExportServices(std::shared_ptr<IExportServices> services) {
     std::lock_guard lock(gServicesMutex);
-    gServices = std::move(services);
+    std::swap(gServices, services);
+    return services;
 }
 
 std::shared_ptr<IExportServices> ExportServices() {

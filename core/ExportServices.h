@@ -29,5 +29,6 @@ public:
 };
 
 // The services in use; none until the exchange layer installs them.
-void SetExportServices(std::shared_ptr<IExportServices> services);
+// Installing returns the services it replaces.
+std::shared_ptr<IExportServices> SetExportServices(std::shared_ptr<IExportServices> services);
 std::shared_ptr<IExportServices> ExportServices();

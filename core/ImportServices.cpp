@@ -9,8 +9,8 @@ std::atomic<std::shared_ptr<IImportServices>> gServices;
 
 }  // namespace
 
-void SetImportServices(std::shared_ptr<IImportServices> services) {
-    gServices.store(std::move(services));
+std::shared_ptr<IImportServices> SetImportServices(std::shared_ptr<IImportServices> services) {
+    return gServices.exchange(std::move(services));
 }
 
 std::shared_ptr<IImportServices> ImportServices() {

@@ -52,5 +52,6 @@ public:
 };
 
 // The services in use; none until the exchange layer installs them.
-void SetImportServices(std::shared_ptr<IImportServices> services);
+// Installing returns the services it replaces.
+std::shared_ptr<IImportServices> SetImportServices(std::shared_ptr<IImportServices> services);
 std::shared_ptr<IImportServices> ImportServices();

@@ -1,60 +1,73 @@
 #include "IniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <optional>
 
+#include "FileWriting.h"
 #include "TextCodec.h"
 
+namespace {
+// Sections and keys are looked up by this form: the same for every
+// spelling that compares equal without regard to case.
+QString folded(const QString& name) {
+    return name.toCaseFolded();
+}
+}  // namespace
+
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {
-    load();
+    QFile f(m_fileName);
+    if (f.open(QIODevice::ReadOnly))
+        LoadFromBytes(f.readAll());
 }
 
-void TIniFile::load() {
-    QFile f(m_fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = f.readAll();
-    const QString text = DecodeUtf8OrAnsi(bytes);
-    Section* current = nullptr;
-    for (QString line : text.split(QLatin1Char('\n'))) {
+void TIniFile::LoadFromBytes(const QByteArray& bytes) {
+    std::lock_guard lock(m_mutex);
+    m_sections.clear();
+    m_sectionIndex.clear();
+    m_entryIndex.clear();
+    const QString text = DecodeTextFile(bytes);
+    std::optional<std::size_t> current;
+    for (QStringView line : QStringView(text).split(u'\n')) {
         line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+        if (line.isEmpty() || line.startsWith(u';'))
             continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            const QString name = line.mid(1, line.size() - 2).trimmed();
-            current = nullptr;
-            for (auto& s : m_sections)
-                if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-                    current = &s;
-            if (!current) {
-                m_sections.push_back({name, {}});
-                current = &m_sections.back();
-            }
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            current = sectionFor(line.mid(1, line.size() - 2).trimmed().toString());
             continue;
         }
-        const int eq = line.indexOf(QLatin1Char('='));
+        const qsizetype eq = line.indexOf(u'=');
         if (!current || eq <= 0)
             continue;  // a garbled line is passed over
-        const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1);
-        bool replaced = false;
-        for (auto& e : current->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-                e.value = value;
-                replaced = true;
-            }
-        if (!replaced)
-            current->entries.push_back({key, value});
+        put(*current, line.left(eq).trimmed().toString(), line.mid(eq + 1).toString());
     }
 }
 
+std::size_t TIniFile::sectionFor(const QString& name) {
+    const QString key = folded(name);
+    if (const auto it = m_sectionIndex.constFind(key); it != m_sectionIndex.cend())
+        return *it;
+    m_sectionIndex.insert(key, m_sections.size());
+    m_sections.push_back({name, {}});
+    return m_sections.size() - 1;
+}
+
+void TIniFile::put(std::size_t section, const QString& key, const QString& value) {
+    std::vector<Entry>& entries = m_sections[section].entries;
+    std::pair<std::size_t, QString> indexKey{section, folded(key)};
+    if (const auto it = m_entryIndex.constFind(indexKey); it != m_entryIndex.cend()) {
+        entries[*it].value = value;
+        return;
+    }
+    m_entryIndex.insert(std::move(indexKey), entries.size());
+    entries.push_back({key, value});
+}
+
 const TIniFile::Entry* TIniFile::find(const QString& section, const QString& key) const {
-    for (const auto& s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
-            for (const auto& e : s.entries)
-                if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                    return &e;
-    return nullptr;
+    const auto s = m_sectionIndex.constFind(folded(section));
+    if (s == m_sectionIndex.cend())
+        return nullptr;
+    const auto e = m_entryIndex.constFind({*s, folded(key)});
+    return e == m_entryIndex.cend() ? nullptr : &m_sections[*s].entries[*e];
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
@@ -87,25 +100,10 @@ bool TIniFile::ValueExists(const QString& section, const QString& key) const {
 
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     std::lock_guard lock(m_mutex);
-    Section* target = nullptr;
-    for (auto& s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
-            target = &s;
-    if (!target) {
-        m_sections.push_back({section, {}});
-        target = &m_sections.back();
-    }
     // A value never spans lines, or it would read back as a garbled key.
     QString clean = value;
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    bool found = false;
-    for (auto& e : target->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            e.value = clean;
-            found = true;
-        }
-    if (!found)
-        target->entries.push_back({key, clean});
+    put(sectionFor(section), key, clean);
     return save();
 }
 
@@ -122,16 +120,21 @@ bool TIniFile::UpdateFile() {
     return save();
 }
 
-bool TIniFile::save() const {
+QString TIniFile::LastError() const {
+    std::lock_guard lock(m_mutex);
+    return m_lastError;
+}
+
+bool TIniFile::save() {
     QString text;
     for (const auto& s : m_sections) {
         text += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
         for (const auto& e : s.entries) text += e.key + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n");
     }
-    QSaveFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(text.toUtf8());
-    return f.commit();
+    m_lastError.clear();
+    if (SaveWholeFile(m_fileName, text.toUtf8(), &m_lastError))
+        return true;
+    m_lastError = m_fileName + QStringLiteral(": ") + m_lastError;
+    return false;
 }

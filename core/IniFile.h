@@ -1,17 +1,26 @@
 #pragma once
 // "Vantrelo.ini": sections in brackets, "key=value" lines, Booleans as
 // "1"/"0". Every write goes straight to disk, and the file is replaced as a
-// whole, so a crash never leaves half a file.
+// whole, so a crash or a full disk never leaves half a file.
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
     QString fileName() const { return m_fileName; }
+
+    // Replaces what is held by the settings in bytes, the content of an
+    // ini file in UTF-8, windows-1252 or a form marked by a byte-order mark.
+    // Sections and keys are found without regard to case; a later line of
+    // the same key wins.
+    void LoadFromBytes(const QByteArray& bytes);
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     // A missing key, or a value that is not an integer, reads as the default.
@@ -20,11 +29,16 @@ public:
     bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
     bool ValueExists(const QString& section, const QString& key) const;
 
+    // Each write keeps the value and writes the whole file; false when the
+    // file could not be written (the value is still held and goes to disk
+    // with the next write that succeeds). LastError tells why.
     bool WriteString(const QString& section, const QString& key, const QString& value);
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool WriteBool(const QString& section, const QString& key, bool value);
     // Writes the file as it stands; false when it could not be written.
     bool UpdateFile();
+    // The reason the last write failed; empty after one that succeeded.
+    QString LastError() const;
 
 private:
     struct Entry {
@@ -35,11 +49,18 @@ private:
         QString name;
         std::vector<Entry> entries;
     };
-    void load();
     const Entry* find(const QString& section, const QString& key) const;
-    bool save() const;
+    std::size_t sectionFor(const QString& name);
+    void put(std::size_t section, const QString& key, const QString& value);
+    bool save();
 
     QString m_fileName;
     std::vector<Section> m_sections;
+    // Lookups by folded names, so that reading a file of many sections and
+    // keys stays linear: section name -> position in m_sections, and
+    // (section position, key) -> position in that section's entries.
+    QHash<QString, std::size_t> m_sectionIndex;
+    QHash<std::pair<std::size_t, QString>, std::size_t> m_entryIndex;
+    QString m_lastError;
     mutable std::mutex m_mutex;
 };

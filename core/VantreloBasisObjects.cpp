@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "DbTable.h"
+#include "OrdinalLib.h"
 #include "Prompter.h"
 #include "SprachenLib.h"
 
@@ -38,10 +39,10 @@ bool saveRow(TDbTable& ds, const QString& idColumn, int& id, const std::function
 template <typename E>
 E ordinalOr(const QVariant& v, E last, E fallback) {
     bool ok = false;
-    const int i = v.isNull() ? 0 : v.toInt(&ok);
+    const qint64 i = v.isNull() ? 0 : v.toLongLong(&ok);
     if (!v.isNull() && !ok)
         return fallback;
-    return (i >= 0 && i <= int(last)) ? static_cast<E>(i) : fallback;
+    return OrdinalOrDefault(i, last, fallback);
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // Clubs may keep one server account per flying site; then, without a site
 // filter, each site's lines go to the account that applies to that site.
 
-#include <stdexcept>
-
 #include "ExportServices.h"
 #include "SprachenLib.h"
 #include "VantreloObjects.h"
@@ -37,8 +35,11 @@ void TVantrelo::DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& r
     TExportEinstRec einst = ExportEinst;
     resultRec.Init();
     const std::shared_ptr<IExportServices> services = ExportServices();
-    if (!services)
-        throw std::runtime_error("Die Exportfunktionen sind nicht eingerichtet.");
+    if (!services) {
+        // Only a program that forgot to install them gets here; the caller shows the text.
+        resultRec.resultStr = TranslateText(QStringLiteral("Die Exportfunktionen sind nicht eingerichtet."));
+        return;
+    }
 
     if (einst.ExFTP && HatGelaendeAbhaengigeFTPDaten() && einst.FilterOrtId == -1) {
         DoExportByOrt(*services, einst, resultRec);

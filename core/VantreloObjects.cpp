@@ -2,19 +2,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include <QRegularExpression>
 #include <QUuid>
 
+#include "FileWriting.h"
+#include "Prompter.h"
 #include "SprachenLib.h"
-
-namespace {
-const QString kGlobal = QStringLiteral("Global");
-const QString kExport = QStringLiteral("ExportSettings");
-}  // namespace
+#include "TextCodec.h"
 
 TVantrelo::TVantrelo(const QString& baseDir) : fBaseDir(baseDir) {
+    fWorkingFolderWritable = IsFolderWritable(AppPath());
     fIniFile = std::make_unique<TIniFile>(IniFileName());
     fDatabaseManager = std::make_unique<TVantreloDBManager>(AppPath());
     if (!HasDBConnection())
@@ -69,49 +66,81 @@ QString TVantrelo::ZipPath() const {
     return QDir(ImportPath()).filePath(QStringLiteral("tmpZip"));
 }
 
-void TVantrelo::setShowAuswahl(bool value) {
+bool TVantrelo::WriteSetting(TIniKey key, const QVariant& value) {
+    TIniFile& ini = *fIniFile;
+    bool ok = false;
+    switch (IniKeyDef(key).Type) {
+        case TIniType::Boolean:
+            ok = WriteIniBool(ini, key, value.toBool());
+            break;
+        case TIniType::Integer:
+        case TIniType::Ordinal:
+            ok = WriteIniInteger(ini, key, value.toInt());
+            break;
+        case TIniType::Text:
+            ok = WriteIniText(ini, key, value.toString());
+            break;
+    }
+    ReportSettingsWrite(ok);
+    return ok;
+}
+
+void TVantrelo::ReportSettingsWrite(bool ok) {
+    // One notice per spell of failures: a full disk refuses every key of a
+    // page in a row, and the user needs to hear it once, not per key.
+    if (ok) {
+        fSettingsWriteFailed = false;
+        return;
+    }
+    if (fSettingsWriteFailed.exchange(true))
+        return;
+    ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Speichern:")) + QLatin1Char(' ') +
+                     fIniFile->LastError());
+}
+
+bool TVantrelo::setShowAuswahl(bool value) {
     fIniValues.AuswahlExpand = value;
-    fIniFile->WriteBool(kGlobal, QStringLiteral("LastAuswahlExpanded"), value);
+    return WriteSetting(TIniKey::LastAuswahlExpanded, value);
 }
-void TVantrelo::setShowModeTimer(bool value) {
+bool TVantrelo::setShowModeTimer(bool value) {
     fIniValues.ShowModeTimer = value;
-    fIniFile->WriteBool(kGlobal, QStringLiteral("ShowTimerMode"), value);
+    return WriteSetting(TIniKey::ShowTimerMode, value);
 }
-void TVantrelo::setShowDlgByNewFlugleiter(bool value) {
+bool TVantrelo::setShowDlgByNewFlugleiter(bool value) {
     fIniValues.ShowDlgByNewFlugleiter = value;
-    fIniFile->WriteBool(kGlobal, QStringLiteral("ShowDlgByNewFlugleiter"), value);
+    return WriteSetting(TIniKey::ShowDlgByNewFlugleiter, value);
 }
-void TVantrelo::setExOrderByFlugleiter(bool value) {
+bool TVantrelo::setExOrderByFlugleiter(bool value) {
     fIniValues.ExOrderByFlugleiter = value;
-    fIniFile->WriteBool(kGlobal, QStringLiteral("ExportOrderByFlugleiter"), value);
+    return WriteSetting(TIniKey::ExportOrderByFlugleiter, value);
 }
-void TVantrelo::setAutomatischerFtpUpload(bool value) {
+bool TVantrelo::setAutomatischerFtpUpload(bool value) {
     fIniValues.AutomatischerFtpUpload = value;
-    fIniFile->WriteBool(kGlobal, QStringLiteral("AutomatischerFtpUpload"), value);
+    return WriteSetting(TIniKey::AutomatischerFtpUpload, value);
 }
-void TVantrelo::setPrintModellbezeichnung(bool value) {
+bool TVantrelo::setPrintModellbezeichnung(bool value) {
     fIniValues.PrintModellbezeichnung = value;
-    fIniFile->WriteBool(kGlobal, QStringLiteral("PrintModellbezeichnung"), value);
+    return WriteSetting(TIniKey::PrintModellbezeichnung, value);
 }
-void TVantrelo::setAuswahlOrt(int value) {
+bool TVantrelo::setAuswahlOrt(int value) {
     fIniValues.Ort = value;
-    fIniFile->WriteInteger(kGlobal, QStringLiteral("LastOrt"), value);
+    return WriteSetting(TIniKey::LastOrt, value);
 }
-void TVantrelo::setAuswahlPilot(int value) {
+bool TVantrelo::setAuswahlPilot(int value) {
     fIniValues.Pilot = value;
-    fIniFile->WriteInteger(kGlobal, QStringLiteral("LastPilot"), value);
+    return WriteSetting(TIniKey::LastPilot, value);
 }
-void TVantrelo::setAuswahlModell(int value) {
+bool TVantrelo::setAuswahlModell(int value) {
     fIniValues.Modell = value;
-    fIniFile->WriteInteger(kGlobal, QStringLiteral("LastModell"), value);
+    return WriteSetting(TIniKey::LastModell, value);
 }
-void TVantrelo::setSprache(int value) {
+bool TVantrelo::setSprache(int value) {
     fIniValues.Sprache = value;
-    fIniFile->WriteInteger(kGlobal, QStringLiteral("Sprache"), value);
+    return WriteSetting(TIniKey::Sprache, value);
 }
 
 void TVantrelo::CheckFirstRun() {
-    if (fIniFile->ReadBool(kGlobal, QStringLiteral("FirstRun"), true)) {
+    if (ReadIniBool(*fIniFile, TIniKey::FirstRun)) {
         TVantreloDBManager& db = *fDatabaseManager;
         if (db.tbSteuerer()->recordCount() == 0 && db.tbOrte()->recordCount() == 0 &&
             db.tbFlugmodelle()->recordCount() == 0) {
@@ -119,40 +148,43 @@ void TVantrelo::CheckFirstRun() {
             setAutomatischerFtpUpload(true);
         }
     }
-    fIniFile->WriteBool(kGlobal, QStringLiteral("FirstRun"), false);
+    WriteSetting(TIniKey::FirstRun, false);
 }
 
 void TVantrelo::LoadIniValues() {
     const TIniFile& ini = *fIniFile;
-    fIniValues.Pilot = ini.ReadInteger(kGlobal, QStringLiteral("LastPilot"), -1);
-    fIniValues.Modell = ini.ReadInteger(kGlobal, QStringLiteral("LastModell"), -1);
-    fIniValues.Ort = ini.ReadInteger(kGlobal, QStringLiteral("LastOrt"), -1);
-    fIniValues.AuswahlExpand = ini.ReadBool(kGlobal, QStringLiteral("LastAuswahlExpanded"), true);
-    fIniValues.ShowModeTimer = ini.ReadBool(kGlobal, QStringLiteral("ShowTimerMode"), false);
-    fIniValues.ShowDlgByNewFlugleiter = ini.ReadBool(kGlobal, QStringLiteral("ShowDlgByNewFlugleiter"), false);
-    fIniValues.ExOrderByFlugleiter = ini.ReadBool(kGlobal, QStringLiteral("ExportOrderByFlugleiter"), false);
-    fIniValues.AutomatischerFtpUpload = ini.ReadBool(kGlobal, QStringLiteral("AutomatischerFtpUpload"), false);
-    fIniValues.PrintModellbezeichnung = ini.ReadBool(kGlobal, QStringLiteral("PrintModellbezeichnung"), false);
-    // An ordinal out of range reads as its default.
-    const int sprache = ini.ReadInteger(kGlobal, QStringLiteral("Sprache"), 0);
-    fIniValues.Sprache = (sprache >= 0 && sprache <= 5) ? sprache : 0;
+    fIniValues.Pilot = ReadIniInteger(ini, TIniKey::LastPilot);
+    fIniValues.Modell = ReadIniInteger(ini, TIniKey::LastModell);
+    fIniValues.Ort = ReadIniInteger(ini, TIniKey::LastOrt);
+    fIniValues.AuswahlExpand = ReadIniBool(ini, TIniKey::LastAuswahlExpanded);
+    fIniValues.ShowModeTimer = ReadIniBool(ini, TIniKey::ShowTimerMode);
+    fIniValues.ShowDlgByNewFlugleiter = ReadIniBool(ini, TIniKey::ShowDlgByNewFlugleiter);
+    fIniValues.ExOrderByFlugleiter = ReadIniBool(ini, TIniKey::ExportOrderByFlugleiter);
+    fIniValues.AutomatischerFtpUpload = ReadIniBool(ini, TIniKey::AutomatischerFtpUpload);
+    fIniValues.PrintModellbezeichnung = ReadIniBool(ini, TIniKey::PrintModellbezeichnung);
+    fIniValues.Sprache = ReadIniInteger(ini, TIniKey::Sprache);
+    fIniValues.LtE_ModellBezeichnung = ReadIniText(ini, TIniKey::LtEintragModellBez);
+    fIniValues.LtE_ModellTypCodes = ReadIniText(ini, TIniKey::LtEintragModellCodes);
+    fIniValues.LtE_MotorTypCodes = ReadIniText(ini, TIniKey::LtEintragMotorCodes);
+    fIniValues.LtE_GewichtsKlasse = ReadIniInteger(ini, TIniKey::LtEintragGKlasse);
+    fIniValues.LtE_Frequenz = ReadIniInteger(ini, TIniKey::LtEintragFreq);
+    fIniValues.LtE_Kanal = ReadIniText(ini, TIniKey::LtEintragKanal);
 
-    fIniValues.LtE_ModellBezeichnung =
-        ini.ReadString(kGlobal, QStringLiteral("LtEintragModellBez"), TranslateText(QStringLiteral("Motorflugzeug")));
-    fIniValues.LtE_ModellTypCodes =
-        ini.ReadString(kGlobal, QStringLiteral("LtEintragModellCodes"), QStringLiteral("0"));
-    fIniValues.LtE_MotorTypCodes = ini.ReadString(kGlobal, QStringLiteral("LtEintragMotorCodes"), QStringLiteral("1"));
-    const int gk = ini.ReadInteger(kGlobal, QStringLiteral("LtEintragGKlasse"), 2);
-    fIniValues.LtE_GewichtsKlasse = (gk >= 0 && gk <= 4) ? gk : 2;
-    const int freq = ini.ReadInteger(kGlobal, QStringLiteral("LtEintragFreq"), 0);
-    fIniValues.LtE_Frequenz = (freq >= 0 && freq <= 7) ? freq : 0;
-    fIniValues.LtE_Kanal = ini.ReadString(kGlobal, QStringLiteral("LtEintragKanal"), QString());
-
-    fIniValues.AppGuid = ini.ReadString(kGlobal, QStringLiteral("AppGuid"), QString());
-    if (fIniValues.AppGuid.isEmpty())
+    // An id that is no GUID (a hand edit, a stray control character) would
+    // end up in every export name; it counts as missing.
+    fIniValues.AppGuid = ReadIniText(ini, TIniKey::AppGuid);
+    if (!IsAppGuid(fIniValues.AppGuid)) {
+        fIniValues.AppGuid.clear();
         CreateAppGuid();
+    }
 
     LoadBemerkungsTexte();
+}
+
+bool TVantrelo::IsAppGuid(const QString& text) {
+    static const QRegularExpression guid(
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    return guid.match(text).hasMatch();
 }
 
 void TVantrelo::CreateAppGuid() {
@@ -160,7 +192,7 @@ void TVantrelo::CreateAppGuid() {
     if (guid.isNull())
         return;
     fIniValues.AppGuid = guid.toString(QUuid::WithoutBraces).toUpper();
-    fIniFile->WriteString(kGlobal, QStringLiteral("AppGuid"), fIniValues.AppGuid);
+    WriteSetting(TIniKey::AppGuid, fIniValues.AppGuid);
 }
 
 void TVantrelo::LoadBemerkungsTexte() {
@@ -169,15 +201,7 @@ void TVantrelo::LoadBemerkungsTexte() {
         fBemerkungsTexte.clear();
         if (!f.open(QIODevice::ReadOnly))
             return;
-        const QByteArray bytes = f.readAll();
-        QString text;
-        if (auto encoding = QStringConverter::encodingForData(bytes)) {
-            text = QStringDecoder(*encoding).decode(bytes);
-            if (text.startsWith(QChar(0xFEFF)))
-                text.remove(0, 1);
-        } else {
-            text = QStringDecoder("windows-1252").decode(bytes);
-        }
+        QString text = DecodeTextFile(f.readAll());
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QStringList lines = text.split(QLatin1Char('\n'));
         if (!lines.isEmpty() && lines.last().isEmpty())
@@ -189,42 +213,45 @@ void TVantrelo::LoadBemerkungsTexte() {
                         TranslateText(QStringLiteral("Flugleiter im Wechsel")),
                         TranslateText(QStringLiteral("Gastpilot")),
                         TranslateText(QStringLiteral("+ Luftraumbeobachter"))};
-    SaveBemerkungsTexte();
+    QString error;
+    if (!SaveBemerkungsTexte(&error))
+        ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Speichern:")) + QLatin1Char(' ') + error);
 }
 
-bool TVantrelo::SaveBemerkungsTexte() {
+bool TVantrelo::SaveBemerkungsTexte(QString* error) {
     QString text;
     for (const QString& line : fBemerkungsTexte) text += line + QStringLiteral("\r\n");
-    QStringEncoder encoder("windows-1252");
-    const QByteArray bytes = encoder.encode(text);
-    QSaveFile f(BemerkungsTexteFileName());
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(bytes);
-    return f.commit();
+    QString reason;
+    if (SaveWholeFile(BemerkungsTexteFileName(), EncodeAnsiOrUtf8(text), &reason))
+        return true;
+    if (error)
+        *error = BemerkungsTexteFileName() + QStringLiteral(": ") + reason;
+    return false;
 }
 
 TExportEinstRec TVantrelo::LoadIniDatenExport() const {
     TExportEinstRec rec;
     rec.Init();
     const TIniFile& ini = *fIniFile;
-    rec.ExXML = ini.ReadBool(kExport, QStringLiteral("XML"), true);
-    rec.ExPDF = ini.ReadBool(kExport, QStringLiteral("PDF"), false);
-    rec.ExCSV = ini.ReadBool(kExport, QStringLiteral("CSV"), false);
-    rec.ExZip = ini.ReadBool(kExport, QStringLiteral("ZIP"), false);
-    rec.ExEmailAn = ini.ReadString(kExport, QStringLiteral("EmailAn"), QString());
-    rec.ExEmailCC = ini.ReadString(kExport, QStringLiteral("EmailCC"), QString());
+    rec.ExXML = ReadIniBool(ini, TIniKey::ExportXML);
+    rec.ExPDF = ReadIniBool(ini, TIniKey::ExportPDF);
+    rec.ExCSV = ReadIniBool(ini, TIniKey::ExportCSV);
+    rec.ExZip = ReadIniBool(ini, TIniKey::ExportZIP);
+    rec.ExEmailAn = ReadIniText(ini, TIniKey::ExportEmailAn);
+    rec.ExEmailCC = ReadIniText(ini, TIniKey::ExportEmailCC);
     return rec;
 }
 
 bool TVantrelo::SaveIniDatenExport(const TExportEinstRec& e) {
-    TIniFile& ini = *fIniFile;
-    return ini.WriteBool(kExport, QStringLiteral("XML"), e.ExXML) &&
-           ini.WriteBool(kExport, QStringLiteral("PDF"), e.ExPDF) &&
-           ini.WriteBool(kExport, QStringLiteral("CSV"), e.ExCSV) &&
-           ini.WriteBool(kExport, QStringLiteral("ZIP"), e.ExZip) &&
-           ini.WriteString(kExport, QStringLiteral("EmailAn"), e.ExEmailAn) &&
-           ini.WriteString(kExport, QStringLiteral("EmailCC"), e.ExEmailCC);
+    // Every key is kept, also after a refused write, so that the next write
+    // that succeeds stores them all.
+    bool ok = WriteSetting(TIniKey::ExportXML, e.ExXML);
+    ok = WriteSetting(TIniKey::ExportPDF, e.ExPDF) && ok;
+    ok = WriteSetting(TIniKey::ExportCSV, e.ExCSV) && ok;
+    ok = WriteSetting(TIniKey::ExportZIP, e.ExZip) && ok;
+    ok = WriteSetting(TIniKey::ExportEmailAn, e.ExEmailAn) && ok;
+    ok = WriteSetting(TIniKey::ExportEmailCC, e.ExEmailCC) && ok;
+    return ok;
 }
 
 QString TVantrelo::GetAppVersion() {

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -15,6 +17,7 @@
 #include "VantreloBasisObjects.h"
 #include "VantreloDB_Lib.h"
 #include "VantreloEintrag.h"
+#include "VantreloIniKeys.h"
 #include "VantreloRecords.h"
 
 // The cached values of ini section "Global".
@@ -55,7 +58,11 @@ public:
     static constexpr const char* kTexteFileName = "VantreloTexte.txt";
     static constexpr const char* kJsonFileName = "LastStart.txt";
 
-    bool HasDBConnection() const { return fDatabaseManager->HasConnection(); }
+    // The logbook can be used: its database is open and its folder takes
+    // new files. A folder that refuses them (read-only, or a mount that is)
+    // counts as no connection, though the database file may open: every
+    // save, setting and export would fail there one by one.
+    bool HasDBConnection() const { return fWorkingFolderWritable && fDatabaseManager->HasConnection(); }
     TVantreloDBManager& DatabaseManager() { return *fDatabaseManager; }
     TDbTable* tbVantrelo() { return fDatabaseManager->tbVantrelo(); }
     TIniFile& IniFile() { return *fIniFile; }
@@ -71,26 +78,30 @@ public:
     QString ExportPath() const;
     QString ZipPath() const;
 
+    // Each setter keeps the value and writes its key at once. A refused
+    // write gives false and the notice "Fehler beim Speichern: <why>", once
+    // for a spell of failures (not once per key); the value is still held
+    // and reaches the file with the next write that succeeds.
     bool ShowAuswahl() const { return fIniValues.AuswahlExpand; }
-    void setShowAuswahl(bool value);
+    bool setShowAuswahl(bool value);
     bool ShowModeTimer() const { return fIniValues.ShowModeTimer; }
-    void setShowModeTimer(bool value);
+    bool setShowModeTimer(bool value);
     bool ShowDlgByNewFlugleiter() const { return fIniValues.ShowDlgByNewFlugleiter; }
-    void setShowDlgByNewFlugleiter(bool value);
+    bool setShowDlgByNewFlugleiter(bool value);
     bool ExOrderByFlugleiter() const { return fIniValues.ExOrderByFlugleiter; }
-    void setExOrderByFlugleiter(bool value);
+    bool setExOrderByFlugleiter(bool value);
     bool AutomatischerFtpUpload() const { return fIniValues.AutomatischerFtpUpload; }
-    void setAutomatischerFtpUpload(bool value);
+    bool setAutomatischerFtpUpload(bool value);
     bool PrintModellbezeichnung() const { return fIniValues.PrintModellbezeichnung; }
-    void setPrintModellbezeichnung(bool value);
+    bool setPrintModellbezeichnung(bool value);
     int AuswahlOrt() const { return fIniValues.Ort; }
-    void setAuswahlOrt(int value);
+    bool setAuswahlOrt(int value);
     int AuswahlPilot() const { return fIniValues.Pilot; }
-    void setAuswahlPilot(int value);
+    bool setAuswahlPilot(int value);
     int AuswahlModell() const { return fIniValues.Modell; }
-    void setAuswahlModell(int value);
+    bool setAuswahlModell(int value);
     int Sprache() const { return fIniValues.Sprache; }
-    void setSprache(int value);
+    bool setSprache(int value);
     QString AppGuid() const { return fIniValues.AppGuid; }
     const TIniValuesRec& IniValues() const { return fIniValues; }
 
@@ -100,10 +111,14 @@ public:
     void setZeitraumBis(TDateTime value) { fZeitraumBis = value; }
 
     QStringList& BemerkungsTexte() { return fBemerkungsTexte; }
-    // Writes the remark texts (8-bit code page, CR LF); false when it failed.
-    bool SaveBemerkungsTexte();
+    // Writes the remark texts, CR LF after each, in windows-1252, or in
+    // UTF-8 with a byte-order mark when a text has a character that
+    // windows-1252 lacks. False, with the reason in *error, when the file
+    // could not be written; the old file then stays as it was.
+    bool SaveBemerkungsTexte(QString* error = nullptr);
 
     TExportEinstRec LoadIniDatenExport() const;
+    // False when a key could not be written (with the setters' notice).
     bool SaveIniDatenExport(const TExportEinstRec& ExportEinst);
     static QString GetAppVersion();
     // Storage permission: granted at once on the desktop.
@@ -112,7 +127,6 @@ public:
     // --- master data (pilots, sites, models) ---
     // Loads the three lists from their tables, the temporary model first.
     void LoadStammdaten();
-    // [master-data section: public members]
     TListOfPilot& ListPiloten() { return fListPiloten; }
     TListOfOrt& ListOrte() { return fListOrte; }
     TListOfModell& ListFlugmodelle() { return fListFlugmodelle; }
@@ -138,8 +152,9 @@ public:
     bool StammValueExists(const TPilot& stammObj, int& resultID);
     bool StammValueExists(const TFlugmodell& stammObj, int& resultID);
     // Keeps the temporary model's values in the ini file and gives them to
-    // the listed temporary model.
-    void setLastTempModellData(const TFlugmodell& tempModell);
+    // the listed temporary model; false when the file refused them (with
+    // the setters' notice).
+    bool setLastTempModellData(const TFlugmodell& tempModell);
     TPilot* GetPilotById(int aSteuererID) const { return fListPiloten.GetById(aSteuererID); }
 
     // Pickers: aIndexId below 0 preselects the last object of that kind.
@@ -158,7 +173,6 @@ public:
     void ResetListboxItems(TAuswahlCheckListe& control);
 
     // --- entry cache and entry storage ---
-    // [entries section: public members]
     // The entry cache: the entries handed out to the window, shared with it.
     // Main thread only.
     TListOfEintraege& Eintraege() { return fEintraege; }
@@ -186,7 +200,6 @@ public:
     void CleanData(bool DoDeleteTempData, TDateTime DoDeleteEintraegeBis);
 
     // --- server accounts ---
-    // [accounts section: public members]
     // Account lookup: a guest access valid today (an expired one is deleted
     // when met), else the site's own account, else the standard account
     // (site -1); with OnlyFromOrt exactly the row of FtpOrtId. Positions
@@ -215,7 +228,6 @@ public:
                          const QString& ExternFileName, QString* errorText = nullptr);
 
     // --- file import ---
-    // [import section: public members]
     // Imports avtdFile when it names a ".vtd" or ".vts" file, otherwise every
     // VTD file and ZIP archive waiting in the import folder; then in every
     // case the master-data files waiting there. Each file is moved into the
@@ -238,16 +250,15 @@ public:
     QString ImportJournalFileName() const;
 
     // --- export and upload ---
-    // [export section: public members]
     // Every export ends here: writes the files the record asks for and,
     // with ExFTP, uploads them. With site accounts stored and no site
     // filter, each site is exported and uploaded on its own to the account
     // that applies to it, and the answers are joined into resultStr.
-    // ExportEinst is not changed. Needs the exchange layer's export services.
+    // ExportEinst is not changed. Without the exchange layer's export
+    // services nothing is exported and resultStr says so.
     void DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& resultRec);
 
 private:
-    // [master-data section: private members]
     void ApplyTempModellValues(TFlugmodell& tempModell) const;
     TListOfPilot fListPiloten;
     TListOfOrt fListOrte;
@@ -256,27 +267,31 @@ private:
     TListOfPilot fUnsavedPiloten;
     TListOfOrt fUnsavedOrte;
     TListOfModell fUnsavedModelle;
-    // [entries section: private members]
     // The duplicate walk: the id of the open row to complete (else -1), and
     // whether the walk stopped on a matching row.
     int FindCompletionRow(const TVantreloEintrag& Eintrag, bool& isDuplicate);
     TListOfEintraege fEintraege;
-    // [accounts section: private members]
     // Holds the settings connection for a multi-statement account operation;
     // owns nothing when the settings database is missing.
     std::unique_lock<std::recursive_mutex> LockEinstellungen();
-    // [import section: private members]
     // The file import stores master data in bulk, past the one-by-one saves.
     friend class TFileImport;
-    // [export section: private members]
     void DoExportByOrt(class IExportServices& services, TExportEinstRec& einst, TExportResultRec& resultRec);
     void CheckFirstRun();
     void LoadIniValues();
     void CreateAppGuid();
+    // The id's text form: five groups of 8, 4, 4, 4 and 12 hex digits.
+    static bool IsAppGuid(const QString& text);
+    // Writes one key of the ini key table and reports a refused write.
+    bool WriteSetting(TIniKey key, const QVariant& value);
+    void ReportSettingsWrite(bool ok);
     void LoadBemerkungsTexte();
     QString folder(const QString& relative) const;
 
     QString fBaseDir;
+    bool fWorkingFolderWritable = false;
+    // A refused settings write was reported and none has succeeded since.
+    std::atomic<bool> fSettingsWriteFailed{false};
     std::unique_ptr<TIniFile> fIniFile;
     TIniValuesRec fIniValues;
     std::unique_ptr<TVantreloDBManager> fDatabaseManager;

@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "OrdinalLib.h"
 #include "SprachenLib.h"
 #include "VantreloObjects.h"
 
@@ -52,11 +53,6 @@ bool saveStamm(T* obj, TDbTable* table, List& list, List& aside, int& lastId, Id
 
 bool removeRow(TDbTable& table, const QString& idColumn, int id) {
     return table.locate(idColumn, id) && table.remove();
-}
-
-template <typename E>
-E ordinalOr(int value, int max, E fallback) {
-    return (value >= 0 && value <= max) ? static_cast<E>(value) : fallback;
 }
 
 // The duplicate test: the first row (id in column 0) whose further columns
@@ -161,8 +157,8 @@ void TVantrelo::ApplyTempModellValues(TFlugmodell& tempModell) const {
     tempModell.setModellBezeichnung(fIniValues.LtE_ModellBezeichnung);
     tempModell.ModellTypCodes = StrToModellTypes(fIniValues.LtE_ModellTypCodes);
     tempModell.MotorTypCodes = StrToMotorTypes(fIniValues.LtE_MotorTypCodes);
-    tempModell.GewichtsKlasse = ordinalOr(fIniValues.LtE_GewichtsKlasse, MaxGewichtsKlasse, kg_bis_12kg);
-    tempModell.Frequenz = ordinalOr(fIniValues.LtE_Frequenz, MaxFrequenz, f_2400MHz);
+    tempModell.GewichtsKlasse = OrdinalOrDefault(fIniValues.LtE_GewichtsKlasse, kg_bis_150kg, kg_bis_12kg);
+    tempModell.Frequenz = OrdinalOrDefault(fIniValues.LtE_Frequenz, f_Sonstige, f_2400MHz);
     tempModell.Kanal = fIniValues.LtE_Kanal;
 }
 
@@ -281,7 +277,7 @@ bool TVantrelo::StammValueExists(const TFlugmodell& stammObj, int& resultID) {
     return findFolded(q, {stammObj.ModellBezeichnung(), stammObj.Kanal, stammObj.Registriernummer}, resultID);
 }
 
-void TVantrelo::setLastTempModellData(const TFlugmodell& tempModell) {
+bool TVantrelo::setLastTempModellData(const TFlugmodell& tempModell) {
     fIniValues.LtE_ModellBezeichnung = tempModell.ModellBezeichnung();
     fIniValues.LtE_ModellTypCodes = ModellTypesToStr(tempModell.ModellTypCodes, true, false);
     fIniValues.LtE_MotorTypCodes = MotorTypesToStr(tempModell.MotorTypCodes, true, false);
@@ -289,14 +285,12 @@ void TVantrelo::setLastTempModellData(const TFlugmodell& tempModell) {
     fIniValues.LtE_Frequenz = int(tempModell.Frequenz);
     fIniValues.LtE_Kanal = tempModell.Kanal;
 
-    TIniFile& ini = *fIniFile;
-    ini.WriteString(kGlobal, QStringLiteral("LtEintragModellBez"), fIniValues.LtE_ModellBezeichnung);
-    ini.WriteString(kGlobal, QStringLiteral("LtEintragModellCodes"), fIniValues.LtE_ModellTypCodes);
-    ini.WriteString(kGlobal, QStringLiteral("LtEintragMotorCodes"), fIniValues.LtE_MotorTypCodes);
-    ini.WriteInteger(kGlobal, QStringLiteral("LtEintragGKlasse"), fIniValues.LtE_GewichtsKlasse);
-    ini.WriteInteger(kGlobal, QStringLiteral("LtEintragFreq"), fIniValues.LtE_Frequenz);
-    ini.WriteString(kGlobal, QStringLiteral("LtEintragKanal"), fIniValues.LtE_Kanal);
-    ini.UpdateFile();
+    bool ok = WriteSetting(TIniKey::LtEintragModellBez, fIniValues.LtE_ModellBezeichnung);
+    ok = WriteSetting(TIniKey::LtEintragModellCodes, fIniValues.LtE_ModellTypCodes) && ok;
+    ok = WriteSetting(TIniKey::LtEintragMotorCodes, fIniValues.LtE_MotorTypCodes) && ok;
+    ok = WriteSetting(TIniKey::LtEintragGKlasse, fIniValues.LtE_GewichtsKlasse) && ok;
+    ok = WriteSetting(TIniKey::LtEintragFreq, fIniValues.LtE_Frequenz) && ok;
+    ok = WriteSetting(TIniKey::LtEintragKanal, fIniValues.LtE_Kanal) && ok;
 
     std::lock_guard lock(fDatabaseManager->Connection().mutex());
     for (TFlugmodell* m : fListFlugmodelle) {
@@ -305,6 +299,7 @@ void TVantrelo::setLastTempModellData(const TFlugmodell& tempModell) {
             break;
         }
     }
+    return ok;
 }
 
 void TVantrelo::FillComboOrte(TAuswahlPicker& control, int aIndexId, bool isForFTP) {

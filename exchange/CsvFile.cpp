@@ -2,14 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QVector>
 #include <algorithm>
 
 #include "ExchangeFormat.h"
 #include "FieldManager.h"
+#include "FileWriting.h"
 #include "SprachenLib.h"
 #include "TextCodec.h"
 #include "VantreloBasisObjects.h"
@@ -77,23 +75,23 @@ QString rowLine(TFieldManager& cursor) {
 }  // namespace
 
 bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend) {
+    QString text;
     try {
-        QString text = headerLine(cursor, WithLegend) + QStringLiteral("\r\n");
+        text = headerLine(cursor, WithLegend) + QStringLiteral("\r\n");
         for (cursor.DatasetFirst(); !cursor.isDatasetEOF(); cursor.DatasetNext())
             text += rowLine(cursor) + QStringLiteral("\r\n");
-
-        QStringEncoder ansi("windows-1252");
-        const QByteArray bytes = ansi.isValid() ? QByteArray(ansi.encode(text)) : text.toLatin1();
-        // Written beside the target and renamed when complete, so a full
-        // disk never leaves a cut-off file under the export's name.
-        QSaveFile file(aFileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw std::runtime_error(file.errorString().toStdString());
-        return true;
-    } catch (const std::exception& e) {
+    } catch (const EFieldManagerError& e) {
         ShowWriteError(QStringLiteral(" CSV: "), QString::fromStdString(e.what()));
         return false;
     }
+    // Replaced as a whole and only when complete, so a full disk never
+    // leaves a cut-off file under the export's name, nor costs an older one.
+    QString error;
+    if (!SaveWholeFile(aFileName, EncodeAnsiOrUtf8(text), &error)) {
+        ShowWriteError(QStringLiteral(" CSV: "), error);
+        return false;
+    }
+    return true;
 }
 
 bool TCSVImporter::DoImport(const QString& aFile, QString* error, qint64 maxBytes) {

@@ -2,9 +2,10 @@
 // The semicolon CSV of the logbook table and of the VTS master-data files:
 // the writer, and the small reader the master-data import uses.
 //
-// As written: CR LF lines in the 8-bit code page (windows-1252), a header
-// line, every cell followed by ";", texts in double quotes with inner
-// quotes doubled, Booleans True/False, the start as a date and a time cell.
+// As written: CR LF lines in the 8-bit code page (windows-1252), or in
+// UTF-8 behind a byte-order mark when a text has a character windows-1252
+// lacks (every reader of these files takes both); a header line, every cell followed by ";", texts in double quotes
+// with inner quotes doubled, Booleans True/False, the start as a date and a time cell.
 
 #include <QString>
 #include <QStringList>
@@ -17,8 +18,9 @@ class TFieldManager;
 
 // Writes the cursor's rows (ids and the signature left out) to aFileName.
 // WithLegend puts the code legends into the headers of the set columns.
-// The file appears only when complete; a failure shows the notice
-// "Fehler beim Schreiben einer CSV: ..." and gives false.
+// The file appears only when complete and replaces an older one only then;
+// a failure shows the notice "Fehler beim Schreiben einer CSV: ..." and
+// gives false.
 bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend);
 
 // One row of a CSV file: its values in order, and the file line it starts on.

@@ -1,8 +1,10 @@
 #include "CurlSession.h"
 
 #include <QCryptographicHash>
-#include <QFileDevice>
+#include <QFile>
+#include <QMessageAuthenticationCode>
 #include <QUrl>
+#include <QtEndian>
 #include <mutex>
 
 #include "SprachenLib.h"
@@ -25,6 +27,17 @@ size_t readFromDevice(char* buffer, size_t size, size_t count, void* userdata) {
     auto* device = static_cast<QIODevice*>(userdata);
     const qint64 got = device->read(buffer, qint64(size * count));
     return got < 0 ? CURL_READFUNC_ABORT : size_t(got);
+}
+
+// Bytes per second below which a transfer counts as stalled.
+constexpr long LowSpeedLimit = 1024;
+
+// How long a transfer may stay below that: VANTRELO_LOW_SPEED_TIME seconds
+// (tests shorten it), else a minute.
+long LowSpeedSeconds() {
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("VANTRELO_LOW_SPEED_TIME", &ok);
+    return ok && seconds > 0 ? seconds : 60;
 }
 
 // Failures of the network itself rather than of the server's answer.
@@ -56,6 +69,28 @@ QByteArray keyBlob(const curl_khkey* key) {
     return key->len ? QByteArray(key->key, qsizetype(key->len)) : QByteArray::fromBase64(key->key);
 }
 
+// The key type as the key blob names it ("ssh-ed25519", "ecdsa-sha2-nistp384",
+// ...); curl's own type code only where the blob does not say.
+QByteArray keyTypeName(const QByteArray& blob, curl_khtype type) {
+    if (blob.size() > 4) {
+        const quint32 length = qFromBigEndian<quint32>(blob.constData());
+        if (length > 0 && length <= quint32(blob.size() - 4))
+            return blob.mid(4, qsizetype(length));
+    }
+    switch (type) {
+        case CURLKHTYPE_RSA:
+            return "ssh-rsa";
+        case CURLKHTYPE_DSS:
+            return "ssh-dss";
+        case CURLKHTYPE_ECDSA:
+            return "ecdsa-sha2-nistp256";
+        case CURLKHTYPE_ED25519:
+            return "ssh-ed25519";
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 TCurlSession::TCurlSession(const TServerAccess& access) : fAccess(access) {
@@ -75,6 +110,13 @@ void TCurlSession::Close() {
     if (fCurl)
         curl_easy_cleanup(fCurl);
     fCurl = nullptr;
+}
+
+QString TCurlSession::KnownHostsHost() const {
+    QByteArray host = fHostPart;
+    if (host.startsWith('[') && host.endsWith(']'))
+        host = host.mid(1, host.size() - 2);
+    return QString::fromLatin1(host);
 }
 
 QByteArray TCurlSession::UrlFor(const QString& absPath, bool isDir) const {
@@ -106,15 +148,72 @@ QString TCurlSession::KeyFingerprint(const QByteArray& rawKey) {
     return "SHA256:" + QString::fromLatin1(hash);
 }
 
+QString TCurlSession::KnownHostName(const QString& host, int port) {
+    return port == 22 ? host : QStringLiteral("[%1]:%2").arg(host).arg(port);
+}
+
+bool TCurlSession::KnownHostsHasEntry(const QString& file, const QString& name) {
+    QFile known(file);
+    if (!known.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray wanted = name.toUtf8();
+    while (!known.atEnd()) {
+        QList<QByteArray> fields = known.readLine().simplified().split(' ');
+        if (!fields.isEmpty() && fields.first().startsWith('@'))  // "@cert-authority", "@revoked"
+            fields.removeFirst();
+        if (fields.isEmpty() || fields.first().isEmpty() || fields.first().startsWith('#'))
+            continue;
+        const QByteArray& hosts = fields.first();
+        if (hosts.startsWith("|1|")) {
+            // Hashed: "|1|" base64(salt) "|" base64(HMAC-SHA1(salt, name)).
+            const QList<QByteArray> parts = hosts.split('|');
+            if (parts.size() == 4 &&
+                QMessageAuthenticationCode::hash(wanted, QByteArray::fromBase64(parts[2]), QCryptographicHash::Sha1) ==
+                    QByteArray::fromBase64(parts[3]))
+                return true;
+            continue;
+        }
+        for (const QByteArray& host : hosts.split(','))
+            if (host.compare(wanted, Qt::CaseInsensitive) == 0)
+                return true;
+    }
+    return false;
+}
+
+bool TCurlSession::RecordHostKey(const curl_khkey* key) {
+    const QByteArray blob = keyBlob(key);
+    const QByteArray type = keyTypeName(blob, key->keytype);
+    if (blob.isEmpty() || type.isEmpty())
+        return false;
+    QFile known(fAccess.KnownHostsFile);
+    if (!known.open(QIODevice::ReadWrite | QIODevice::Append))
+        return false;
+    QByteArray line =
+        KnownHostName(KnownHostsHost(), fAccess.Port).toUtf8() + ' ' + type + ' ' + blob.toBase64() + '\n';
+    // A file whose last line lacks its end would run into the new one.
+    if (known.size() > 0 && known.seek(known.size() - 1) && known.read(1) != "\n")
+        line.prepend('\n');
+    return known.write(line) == line.size() && known.flush();
+}
+
 int TCurlSession::KeyCallback(CURL*, const curl_khkey* knownkey, const curl_khkey* foundkey, curl_khmatch match,
                               void* clientp) {
     auto* self = static_cast<TCurlSession*>(clientp);
+    // libssh2 also compares a plain host entry when the port is not 22. Such
+    // an entry belongs to port 22 (earlier versions wrote it for any port,
+    // and it still lets that server in while its key is the same); a server
+    // on another port without an entry of its own is met for the first time.
+    if (match == CURLKHMATCH_MISMATCH && self->fAccess.Port != 22 &&
+        !KnownHostsHasEntry(self->fAccess.KnownHostsFile, KnownHostName(self->KnownHostsHost(), self->fAccess.Port)))
+        match = CURLKHMATCH_MISSING;
     switch (match) {
         case CURLKHMATCH_OK:
             return CURLKHSTAT_FINE;
         case CURLKHMATCH_MISSING:
             // First meeting: remember the key, so that a later change shows.
-            return CURLKHSTAT_FINE_ADD_TO_FILE;
+            // curl itself would record the host without its port.
+            self->RecordHostKey(foundkey);
+            return CURLKHSTAT_FINE;
         default:
             self->fHostKeyError =
                 TranslateText(
@@ -129,9 +228,11 @@ void TCurlSession::ApplyCommonOptions() {
     curl_easy_setopt(fCurl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(fCurl, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(fCurl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
-    // A transfer that stalls for a minute counts as broken.
-    curl_easy_setopt(fCurl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(fCurl, CURLOPT_LOW_SPEED_TIME, 60L);
+    // A server that keeps a transfer alive at a few bytes per second would
+    // hold the window for ever: slower than the limit for the whole time
+    // counts as broken.
+    curl_easy_setopt(fCurl, CURLOPT_LOW_SPEED_LIMIT, LowSpeedLimit);
+    curl_easy_setopt(fCurl, CURLOPT_LOW_SPEED_TIME, LowSpeedSeconds());
     curl_easy_setopt(fCurl, CURLOPT_USERNAME, fAccess.User.toUtf8().constData());
     curl_easy_setopt(fCurl, CURLOPT_PASSWORD, fAccess.Password.toUtf8().constData());
     if (fAccess.UseFTPS) {
@@ -218,6 +319,15 @@ TCurlResult TCurlSession::Perform(const TCurlRequest& request) {
         result.NetworkFailure = isNetworkFailure(code);
         if (!fHostKeyError.isEmpty())
             result.Error = fHostKeyError;
+        else if (code == CURLE_OPERATION_TIMEDOUT && QByteArray(errorBuffer).startsWith("Operation too slow"))
+            // curl's own words for its low-speed limit ("Operation too slow.
+            // Less than ... bytes/sec ..."), the same for both protocols, tell
+            // a user at the field little.
+            result.Error = TranslateText(
+                               "Übertragung abgebrochen: Der Server hat %1 Sekunden lang weniger als %2 Bytes pro "
+                               "Sekunde übertragen.")
+                               .arg(LowSpeedSeconds())
+                               .arg(LowSpeedLimit);
         else if (errorBuffer[0])
             result.Error = QString::fromUtf8(errorBuffer).trimmed();
         else

@@ -64,12 +64,22 @@ public:
     static QString SftpQuoted(const QString& text);
     // "SHA256:..." as OpenSSH shows host key fingerprints.
     static QString KeyFingerprint(const QByteArray& rawKey);
+    // The name a host key is known by, as OpenSSH writes it: the host for
+    // port 22, "[host]:port" for any other.
+    static QString KnownHostName(const QString& host, int port);
+    // Whether a known-hosts file holds an entry for exactly this name
+    // (plain or hashed); patterns are not expanded.
+    static bool KnownHostsHasEntry(const QString& file, const QString& name);
 
     const TServerAccess& Access() const { return fAccess; }
     void SetKeyboardInteractive(bool value) { fAccess.KeyboardInteractive = value; }
 
 private:
     void ApplyCommonOptions();
+    // The host as curl names it to the known-hosts check (no brackets).
+    QString KnownHostsHost() const;
+    // Records a host key met for the first time; false when the file cannot be written.
+    bool RecordHostKey(const curl_khkey* key);
     static int KeyCallback(CURL* easy, const curl_khkey* knownkey, const curl_khkey* foundkey, curl_khmatch match,
                            void* clientp);
 

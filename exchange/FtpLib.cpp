@@ -138,10 +138,10 @@ bool TFtpManager::DirExists(const QString& dirName) const {
     return std::any_of(fDirList.begin(), fDirList.end(), [&](const TFtpDirData& d) { return d.Dirname == name; });
 }
 
-bool TFtpManager::RunCommands(const QStringList& commands, const QString& prefix) {
+bool TFtpManager::SendCommands(const QStringList& commands, QString* error) {
     // A line break in a name would start a second protocol command.
     if (std::any_of(commands.begin(), commands.end(), hasControlChar)) {
-        SetErrorMessage(prefix + " " + TranslateText("Der Name enthält ein Steuerzeichen."));
+        *error = TranslateText("Der Name enthält ein Steuerzeichen.");
         return false;
     }
     TCurlRequest request;
@@ -149,8 +149,16 @@ bool TFtpManager::RunCommands(const QStringList& commands, const QString& prefix
     request.Quote = commands;
     const TCurlResult result = fSession->Perform(request);
     if (!result.Ok)
-        SetErrorMessage(prefix + " " + result.Error);
+        *error = result.Error;
     return result.Ok;
+}
+
+bool TFtpManager::RunCommands(const QStringList& commands, const QString& prefix) {
+    QString error;
+    if (SendCommands(commands, &error))
+        return true;
+    SetErrorMessage(prefix + " " + error);
+    return false;
 }
 
 bool TFtpManager::CreateDir(const QString& dirname) {
@@ -168,10 +176,10 @@ bool TFtpManager::CheckRemoteName(const QString& name, const QString& prefix) {
     return false;
 }
 
-bool TFtpManager::UploadFileStream(const QString& aFile) {
+bool TFtpManager::UploadFileStream(const QString& aFile, const QString& remoteName) {
     fLastError.clear();
     const QString prefix = TranslateText("Fehler beim Upload:") + " ";
-    const QString name = QFileInfo(aFile).fileName();
+    const QString name = remoteName.isEmpty() ? QFileInfo(aFile).fileName() : remoteName;
     if (!CheckRemoteName(name, prefix))
         return false;
     QFile file(aFile);
@@ -179,26 +187,53 @@ bool TFtpManager::UploadFileStream(const QString& aFile) {
         SetErrorMessage(prefix + file.errorString());
         return false;
     }
+    QString error;
+    const bool ok = UploadViaTempName(file, name, &error);
+    if (fUseFTPS) {
+        // An upload never reads the TLS session ticket that the server sends
+        // on its data connection. Servers that want every data connection to
+        // resume the session and hand out single-use tickets (vsftpd under
+        // TLS 1.3) would refuse the next transfer ("522 ... session reuse
+        // required"), so it starts on a new control connection.
+        fSession->Close();
+    }
+    if (!ok)
+        SetErrorMessage(prefix + error);
+    return ok;
+}
+
+bool TFtpManager::UploadViaTempName(QFile& file, const QString& name, QString* error) {
+    // Other installations may list the folder at any time: the file carries
+    // its final name only once all of it has arrived.
+    const QString target = RemotePath(name);
+    const QString temporary = RemotePath(UploadTempName(name));
     TCurlRequest request;
-    request.Path = RemotePath(name);
+    request.Path = temporary;
     request.Source = &file;
     request.SourceSize = file.size();
     if (!fUseFTPS) {
         // SFTP keeps the file's own time, in UTC as the protocol counts it.
         const QDateTime modified = QFileInfo(file).lastModified().toUTC();
         request.PostQuote << "mtime " + TCurlSession::SftpQuoted(modified.toString("yyyyMMdd HH:mm:ss") + " +0000") +
-                                 " " + TCurlSession::SftpQuoted(request.Path);
+                                 " " + TCurlSession::SftpQuoted(temporary);
     }
     const TCurlResult result = fSession->Perform(request);
-    if (!result.Ok) {
-        SetErrorMessage(prefix + result.Error);
+    if (!result.Ok || result.BytesUp != request.SourceSize) {
+        *error = result.Ok ? incompleteTransferText() : result.Error;
+        // Over a line that still works the cut-off file is not left behind.
+        if (!result.NetworkFailure) {
+            QString ignored;
+            SendCommands({fUseFTPS ? "*DELE " + temporary : "*rm " + TCurlSession::SftpQuoted(temporary)}, &ignored);
+        }
         return false;
     }
-    if (result.BytesUp != request.SourceSize) {
-        SetErrorMessage(prefix + incompleteTransferText());
-        return false;
-    }
-    return true;
+    // An SFTP rename does not replace a file of the final name; FTP's does.
+    const QStringList rename =
+        fUseFTPS
+            ? QStringList{"RNFR " + temporary, "RNTO " + target}
+            : QStringList{"*rm " + TCurlSession::SftpQuoted(target),
+                          "rename " + TCurlSession::SftpQuoted(temporary) + " " + TCurlSession::SftpQuoted(target)};
+    return SendCommands(rename, error);
 }
 
 bool TFtpManager::DownloadFile(const QString& sourceFilename, const QString& destinationFile,

@@ -11,6 +11,7 @@
 
 #include "DateTimeLib.h"
 
+class QFile;
 class TCurlSession;
 
 // A plain file of a listing.
@@ -57,8 +58,11 @@ public:
     // Makes AktDir + dirname unless the last listing holds it. Does not
     // empty LastError first, so a failure stays visible.
     bool CreateDir(const QString& dirname);
-    // Uploads the local file into the current folder under its own name.
-    bool UploadFileStream(const QString& aFile);
+    // Uploads the local file into the current folder under remoteName (empty:
+    // its own name), replacing a file of that name. The file travels under a
+    // temporary name (UploadTempName) and gets its name only when every byte
+    // has arrived.
+    bool UploadFileStream(const QString& aFile, const QString& remoteName = QString());
     // Downloads a file of the current folder. The local file is written
     // under a temporary name and replaces destinationFile only when complete.
     bool DownloadFile(const QString& sourceFilename, const QString& destinationFile, bool deleteAfterDownload);
@@ -87,6 +91,9 @@ private:
     void SetErrorMessage(const QString& text);
     // Runs a protocol command in the base folder; on failure stores prefix + the error.
     bool RunCommands(const QStringList& commands, const QString& prefix);
+    // Runs protocol commands; on failure error tells why. Stores nothing.
+    bool SendCommands(const QStringList& commands, QString* error);
+    bool UploadViaTempName(QFile& file, const QString& name, QString* error);
     QString RemotePath(const QString& name) const;
     // A name of one entry of the current folder; otherwise stores prefix and the name.
     bool CheckRemoteName(const QString& name, const QString& prefix);

@@ -15,6 +15,21 @@ bool IsSafeRemoteName(const QString& name) {
 
 namespace {
 
+const QLatin1String UploadTempSuffix(".part");
+
+}  // namespace
+
+QString UploadTempName(const QString& name) {
+    return QLatin1Char('.') + name + UploadTempSuffix;
+}
+
+bool IsUploadTempName(const QString& name) {
+    return name.size() > UploadTempSuffix.size() + 1 && name.startsWith(QLatin1Char('.')) &&
+           name.endsWith(UploadTempSuffix);
+}
+
+namespace {
+
 // Takes a time read in the listing's zone into local time.
 QDateTime toLocal(const QDate& date, const QTime& time, bool timesInUtc) {
     if (!date.isValid() || !time.isValid())

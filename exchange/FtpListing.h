@@ -19,6 +19,13 @@ struct TFtpListEntry {
 // else could lead a local path out of its folder or into a protocol command.
 bool IsSafeRemoteName(const QString& name);
 
+// The name an upload travels under before it is renamed to name: hidden,
+// and with an extension that no import reads, so that a cut-off file is
+// never taken for a finished one.
+QString UploadTempName(const QString& name);
+// Whether a listed name is such a name (a download leaves it alone).
+bool IsUploadTempName(const QString& name);
+
 // Reads a Unix "ls -l" style listing (what vsftpd, ProFTPD and OpenSSH send)
 // or a DOS style one (IIS). Only folders and plain files are kept; links,
 // devices, lines that cannot be read and names that are not safe are left

@@ -2,11 +2,14 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <memory>
+#include <atomic>
 
 #include "Prompter.h"
+#include "SprachenLib.h"
 
 namespace {
+
+std::atomic<int> gRunningLaunchers = 0;
 
 // The addresses of a recipient list: an entry may hold several addresses
 // separated by ";" as typed in the settings; each goes on its own.
@@ -137,18 +140,13 @@ QString DefaultXdgEmailProgram() {
 
 TMailHandOff::TMailHandOff(QString xdgEmailProgram) : fXdgEmailProgram(std::move(xdgEmailProgram)) {}
 
-bool TMailHandOff::SendEmailWithAttachment(const QStringList& to, const QStringList& cc, const QStringList& bcc,
-                                           const QStringList& attachments, const QString& body,
-                                           const QString& subject) {
-    if (SendXdgEmail(to, cc, bcc, attachments, body, subject))
-        return true;
-    return Prompter()->openUrl(BuildMailtoLink(to, cc, bcc, subject, body, attachments));
+int TMailHandOff::RunningLaunchers() {
+    return gRunningLaunchers;
 }
 
-bool TMailHandOff::SendXdgEmail(const QStringList& to, const QStringList& cc, const QStringList& bcc,
-                                const QStringList& attachments, const QString& body, const QString& subject) {
-    if (fXdgEmailProgram.isEmpty())
-        return false;
+QStringList TMailHandOff::XdgEmailArguments(const QStringList& to, const QStringList& cc, const QStringList& bcc,
+                                            const QStringList& attachments, const QString& body,
+                                            const QString& subject) {
     // Every value follows its option, so no address, text or path can be
     // taken for an option of its own; the launcher refuses empty values.
     QStringList arguments{QStringLiteral("--utf8")};
@@ -162,21 +160,40 @@ bool TMailHandOff::SendXdgEmail(const QStringList& to, const QStringList& cc, co
     addOption(QStringLiteral("--subject"), subject);
     addOption(QStringLiteral("--body"), body);
     for (const QString& file : attachments) addOption(QStringLiteral("--attach"), file);
+    return arguments;
+}
 
-    auto process = std::make_unique<QProcess>();
+bool TMailHandOff::SendEmailWithAttachment(const QStringList& to, const QStringList& cc, const QStringList& bcc,
+                                           const QStringList& attachments, const QString& body,
+                                           const QString& subject) {
+    const QUrl link = BuildMailtoLink(to, cc, bcc, subject, body, attachments);
+    if (fXdgEmailProgram.isEmpty())
+        return Prompter()->openUrl(link);
+
+    // Some mail programs keep the launcher waiting until their window
+    // closes, so nothing here waits for it: its end is reported by the
+    // event loop. The process object lives until then (freeing it would
+    // end the launcher and the mail program with it).
+    auto* process = new QProcess;
     process->setProgram(fXdgEmailProgram);
-    process->setArguments(arguments);
+    process->setArguments(XdgEmailArguments(to, cc, bcc, attachments, body, subject));
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const auto ended = [process, link](bool ok) {
+        if (!ok && !Prompter()->openUrl(link))
+            ShowMessageToast(TranslateText(QStringLiteral("Mailweitergabe nicht möglich.")));
+        --gRunningLaunchers;
+        process->deleteLater();
+    };
+    QObject::connect(process, &QProcess::errorOccurred, process, [ended](QProcess::ProcessError error) {
+        // A launcher that did start ends through finished below.
+        if (error == QProcess::FailedToStart)
+            ended(false);
+    });
+    QObject::connect(process, &QProcess::finished, process, [ended](int exitCode, QProcess::ExitStatus status) {
+        ended(status == QProcess::NormalExit && exitCode == 0);
+    });
+    ++gRunningLaunchers;
     process->start();
-    if (!process->waitForStarted())
-        return false;
-    if (!process->waitForFinished(fLauncherTimeout) && process->state() != QProcess::NotRunning) {
-        // The mail program keeps its launcher waiting: the message is shown.
-        // The process object must outlive the run, or the mail program is killed.
-        QProcess* running = process.release();
-        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
-        return true;
-    }
-    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    return true;
 }

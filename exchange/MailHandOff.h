@@ -4,8 +4,9 @@
 // program never sends mail itself.
 //
 // The desktop's own mail launcher (xdg-email) is tried first; it takes every
-// part as a separate argument, so nothing in them reaches a shell. When it is
-// missing or fails, a "mailto:" link with every part percent-encoded is
+// part as a separate argument, so nothing in them reaches a shell. It runs
+// on its own: the window never waits for it. When it cannot be started or
+// ends with a failure, a "mailto:" link with every part percent-encoded is
 // opened through the prompter.
 
 #include <QString>
@@ -40,21 +41,22 @@ public:
 
     void setXdgEmailProgram(const QString& program) { fXdgEmailProgram = program; }
     QString xdgEmailProgram() const { return fXdgEmailProgram; }
-    // How long the launcher may run before it counts as started; some mail
-    // programs keep the launcher waiting until their window closes.
-    void setLauncherTimeout(int msecs) { fLauncherTimeout = msecs; }
 
-    // The launcher, then the link. False only when neither could be started.
-    // Main thread only.
+    // Starts the launcher and returns at once (true). Should it fail to
+    // start or end with a failure, the link is opened then, and when that
+    // is refused too the notice "Mailweitergabe nicht möglich." follows.
+    // Without a launcher the link is opened at once; false when it is
+    // refused. Main thread only (its event loop reports the launcher's end).
     bool SendEmailWithAttachment(const QStringList& to, const QStringList& cc, const QStringList& bcc,
                                  const QStringList& attachments, const QString& body, const QString& subject) override;
 
-    // The launcher alone: true when it ended with success or is still
-    // running after the timeout.
-    bool SendXdgEmail(const QStringList& to, const QStringList& cc, const QStringList& bcc,
-                      const QStringList& attachments, const QString& body, const QString& subject);
+    // Launchers started and not yet ended (with their fall-back handled).
+    static int RunningLaunchers();
+
+    // The launcher's arguments: every value after its option, empty values left out.
+    static QStringList XdgEmailArguments(const QStringList& to, const QStringList& cc, const QStringList& bcc,
+                                         const QStringList& attachments, const QString& body, const QString& subject);
 
 private:
     QString fXdgEmailProgram;
-    int fLauncherTimeout = 10000;
 };

@@ -1,5 +1,7 @@
 #include "PDFCreator.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -7,15 +9,18 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "FileWriting.h"
 #include "MainThread.h"
 #include "Prompter.h"
 
 namespace {
+const QString WineTahomaFile = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
 const QString FallbackFontFile = QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
 
 // The writer may run on the export worker; the message box belongs to the
@@ -24,17 +29,61 @@ void ShowMessageSynchron(const QString& text) {
     RunOnMainThread([&text] { ShowMessageDialog(text); });
 }
 
-// The document grows beside its output file, so that finishing it is a
-// rename; where that folder cannot take it, the system's temporary folder.
-std::unique_ptr<QTemporaryFile> OpenPartFile(const QString& folder) {
-    for (const QString& dir : {folder, QDir::tempPath()}) {
-        auto file = std::make_unique<QTemporaryFile>(JoinPdfPath(dir, QStringLiteral("vantrelo-XXXXXX.pdf.part")));
-        if (!dir.isEmpty() && file->open())
+// The family of a font file that is not in the system's font folders.
+QString LoadFontFile(const QString& file) {
+    if (!QFileInfo::exists(file))
+        return {};
+    const QStringList families = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file));
+    return families.isEmpty() ? QString() : families.first();
+}
+
+// The document grows in a file of its own beside the output file, so that
+// finishing it is a rename. It is made like any new file (not readable by
+// its owner only, as a temporary file would be), so the report ends up
+// with the mode of every other export.
+std::unique_ptr<QFile> OpenPartFile(const QString& folder) {
+    if (folder.isEmpty())
+        return nullptr;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name =
+            QStringLiteral("vantrelo-%1.pdf.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        auto file = std::make_unique<QFile>(JoinPdfPath(folder, name));
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return file;
+        if (!file->exists())
+            break;  // the folder refuses, the name was not taken
     }
     return nullptr;
 }
+
 }  // namespace
+
+// The PDF engine pays no heed to what its writes return; this device passes
+// the document on to its file and keeps the first write that did not take
+// everything, so a full disk can never pass for a finished report.
+class TCheckedOutput : public QIODevice {
+public:
+    explicit TCheckedOutput(QFileDevice& target) : fTarget(target) {}
+    bool isSequential() const override { return true; }
+    bool Failed() const { return !fError.isEmpty(); }
+    QString Error() const { return fError; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+        if (Failed())
+            return -1;
+        if (fTarget.write(data, len) != len) {
+            fError = fTarget.errorString();
+            return -1;
+        }
+        return len;
+    }
+
+private:
+    QFileDevice& fTarget;
+    QString fError;
+};
 
 TPDFHelper::TPDFHelper() = default;
 
@@ -47,15 +96,29 @@ QString TPDFHelper::PageFontFamily() {
         const QString tahoma = QStringLiteral("Tahoma");
         if (QFontDatabase::families().contains(tahoma, Qt::CaseInsensitive))
             return tahoma;
+        // Debian's fonts-wine carries a face with Tahoma's widths, outside
+        // the system's font folders.
+        if (const QString wine = LoadFontFile(WineTahomaFile); !wine.isEmpty())
+            return wine;
         // Liberation Sans has the widths of Arial, the nearest free match.
         const QString liberation = QStringLiteral("Liberation Sans");
         if (QFontDatabase::families().contains(liberation))
             return liberation;
-        const QStringList loaded =
-            QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(FallbackFontFile));
-        return loaded.isEmpty() ? liberation : loaded.first();
+        const QString loaded = LoadFontFile(FallbackFontFile);
+        return loaded.isEmpty() ? liberation : loaded;
     }();
     return family;
+}
+
+QFont TPDFHelper::PageFont(const QString& family, double size) {
+    QFont font(family);
+    // At 72 dots per inch a pixel is a point; the size counts in whole points.
+    font.setPixelSize(std::max(1, static_cast<int>(size)));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
+    // No ligatures: a report's "fl" must stay two letters for searching and
+    // copying its text.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
 }
 
 bool TPDFHelper::HasPage() const {
@@ -67,9 +130,13 @@ double TPDFHelper::GetLineHeight() {
 }
 
 double TPDFHelper::GetTextWidth(const QString& text) {
+    return GetTextWidth(QStringView(text));
+}
+
+double TPDFHelper::GetTextWidth(QStringView text) {
     if (!HasPage())
         return 0;
-    QString measured = text;
+    QString measured = text.toString();
     // Blanks count as "x" so that trailing blanks take room as well.
     measured.replace(QLatin1Char(' '), QLatin1Char('x'));
     return fPageMetrics->horizontalAdvance(measured);
@@ -84,14 +151,34 @@ void TPDFHelper::SetStrokeWidth(double value) {
     }
 }
 
-qsizetype TPDFHelper::GetFittingLength(const QString& text) {
-    if (!HasPage() || text.isEmpty() || GetTextWidth(text) <= TextBoundsWidth())
+qsizetype TPDFHelper::GetFittingLength(QStringView text) {
+    if (!HasPage() || text.isEmpty())
         return text.size();
     const double limit = std::trunc(TextBoundsWidth());
-    // Widths grow with every character, so the longest fitting prefix can
-    // be searched for instead of cutting one character at a time.
+    // Only a line's worth of the text is ever measured: a window that
+    // doubles until it no longer fits, then a search inside it. Widths grow
+    // with every character, so this finds what measuring the whole text
+    // would, at a cost that follows the line, not the text.
     qsizetype fits = 0;
-    qsizetype tooLong = text.size();
+    qsizetype tooLong = 0;
+    for (qsizetype window = 64;; window *= 2) {
+        if (window >= text.size()) {
+            if (GetTextWidth(text) <= TextBoundsWidth())
+                return text.size();
+            tooLong = text.size();
+            break;
+        }
+        const double width = GetTextWidth(text.left(window));
+        if (width > limit) {
+            // Between the cut-back limit and the full width: the whole text
+            // may still fit, and is then written unwrapped.
+            if (width <= TextBoundsWidth() && GetTextWidth(text) <= TextBoundsWidth())
+                return text.size();
+            tooLong = window;
+            break;
+        }
+        fits = window;
+    }
     while (tooLong - fits > 1) {
         const qsizetype middle = (fits + tooLong) / 2;
         if (GetTextWidth(text.left(middle)) <= limit)
@@ -113,33 +200,60 @@ void TPDFHelper::DrawText(double x, double y, const QString& text) {
     fPage->drawText(QPointF(x, y + fPageMetrics->ascent()), text);
 }
 
-double TPDFHelper::AddTextAt(double xPos, std::optional<double> yPos, QString text, bool incZeile) {
+double TPDFHelper::LineY(std::optional<double> yPos) {
+    double y = yPos ? *yPos : GetYPosFromAktZeile();
+    fAktYPos = y;
+    if (y > GetTextBoundsHeight() + fRandOben) {
+        CreateNewPage();
+        y = GetYPosFromAktZeile();
+    }
+    return y;
+}
+
+double TPDFHelper::AddTextAt(double xPos, std::optional<double> yPos, const QString& text, bool incZeile) {
     // A text too long for one line goes on at the left margin of the next
-    // line, as often as needed; each line gets its own page check.
+    // line, as often as needed; each line gets its own page check. The rest
+    // is a view into the text, so a long note is never copied line by line.
+    QStringView rest(text);
     for (;;) {
         const double x = std::max(xPos, fRandLinks);
-        double y = yPos ? *yPos : GetYPosFromAktZeile();
+        const double y = LineY(yPos);
         yPos.reset();
-        fAktYPos = y;
-        if (y > GetTextBoundsHeight() + fRandOben) {
-            CreateNewPage();
-            y = GetYPosFromAktZeile();
-        }
-        const qsizetype fitting = GetFittingLength(text);
-        if (fitting < text.size()) {
-            DrawText(std::trunc(x), std::trunc(y), text.left(fitting));
+        const qsizetype fitting = GetFittingLength(rest);
+        if (fitting < rest.size()) {
+            DrawText(std::trunc(x), std::trunc(y), rest.left(fitting).toString());
             ++fAktZeile;
-            text.remove(0, fitting);
+            rest = rest.mid(fitting);
             xPos = 0;
             continue;
         }
-        DrawText(std::trunc(x), std::trunc(y), text);
+        DrawText(std::trunc(x), std::trunc(y), rest.toString());
         if (incZeile) {
             ++fAktZeile;
             return fRandLinks;
         }
-        return x + GetTextWidth(text);
+        return x + GetTextWidth(rest);
     }
+}
+
+double TPDFHelper::AddTextFitted(double xPos, const QString& text, double maxWidth, bool incZeile) {
+    const double width = GetTextWidth(text);
+    if (width <= maxWidth || maxWidth <= 0 || !fPage || !fPage->isActive())
+        return AddText(xPos, text, incZeile);
+    const double x = std::max(xPos, fRandLinks);
+    const double y = LineY({});
+    const double scale = maxWidth / width;
+    // Shrunk towards the start of its baseline, so it stays on its line.
+    fPage->save();
+    fPage->translate(std::trunc(x), std::trunc(y) + fPageMetrics->ascent());
+    fPage->scale(scale, scale);
+    fPage->drawText(QPointF(0, 0), text);
+    fPage->restore();
+    if (incZeile) {
+        ++fAktZeile;
+        return fRandLinks;
+    }
+    return x + maxWidth;
 }
 
 double TPDFHelper::AddText(const QString& text, bool incZeile) {
@@ -181,13 +295,27 @@ void TPDFHelper::AddPNGStream(const QByteArray& aStream, int Width, int Height, 
     // An image that cannot be read is left out without a message: the
     // report is still worth having without the signature.
     if (Width > 0 && Height > 0 && fPage && fPage->isActive()) {
-        const QImage image = QImage::fromData(aStream);
+        const QImage image = ScaledImage(aStream, Width, Height);
         if (!image.isNull())
-            fPage->drawImage(QPointF(x, y),
-                             image.scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            fPage->drawImage(QPointF(x, y), image);
     }
     fAktYPos = std::max(GetYPosFromAktZeile(), double(y) + Height);
     SetAktZeileByAktYPos();
+}
+
+QImage TPDFHelper::ScaledImage(const QByteArray& png, int width, int height) {
+    // The PDF engine stores an image once per QImage it is given (by its
+    // cache key): drawing the same pilot's signature from one cached image
+    // keeps one copy in the file instead of one per logbook line.
+    const QByteArray key = QByteArray::number(width) + 'x' + QByteArray::number(height) + ':' + png;
+    if (const QImage* cached = fImageCache.object(key))
+        return *cached;
+    const QImage image = QImage::fromData(png);
+    if (image.isNull())
+        return image;
+    const QImage scaled = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    fImageCache.insert(key, new QImage(scaled));
+    return scaled;
 }
 
 void TPDFHelper::AddBitmap(const QImage& bmp, int x) {
@@ -202,10 +330,18 @@ void TPDFHelper::CreateNewDocument() {
     FreeDocument();
     const QString folder =
         fFileName.isEmpty() ? BuildOutputFileName(QString(), QString()) : QFileInfo(fFileName).absolutePath();
+    // Where that folder cannot take it, the system's temporary folder: the
+    // finished document is copied from there.
     fOutput = OpenPartFile(folder);
     if (!fOutput)
-        fOutput = std::make_unique<QTemporaryFile>();
-    fDocument = std::make_unique<QPdfWriter>(fOutput.get());
+        fOutput = OpenPartFile(QDir::tempPath());
+    if (fOutput) {
+        fCheckedOutput = std::make_unique<TCheckedOutput>(*fOutput);
+        fCheckedOutput->open(QIODevice::WriteOnly);
+        fDocument = std::make_unique<QPdfWriter>(fCheckedOutput.get());
+    } else {
+        fDocument = std::make_unique<QPdfWriter>(QString());
+    }
     fDocument->setResolution(72);
     fDocument->setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
@@ -219,16 +355,14 @@ void TPDFHelper::CreateNewPage() {
         // The painter opens the first page itself; an output that could not
         // be opened leaves it inactive and the failure shows when finishing.
         if (fPageCount == 0) {
-            if (fOutput->isOpen())
+            if (fCheckedOutput)
                 fPage->begin(fDocument.get());
         } else if (fPage->isActive()) {
             fDocument->newPage();
         }
         ++fPageCount;
         fPageFontSize = fFontSize;
-        fPageFont = QFont(PageFontFamily());
-        fPageFont.setPixelSize(std::max(1, static_cast<int>(fFontSize)));
-        fPageFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
+        fPageFont = PageFont(PageFontFamily(), fFontSize);
         fPageMetrics.emplace(fPageFont, fDocument.get());
         if (fPage->isActive()) {
             fPage->setFont(fPageFont);
@@ -242,14 +376,16 @@ void TPDFHelper::CreateNewPage() {
 
 bool TPDFHelper::MoveIntoPlace(const QString& path, QString& error) {
     fOutput->close();
-    fOutput->setAutoRemove(false);
-    if (fOutput->rename(path))
+    // A rename replaces an older file of the name in one step: until then it
+    // stays as it was.
+    if (::rename(QFile::encodeName(fOutput->fileName()).constData(), QFile::encodeName(path).constData()) == 0) {
+        fOutput.reset();
         return true;
-    fOutput->setAutoRemove(true);
-    // Another folder or file system: copy, and let the file appear only
-    // once it is complete.
+    }
+    // Another file system: copy, and let the file appear only once it is
+    // complete.
     QSaveFile target(path);
-    if (!fOutput->open() || !target.open(QIODevice::WriteOnly)) {
+    if (!fOutput->open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
         error = target.errorString();
         return false;
     }
@@ -258,42 +394,53 @@ bool TPDFHelper::MoveIntoPlace(const QString& path, QString& error) {
         if (chunk.isEmpty() || target.write(chunk) != chunk.size())
             break;
     }
-    if (!fOutput->atEnd() || !target.commit()) {
-        error = target.errorString();
+    if (!fOutput->atEnd()) {
+        error = fOutput->error() != QFileDevice::NoError ? fOutput->errorString() : target.errorString();
+        target.cancelWriting();
+        target.commit();
         return false;
     }
-    return true;
+    return CommitSaveFile(target, &error);
 }
 
-bool TPDFHelper::FinishDokument(const QString& aFileName, bool OpenDocument, const QString& subDirectory) {
-    if (!fDocument)
-        throw EPDFHelperError(QStringLiteral("Zuerst ein Dokument erzeugen (CreateNewDokument)"));
+bool TPDFHelper::FinishDokument(const QString& aFileName, bool OpenDocument, const QString& subDirectory,
+                                QString* error) {
+    if (!fDocument) {
+        if (error)
+            *error = QStringLiteral("Zuerst ein Dokument erzeugen (CreateNewDokument)");
+        return false;
+    }
     const QString path = BuildOutputFileName(aFileName, subDirectory);
-    QFile old(path);
-    if (old.exists() && !old.remove()) {
-        const QString error = path + QStringLiteral(": ") + old.errorString();
+    // Only a file can be replaced; anything else in the way is the caller's
+    // to report, before the document is thrown away.
+    if (QFileInfo(path).isDir()) {
+        if (error)
+            *error = path + QStringLiteral(": ") + QStringLiteral("Ein Ordner steht im Weg.");
         FreeDocument();
-        throw EPDFHelperError(error);
+        return false;
     }
 
-    QString error;
+    QString reason;
     bool written = fPage->isActive() && fPage->end();
     if (!written)
-        error = fOutput->isOpen() ? QStringLiteral("Die PDF konnte nicht erzeugt werden.") : fOutput->errorString();
-    // A full disk shows here: the engine may close the file itself, and
-    // closing reports what the last buffered write met.
-    if (written && fOutput->isOpen())
-        fOutput->flush();
-    if (written && fOutput->error() != QFileDevice::NoError) {
+        reason =
+            fOutput ? QStringLiteral("Die PDF konnte nicht erzeugt werden.") : QStringLiteral("Kein Ort für die PDF.");
+    if (written && fCheckedOutput->Failed()) {
         written = false;
-        error = fOutput->errorString();
+        reason = fCheckedOutput->Error();
+    }
+    // The file's own buffer, and the disk's: a full disk shows here at the
+    // latest.
+    if (written && (!fOutput->flush() || ::fsync(fOutput->handle()) != 0)) {
+        written = false;
+        reason = fOutput->errorString();
     }
     if (written)
-        written = MoveIntoPlace(path, error);
+        written = MoveIntoPlace(path, reason);
     FreeDocument();
 
     if (!written) {
-        ShowMessageSynchron(QStringLiteral("Fehler beim Schreiben der PDF: ") + error);
+        ShowMessageSynchron(QStringLiteral("Fehler beim Schreiben der PDF: ") + reason);
         return false;
     }
     if (OpenDocument)
@@ -306,7 +453,14 @@ void TPDFHelper::FreeDocument() {
         fPage->end();
     fPage.reset();
     fDocument.reset();
-    fOutput.reset();
+    fCheckedOutput.reset();
+    // A document that was not put in place leaves nothing behind.
+    if (fOutput) {
+        fOutput->close();
+        fOutput->remove();
+        fOutput.reset();
+    }
     fPageMetrics.reset();
     fPageCount = 0;
+    fImageCache.clear();
 }

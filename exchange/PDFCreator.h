@@ -1,20 +1,24 @@
 #pragma once
 // The PDF writer over Qt's PDF engine: A4 pages at 72 dots per inch, so the
 // page model's points are the painter's units. Pages are streamed into a
-// temporary file beside the output file while they are written and only
-// renamed into place when the document is complete, so a large report
-// never sits in memory and a failed write leaves no broken file.
+// file of their own beside the output file while they are written and only
+// renamed into place when the document is complete and every write of it
+// succeeded, so a large report never sits in memory, and a failed write
+// leaves no broken file and keeps an older file of the name.
 
+#include <QCache>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <memory>
 #include <optional>
 
 #include "PDFCreatorBasis.h"
 
+class QFile;
 class QPainter;
 class QPdfWriter;
-class QTemporaryFile;
+class TCheckedOutput;
 
 class TPDFHelper : public TPDFHelperBasis {
 public:
@@ -33,7 +37,12 @@ public:
     void AddBitmap(const QImage& bmp, int x) override;
     void CreateNewDocument() override;
     void CreateNewPage() override;
-    bool FinishDokument(const QString& aFileName, bool OpenDocument, const QString& subDirectory) override;
+    bool FinishDokument(const QString& aFileName, bool OpenDocument, const QString& subDirectory,
+                        QString* error = nullptr) override;
+
+    // Writes text on the current line at xPos and never wraps it: a text
+    // wider than maxWidth is drawn smaller, so that it takes maxWidth.
+    double AddTextFitted(double xPos, const QString& text, double maxWidth, bool incZeile);
 
     bool HasDocument() const { return fDocument != nullptr; }
     // Pages of the current document so far.
@@ -42,22 +51,36 @@ public:
     // The report font: Tahoma where installed, else the metric-compatible
     // free font shipped with the system.
     static QString PageFontFamily();
+    // The page font of that family and size, as drawn and measured.
+    static QFont PageFont(const QString& family, double size);
 
 private:
     bool HasPage() const;
     // Leading characters of text that fit into one line; at least one, so
     // that text bounds narrower than a character cannot stall the writer.
-    qsizetype GetFittingLength(const QString& text);
-    double AddTextAt(double xPos, std::optional<double> yPos, QString text, bool incZeile);
+    qsizetype GetFittingLength(QStringView text);
+    double GetTextWidth(QStringView text);
+    // The Y of the line to write on (the current line, or yPos), after a
+    // page break when it lies below the text area.
+    double LineY(std::optional<double> yPos);
+    double AddTextAt(double xPos, std::optional<double> yPos, const QString& text, bool incZeile);
+    // The image in png scaled to width x height, the same QImage for the same
+    // bytes and size while the document is written; a null image when the
+    // bytes are no image.
+    QImage ScaledImage(const QByteArray& png, int width, int height);
     void DrawText(double x, double y, const QString& text);
     void FreeDocument();
     bool MoveIntoPlace(const QString& path, QString& error);
 
-    std::unique_ptr<QTemporaryFile> fOutput;
+    std::unique_ptr<QFile> fOutput;
+    std::unique_ptr<TCheckedOutput> fCheckedOutput;
     std::unique_ptr<QPdfWriter> fDocument;
     std::unique_ptr<QPainter> fPage;
     int fPageCount = 0;
     double fPageFontSize = 0;
     QFont fPageFont;
     std::optional<QFontMetricsF> fPageMetrics;
+    // Scaled images by size and bytes. A club has a few dozen pilots; the
+    // bound keeps a logbook of strangers' signatures from filling memory.
+    QCache<QByteArray, QImage> fImageCache{64};
 };

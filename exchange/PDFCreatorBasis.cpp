@@ -1,7 +1,6 @@
 #include "PDFCreatorBasis.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <cmath>
 
@@ -69,8 +68,6 @@ void TPDFHelperBasis::OpenPdfFile(const QString&) {}
 
 void TPDFHelperBasis::SetFileName(const QString& value) {
     fFileName = BuildOutputFileName(value, QString());
-    if (QFile::exists(fFileName))
-        QFile::remove(fFileName);
 }
 
 QString JoinPdfPath(const QString& first, const QString& second) {

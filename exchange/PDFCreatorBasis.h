@@ -11,23 +11,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <stdexcept>
 
 class QByteArray;
 class QImage;
 
 enum TPDFHelperPaperSize { psA4, psA5, psA3, psA2, psA1, psA0, psLetter, psLegal, psUserDefined };
-
-// Raised to the caller where writing cannot even begin: no document to
-// finish, or an old file in the way that cannot be deleted.
-class EPDFHelperError : public std::runtime_error {
-public:
-    explicit EPDFHelperError(const QString& message) : std::runtime_error(message.toStdString()), fMessage(message) {}
-    const QString& Message() const { return fMessage; }
-
-private:
-    QString fMessage;
-};
 
 class TPDFHelperBasis {
 public:
@@ -61,8 +49,8 @@ public:
     void SetOnAfterCreateNewPage(TNotifyEvent handler) { fOnAfterCreateNewPage = std::move(handler); }
     // Family of the page font, known once a page exists.
     QString FontName() const { return fFontName; }
-    // Setting resolves the full path and deletes an old file of that path;
-    // a failure there is ignored (the document is only written at the end).
+    // Setting resolves the full path. An older file of that path stays until
+    // a finished document replaces it.
     QString FileName() const { return fFileName; }
     void SetFileName(const QString& value);
 
@@ -90,9 +78,14 @@ public:
     virtual void AddBitmap(const QImage& bmp, int x) = 0;
     virtual void CreateNewDocument() = 0;
     virtual void CreateNewPage();
-    // Writes the document into the file; false (after a message) when the
-    // file could not be written, in which case no file is left behind.
-    virtual bool FinishDokument(const QString& aFileName, bool OpenDocument, const QString& subDirectory) = 0;
+    // Writes the document into the file, replacing an older one only when
+    // the new one is complete. False when it could not: where writing could
+    // not even begin (no document, a folder in the file's place) with the
+    // reason in *error for the caller to show; where writing the document
+    // failed after a message box of its own, *error left empty. Either way
+    // nothing is left behind and the document is gone.
+    virtual bool FinishDokument(const QString& aFileName, bool OpenDocument, const QString& subDirectory,
+                                QString* error = nullptr) = 0;
 
     double GetYPosFromAktZeile();
     // One call per printed line: row i holds the cells of line i, cell j is

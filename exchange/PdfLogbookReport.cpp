@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CaseBlindCollation.h"
 #include "FieldManager.h"
 #include "PDFCreator.h"
 #include "Prompter.h"
@@ -17,6 +18,14 @@
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+
+// The signature beside each row, and the room kept free before it.
+constexpr int SignatureX = 460;
+constexpr int SignatureWidth = 75;
+constexpr int SignatureHeight = 25;
+constexpr double SignatureGap = 5;
+// Room kept free between a row's number and the next column.
+constexpr double NrGap = 1;
 
 // Where the text of one paragraph wraps within the width.
 QList<int> wrapStarts(const QString& paragraph, const QFont& font, double width) {
@@ -47,9 +56,7 @@ void TPDFCalcRec::InitValues(double aMaxPdfWidth, double aRandLinks, const QList
         CellXPos << CellXPos.last() + CellWidths.last();
     }
     // Measured as the page writer draws: pixel size at 72 dpi is points.
-    fFont = QFont(FontName);
-    fFont.setPixelSize(std::max(1, static_cast<int>(FontSize)));
-    fFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
+    fFont = TPDFHelper::PageFont(FontName, FontSize);
 }
 
 QString TPDFCalcRec::SplitString(const QString& value, double maxLineLength) const {
@@ -147,8 +154,9 @@ private:
 
     void WriteRow(TFieldManager& cursor, int nr, TDateTime start) {
         const bool flugleiter = cursor.AsBoolean(QStringLiteral("istFlugleiter"));
+        // The number is written on its own (see below); its cell stays empty.
         const QStringList cells{
-            QString::number(nr),
+            QString(),
             flugleiter ? QStringLiteral("x") : QStringLiteral(" "),
             cursor.AsBoolean(QStringLiteral("hatSchulungsnachweis")) ? QStringLiteral("x") : QString(),
             cursor.AsString(QStringLiteral("PilotenName")),
@@ -158,29 +166,38 @@ private:
             MotorTypesToKurzStr(StrToMotorTypes(cursor.AsString(QStringLiteral("MotorTypCodes"))))};
 
         fStartYPos = fPdf.GetYPosFromAktZeile();
+        // A number is never broken over two lines: from 1000 on it is drawn
+        // smaller, so that it keeps to its column.
+        fPdf.AddTextFitted(fCalc.CellXPos[0], QString::number(nr), fCalc.CellWidths[0] - NrGap, false);
         PrintTableLine(cells);
         fEndeYPos = fPdf.GetYPosFromAktZeile();
 
-        // The signature goes beside the row before the model line is
+        // The signature goes beside the row before the model lines are
         // written, so that a model line pushed onto the next page cannot
-        // take the signature with it. Read per row and dropped with it: the
-        // report never holds more than one image.
+        // take the signature with it. The bytes are read per row; the writer
+        // keeps one scaled image per distinct signature.
         const auto signature = cursor.AsStream(QStringLiteral("Unterschrift"));
         const bool hasSignature = signature && signature->size() > 0;
         if (hasSignature) {
-            fPdf.AddPNGStream(signature->data(), 75, 25, 460, static_cast<int>(std::ceil(fStartYPos)));
+            fPdf.AddPNGStream(signature->data(), SignatureWidth, SignatureHeight, SignatureX,
+                              static_cast<int>(std::ceil(fStartYPos)));
             fPdf.SetAktYPos(fEndeYPos);
             fPdf.SetAktZeileByAktYPos();
         }
 
         const int rowPage = fPageNumber;
         const QString modell = cursor.AsString(QStringLiteral("Modellbezeichnung")).trimmed();
-        if (fPrintModell && !modell.isEmpty() && !flugleiter)
-            fPdf.AddText(fCalc.CellXPos[3],
-                         TranslateText(QStringLiteral("Modellbezeichnung")) + QStringLiteral(": ") + modell, true);
-        // The next line starts below the image, unless the model line has
-        // already moved on to a new page.
-        if (hasSignature && rowPage == fPageNumber) {
+        if (fPrintModell && !modell.isEmpty() && !flugleiter) {
+            // Kept left of the signature: a long designation wraps there
+            // instead of running through the image and off the page.
+            const QString line = TranslateText(QStringLiteral("Modellbezeichnung")) + QStringLiteral(": ") + modell;
+            const double width = SignatureX - SignatureGap - fCalc.CellXPos[3];
+            for (const QString& part : fCalc.SplitString(line, width).split(CrLf))
+                fPdf.AddText(fCalc.CellXPos[3], part, true);
+        }
+        // The next line starts below the image, unless the model lines have
+        // already gone further down or on to a new page.
+        if (hasSignature && rowPage == fPageNumber && fPdf.GetYPosFromAktZeile() < fEndeYPos + 15) {
             fPdf.SetAktYPos(fEndeYPos + 15);
             fPdf.SetAktZeileByAktYPos();
         }
@@ -252,18 +269,34 @@ private:
 
 }  // namespace
 
+QString ReportOrderClause(TSqlDatabase& aConnection, bool orderByFlugleiter) {
+    const QString site = InstallCaseBlindCollation(aConnection)
+                             ? QStringLiteral("Aufstiegsort collate ") + QLatin1String(CaseBlindCollationName)
+                             : QStringLiteral("Aufstiegsort");
+    return QStringLiteral("order by ") + site +
+           (orderByFlugleiter ? QStringLiteral(", istFlugleiter DESC, Start, PilotenName")
+                              : QStringLiteral(", Start, PilotenName"));
+}
+
 bool TVantreloExporter::ExportAsPDF(TFieldManager& cursor, const QString& aFileName, bool PrintModellbezeichnung) {
-    try {
-        // The document grows in a temporary file and takes aFileName only
-        // when finished; on any failure the writer drops it.
-        TPDFHelper pdf;
-        TLogbookReportWriter report(pdf, PrintModellbezeichnung, startYPos, endeYPos);
-        report.Setup(aFileName);
-        report.Write(cursor);
-        return pdf.FinishDokument(QFileInfo(aFileName).absoluteFilePath(), false, QString());
-    } catch (const std::exception& e) {
+    const auto showError = [](const QString& error) {
         ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Schreiben einer")) + QStringLiteral(" PDF: ") +
-                         QString::fromStdString(e.what()));
+                         error);
         return false;
+    };
+    // The document grows in a file of its own and takes aFileName only when
+    // finished; on any failure the writer drops it.
+    TPDFHelper pdf;
+    TLogbookReportWriter report(pdf, PrintModellbezeichnung, startYPos, endeYPos);
+    report.Setup(aFileName);
+    try {
+        report.Write(cursor);
+    } catch (const EFieldManagerError& e) {
+        return showError(QString::fromStdString(e.what()));
     }
+    QString error;
+    if (pdf.FinishDokument(QFileInfo(aFileName).absoluteFilePath(), false, QString(), &error))
+        return true;
+    // A failed write of the document has had its message box already.
+    return error.isEmpty() ? false : showError(error);
 }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdlib>
-#include <exception>
 
 #include "FtpLib.h"
 #include "FtpListing.h"
@@ -29,24 +28,20 @@ public:
     QStringList Run() {
         if (fImporter.importPath().isEmpty())
             return {};
-        try {
-            const TFTPRec& account = fResult.FtpRec;
-            TFtpManager ftp(account.UseFTPS, account.HostName, account.UserName, account.Password, account.Port,
-                            account.Dir);
-            ftp.SetSilentMode(true);
-            if (!ftp.Connect(true)) {
-                // A refused connection always tells why, even without the client's reason.
-                const QString error = ftp.LastError().isEmpty() ? abrufFehler(account.HostName) : ftp.LastError();
-                fProtokoll << error;
-                fResult.Protokoll = error;
-                Report();
-                return fProtokoll;
-            }
-            LoadDays(ftp);
-            ftp.Disconnect();
-        } catch (const std::exception& e) {
-            fProtokoll << abrufFehler(QString::fromLocal8Bit(e.what()));
+        const TFTPRec& account = fResult.FtpRec;
+        TFtpManager ftp(account.UseFTPS, account.HostName, account.UserName, account.Password, account.Port,
+                        account.Dir);
+        ftp.SetSilentMode(true);
+        if (!ftp.Connect(true)) {
+            // A refused connection always tells why, even without the client's reason.
+            const QString error = ftp.LastError().isEmpty() ? abrufFehler(account.HostName) : ftp.LastError();
+            fProtokoll << error;
+            fResult.Protokoll = error;
+            Report();
+            return fProtokoll;
         }
+        LoadDays(ftp);
+        ftp.Disconnect();
         return fProtokoll;
     }
 
@@ -88,8 +83,9 @@ private:
         const TListOfFtpFileData files = ftp.FileList();
         for (const TFtpFileData& file : files) {
             const QString& name = file.Filename;
-            // A listed name never chooses a path outside the import folder.
-            if (!IsSafeRemoteName(name))
+            // A listed name never chooses a path outside the import folder;
+            // an upload still on its way (or cut off) is not fetched.
+            if (!IsSafeRemoteName(name) || IsUploadTempName(name))
                 continue;
             if (!backupPath.isEmpty() && QFileInfo::exists(QDir(backupPath).filePath(name)))
                 continue;

@@ -23,7 +23,8 @@ void StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const 
 // importer.importPath(). Reports the progress record to onChange before
 // each day. Gives the protocol lines: a failed connection, a day folder
 // that could not be opened (the pass goes on with the next day), a file
-// that could not be fetched. Throws nothing.
+// that could not be fetched. Uploads still under their temporary name are
+// left alone.
 QStringList DownloadFromFtp(const TVantreloImporter& importer, const TOnChangeImportRec& onChange,
                             const TImportRec& ImportEinst);
 

@@ -10,6 +10,7 @@
 #include "FieldManager.h"
 #include "FtpLib.h"
 #include "MainThread.h"
+#include "PdfLogbookReport.h"
 #include "ShowFileLib.h"
 #include "SprachenLib.h"
 #include "VtdFile.h"
@@ -35,7 +36,14 @@ public:
     bool DirExists(const QString& dirName) const override { return fClient.DirExists(dirName); }
     bool CreateDir(const QString& dirName) override { return fClient.CreateDir(dirName); }
     bool OpenDir(const QString& dirName) override { return fClient.OpenDir(dirName); }
-    bool UploadFileStream(const QString& aFile) override { return fClient.UploadFileStream(aFile); }
+    QStringList FileNames() const override {
+        QStringList names;
+        for (const TFtpFileData& file : fClient.FileList()) names << file.Filename;
+        return names;
+    }
+    bool UploadFileStream(const QString& aFile, const QString& remoteName) override {
+        return fClient.UploadFileStream(aFile, remoteName);
+    }
     QString LastError() const override { return fClient.LastError(); }
 
 private:
@@ -60,16 +68,69 @@ std::shared_ptr<IMailHandOff> MailHandOff() {
     return gMailHandOff;
 }
 
-// An upload step that failed; its text is what the user reads after the host name.
-struct EUploadStep {
-    QString reason;
-};
+// The installation id as export names carry it: its hexadecimal digits
+// only (the GUID without its hyphens). Whatever else a damaged id holds
+// (a NUL, a control character, a "/") can neither cut a name short nor
+// lead it into another folder.
+QString IdForFileNames(const QString& appGuid) {
+    QString id;
+    for (const QChar c : appGuid) {
+        const char16_t u = c.unicode();
+        if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f'))
+            id += c;
+    }
+    return id;
+}
+
+// Sends the files into today's folder of a connected client; false with
+// the reason in error (what the user reads after the host name).
+bool UploadIntoDayFolder(IExportServerClient& client, const QStringList& files, QString* error) {
+    // A step counts as failed when it says so or leaves an error text behind.
+    const auto failed = [&client, error](bool ok) {
+        const QString text = client.LastError();
+        if (ok && text.isEmpty())
+            return false;
+        *error = text.isEmpty() ? TranslateText(QStringLiteral("Upload fehlgeschlagen")) : text;
+        return true;
+    };
+    const QString day = DateToDDMMYYYY(Now());
+    if (!client.DirExists(day) && failed(client.CreateDir(day)))
+        return false;
+    if (failed(client.OpenDir(day)))
+        return false;
+
+    // Export names are unique only in the local Export folder, which the
+    // data cleaning empties. A file of the same name on the server would be
+    // replaced, and the other installations, which keep its name in their
+    // backup, would never fetch the new content. So each file goes up under
+    // a name the day folder does not hold yet (compared without regard to
+    // case, as the backup folders on Windows do).
+    QStringList taken = client.FileNames();
+    const auto isTaken = [&taken](const QString& name) { return taken.contains(name, Qt::CaseInsensitive); };
+    // Every file is tried; one that did not arrive makes the upload a failure.
+    QStringList failures;
+    for (const QString& file : files) {
+        const QString name = GetUniqueFileName(QFileInfo(file).fileName(), QStringLiteral("_"), isTaken);
+        const bool ok = client.UploadFileStream(file, name);
+        taken << name;
+        const QString text = client.LastError();
+        if (!ok || !text.isEmpty())
+            failures << (text.isEmpty() ? QFileInfo(file).fileName() : text);
+    }
+    if (failures.isEmpty())
+        return true;
+    *error = failures.join(QStringLiteral("; "));
+    return false;
+}
 
 }  // namespace
 
-void SetExportServerClientFactory(TExportServerClientFactory factory) {
+TExportServerClientFactory SetExportServerClientFactory(TExportServerClientFactory factory) {
     std::lock_guard lock(gInstallMutex);
-    gServerClientFactory = factory ? std::move(factory) : MakeFtpManagerClient;
+    std::swap(gServerClientFactory, factory);
+    if (!gServerClientFactory)
+        gServerClientFactory = MakeFtpManagerClient;
+    return factory;
 }
 
 std::shared_ptr<IMailHandOff> SetMailHandOff(std::shared_ptr<IMailHandOff> handOff) {
@@ -87,11 +148,16 @@ QString DateToDDMMYY(TDateTime value) {
 }
 
 QString GetUniqueFileName(const QString& name, const QString& separator) {
+    return GetUniqueFileName(name, separator, [](const QString& path) { return QFileInfo::exists(path); });
+}
+
+QString GetUniqueFileName(const QString& name, const QString& separator,
+                          const std::function<bool(const QString&)>& taken) {
     const QString suffix = QFileInfo(name).suffix();
     const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
     const QString base = name.left(name.size() - ext.size());
     QString result = base + ext;
-    for (int i = 1; QFileInfo::exists(result); ++i) result = base + separator + QString::number(i) + ext;
+    for (int i = 1; taken(result); ++i) result = base + separator + QString::number(i) + ext;
     return result;
 }
 
@@ -115,7 +181,7 @@ TExportResultRec TVantreloExporter::DoExport(const TExportEinstRec& ExportEinst,
     result.Init();
     try {
         ExportStammdaten(ExportEinst.ExStamm, aConnection, result);
-        ExportLogbook(ExportEinst, aConnection, RemoveMinus(aAppGuid), result);
+        ExportLogbook(ExportEinst, aConnection, IdForFileNames(aAppGuid), result);
     } catch (const std::exception& e) {
         ShowExportError(QString::fromStdString(e.what()));
     }
@@ -160,7 +226,12 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
     QString pdfName;
     if (ExportEinst.ExPDF) {
         pdfName = BuildExportFileName(fPdfPath, suffix, QStringLiteral("PDF"), id, from);
-        if (ExportAsPDF(cursor, pdfName, ExportEinst.PrintModellbezeichnung))
+        // The report reads the same lines in its own order: one section for
+        // site names that differ only in letter case.
+        TFieldManager reportCursor(aConnection, QStringLiteral("tbVantrelo"));
+        reportCursor.SetWhere(where, params);
+        reportCursor.SetOrder(ReportOrderClause(aConnection, ExportEinst.OrderByFlugleiter));
+        if (ExportAsPDF(reportCursor, pdfName, ExportEinst.PrintModellbezeichnung))
             result.CreatedFiles << pdfName;
     }
     if (ExportEinst.ExCSV) {
@@ -228,40 +299,13 @@ bool TVantreloExporter::SendMail(const QString& To, const QString& CC, const QSt
 }
 
 QString TVantreloExporter::DoUploadFtp(const TFTPRec& FtpRec, const QStringList& FileArr) {
-    std::unique_ptr<IExportServerClient> client;
-    try {
-        client = ServerClientFactory()(FtpRec);
-        if (!client->Connect(true)) {
-            const QString error = client->LastError();
-            return error.isEmpty() ? QString() : FtpRec.HostName + QStringLiteral(": ") + error;
-        }
-        // A step counts as failed when it says so or leaves an error text behind.
-        const auto check = [&client](bool ok) {
-            const QString error = client->LastError();
-            if (!ok || !error.isEmpty())
-                throw EUploadStep{error.isEmpty() ? TranslateText(QStringLiteral("Upload fehlgeschlagen")) : error};
-        };
-        const QString day = DateToDDMMYYYY(Now());
-        if (!client->DirExists(day))
-            check(client->CreateDir(day));
-        check(client->OpenDir(day));
-
-        // Every file is tried; one that did not arrive makes the upload a failure.
-        QStringList failures;
-        for (const QString& file : FileArr) {
-            const bool ok = client->UploadFileStream(file);
-            const QString error = client->LastError();
-            if (!ok || !error.isEmpty())
-                failures << (error.isEmpty() ? QFileInfo(file).fileName() : error);
-        }
-        if (!failures.isEmpty())
-            throw EUploadStep{failures.join(QStringLiteral("; "))};
-        client->Disconnect();
-        return TranslateText(QStringLiteral("Upload erfolgreich"));
-    } catch (const EUploadStep& step) {
-        client->Disconnect();
-        return FtpRec.HostName + QStringLiteral(": ") + step.reason;
-    } catch (const std::exception& e) {
-        return FtpRec.HostName + QStringLiteral(": ") + QString::fromStdString(e.what());
+    const std::unique_ptr<IExportServerClient> client = ServerClientFactory()(FtpRec);
+    if (!client->Connect(true)) {
+        const QString error = client->LastError();
+        return error.isEmpty() ? QString() : FtpRec.HostName + QStringLiteral(": ") + error;
     }
+    QString error;
+    const bool ok = UploadIntoDayFolder(*client, FileArr, &error);
+    client->Disconnect();
+    return ok ? TranslateText(QStringLiteral("Upload erfolgreich")) : FtpRec.HostName + QStringLiteral(": ") + error;
 }

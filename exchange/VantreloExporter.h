@@ -28,6 +28,9 @@ QString DateToDDMMYY(TDateTime value);
 // name when no such file exists, else the first free of base + separator +
 // "1" + ext, base + separator + "2" + ext, ...
 QString GetUniqueFileName(const QString& name, const QString& separator);
+// The same rule against any set of names: taken tells which are in use.
+QString GetUniqueFileName(const QString& name, const QString& separator,
+                          const std::function<bool(const QString&)>& taken);
 
 // The server operations an upload needs; the exchange-server client
 // (TFtpManager) in the program, a recording double in tests.
@@ -39,14 +42,18 @@ public:
     virtual bool DirExists(const QString& dirName) const = 0;
     virtual bool CreateDir(const QString& dirName) = 0;
     virtual bool OpenDir(const QString& dirName) = 0;
-    virtual bool UploadFileStream(const QString& aFile) = 0;
+    // The names of the files of the last listing.
+    virtual QStringList FileNames() const = 0;
+    // Uploads the local file into the current folder under remoteName.
+    virtual bool UploadFileStream(const QString& aFile, const QString& remoteName) = 0;
     virtual QString LastError() const = 0;
 };
 
 // Makes the silent client of one upload from an account.
 using TExportServerClientFactory = std::function<std::unique_ptr<IExportServerClient>(const TFTPRec&)>;
-// Installs the factory uploads use; an empty one restores the server client.
-void SetExportServerClientFactory(TExportServerClientFactory factory);
+// Installs the factory uploads use and returns the one it replaces; an
+// empty one restores the server client.
+TExportServerClientFactory SetExportServerClientFactory(TExportServerClientFactory factory);
 
 // The hand-off of a new mail message with attachments to the mail program.
 class IMailHandOff {
@@ -70,9 +77,10 @@ public:
     // One export (runs on the export worker or, in batch mode, on the main
     // thread). aAppGuid is the installation id with hyphens.
     TExportResultRec DoExport(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection, const QString& aAppGuid);
-    // Uploads the files into today's folder of the account: "Upload
-    // erfolgreich" (translated) when every file arrived, else the host name,
-    // ": " and the errors; empty when the connection failed without a reason.
+    // Uploads the files into today's folder of the account, each under a
+    // name that the folder does not hold yet: "Upload erfolgreich"
+    // (translated) when every file arrived, else the host name, ": " and the
+    // errors; empty when the connection failed without a reason.
     QString DoUploadFtp(const TFTPRec& FtpRec, const QStringList& FileArr);
 
     // The PDF logbook report of the cursor's rows; true when the file was

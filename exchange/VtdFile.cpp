@@ -9,6 +9,7 @@
 
 #include "ExchangeFormat.h"
 #include "FieldManager.h"
+#include "FileWriting.h"
 #include "ImportLimits.h"
 #include "SprachenLib.h"
 #include "VantreloBasisObjects.h"
@@ -147,31 +148,43 @@ QString positionText(qint64 zeile, qint64 spalte) {
 }  // namespace
 
 bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp) {
+    // Written beside the target and renamed when complete, so a full disk
+    // never leaves a cut-off file that looks like a whole export.
+    QSaveFile file(aFileName);
+    const auto fail = [&file](const QString& error) {
+        if (file.isOpen()) {
+            file.cancelWriting();
+            file.commit();
+        }
+        ShowWriteError(QStringLiteral(" XML: "), error);
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.writeStartElement(QStringLiteral("Vantrelo"));
     try {
-        // Written beside the target and renamed when complete, so a full
-        // disk never leaves a cut-off file that looks like a whole export.
-        QSaveFile file(aFileName);
-        if (!file.open(QIODevice::WriteOnly))
-            throw std::runtime_error(file.errorString().toStdString());
-        file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
-        QXmlStreamWriter xml(&file);
-        xml.setAutoFormatting(true);
-        xml.writeStartElement(QStringLiteral("Vantrelo"));
         const std::vector<TVtdColumn> columns = vtdColumns(cursor);
         for (cursor.DatasetFirst(); !cursor.isDatasetEOF(); cursor.DatasetNext()) {
             if (!isBackUp && cursor.AsBoolean(QStringLiteral("wurdeImportiert")))
                 continue;
             writeEintrag(xml, cursor, columns);
         }
-        xml.writeEndElement();
-        xml.writeEndDocument();
-        if (xml.hasError() || !file.commit())
-            throw std::runtime_error(file.errorString().toStdString());
-        return true;
-    } catch (const std::exception& e) {
-        ShowWriteError(QStringLiteral(" XML: "), QString::fromStdString(e.what()));
-        return false;
+    } catch (const EFieldManagerError& e) {
+        return fail(QString::fromStdString(e.what()));
     }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    // A write refused anywhere on the way is remembered by the file and
+    // the stream, and shows here.
+    if (xml.hasError())
+        return fail(file.errorString());
+    QString error;
+    if (!CommitSaveFile(file, &error))
+        return fail(error);
+    return true;
 }
 
 TListOfEintraege ReadVtdFile(const QString& aFile, QStringList& protocol) {

@@ -109,9 +109,8 @@ void ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, const QStrin
             continue;
         TFieldManager cursor(aConnection, StammdatenTabelle(art));
         const QString fileName = QDir(aExportPath).filePath(QString::fromLatin1(StammdatenDateiNamen[art]));
-        // An older file must not pass for this export's when writing fails.
-        if (QFile::exists(fileName))
-            QFile::remove(fileName);
+        // The older file is replaced only by a complete new one; when writing
+        // fails it stays, but it is not listed as this export's.
         if (ExportAsCSV(cursor, fileName, false))
             CreatedFiles << fileName;
     }

@@ -39,9 +39,10 @@ bool IsBlankLine(const QString& line) {
 
 }  // namespace
 
-void SetLanguageMessageHandler(TLanguageMessageHandler handler) {
+TLanguageMessageHandler SetLanguageMessageHandler(TLanguageMessageHandler handler) {
     std::lock_guard lock(gMessageMutex);
-    gMessageHandler = std::move(handler);
+    std::swap(gMessageHandler, handler);
+    return handler;
 }
 
 TSprachValues::TSprachValues()
@@ -151,8 +152,15 @@ bool TSprachValues::MakeVorlage(const QString& folder) const {
     if (ansi.hasError())
         return false;
     QSaveFile file(QDir(folder).filePath(QString::fromLatin1(VorlageFileName)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly))
         return false;
+    // commit() does not see a flush that fails while it closes the file (a
+    // full disk); it would put the cut-off file in place of an older one.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
     return file.commit();
 }
 

@@ -18,8 +18,9 @@ enum class TAppLanguage { de, en, es, it, ca, custom };
 
 // Where the language texts show their one message (a rejected custom file).
 // The window routes it to a message box; without a handler it is logged.
+// Installing a handler returns the one it replaces.
 using TLanguageMessageHandler = std::function<void(const QString&)>;
-void SetLanguageMessageHandler(TLanguageMessageHandler handler);
+TLanguageMessageHandler SetLanguageMessageHandler(TLanguageMessageHandler handler);
 
 class TSprachValues {
 public:

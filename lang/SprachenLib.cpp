@@ -46,11 +46,18 @@ void TranslateObject(QObject* object, const TTextMapper& map, const TItemTransla
         TranslateProperty(object, "text", map);
 }
 
+// The object and every object below it, each before its children.
+void CollectObjects(QObject* object, QList<QPointer<QObject>>& objects) {
+    objects.append(object);
+    for (QObject* child : object->children()) CollectObjects(child, objects);
+}
+
 }  // namespace
 
-void SetFormItemTranslator(TItemTranslator translator) {
+TItemTranslator SetFormItemTranslator(TItemTranslator translator) {
     std::lock_guard lock(gItemTranslatorMutex);
-    gItemTranslator = std::move(translator);
+    std::swap(gItemTranslator, translator);
+    return translator;
 }
 
 void TSprachmanager::SetLanguage(TAppLanguage value) {
@@ -74,8 +81,8 @@ void TSprachmanager::TranslateForm() {
     const TItemTranslator items = ItemTranslator();
     // Setting a text may delete internal objects of a widget (text layouts,
     // item views); guarded pointers let the walk skip what went away.
-    QList<QPointer<QObject>> objects{form};
-    for (QObject* object : form->findChildren<QObject*>()) objects.append(object);
+    QList<QPointer<QObject>> objects;
+    CollectObjects(form, objects);
     for (const QPointer<QObject>& object : std::as_const(objects)) {
         if (object)
             TranslateObject(object.data(), map, items);

@@ -17,8 +17,9 @@ using TTextMapper = std::function<QString(const QString&)>;
 // translates the item texts of one object (combo and list items, tab texts,
 // memo lines) and returns true when the object's own "text" property is to
 // stay as it stands (input fields, or a text it has already handled).
+// Installing one returns the one it replaces.
 using TItemTranslator = std::function<bool(QObject*, const TTextMapper&)>;
-void SetFormItemTranslator(TItemTranslator translator);
+TItemTranslator SetFormItemTranslator(TItemTranslator translator);
 
 // Dynamic property: an object that has it set to true holds data, not
 // captions; its texts and items are left alone (its tool tip is not).

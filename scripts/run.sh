@@ -1,11 +1,12 @@
 #!/bin/sh
 # Installs what is missing, builds and starts the program in its own
 # working folder (the program keeps its files in the current directory).
+# The program alone needs none of the test libraries.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRELO_BENCHMARKS=OFF
-cmake --build "$root/build" -j"$(nproc)" --target vantrelo
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVANTRELO_BENCHMARKS=OFF
+cmake --build "$root/build" -j"${VANTRELO_JOBS:-$(nproc)}" --target vantrelo
 mkdir -p "$root/run"
 cd "$root/run"
 exec "$root/build/vantrelo" "$@"

@@ -1,21 +1,27 @@
 #!/bin/sh
 # Installs what is missing, builds and runs every test; then builds and
-# runs them once more under AddressSanitizer and UndefinedBehaviorSanitizer;
-# then fuzzes the readers of outside input for a short time.
+# runs them once more under AddressSanitizer (leak detection on) and
+# UndefinedBehaviorSanitizer, unless VANTRELO_SKIP_SANITIZERS=1; then fuzzes
+# the readers of outside input for a short time (scripts/fuzz.sh).
+# VANTRELO_JOBS sets the number of parallel jobs (default: every core).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 # Unformatted code fails before anything is built.
 sh "$root/scripts/check-format.sh"
 export QT_QPA_PLATFORM=offscreen
-jobs=$(nproc)
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+jobs=${VANTRELO_JOBS:-$(nproc)}
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVANTRELO_BENCHMARKS=ON
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs" --timeout 300
 if [ "${VANTRELO_SKIP_SANITIZERS:-0}" != 1 ]; then
-  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVANTRELO_SANITIZE=ON -DVANTRELO_BENCHMARKS=OFF
+  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVANTRELO_SANITIZE=ON -DBUILD_TESTING=ON \
+    -DVANTRELO_BENCHMARKS=OFF
   cmake --build "$root/build-asan" -j"$jobs"
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  # Only leaks of Qt's and D-Bus's own are suppressed (scripts/lsan-suppressions.txt).
+  ASAN_OPTIONS=detect_leaks=1 \
+    LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0" \
+    UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" --timeout 600
 fi
 # The readers of outside input under libFuzzer, a short fixed time each.

@@ -1,3 +1,4 @@
 #include "AppEinstellungenPage.h"
 
-TAppEinstellungenPage::TAppEinstellungenPage(QWidget* parent) : TPage(QStringLiteral("tabAppEinstellungen"), parent) {}
+TAppEinstellungenPage::TAppEinstellungenPage(TVantreloMainDlg& main)
+    : TPage(QStringLiteral("tabAppEinstellungen"), main) {}

@@ -6,5 +6,5 @@
 class TAppEinstellungenPage : public TPage {
     Q_OBJECT
 public:
-    explicit TAppEinstellungenPage(QWidget* parent = nullptr);
+    explicit TAppEinstellungenPage(TVantreloMainDlg& main);
 };

@@ -1,3 +1,4 @@
 #include "BemerkungstextePage.h"
 
-TBemerkungstextePage::TBemerkungstextePage(QWidget* parent) : TPage(QStringLiteral("tabBemerkungstexte"), parent) {}
+TBemerkungstextePage::TBemerkungstextePage(TVantreloMainDlg& main)
+    : TPage(QStringLiteral("tabBemerkungstexte"), main) {}

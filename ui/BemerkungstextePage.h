@@ -6,5 +6,8 @@
 class TBemerkungstextePage : public TPage {
     Q_OBJECT
 public:
-    explicit TBemerkungstextePage(QWidget* parent = nullptr);
+    explicit TBemerkungstextePage(TVantreloMainDlg& main);
+
+    // Its list is edited in place, without the on-screen keyboard moving it.
+    bool LocksKeyboardHandler() const override { return true; }
 };

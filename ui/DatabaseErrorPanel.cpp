@@ -26,10 +26,14 @@ TDatabaseErrorPanel::TDatabaseErrorPanel(QWidget* parent)
     fMessageLabel->setObjectName(QStringLiteral("lbNoDatabase"));
     fMessageLabel->setText(MessageText());
     fMessageLabel->setFont(boldFont(fMessageLabel->font()));
-    fMessageLabel->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    QPalette palette = fMessageLabel->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xFFFF0000));
+    fMessageLabel->setPalette(palette);
     fMessageLabel->setWordWrap(true);
     fMessageLabel->setAlignment(Qt::AlignCenter);
-    fMessageLabel->setContentsMargins(20, 20, 20, 20);
+    // The label's own margin: contents margins of a frame are reset to its
+    // frame width whenever it is polished, so they are gone once shown.
+    fMessageLabel->setMargin(20);
 
     fCloseButton->setObjectName(QStringLiteral("btCloseNoDatabaseApp"));
     fCloseButton->setText(TranslateText(QStringLiteral("Anwendung schließen")));

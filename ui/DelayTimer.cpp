@@ -4,8 +4,23 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <set>
 
 #include "Prompter.h"
+
+namespace {
+// Self-releasing timers that have not fired yet. The program may end
+// before they fire; they go with the application object, their actions
+// unrun, as the pending timers of the global list do.
+std::set<TDelayTimer*> gPendingSelfReleasing;
+bool gReleaseRegistered = false;
+
+void ReleasePendingSelfReleasing() {
+    gReleaseRegistered = false;
+    const std::set<TDelayTimer*> pending = std::exchange(gPendingSelfReleasing, {});
+    for (TDelayTimer* timer : pending) delete timer;
+}
+}  // namespace
 
 TDelayTimer::TDelayTimer(int delay, TDelayFunction proc) : fDelay(delay), fproc(std::move(proc)) {
     fTimer = new QTimer;
@@ -16,9 +31,17 @@ TDelayTimer::TDelayTimer(int delay, TDelayFunction proc) : fDelay(delay), fproc(
 
 TDelayTimer::TDelayTimer(int delay, bool FreeOnFinish, TDelayFunction proc) : TDelayTimer(delay, std::move(proc)) {
     fFreeOnFinish = FreeOnFinish;
+    if (!fFreeOnFinish)
+        return;
+    gPendingSelfReleasing.insert(this);
+    if (!gReleaseRegistered) {
+        gReleaseRegistered = true;
+        qAddPostRoutine(ReleasePendingSelfReleasing);
+    }
 }
 
 TDelayTimer::~TDelayTimer() {
+    gPendingSelfReleasing.erase(this);
     *fAlive = false;
     fTimer->stop();
     QObject::disconnect(fTimer, nullptr, nullptr, nullptr);

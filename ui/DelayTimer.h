@@ -22,7 +22,8 @@ class TDelayTimer {
 public:
     // Starts at once; the timer stays after it has fired until its maker releases it.
     TDelayTimer(int delay, TDelayFunction proc);
-    // With FreeOnFinish the timer releases itself after its action has run;
+    // With FreeOnFinish the timer releases itself after its action has run,
+    // or unrun when the application object goes before it fires;
     // make such a timer with new and never release it yourself.
     TDelayTimer(int delay, bool FreeOnFinish, TDelayFunction proc);
     ~TDelayTimer();

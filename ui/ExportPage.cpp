@@ -4,9 +4,10 @@
 #include <QVBoxLayout>
 
 #include "Expander.h"
+#include "SprachenLib.h"
 
-TExportPage::TExportPage(QWidget* parent)
-    : TPage(QStringLiteral("tabExport"), parent),
+TExportPage::TExportPage(TVantreloMainDlg& main)
+    : TPage(QStringLiteral("tabExport"), main),
       fLbExportInfo(new QLabel(this)),
       fExpanderExportEintraege(
           new TExpander(QStringLiteral("ExpanderExportEintraege"), QStringLiteral("Einstellungen"), this)),
@@ -14,8 +15,24 @@ TExportPage::TExportPage(QWidget* parent)
     fLbExportInfo->setObjectName(QStringLiteral("lbExportInfo"));
     fLbExportInfo->setWordWrap(true);
     fLbGeraeteGuid->setObjectName(QStringLiteral("lbGeraeteGuid"));
+    // The id is longer than the window is wide.
+    fLbGeraeteGuid->setWordWrap(true);
+    fExpanderExportEintraege->SetExpanded(false);
     PageLayout()->addWidget(fExpanderExportEintraege);
     PageLayout()->addWidget(fLbExportInfo);
     PageLayout()->addWidget(fLbGeraeteGuid);
     PageLayout()->addStretch();
+    connect(fExpanderExportEintraege, &TExpander::HeaderClicked, this, &TExportPage::ExpanderExportEintraegeClick);
+}
+
+void TExportPage::ResetExportInfo() {
+    fLbExportInfo->setText(TranslateText(QStringLiteral("Info:")));
+}
+
+void TExportPage::ShowExportId(const QString& appGuid) {
+    fLbGeraeteGuid->setText(TranslateText(QStringLiteral("Export ID:")) + QLatin1Char(' ') + appGuid);
+}
+
+void TExportPage::ExpanderExportEintraegeClick() {
+    fExpanderExportEintraege->Toggle();
 }

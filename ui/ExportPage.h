@@ -9,11 +9,17 @@ class TExpander;
 class TExportPage : public TPage {
     Q_OBJECT
 public:
-    explicit TExportPage(QWidget* parent = nullptr);
+    explicit TExportPage(TVantreloMainDlg& main);
 
     QLabel* lbExportInfo() const { return fLbExportInfo; }
     TExpander* ExpanderExportEintraege() const { return fExpanderExportEintraege; }
     QLabel* lbGeraeteGuid() const { return fLbGeraeteGuid; }
+
+    // The info line back at its caption; every page change does it.
+    void ResetExportInfo();
+    // The installation id as the export files carry it.
+    void ShowExportId(const QString& appGuid);
+    void ExpanderExportEintraegeClick();
 
 private:
     QLabel* fLbExportInfo;

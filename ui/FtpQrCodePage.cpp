@@ -1,3 +1,3 @@
 #include "FtpQrCodePage.h"
 
-TFtpQrCodePage::TFtpQrCodePage(QWidget* parent) : TPage(QStringLiteral("tabFtpQrCode"), parent) {}
+TFtpQrCodePage::TFtpQrCodePage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabFtpQrCode"), main) {}

@@ -6,5 +6,5 @@
 class TFtpQrCodePage : public TPage {
     Q_OBJECT
 public:
-    explicit TFtpQrCodePage(QWidget* parent = nullptr);
+    explicit TFtpQrCodePage(TVantreloMainDlg& main);
 };

@@ -1,3 +1,3 @@
 #include "ImportPage.h"
 
-TImportPage::TImportPage(QWidget* parent) : TPage(QStringLiteral("tabImport"), parent) {}
+TImportPage::TImportPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabImport"), main) {}

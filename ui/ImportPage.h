@@ -6,5 +6,5 @@
 class TImportPage : public TPage {
     Q_OBJECT
 public:
-    explicit TImportPage(QWidget* parent = nullptr);
+    explicit TImportPage(TVantreloMainDlg& main);
 };

@@ -24,17 +24,20 @@ TKeyboardHandler::TKeyboardHandler(QWidget* aForm, QScrollArea* aScrollBox, QWid
 }
 
 void TKeyboardHandler::InputMethodChanged() {
+    const QInputMethod* inputMethod = QGuiApplication::inputMethod();
+    InputMethodReported(inputMethod->isVisible(), inputMethod->keyboardRectangle());
+}
+
+void TKeyboardHandler::InputMethodReported(bool visible, const QRectF& windowArea) {
     if (!fForm)
         return;
-    const QInputMethod* inputMethod = QGuiApplication::inputMethod();
-    const QRectF area = inputMethod->keyboardRectangle();
-    if (inputMethod->isVisible() && !area.isEmpty()) {
-        // The input method reports the keyboard in the coordinates of the
-        // window that has the focus; only the form's own window concerns us.
+    if (visible && !windowArea.isEmpty()) {
+        // Only the form's own window concerns us; its place on the screen
+        // turns the area into the screen coordinates KeyboardShown takes.
         QWidget* window = fForm->window();
         if (!window->windowHandle() || QGuiApplication::focusWindow() != window->windowHandle())
             return;
-        KeyboardShown(QRectF(window->mapToGlobal(area.topLeft()), window->mapToGlobal(area.bottomRight())));
+        KeyboardShown(QRectF(window->mapToGlobal(windowArea.topLeft()), window->mapToGlobal(windowArea.bottomRight())));
     } else if (!fKBBounds.isNull()) {
         KeyboardHidden();
     }

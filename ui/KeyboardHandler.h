@@ -31,6 +31,10 @@ public:
     // The scroll area at the top again, its content filling it.
     void DoRestorePosition();
 
+    // What the input method reports: whether its keyboard is up and where,
+    // in the coordinates of the window that has the focus (wherever that
+    // window stands on the screen).
+    void InputMethodReported(bool visible, const QRectF& windowArea);
     // A keyboard occupying Bounds (screen coordinates) was shown or moved.
     void KeyboardShown(const QRectF& Bounds);
     void KeyboardHidden();

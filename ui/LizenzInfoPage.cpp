@@ -5,10 +5,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TLizenzInfoPage::TLizenzInfoPage(QWidget* parent)
-    : TPage(QStringLiteral("tabLizenzInfo"), parent),
+#include "ShowFileLib.h"
+#include "SprachenLib.h"
+#include "VantreloMain.h"
+#include "VantreloObjects.h"
+
+TLizenzInfoPage::TLizenzInfoPage(TVantreloMainDlg& main)
+    : TPage(QStringLiteral("tabLizenzInfo"), main),
       fMemLizenzInfo(new QPlainTextEdit(this)),
-      fLbAppVersion(new QLabel(QStringLiteral("App-Version:"), this)),
+      fLbAppVersion(new QLabel(this)),
       fBtLinkDatenschutz(new QPushButton(QStringLiteral("Datenschutzerklärung"), this)) {
     auto* caption = new QLabel(QStringLiteral("Vantrelo Lizenzinformationen"), this);
     caption->setObjectName(QStringLiteral("lbLizenzCaption"));
@@ -16,11 +21,16 @@ TLizenzInfoPage::TLizenzInfoPage(QWidget* parent)
     fMemLizenzInfo->setReadOnly(true);
     fMemLizenzInfo->setPlainText(LizenzText());
     fLbAppVersion->setObjectName(QStringLiteral("lbAppVersion"));
+    // The version text is shown as it stands, never translated.
+    fLbAppVersion->setText(QStringLiteral("App-") + TVantrelo::GetAppVersion());
+    fLbAppVersion->setProperty(kKeepTextsProperty, true);
     fBtLinkDatenschutz->setObjectName(QStringLiteral("btLinkDatenschutz"));
     PageLayout()->addWidget(caption);
     PageLayout()->addWidget(fMemLizenzInfo);
     PageLayout()->addWidget(fLbAppVersion);
     PageLayout()->addWidget(fBtLinkDatenschutz);
+    connect(fBtLinkDatenschutz, &QPushButton::clicked, this,
+            [] { OpenExternal(TVantreloMainDlg::DatenschutzLink(), false); });
 }
 
 QString TLizenzInfoPage::LizenzText() {

@@ -3,9 +3,11 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
-TMenuList::TMenuList(QWidget* parent) : QFrame(parent), fLayout(new QVBoxLayout(this)) {
+TMenuList::TMenuList(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("lbMenu"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -19,23 +21,60 @@ TMenuList::TMenuList(QWidget* parent) : QFrame(parent), fLayout(new QVBoxLayout(
     QFont font = header->font();
     font.setBold(true);
     header->setFont(font);
-    fLayout->setSpacing(0);
-    fLayout->addWidget(header);
+
+    auto* items = new QWidget;
+    items->setObjectName(QStringLiteral("lbMenuItems"));
+    fItemLayout = new QVBoxLayout(items);
+    fItemLayout->setContentsMargins(0, 0, 0, 0);
+    fItemLayout->setSpacing(0);
+    fItemArea = new QScrollArea(this);
+    fItemArea->setObjectName(QStringLiteral("lbMenuScrollBox"));
+    fItemArea->setFrameShape(QFrame::NoFrame);
+    fItemArea->setWidgetResizable(true);
+    fItemArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fItemArea->setWidget(items);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(fItemArea, 1);
 }
 
-QPushButton* TMenuList::AddItem(const QString& name, const QString& text) {
-    auto* item = new QPushButton(text, this);
+QPushButton* TMenuList::AddItem(const QString& name, const QString& text, std::function<void()> action) {
+    auto* item = new QPushButton(text, fItemArea->widget());
     item->setObjectName(name);
     item->setFlat(true);
-    item->setStyleSheet(QStringLiteral("text-align: left; padding: 8px;"));
-    fLayout->addWidget(item);
+    // A finger high: 24 pixels of text and the padding above and below.
+    item->setStyleSheet(QStringLiteral("text-align: left; padding: 8px; min-height: 24px;"));
+    fItemLayout->addWidget(item);
     fItems.append(item);
+    if (action)
+        fActions.insert(item, std::move(action));
     connect(item, &QPushButton::clicked, this, [this, item] { emit ItemClicked(item); });
     return item;
 }
 
+void TMenuList::RunAction(QPushButton* item) const {
+    if (const auto action = fActions.value(item))
+        action();
+}
+
+int TMenuList::FullHeight() const {
+    const QMargins margins = layout()->contentsMargins();
+    const int header = layout()->itemAt(0)->widget()->sizeHint().height();
+    return margins.top() + header + fItemArea->widget()->sizeHint().height() + margins.bottom() + 2 * frameWidth();
+}
+
+void TMenuList::Place(const QPoint& pos, int width, int maxHeight) {
+    fMaxHeight = maxHeight;
+    setGeometry(QRect(pos, QSize(width, 0)));
+    Relayout();
+}
+
 void TMenuList::Relayout() {
-    fLayout->invalidate();
-    fLayout->activate();
-    resize(width(), sizeHint().height());
+    fItemLayout->invalidate();
+    fItemLayout->activate();
+    layout()->invalidate();
+    layout()->activate();
+    resize(width(), qMax(0, qMin(FullHeight(), fMaxHeight)));
 }

@@ -1,10 +1,15 @@
 #pragma once
 // The main window's menu: a list with the header "Auswahl" that floats over
-// the window with a shadow. Each item is a flat button named after its item.
+// the window with a shadow. Each item is a flat button named after its item
+// and runs its own action. When the window is too short for every item,
+// the items scroll below the header, so each stays reachable.
 
 #include <QFrame>
+#include <QHash>
+#include <functional>
 
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 class TMenuList : public QFrame {
@@ -13,15 +18,27 @@ public:
     explicit TMenuList(QWidget* parent);
 
     // Appends an item; text is shown as given (translate it before).
-    QPushButton* AddItem(const QString& name, const QString& text);
+    QPushButton* AddItem(const QString& name, const QString& text, std::function<void()> action = {});
     QList<QPushButton*> Items() const { return fItems; }
-    // Sizes the list to its visible items.
+    // Runs the item's action.
+    void RunAction(QPushButton* item) const;
+    // Places the list at pos with the width, as tall as its visible items
+    // need but no taller than maxHeight; the items scroll beyond that.
+    void Place(const QPoint& pos, int width, int maxHeight);
+    // Sizes the list anew after items were shown or hidden.
     void Relayout();
+    QScrollArea* ItemArea() const { return fItemArea; }
 
 signals:
     void ItemClicked(QPushButton* item);
 
 private:
-    QVBoxLayout* fLayout;
+    // The height that shows every visible item at once.
+    int FullHeight() const;
+
+    QVBoxLayout* fItemLayout;
+    QScrollArea* fItemArea;
     QList<QPushButton*> fItems;
+    QHash<QPushButton*, std::function<void()>> fActions;
+    int fMaxHeight = QWIDGETSIZE_MAX;
 };

@@ -1,3 +1,3 @@
 #include "ModellPage.h"
 
-TModellPage::TModellPage(QWidget* parent) : TPage(QStringLiteral("tabModell"), parent) {}
+TModellPage::TModellPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabModell"), main) {}

@@ -6,5 +6,5 @@
 class TModellPage : public TPage {
     Q_OBJECT
 public:
-    explicit TModellPage(QWidget* parent = nullptr);
+    explicit TModellPage(TVantreloMainDlg& main);
 };

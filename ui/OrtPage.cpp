@@ -1,3 +1,3 @@
 #include "OrtPage.h"
 
-TOrtPage::TOrtPage(QWidget* parent) : TPage(QStringLiteral("tabOrt"), parent) {}
+TOrtPage::TOrtPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabOrt"), main) {}

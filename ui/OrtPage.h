@@ -6,5 +6,5 @@
 class TOrtPage : public TPage {
     Q_OBJECT
 public:
-    explicit TOrtPage(QWidget* parent = nullptr);
+    explicit TOrtPage(TVantreloMainDlg& main);
 };

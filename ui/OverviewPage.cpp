@@ -8,36 +8,56 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleHints>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Expander.h"
+#include "FilterPicker.h"
 #include "OverviewItemDelegate.h"
 #include "OverviewListModel.h"
+#include "Prompter.h"
 #include "SprachenLib.h"
+#include "SubAuswahlManager.h"
+#include "TimerTab.h"
+#include "VantreloMain.h"
+#include "VantreloObjects.h"
+#include "WidgetPickers.h"
 
 namespace {
+constexpr int kFilterOrt = 0;
+constexpr int kFilterPilot = 1;
+constexpr int kFilterAktivePiloten = 2;
+// Site, pilot and model names are data of any length: they must not
+// decide how wide the window is.
+constexpr int kComboMinimumChars = 8;
+
 QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
 }
 
-// Site, pilot and model names are data: a change of language leaves them.
+// A change of language leaves the names alone.
 QComboBox* dataCombo(const QString& name, const QString& hint, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setToolTip(hint);
     combo->setProperty(kKeepTextsProperty, true);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(kComboMinimumChars);
     return combo;
 }
 
@@ -56,64 +76,53 @@ QAction* namedAction(const QString& name, const QString& text, QMenu* menu) {
     return action;
 }
 
-// A funnel: the mark that a filter is on.
-QPixmap filterMarkPixmap() {
-    QPixmap pixmap(16, 16);
+QPushButton* namedButton(const QString& name, const QString& text, const QString& hint, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    return button;
+}
+
+// The flight director's two images: a green start and a red end mark.
+QIcon flugleiterIcon(const QColor& color, bool start) {
+    QPixmap pixmap(64, 64);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0xFF1E6FB0));
     painter.setPen(Qt::NoPen);
-    painter.drawPolygon(
-        QPolygon({QPoint(1, 2), QPoint(15, 2), QPoint(10, 8), QPoint(10, 14), QPoint(6, 12), QPoint(6, 8)}));
-    return pixmap;
+    painter.setBrush(color);
+    painter.drawEllipse(2, 2, 60, 60);
+    painter.setBrush(Qt::white);
+    if (start)
+        painter.drawPolygon(QPolygon({QPoint(24, 16), QPoint(48, 32), QPoint(24, 48)}));
+    else
+        painter.drawRect(20, 20, 24, 24);
+    return QIcon(pixmap);
+}
+
+QToolButton* flugleiterImage(const QString& name, const QColor& color, bool start, QWidget* parent) {
+    auto* image = new QToolButton(parent);
+    image->setObjectName(name);
+    image->setAutoRaise(true);
+    image->setIcon(flugleiterIcon(color, start));
+    image->setIconSize(QSize(40, 40));
+    return image;
 }
 }  // namespace
 
-TFilterPicker::TFilterPicker(QWidget* parent) : QFrame(parent) {
-    setObjectName(QStringLiteral("AuswahlFilterArt"));
-    setCursor(Qt::PointingHandCursor);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 3, 8, 3);
-    layout->addWidget(namedLabel(QStringLiteral("lbAuswahlFilterArt"), QStringLiteral("Auswahl"), this), 1);
-    fMark = namedLabel(QStringLiteral("ImageEintragsfilter"), QString(), this);
-    fMark->setPixmap(filterMarkPixmap());
-    fMark->hide();
-    layout->addWidget(fMark);
-    SetFillColor(QColor(kColorOhneFilter));
-}
-
-void TFilterPicker::SetFillColor(const QColor& color) {
-    fFillColor = color;
-    setStyleSheet(
-        QStringLiteral("#AuswahlFilterArt { background-color: %1; border: 1px solid #A0A0A0; border-radius: 6px; }")
-            .arg(color.name()));
-}
-
-void TFilterPicker::mouseReleaseEvent(QMouseEvent* event) {
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
-TOverviewPage::TOverviewPage(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("tabUebersicht"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    CreateAuswahlStrip(layout);
-    CreateList(layout);
-    CreatePeriodStrip(layout);
-    auto* modeHost = new QWidget(this);
-    modeHost->setObjectName(QStringLiteral("LayoutEingabeMode"));
-    fEingabeModeLayout = new QVBoxLayout(modeHost);
-    fEingabeModeLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(modeHost);
+TOverviewPage::TOverviewPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabUebersicht"), main) {
+    PageLayout()->setContentsMargins(4, 4, 4, 4);
+    CreateAuswahlStrip();
+    CreateList();
+    CreatePeriodStrip();
+    CreateEingabeMode();
+    ConnectControls();
 }
 
 // The strip's controls are made with the page; the window puts them into
 // its selection-strip expander (AttachAuswahlStrip). Until then they stand
 // at the top of the page.
-void TOverviewPage::CreateAuswahlStrip(QVBoxLayout* layout) {
+void TOverviewPage::CreateAuswahlStrip() {
     fAuswahlStrip = new QWidget(this);
     fAuswahlStrip->setObjectName(QStringLiteral("LayoutAuswahl"));
     QWidget* content = fAuswahlStrip;
@@ -144,18 +153,18 @@ void TOverviewPage::CreateAuswahlStrip(QVBoxLayout* layout) {
     grid->addWidget(namedLabel(QStringLiteral("lbFiltern"), QStringLiteral("Filtern:"), content), 3, 0);
     grid->addWidget(fAuswahlFilterArt, 3, 1);
     grid->setColumnStretch(1, 1);
-    layout->addWidget(fAuswahlStrip);
+    PageLayout()->addWidget(fAuswahlStrip);
 }
 
 void TOverviewPage::AttachAuswahlStrip(TExpander* expander) {
     if (!expander || fAuswahlStrip->parentWidget() == expander->Content())
         return;
-    layout()->removeWidget(fAuswahlStrip);
+    PageLayout()->removeWidget(fAuswahlStrip);
     expander->ContentLayout()->addWidget(fAuswahlStrip);
     fAuswahlStrip->show();
 }
 
-void TOverviewPage::CreateList(QVBoxLayout* layout) {
+void TOverviewPage::CreateList() {
     fLvVantrelo = new QListView(this);
     fLvVantrelo->setObjectName(QStringLiteral("lvVantrelo"));
     fModel = new TOverviewListModel(fLvVantrelo);
@@ -167,7 +176,7 @@ void TOverviewPage::CreateList(QVBoxLayout* layout) {
     fLvVantrelo->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     fLvVantrelo->setContextMenuPolicy(Qt::PreventContextMenu);
     fLvVantrelo->viewport()->installEventFilter(this);
-    layout->addWidget(fLvVantrelo, 1);
+    PageLayout()->addWidget(fLvVantrelo, 1);
 
     fMousePopUp = new QMenu(fLvVantrelo);
     fMousePopUp->setObjectName(QStringLiteral("MousePopUp"));
@@ -189,7 +198,7 @@ void TOverviewPage::CreateList(QVBoxLayout* layout) {
     connect(fLongTapTimer, &QTimer::timeout, this, &TOverviewPage::LongTapFired);
 }
 
-void TOverviewPage::CreatePeriodStrip(QVBoxLayout* layout) {
+void TOverviewPage::CreatePeriodStrip() {
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("LayoutZeitraum"));
     auto* row = new QHBoxLayout(strip);
@@ -210,7 +219,333 @@ void TOverviewPage::CreatePeriodStrip(QVBoxLayout* layout) {
     row->addWidget(fDeBisDatum, 1);
     row->addWidget(fBtHeute);
     row->addWidget(fBtExportAuswahl);
-    layout->addWidget(strip);
+    PageLayout()->addWidget(strip);
+}
+
+// The tabs hold their controls; what the check-in, check-out and timer
+// buttons do is wired where that work lives.
+void TOverviewPage::CreateEingabeMode() {
+    fTabControlEingabeMode = new QTabWidget(this);
+    fTabControlEingabeMode->setObjectName(QStringLiteral("tabControlEingabeMode"));
+    fTabControlEingabeMode->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+
+    fTabModeModell = new QWidget;
+    fTabModeModell->setObjectName(QStringLiteral("tabModeModell"));
+    auto* modellLayout = new QVBoxLayout(fTabModeModell);
+    modellLayout->setContentsMargins(0, 0, 0, 0);
+    auto* anAbmeldungen = new QWidget(fTabModeModell);
+    anAbmeldungen->setObjectName(QStringLiteral("LayoutAnAbmeldungen"));
+    modellLayout->addWidget(anAbmeldungen);
+    auto* buttons = new QHBoxLayout(anAbmeldungen);
+    fBtAnmelden = namedButton(QStringLiteral("btAnmelden"), QStringLiteral("Anmelden"),
+                              QStringLiteral("Start eines Eintrages"), anAbmeldungen);
+    fBtPilotAbmelden = namedButton(QStringLiteral("btPilotAbmelden"), QStringLiteral("Abmelden"),
+                                   QStringLiteral("Beenden eines Eintrages"), anAbmeldungen);
+    buttons->addWidget(fBtAnmelden);
+    buttons->addWidget(fBtPilotAbmelden);
+
+    fTabModeFlugleiter = new QWidget;
+    fTabModeFlugleiter->setObjectName(QStringLiteral("tabModeFlugleiter"));
+    auto* flugleiterLayout = new QVBoxLayout(fTabModeFlugleiter);
+    flugleiterLayout->setContentsMargins(0, 0, 0, 0);
+    auto* flugleiterControls = new QWidget(fTabModeFlugleiter);
+    flugleiterControls->setObjectName(QStringLiteral("LayoutFlugleiterControls"));
+    flugleiterLayout->addWidget(flugleiterControls);
+    auto* images = new QHBoxLayout(flugleiterControls);
+    fImgFlugleiterStart =
+        flugleiterImage(QStringLiteral("imgFlugleiterStart"), QColor(0xFF2E8B57), true, flugleiterControls);
+    fImgFlugleiterEnde =
+        flugleiterImage(QStringLiteral("imgFlugleiterEnde"), QColor(0xFFCD2626), false, flugleiterControls);
+    images->addStretch();
+    images->addWidget(fImgFlugleiterStart);
+    images->addStretch();
+    images->addWidget(fImgFlugleiterEnde);
+    images->addStretch();
+
+    fTabModeTimer = new TTimerTab(Main());
+
+    fTabControlEingabeMode->addTab(fTabModeModell, QStringLiteral("Pilot/Modell"));
+    fTabControlEingabeMode->addTab(fTabModeFlugleiter, QStringLiteral("Flugleiter"));
+    fTabControlEingabeMode->addTab(fTabModeTimer, QStringLiteral("Timer"));
+    fTabControlEingabeMode->setCurrentWidget(fTabModeModell);
+    PageLayout()->addWidget(fTabControlEingabeMode);
+}
+
+void TOverviewPage::ConnectControls() {
+    connect(fBtHeute, &QToolButton::clicked, this, &TOverviewPage::btHeuteClick);
+    connect(fBtExportAuswahl, &QToolButton::clicked, this, [this] { Main().ShowExportPage(); });
+    connect(fDeVonDatum, &QDateEdit::dateChanged, this, &TOverviewPage::deVonDatumChange);
+    connect(fDeBisDatum, &QDateEdit::dateChanged, this, &TOverviewPage::deBisDatumChange);
+    connect(fAuswahlFilterArt, &TFilterPicker::clicked, this, &TOverviewPage::AuswahlFilterArtClick);
+    connect(fCbGelaende, &QComboBox::currentIndexChanged, this, &TOverviewPage::cbGelaendeChange);
+    connect(fCbPilot, &QComboBox::currentIndexChanged, this, &TOverviewPage::cbPilotChange);
+    connect(fCbModell, &QComboBox::currentIndexChanged, this, &TOverviewPage::cbModellChange);
+    connect(fMnuEintragEditieren, &QAction::triggered, this, [this] { Main().mnuEintragEditierenClick(); });
+}
+
+void TOverviewPage::PageEntered() {
+    // Back from another page a running timed entry is in view again.
+    if (fTabModeTimer->IsTimerRunning())
+        fTabControlEingabeMode->setCurrentWidget(fTabModeTimer);
+}
+
+// --- the list ---
+
+void TOverviewPage::ShowToday() {
+    if (!Vantrelo() || !Vantrelo()->HasDBConnection())
+        return;
+    btHeuteClick();
+    RefreshEintragListe(EncodeDateTime(fDeVonDatum->date()), 0);
+}
+
+bool TOverviewPage::ShowsToday() const {
+    return fDeVonDatum->date() == QDate::currentDate();
+}
+
+void TOverviewPage::RefreshEintragListeZeitraum() {
+    RefreshEintragListe(EncodeDateTime(fDeVonDatum->date()), EncodeDateTime(fDeBisDatum->date()));
+}
+
+// A filter whose site or pilot is not selected adds no condition. Names go
+// in as bound values, so apostrophes and pattern signs are plain text.
+void TOverviewPage::RefreshEintragListe(TDateTime von, TDateTime bis) {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo || !vantrelo->HasDBConnection())
+        return;
+    TOverviewListFilter filter;
+    filter.von = von;
+    filter.bis = bis;
+    if (fFilter.Ort) {
+        if (const TOrt* ort = GetSelectedOrt()) {
+            filter.hasOrt = true;
+            filter.ortsName = ort->OrtsName();
+        }
+    }
+    if (fFilter.Pilot) {
+        if (const TPilot* pilot = GetSelectedPilot()) {
+            filter.hasPilot = true;
+            filter.pilotName = pilot->GetBezeichnung();
+        }
+    }
+    filter.nurOffene = fFilter.AktivePiloten;
+
+    fLvVantrelo->setUpdatesEnabled(false);
+    if (!fModel->Open(vantrelo->DatabaseManager().Connection(), BuildOverviewStatement(filter)))
+        ShowMessageToast(fModel->LastError());
+
+    const QDate today = QDate::currentDate();
+    const bool zeigtHeute = DateOf(von) == today && (bis == 0 || DateOf(bis) == today);
+    fBtHeute->setVisible(!zeigtHeute);
+
+    fLvVantrelo->clearSelection();
+    fLvVantrelo->setCurrentIndex(QModelIndex());
+    if (fModel->rowCount() > 0)
+        fLvVantrelo->scrollToTop();
+    fLvVantrelo->setUpdatesEnabled(true);
+    fLvVantrelo->viewport()->update();
+}
+
+void TOverviewPage::RefreshListDataset() {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo || !vantrelo->HasDBConnection() || !fModel->IsOpen())
+        return;
+    if (fModel->RecordCount() == 1) {
+        const TOverviewStatement statement = fModel->Statement();
+        fModel->Close();
+        fModel->Open(vantrelo->DatabaseManager().Connection(), statement);
+        return;
+    }
+    const int selectedId = SelectedEintragId();
+    fModel->Refresh();
+    for (int i = 0; selectedId >= 0 && i < fModel->rowCount(); ++i) {
+        if (GetListItemId(i) == selectedId) {
+            fLvVantrelo->setCurrentIndex(fModel->index(i));
+            break;
+        }
+    }
+}
+
+const TOverviewRow* TOverviewPage::GetListItemByIndex(int index) const {
+    if (index < 0 || index >= fModel->rowCount())
+        return nullptr;
+    return &fModel->Row(index);
+}
+
+int TOverviewPage::GetListItemId(int index) const {
+    const TOverviewRow* row = GetListItemByIndex(index);
+    return row && !row->isHeader ? row->id : -1;
+}
+
+int TOverviewPage::ListItemIndexAt(const QPoint& pos) const {
+    const QModelIndex index = fLvVantrelo->indexAt(fLvVantrelo->viewport()->mapFrom(fLvVantrelo, pos));
+    return index.isValid() ? index.row() : -1;
+}
+
+int TOverviewPage::SelectedEintragId() const {
+    return GetListItemId(fLvVantrelo->currentIndex().row());
+}
+
+// --- the selection strip ---
+
+void TOverviewPage::FillAuswahlCombos() {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo)
+        return;
+    TComboPicker orte(fCbGelaende);
+    vantrelo->FillComboOrte(orte, -1, false);
+    TComboPicker piloten(fCbPilot);
+    vantrelo->FillComboPilot(piloten, -1);
+    TComboPicker modelle(fCbModell);
+    vantrelo->FillComboModell(modelle, -1);
+}
+
+int TOverviewPage::GetSelectedOrtId() const {
+    return TComboPicker::SelectedTag(fCbGelaende);
+}
+
+TOrt* TOverviewPage::GetSelectedOrt() const {
+    if (!Vantrelo() || fCbGelaende->currentIndex() < 0)
+        return nullptr;
+    return Vantrelo()->ListOrte().GetById(GetSelectedOrtId());
+}
+
+TPilot* TOverviewPage::GetSelectedPilot() const {
+    if (!Vantrelo() || fCbPilot->currentIndex() < 0)
+        return nullptr;
+    return Vantrelo()->ListPiloten().GetById(TComboPicker::SelectedTag(fCbPilot));
+}
+
+TFlugmodell* TOverviewPage::GetSelectedModell() const {
+    if (!Vantrelo() || fCbModell->currentIndex() < 0)
+        return nullptr;
+    return Vantrelo()->ListFlugmodelle().GetById(TComboPicker::SelectedTag(fCbModell));
+}
+
+void TOverviewPage::btHeuteClick() {
+    const QDate today = QDate::currentDate();
+    fDeVonDatum->setDate(today);
+    fDeBisDatum->setDate(today);
+}
+
+// Both period edits act alike, and only on the overview: the entry page's
+// filling must not move the period. A timed entry can be started only
+// while the overview shows today.
+void TOverviewPage::deVonDatumChange() {
+    if (Main().ActivePage() != this)
+        return;
+    const QDate von = fDeVonDatum->date();
+    if (fDeBisDatum->date() < von) {
+        const QSignalBlocker blocker(fDeBisDatum);
+        fDeBisDatum->setDate(von);
+    }
+    RefreshEintragListeZeitraum();
+    SetTimerButtons(TTimerButton::btTimeStart);
+}
+
+void TOverviewPage::deBisDatumChange() {
+    deVonDatumChange();
+}
+
+// The pick list opens just below the selection strip.
+void TOverviewPage::AuswahlFilterArtClick() {
+    TSubAuswahlManager* manager = Main().AuswahlManager();
+    if (!manager)
+        return;
+    const QWidget* strip = Main().AuswahlExpander();
+    const int y = strip->mapTo(&Main(), QPoint(0, strip->height())).y();
+    manager->SetSender(fAuswahlFilterArt, y, QStringLiteral("Eintragsfilter"));
+}
+
+void TOverviewPage::FilterItemClick(QListWidgetItem* Item) {
+    if (!Item)
+        return;
+    const bool checked = Item->checkState() == Qt::Checked;
+    switch (Item->listWidget()->row(Item)) {
+        case kFilterOrt:
+            fFilter.Ort = checked;
+            break;
+        case kFilterPilot:
+            fFilter.Pilot = checked;
+            break;
+        case kFilterAktivePiloten:
+            fFilter.AktivePiloten = checked;
+            break;
+        default:
+            break;
+    }
+    fAuswahlFilterArt->SetFillColor(
+        QColor(fFilter.hasFilter() ? TFilterPicker::kColorMitFilter : TFilterPicker::kColorOhneFilter));
+    fAuswahlFilterArt->FilterMark()->setVisible(fFilter.hasFilter());
+    RefreshEintragListeZeitraum();
+}
+
+void TOverviewPage::cbGelaendeChange() {
+    if (Main().IsInit() && fCbGelaende->currentIndex() >= 0)
+        Vantrelo()->setAuswahlOrt(GetSelectedOrtId());
+    if (fFilter.Ort)
+        RefreshEintragListeZeitraum();
+}
+
+void TOverviewPage::cbPilotChange() {
+    if (fCbPilot->currentIndex() < 0) {
+        fLbBezPilot->setText(TranslateText(QStringLiteral("Pilot:")));
+        return;
+    }
+    const int pilotId = TComboPicker::SelectedTag(fCbPilot);
+    if (Main().IsInit())
+        Vantrelo()->setAuswahlPilot(pilotId);
+    fLbBezPilot->setText(TranslateText(QStringLiteral("Pilot")) + QStringLiteral(" (%1):").arg(pilotId));
+    if (fFilter.Pilot)
+        RefreshEintragListeZeitraum();
+}
+
+void TOverviewPage::cbModellChange() {
+    if (Main().IsInit() && fCbModell->currentIndex() >= 0)
+        Vantrelo()->setAuswahlModell(TComboPicker::SelectedTag(fCbModell));
+}
+
+// --- timed entries ---
+
+void TOverviewPage::SetTimerTabVisible(bool visible) {
+    fTabControlEingabeMode->setTabVisible(fTabControlEingabeMode->indexOf(fTabModeTimer), visible);
+}
+
+void TOverviewPage::ShowTimerStart() {
+    fTabControlEingabeMode->setCurrentWidget(fTabModeTimer);
+    fTabModeTimer->ShowTimerStart();
+}
+
+void TOverviewPage::SetTimerButtons(TTimerButton Button) {
+    const bool running = Button == TTimerButton::btTimeStop;
+    fTabModeModell->setEnabled(!running);
+    fTabModeFlugleiter->setEnabled(!running);
+    fTabModeTimer->SetButtons(running, ShowsToday());
+    fDeVonDatum->setEnabled(!running);
+    fDeBisDatum->setEnabled(fDeVonDatum->isEnabled());
+}
+
+// --- the list's gestures ---
+
+void TOverviewPage::lvVantreloMouseDown(const QPoint& pos) {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo)
+        return;
+    const bool ftpVisible = vantrelo->HasDBConnection() && vantrelo->HatFTPDaten(GetSelectedOrtId());
+    fMnuFtpDownload->setVisible(ftpVisible);
+    const int index = ListItemIndexAt(pos);
+    if (GetListItemId(index) >= 0) {
+        fMnuNotizErfassen->setVisible(true);
+        fMnuEintragEditieren->setVisible(true);
+        fLvVantrelo->setCurrentIndex(fModel->index(index));
+    } else if (ftpVisible) {
+        fMnuNotizErfassen->setVisible(false);
+        fMnuEintragEditieren->setVisible(false);
+        fLvVantrelo->clearSelection();
+        fLvVantrelo->setCurrentIndex(QModelIndex());
+    } else {
+        return;
+    }
+    fMousePopUp->popup(fLvVantrelo->mapToGlobal(pos));
 }
 
 bool TOverviewPage::IsPullRefreshing() const {
@@ -226,7 +561,7 @@ void TOverviewPage::PlaceRefreshIndicator() {
 }
 
 void TOverviewPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    TPage::resizeEvent(event);
     PlaceRefreshIndicator();
     // The delegate sizes the texts by the list's width; rows are laid out anew.
     fLvVantrelo->doItemsLayout();
@@ -235,7 +570,7 @@ void TOverviewPage::resizeEvent(QResizeEvent* event) {
 bool TOverviewPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fLvVantrelo->viewport() && ListMouseEvent(event))
         return true;
-    return QWidget::eventFilter(watched, event);
+    return TPage::eventFilter(watched, event);
 }
 
 void TOverviewPage::LongTapFired() {
@@ -257,7 +592,7 @@ bool TOverviewPage::ListMouseEvent(QEvent* event) {
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::RightButton) {
-                emit lvVantreloRightMouseDown(fLvVantrelo->viewport()->mapTo(fLvVantrelo, mouse->position().toPoint()));
+                lvVantreloMouseDown(fLvVantrelo->viewport()->mapTo(fLvVantrelo, mouse->position().toPoint()));
                 return true;
             }
             if (mouse->button() != Qt::LeftButton)

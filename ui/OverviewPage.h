@@ -1,54 +1,57 @@
 #pragma once
-// The overview page: the first page of the main window's page stack. From
-// top to bottom: the selection strip's controls (site, pilot, model, entry
-// filter; the window shows them in its expander), the logbook list with its gestures, the period strip, and the place
-// of the input-mode tabs. The page only shows and reports; the main window decides what a change means.
+// The overview page (tabUebersicht): the first page of the main window.
+// From top to bottom: the selection strip's controls (site, pilot, model,
+// entry filter; the window shows them in its expander above the pages),
+// the logbook list with its gestures, the period strip, and the input-mode
+// tabs (check-in and check-out, flight director, timer). The page lists the
+// entries of the period under the filters that are on and keeps what the
+// strip has selected; check-in, check-out, uploads and exports take the
+// site, pilot and model from here (through the window).
 
-#include <QColor>
-#include <QFrame>
-#include <QWidget>
+#include <QPoint>
 
+#include "DateTimeLib.h"
+#include "Page.h"
+
+class QAction;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QListView;
+class QListWidgetItem;
 class QMenu;
-class QAction;
 class QProgressBar;
+class QPushButton;
+class QTabWidget;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class TExpander;
+class TFilterPicker;
+class TFlugmodell;
+class TOrt;
 class TOverviewListModel;
+class TPilot;
+class TTimerTab;
+struct TOverviewRow;
+enum class TTimerButton;
 
-// The filter picker: a rounded field with the caption "Auswahl" and the
-// filter mark, clicked as a whole.
-class TFilterPicker : public QFrame {
+class TOverviewPage : public TPage {
     Q_OBJECT
 public:
-    static constexpr QRgb kColorOhneFilter = 0xFFF0F8FF;
-    static constexpr QRgb kColorMitFilter = 0xFFB0E0E6;
+    // The overview's list filter; cleared at creation and never stored.
+    struct TFilterRec {
+        bool Ort = false;
+        bool Pilot = false;
+        bool AktivePiloten = false;
+        void Init() { Ort = Pilot = AktivePiloten = false; }
+        bool hasFilter() const { return Ort || Pilot || AktivePiloten; }
+    };
 
-    explicit TFilterPicker(QWidget* parent);
-    QColor FillColor() const { return fFillColor; }
-    void SetFillColor(const QColor& color);
-    QLabel* FilterMark() const { return fMark; }
+    explicit TOverviewPage(TVantreloMainDlg& main);
 
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    QColor fFillColor;
-    QLabel* fMark;
-};
-
-class TOverviewPage : public QWidget {
-    Q_OBJECT
-public:
-    explicit TOverviewPage(QWidget* parent = nullptr);
+    void PageEntered() override;
+    bool LocksKeyboardHandler() const override { return true; }
 
     // The selection strip's controls (LayoutAuswahl); AttachAuswahlStrip
     // moves them into the window's expander.
@@ -71,8 +74,64 @@ public:
     QAction* mnuFtpDownload() const { return fMnuFtpDownload; }
     QMenu* ModellPopUp() const { return fModellPopUp; }
     QAction* mnuMultiModellauswahl() const { return fMnuMultiModellauswahl; }
-    // Where the input-mode tabs (check-in, timer) go: below the period strip.
-    QVBoxLayout* EingabeModeLayout() const { return fEingabeModeLayout; }
+
+    // The input-mode tabs and what they hold.
+    QTabWidget* tabControlEingabeMode() const { return fTabControlEingabeMode; }
+    QWidget* tabModeModell() const { return fTabModeModell; }
+    QWidget* tabModeFlugleiter() const { return fTabModeFlugleiter; }
+    TTimerTab* tabModeTimer() const { return fTabModeTimer; }
+    QPushButton* btAnmelden() const { return fBtAnmelden; }
+    QPushButton* btPilotAbmelden() const { return fBtPilotAbmelden; }
+    QToolButton* imgFlugleiterStart() const { return fImgFlugleiterStart; }
+    QToolButton* imgFlugleiterEnde() const { return fImgFlugleiterEnde; }
+
+    // The list.
+    // Lists the entries of von's day, or of the days von to bis when bis
+    // lies after von, under the filters that are on. Needs a database.
+    void RefreshEintragListe(TDateTime von, TDateTime bis);
+    // The list read anew after a save (the selected line stays selected).
+    void RefreshListDataset();
+    // Items of the list, header items included; none / -1 outside.
+    const TOverviewRow* GetListItemByIndex(int index) const;
+    // The entry id of the item; -1 for a header or no item.
+    int GetListItemId(int index) const;
+    // The item under a point of the list (lvVantrelo coordinates); -1 when none.
+    int ListItemIndexAt(const QPoint& pos) const;
+    // The entry id of the selected line; -1 for none.
+    int SelectedEintragId() const;
+    const TFilterRec& Filter() const { return fFilter; }
+    // With a database: both period edits to today and today's entries listed.
+    void ShowToday();
+
+    // The selection strip.
+    // Site, pilot and model pickers refilled, each on the last used item.
+    void FillAuswahlCombos();
+    // The objects selected in the strip; none when nothing is.
+    TOrt* GetSelectedOrt() const;
+    int GetSelectedOrtId() const;
+    TPilot* GetSelectedPilot() const;
+    TFlugmodell* GetSelectedModell() const;
+    // A tap on an item of the filter-kind pick list (with its new check state).
+    void FilterItemClick(QListWidgetItem* Item);
+
+    // Timed entries.
+    // The timer tab among the input-mode tabs, or not (timer mode off).
+    void SetTimerTabVisible(bool visible);
+    // The timer tab shown; its entry shown as running and the tick started.
+    void ShowTimerStart();
+    // Idle (btTimeStart) or running (btTimeStop) state of the timer buttons,
+    // the other input modes and the period edits.
+    void SetTimerButtons(TTimerButton Button);
+
+    // Handlers of the page's controls.
+    void btHeuteClick();
+    void deVonDatumChange();
+    void deBisDatumChange();
+    void AuswahlFilterArtClick();
+    void cbGelaendeChange();
+    void cbPilotChange();
+    void cbModellChange();
+    void lvVantreloMouseDown(const QPoint& pos);
 
     // Pull-to-refresh: the indicator runs from a completed pull until the
     // work it started ends (StopPullRefresh).
@@ -87,8 +146,6 @@ signals:
     void lvVantreloLongTap();
     // A double tap anywhere on the list.
     void lvVantreloDoubleTap();
-    // The right mouse button went down on the list (list coordinates).
-    void lvVantreloRightMouseDown(const QPoint& pos);
     // A completed pull at the top of the list; the indicator runs.
     void lvVantreloPullRefresh();
 
@@ -97,12 +154,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void CreateAuswahlStrip(QVBoxLayout* layout);
-    void CreateList(QVBoxLayout* layout);
-    void CreatePeriodStrip(QVBoxLayout* layout);
+    void CreateAuswahlStrip();
+    void CreateList();
+    void CreatePeriodStrip();
+    void CreateEingabeMode();
+    void ConnectControls();
     bool ListMouseEvent(QEvent* event);
     void LongTapFired();
     void PlaceRefreshIndicator();
+    // The list refreshed for the period of the two date edits.
+    void RefreshEintragListeZeitraum();
+    bool ShowsToday() const;
 
     QWidget* fAuswahlStrip = nullptr;
     QComboBox* fCbGelaende = nullptr;
@@ -122,8 +184,16 @@ private:
     QAction* fMnuFtpDownload = nullptr;
     QMenu* fModellPopUp = nullptr;
     QAction* fMnuMultiModellauswahl = nullptr;
-    QVBoxLayout* fEingabeModeLayout = nullptr;
+    QTabWidget* fTabControlEingabeMode = nullptr;
+    QWidget* fTabModeModell = nullptr;
+    QWidget* fTabModeFlugleiter = nullptr;
+    TTimerTab* fTabModeTimer = nullptr;
+    QPushButton* fBtAnmelden = nullptr;
+    QPushButton* fBtPilotAbmelden = nullptr;
+    QToolButton* fImgFlugleiterStart = nullptr;
+    QToolButton* fImgFlugleiterEnde = nullptr;
     QProgressBar* fRefreshIndicator = nullptr;
+    TFilterRec fFilter;
 
     // Gesture state of the list.
     QTimer* fLongTapTimer = nullptr;

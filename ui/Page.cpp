@@ -2,6 +2,13 @@
 
 #include <QVBoxLayout>
 
-TPage::TPage(const QString& pageName, QWidget* parent) : QWidget(parent), fLayout(new QVBoxLayout(this)) {
+#include "VantreloMain.h"
+
+TPage::TPage(const QString& pageName, TVantreloMainDlg& main)
+    : QWidget(nullptr), fMain(main), fLayout(new QVBoxLayout(this)) {
     setObjectName(pageName);
+}
+
+TVantrelo* TPage::Vantrelo() const {
+    return fMain.Vantrelo();
 }

@@ -1,11 +1,12 @@
 #include "PilotPage.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-TPilotPage::TPilotPage(QWidget* parent)
-    : TPage(QStringLiteral("tabPilot"), parent),
+TPilotPage::TPilotPage(TVantreloMainDlg& main)
+    : TPage(QStringLiteral("tabPilot"), main),
       fMemoPilotenNotes2(new QPlainTextEdit(this)),
       fImageUnterschrift(new QLabel(this)) {
     fMemoPilotenNotes2->setObjectName(QStringLiteral("MemoPilotenNotes2"));
@@ -14,4 +15,10 @@ TPilotPage::TPilotPage(QWidget* parent)
     fImageUnterschrift->setMinimumHeight(100);
     PageLayout()->addWidget(fMemoPilotenNotes2);
     PageLayout()->addWidget(fImageUnterschrift);
+}
+
+void TPilotPage::ClearSignatureImage() {
+    QPixmap blank(qMax(1, fImageUnterschrift->width()), qMax(1, fImageUnterschrift->height()));
+    blank.fill(Qt::white);
+    fImageUnterschrift->setPixmap(blank);
 }

@@ -9,10 +9,13 @@ class QPlainTextEdit;
 class TPilotPage : public TPage {
     Q_OBJECT
 public:
-    explicit TPilotPage(QWidget* parent = nullptr);
+    explicit TPilotPage(TVantreloMainDlg& main);
 
     QPlainTextEdit* MemoPilotenNotes2() const { return fMemoPilotenNotes2; }
     QLabel* ImageUnterschrift() const { return fImageUnterschrift; }
+
+    // The signature image white, at the image's size.
+    void ClearSignatureImage();
 
 private:
     QPlainTextEdit* fMemoPilotenNotes2;

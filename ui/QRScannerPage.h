@@ -8,7 +8,9 @@ class QLabel;
 class TQRScannerPage : public TPage {
     Q_OBJECT
 public:
-    explicit TQRScannerPage(QWidget* parent = nullptr);
+    explicit TQRScannerPage(TVantreloMainDlg& main);
+
+    void PageEntered() override;
 
     QLabel* lbScanInfo() const { return fLbScanInfo; }
     // The scanner's status line.

@@ -3,8 +3,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-TUnterschriftPage::TUnterschriftPage(QWidget* parent)
-    : TPage(QStringLiteral("tabUnterschrift"), parent),
+TUnterschriftPage::TUnterschriftPage(TVantreloMainDlg& main)
+    : TPage(QStringLiteral("tabUnterschrift"), main),
       fMemPilotenNotes(new QPlainTextEdit(this)),
       fRtUnterschrift(new QWidget(this)) {
     fMemPilotenNotes->setObjectName(QStringLiteral("memPilotenNotes"));
@@ -14,4 +14,8 @@ TUnterschriftPage::TUnterschriftPage(QWidget* parent)
     PageLayout()->addWidget(fMemPilotenNotes);
     PageLayout()->addWidget(fRtUnterschrift);
     PageLayout()->addStretch();
+}
+
+void TUnterschriftPage::AdjustLayout() {
+    fRtUnterschrift->setFixedHeight(qMax(1, fRtUnterschrift->width() / 3));
 }

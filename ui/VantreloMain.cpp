@@ -1,22 +1,17 @@
 #include "VantreloMain.h"
 
 #include <QApplication>
-#include <QDateEdit>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScroller>
 #include <QStackedWidget>
-#include <QStringDecoder>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,6 +25,7 @@
 #include "Expander.h"
 #include "ExportPage.h"
 #include "FTPZugangsdatenPage.h"
+#include "FilterPicker.h"
 #include "FtpQrCodePage.h"
 #include "ImportPage.h"
 #include "KeyboardHandler.h"
@@ -43,21 +39,24 @@
 #include "Prompter.h"
 #include "QRScannerPage.h"
 #include "QtBaseTranslation.h"
-#include "SFTPImporter.h"
 #include "ShowFileLib.h"
 #include "SprachenLib.h"
 #include "SubAuswahlManager.h"
-#include "TextCodec.h"
+#include "TimerTab.h"
 #include "UnterschriftPage.h"
+#include "VantreloBatchRun.h"
 #include "VantreloCommandLine.h"
-#include "VantreloConst.h"
 #include "VantreloObjects.h"
+#include "VertScrollBox.h"
 
 namespace {
 // The hardware back key of a phone.
 constexpr int kBackKeyCode = Qt::Key_Back;
-constexpr int kTimerInterval = 500;
 constexpr int kWizardDelay = 300;
+// Portrait, as on a handheld.
+constexpr QSize kPreferredSize(480, 800);
+constexpr int kMenuMargin = 8;
+constexpr int kMenuWidth = 300;
 
 const char* const kPilotenErklaerung[] = {
     "Der Pilot bestätigt, Kenntnis zu haben von",
@@ -83,14 +82,8 @@ QToolButton* toolButton(const QString& name, const QString& text, const QString&
     return button;
 }
 
-// The recovery file's text: UTF-8, or the encoding of a byte-order mark;
-// text that is no valid UTF-8 is read in the 8-bit code page.
-QString readRecoveryText(const QByteArray& data) {
-    if (auto encoding = QStringConverter::encodingForData(data)) {
-        QStringDecoder decoder(*encoding);
-        return decoder.decode(data);
-    }
-    return DecodeUtf8OrAnsi(data);
+QIcon vantreloIcon() {
+    return QIcon(QStringLiteral(":/vantrelo/vantrelo.svg"));
 }
 }  // namespace
 
@@ -98,11 +91,13 @@ TVantreloMainDlg::TVantreloMainDlg(const QString& baseDir, const QStringList& ar
     : QMainWindow(parent), fArguments(arguments) {
     setObjectName(QStringLiteral("VantreloMainDlg"));
     setWindowTitle(QStringLiteral("Vantrelo"));
+    setWindowIcon(vantreloIcon());
     CreateControls();
     FormCreate(baseDir);
     qApp->installEventFilter(this);
     if (QScreen* shown = screen())
         connect(shown, &QScreen::orientationChanged, this, &TVantreloMainDlg::AdjustLayout);
+    resize(StartSize());
 }
 
 TVantreloMainDlg::~TVantreloMainDlg() {
@@ -114,211 +109,218 @@ TVantreloMainDlg::~TVantreloMainDlg() {
 void TVantreloMainDlg::CreateControls() {
     CreateToolBar();
 
-    VertScrollBox1 = new QScrollArea(this);
-    VertScrollBox1->setObjectName(QStringLiteral("VertScrollBox1"));
-    VertScrollBox1->setWidgetResizable(true);
-    VertScrollBox1->setFrameShape(QFrame::NoFrame);
-    VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    LayoutMain = new QWidget;
-    LayoutMain->setObjectName(QStringLiteral("LayoutMain"));
-    auto* mainLayout = new QVBoxLayout(LayoutMain);
+    fVertScrollBox1 = new TVertScrollBox(this);
+    fLayoutMain = new QWidget;
+    fLayoutMain->setObjectName(QStringLiteral("LayoutMain"));
+    auto* mainLayout = new QVBoxLayout(fLayoutMain);
     mainLayout->setContentsMargins(0, 0, 0, 0);
-    LayoutErfassung = new QWidget(LayoutMain);
-    LayoutErfassung->setObjectName(QStringLiteral("LayoutErfassung"));
-    mainLayout->addWidget(LayoutErfassung);
-    auto* erfassung = new QVBoxLayout(LayoutErfassung);
+    fLayoutErfassung = new QWidget(fLayoutMain);
+    fLayoutErfassung->setObjectName(QStringLiteral("LayoutErfassung"));
+    mainLayout->addWidget(fLayoutErfassung);
+    auto* erfassung = new QVBoxLayout(fLayoutErfassung);
     erfassung->setContentsMargins(0, 0, 0, 0);
 
-    ExpanderAuswahl = new TExpander(QStringLiteral("ExpanderAuswahl"), QStringLiteral("Auswahl:"), LayoutErfassung);
-    erfassung->addWidget(ExpanderAuswahl);
+    fExpanderAuswahl = new TExpander(QStringLiteral("ExpanderAuswahl"), QStringLiteral("Auswahl:"), fLayoutErfassung);
+    erfassung->addWidget(fExpanderAuswahl);
 
-    LayoutNeueImportDaten = new QWidget(LayoutErfassung);
-    LayoutNeueImportDaten->setObjectName(QStringLiteral("LayoutNeueImportDaten"));
-    auto* callout = new QHBoxLayout(LayoutNeueImportDaten);
-    auto* calloutText = new QLabel(QStringLiteral("neue Importdateien vorhanden"), LayoutNeueImportDaten);
+    fLayoutNeueImportDaten = new QWidget(fLayoutErfassung);
+    fLayoutNeueImportDaten->setObjectName(QStringLiteral("LayoutNeueImportDaten"));
+    auto* callout = new QHBoxLayout(fLayoutNeueImportDaten);
+    auto* calloutText = new QLabel(QStringLiteral("neue Importdateien vorhanden"), fLayoutNeueImportDaten);
     calloutText->setObjectName(QStringLiteral("lbNeueImportDaten"));
-    auto* btImport = new QPushButton(QStringLiteral("Import"), LayoutNeueImportDaten);
+    auto* btImport = new QPushButton(QStringLiteral("Import"), fLayoutNeueImportDaten);
     btImport->setObjectName(QStringLiteral("btImport"));
     callout->addWidget(calloutText, 1);
     callout->addWidget(btImport);
-    erfassung->addWidget(LayoutNeueImportDaten);
+    erfassung->addWidget(fLayoutNeueImportDaten);
 
-    TabControl1 = new QStackedWidget(LayoutErfassung);
-    TabControl1->setObjectName(QStringLiteral("TabControl1"));
-    erfassung->addWidget(TabControl1, 1);
+    fTabControl1 = new QStackedWidget(fLayoutErfassung);
+    fTabControl1->setObjectName(QStringLiteral("TabControl1"));
+    erfassung->addWidget(fTabControl1, 1);
     CreatePages();
 
-    VertScrollBox1->setWidget(LayoutMain);
+    fVertScrollBox1->setWidget(fLayoutMain);
     SetTouchScrolling(true);
-    setCentralWidget(VertScrollBox1);
+    setCentralWidget(fVertScrollBox1);
 
     CreateMenu();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kTimerInterval);
-    connect(Timer1, &QTimer::timeout, this, &TVantreloMainDlg::Timer1Timer);
-
-    connect(TabControl1, &QStackedWidget::currentChanged, this, &TVantreloMainDlg::TabControl1Change);
-    connect(ExpanderAuswahl, &TExpander::HeaderClicked, this, &TVantreloMainDlg::ExpanderAuswahlClick);
-    connect(ExpanderAuswahl, &TExpander::ExpandedChanged, this, &TVantreloMainDlg::ExpanderAuswahlExpandedChanged);
-    connect(tabExport->ExpanderExportEintraege(), &TExpander::HeaderClicked, this,
-            &TVantreloMainDlg::ExpanderExportEintraegeClick);
-    connect(btImport, &QPushButton::clicked, this, [this] { ShowPage(tabImport); });
-    connect(tabLizenzInfo->btLinkDatenschutz(), &QPushButton::clicked, this,
-            [] { OpenExternal(DatenschutzLink(), false); });
+    connect(fTabControl1, &QStackedWidget::currentChanged, this, &TVantreloMainDlg::TabControl1Change);
+    connect(fExpanderAuswahl, &TExpander::HeaderClicked, this, &TVantreloMainDlg::ExpanderAuswahlClick);
+    connect(fExpanderAuswahl, &TExpander::ExpandedChanged, this, &TVantreloMainDlg::ExpanderAuswahlExpandedChanged);
+    connect(btImport, &QPushButton::clicked, this, [this] { ShowPage(fTabImport); });
+    connect(fTabUebersicht, &TOverviewPage::lvVantreloLongTap, this, &TVantreloMainDlg::lvVantreloLongTap);
+    connect(fTabUebersicht, &TOverviewPage::lvVantreloDoubleTap, this, &TVantreloMainDlg::lvVantreloDoubleTap);
 }
 
 void TVantreloMainDlg::CreateToolBar() {
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    addToolBar(ToolBar1);
+    fToolBar1 = new QToolBar(this);
+    fToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    fToolBar1->setMovable(false);
+    fToolBar1->setFloatable(false);
+    addToolBar(fToolBar1);
 
-    btMenu = toolButton(QStringLiteral("btMenu"), QStringLiteral("☰"), QStringLiteral("Menü"), ToolBar1);
-    ToolBar1->addWidget(btMenu);
-    LayoutBackButton = new QWidget(ToolBar1);
-    LayoutBackButton->setObjectName(QStringLiteral("LayoutBackButton"));
-    auto* backLayout = new QHBoxLayout(LayoutBackButton);
+    fBtMenu = toolButton(QStringLiteral("btMenu"), QStringLiteral("☰"), QStringLiteral("Menü"), fToolBar1);
+    fToolBar1->addWidget(fBtMenu);
+    fLayoutBackButton = new QWidget(fToolBar1);
+    fLayoutBackButton->setObjectName(QStringLiteral("LayoutBackButton"));
+    auto* backLayout = new QHBoxLayout(fLayoutBackButton);
     backLayout->setContentsMargins(0, 0, 0, 0);
-    btZurueck = toolButton(QStringLiteral("btZurueck"), QStringLiteral("◀"), QStringLiteral("zurück zur Übersicht"),
-                           LayoutBackButton);
-    backLayout->addWidget(btZurueck);
-    fBackButtonAction = ToolBar1->addWidget(LayoutBackButton);
+    fBtZurueck = toolButton(QStringLiteral("btZurueck"), QStringLiteral("◀"), QStringLiteral("zurück zur Übersicht"),
+                            fLayoutBackButton);
+    backLayout->addWidget(fBtZurueck);
+    fBackButtonAction = fToolBar1->addWidget(fLayoutBackButton);
 
-    auto* caption = new QLabel(QStringLiteral("Vantrelo"), ToolBar1);
+    auto* caption = new QLabel(QStringLiteral("Vantrelo"), fToolBar1);
     caption->setObjectName(QStringLiteral("lbCaption"));
     caption->setAlignment(Qt::AlignCenter);
     caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QFont font = caption->font();
     font.setBold(true);
     caption->setFont(font);
-    ToolBar1->addWidget(caption);
+    fToolBar1->addWidget(caption);
 
-    btScanQR =
+    fBtScanQR =
         toolButton(QStringLiteral("btScanQR"), QStringLiteral("QR"),
-                   QStringLiteral("QR-Code Scannen zum Anmelden von Modellen oder Abmelden eines Piloten"), ToolBar1);
-    fScanQRAction = ToolBar1->addWidget(btScanQR);
+                   QStringLiteral("QR-Code Scannen zum Anmelden von Modellen oder Abmelden eines Piloten"), fToolBar1);
+    fScanQRAction = fToolBar1->addWidget(fBtScanQR);
 
-    auto* logo = new QLabel(ToolBar1);
+    auto* logo = new QLabel(fToolBar1);
     logo->setObjectName(QStringLiteral("ImageLogo"));
-    logo->setPixmap(QApplication::windowIcon().pixmap(24, 24));
-    ToolBar1->addWidget(logo);
+    logo->setPixmap(vantreloIcon().pixmap(32, 32));
+    logo->setContentsMargins(4, 0, 4, 0);
+    fToolBar1->addWidget(logo);
 
-    connect(btMenu, &QToolButton::clicked, this, &TVantreloMainDlg::btMenuClick);
-    connect(btZurueck, &QToolButton::clicked, this, &TVantreloMainDlg::btZurueckClick);
+    connect(fBtMenu, &QToolButton::clicked, this, &TVantreloMainDlg::btMenuClick);
+    connect(fBtZurueck, &QToolButton::clicked, this, &TVantreloMainDlg::btZurueckClick);
 }
 
 void TVantreloMainDlg::CreatePages() {
-    tabUebersicht = new TOverviewPage(TabControl1);
-    tabEintrag = new TEintragPage(TabControl1);
-    tabOrt = new TOrtPage(TabControl1);
-    tabPilot = new TPilotPage(TabControl1);
-    tabModell = new TModellPage(TabControl1);
-    tabUnterschrift = new TUnterschriftPage(TabControl1);
-    tabExport = new TExportPage(TabControl1);
-    tabImport = new TImportPage(TabControl1);
-    tabLizenzInfo = new TLizenzInfoPage(TabControl1);
-    tabFTPZugangsdaten = new TFTPZugangsdatenPage(TabControl1);
-    tabQRScanner = new TQRScannerPage(TabControl1);
-    tabFtpQrCode = new TFtpQrCodePage(TabControl1);
-    tabAppEinstellungen = new TAppEinstellungenPage(TabControl1);
-    tabBemerkungstexte = new TBemerkungstextePage(TabControl1);
-    tabClean = new TCleanPage(TabControl1);
-    for (QWidget* page :
-         std::initializer_list<QWidget*>{tabUebersicht, tabEintrag, tabOrt, tabPilot, tabModell, tabUnterschrift,
-                                         tabExport, tabImport, tabLizenzInfo, tabFTPZugangsdaten, tabQRScanner,
-                                         tabFtpQrCode, tabAppEinstellungen, tabBemerkungstexte, tabClean})
-        TabControl1->addWidget(page);
+    fTabUebersicht = new TOverviewPage(*this);
+    fTabEintrag = new TEintragPage(*this);
+    fTabOrt = new TOrtPage(*this);
+    fTabPilot = new TPilotPage(*this);
+    fTabModell = new TModellPage(*this);
+    fTabUnterschrift = new TUnterschriftPage(*this);
+    fTabExport = new TExportPage(*this);
+    fTabImport = new TImportPage(*this);
+    fTabLizenzInfo = new TLizenzInfoPage(*this);
+    fTabFTPZugangsdaten = new TFTPZugangsdatenPage(*this);
+    fTabQRScanner = new TQRScannerPage(*this);
+    fTabFtpQrCode = new TFtpQrCodePage(*this);
+    fTabAppEinstellungen = new TAppEinstellungenPage(*this);
+    fTabBemerkungstexte = new TBemerkungstextePage(*this);
+    fTabClean = new TCleanPage(*this);
+    for (TPage* page :
+         std::initializer_list<TPage*>{fTabUebersicht, fTabEintrag, fTabOrt, fTabPilot, fTabModell, fTabUnterschrift,
+                                       fTabExport, fTabImport, fTabLizenzInfo, fTabFTPZugangsdaten, fTabQRScanner,
+                                       fTabFtpQrCode, fTabAppEinstellungen, fTabBemerkungstexte, fTabClean})
+        fTabControl1->addWidget(page);
+    fTabUebersicht->AttachAuswahlStrip(fExpanderAuswahl);
+    fPreviousPage = fTabUebersicht;
 }
 
 void TVantreloMainDlg::CreateMenu() {
-    lbMenu = new TMenuList(this);
-    const struct {
-        const char* name;
-        const char* text;
-    } items[] = {
-        {"lbMnuEintragNew", "Eintrag neu anlegen"},
-        {"lbMenuEintragLoeschen", "Eintrag löschen"},
-        {"lbMenuEintragAbmelden", "Eintrag abmelden"},
-        {"lbMenuGelaende", "Fluggelände"},
-        {"lbMenuPiloten", "Piloten"},
-        {"lbMenuModell", "Flugmodelle"},
-        {"lbMenuEintragEdit", "Eintrag bearbeiten"},
-        {"lbMenuImportXML", "Importiere Dateien"},
-        {"lbMenueFtpZugangsdaten", "FTP Zugangsdaten"},
-        {"lbMenuAppEinstellungen", "App Einstellungen"},
-        {"lbMenuAssis", "Einrichtungsassistenten starten"},
-        {"lbMenuDrohnenKarte", "dipul"},
-        {"lbMenuDeleteData", "Daten löschen"},
-        {"lbMenuLinkDatenschutz", "Datenschutzerklärung"},
-        {"lbMenuLizenzInfo", "App-Info"},
-        {"lbMenuZurueck", "zurück"},
+    fLbMenu = new TMenuList(this);
+    const auto item = [this](const char* name, const char* text, std::function<void()> action = {}) {
+        return fLbMenu->AddItem(QString::fromLatin1(name), TranslateText(QString::fromUtf8(text)), std::move(action));
     };
-    for (const auto& item : items)
-        lbMenu->AddItem(QString::fromLatin1(item.name), TranslateText(QString::fromUtf8(item.text)));
-    lbMenu->hide();
-    connect(lbMenu, &TMenuList::ItemClicked, this, &TVantreloMainDlg::lbMenuItemClick);
+    // Never shown, and without action.
+    fLbMnuEintragNew = item("lbMnuEintragNew", "Eintrag neu anlegen");
+    fLbMenuEintragLoeschen = item("lbMenuEintragLoeschen", "Eintrag löschen");
+    fLbMenuEintragAbmelden = item("lbMenuEintragAbmelden", "Eintrag abmelden");
+    item("lbMenuGelaende", "Fluggelände", [this] { ShowSelectGelaende(); });
+    item("lbMenuPiloten", "Piloten", [this] { ShowSelectPilot(); });
+    item("lbMenuModell", "Flugmodelle", [this] { ShowSelectModell(); });
+    fLbMenuEintragEdit = item("lbMenuEintragEdit", "Eintrag bearbeiten", [this] { mnuEintragEditierenClick(); });
+    item("lbMenuImportXML", "Importiere Dateien", [this] {
+        fImportParams.Init();
+        fImportParams.UseFtp = ftp_More;
+        ShowPage(fTabImport);
+    });
+    item("lbMenueFtpZugangsdaten", "FTP Zugangsdaten", [this] {
+        if (fVantrelo->HatAktivenGastzugang())
+            fSelectedFtpOrt = -2;
+        else if (fVantrelo->HatStandardFTPDaten())
+            fSelectedFtpOrt = -1;
+        else
+            fSelectedFtpOrt = GetSelectedOrtId();
+        EditFtpZugangsdaten(fSelectedFtpOrt, true);
+    });
+    item("lbMenuAppEinstellungen", "App Einstellungen", [this] { ShowPage(fTabAppEinstellungen); });
+    item("lbMenuAssis", "Einrichtungsassistenten starten", [this] {
+        fLbMenu->hide();
+        StartErstEinrichtungDelayed();
+    });
+    item("lbMenuDrohnenKarte", "dipul", [] { OpenExternal(DroneMapLink(GetSprachmanager().Language()), false); });
+    item("lbMenuDeleteData", "Daten löschen", [this] { ShowPage(fTabClean); });
+    item("lbMenuLinkDatenschutz", "Datenschutzerklärung", [] { OpenExternal(DatenschutzLink(), false); });
+    item("lbMenuLizenzInfo", "App-Info", [this] { ShowPage(fTabLizenzInfo); });
+    fLbMenuZurueck = item("lbMenuZurueck", "zurück", [this] { ShowUebersicht(); });
+    fLbMenu->hide();
+    connect(fLbMenu, &TMenuList::ItemClicked, this, &TVantreloMainDlg::lbMenuItemClick);
 }
 
 QWidget* TVantreloMainDlg::PageByName(const QString& name) const {
-    for (int i = 0; i < TabControl1->count(); ++i)
-        if (TabControl1->widget(i)->objectName() == name)
-            return TabControl1->widget(i);
+    for (int i = 0; i < fTabControl1->count(); ++i)
+        if (fTabControl1->widget(i)->objectName() == name)
+            return fTabControl1->widget(i);
     return nullptr;
+}
+
+TSubAuswahlManager* TVantreloMainDlg::AuswahlManager() const {
+    return fAuswahlManager.data();
+}
+
+TPage* TVantreloMainDlg::ActivePage() const {
+    return static_cast<TPage*>(fTabControl1->currentWidget());
+}
+
+QSize TVantreloMainDlg::StartSize() const {
+    QSize size = kPreferredSize.expandedTo(minimumSizeHint());
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size());
+    return size;
 }
 
 // --- creation ---
 
 // The order matters: the central object comes before the language, so the
 // texts it writes while loading stay German; nothing that needs the
-// database runs without one.
+// database runs without one; a batch run or a refused second start ends
+// before the list is filled for a window that is never shown.
 void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fIsInit = false;
     fQrTextFileName.clear();
     fSelectedFtpOrt = -1;
     fImportParams.Init();
-    tabExport->ExpanderExportEintraege()->SetExpanded(false);
-    TabControl1->setCurrentWidget(tabUebersicht);
+    fTabControl1->setCurrentWidget(fTabUebersicht);
 
     fVantrelo = std::make_unique<TVantrelo>(baseDir);
     ApplyStoredLanguage();
 
-    fKeyboardHandler = new TKeyboardHandler(this, VertScrollBox1, LayoutMain);
+    fKeyboardHandler = new TKeyboardHandler(this, fVertScrollBox1, fLayoutMain);
     fKeyboardHandler->SetLock(true);
-
-    tabQRScanner->lbScanInfo()->setText(TranslateText(QStringLiteral("QR Scanner")));
     UpdateScanButton();
 
-    lbMenu->hide();
+    fLbMenu->hide();
     fBackButtonAction->setVisible(false);
-    tabFTPZugangsdaten->btDeleteFTP()->hide();
-    Timer1->stop();
-
-    QLabel* signature = tabPilot->ImageUnterschrift();
-    QPixmap blank(qMax(1, signature->width()), qMax(1, signature->height()));
-    blank.fill(Qt::white);
-    signature->setPixmap(blank);
-
-    fEintrag.reset();
+    fTabPilot->ClearSignatureImage();
+    SetTimerButtons(TTimerButton::btTimeStart);
     fOrtObj = nullptr;
     fModellObj = nullptr;
     fPilotObj = nullptr;
 
-    ExpanderAuswahl->SetExpanded(false);
-    tabLizenzInfo->lbAppVersion()->setText(QStringLiteral("App-") + TVantrelo::GetAppVersion());
-    LayoutNeueImportDaten->hide();
+    fExpanderAuswahl->SetExpanded(false);
+    fLayoutNeueImportDaten->hide();
     fFtpQrCode = QImage(500, 500, QImage::Format_ARGB32);
     fFtpQrCode.fill(Qt::white);
+    ShowDeclarationTexts();
 
-    QStringList erklaerung;
-    for (const char* line : kPilotenErklaerung) erklaerung << QString::fromUtf8(line);
-    const QString notes = TranslateLines(erklaerung.join(QStringLiteral("\r\n")));
-    setMemoText(tabUnterschrift->memPilotenNotes(), notes);
-    setMemoText(tabPilot->MemoPilotenNotes2(), notes);
-    setMemoText(tabLizenzInfo->memLizenzInfo(), TranslateLines(TLizenzInfoPage::LizenzText()));
-    InitOverview();
+    fAuswahlManager = new TSubAuswahlManager(this);
+    fAuswahlManager->setParent(this);
+    fAuswahlManager->setOnItemClick(
+        [this](QWidget* sender, QListWidgetItem* item) { OnAuswahlItemClick(sender, item); });
 
     if (!fVantrelo->HasDBConnection()) {
         ShowNoDatabasePanel();
@@ -330,21 +332,26 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
         return;
     }
 
+    fAuswahlManager->setBemerkungsTexte(&fVantrelo->BemerkungsTexte());
     FillAuswahlCombos();
-    ExpanderAuswahl->SetExpanded(fVantrelo->ShowAuswahl());
+    fExpanderAuswahl->SetExpanded(fVantrelo->ShowAuswahl());
+    fTabUebersicht->SetTimerTabVisible(fVantrelo->ShowModeTimer());
     // The stored settings are in the controls now; from here on their
     // change handlers store what the user changes.
     fIsInit = true;
-
-    ShowOverviewStart();
-    tabFTPZugangsdaten->btFtpQrTextImport()->show();
 
     if (!CheckSingleInstance()) {
         FinishRun(kExitRefused);
         return;
     }
-    if (fArguments.size() > 1)
+    if (fArguments.size() > 1) {
         RunCommandLine();
+        if (fTerminationRequested)
+            return;
+    }
+    fTabUebersicht->ShowToday();
+    fTabExport->ShowExportId(fVantrelo->AppGuid());
+    fTabFTPZugangsdaten->btFtpQrTextImport()->show();
 }
 
 void TVantreloMainDlg::ApplyStoredLanguage() {
@@ -357,9 +364,20 @@ void TVantreloMainDlg::ApplyStoredLanguage() {
     InstallQtBaseTranslation(static_cast<TAppLanguage>(fVantrelo->Sprache()));
 }
 
+// The declaration the pilot signs, on the signature and the pilot page,
+// and the licence text, each in the language just applied.
+void TVantreloMainDlg::ShowDeclarationTexts() {
+    QStringList erklaerung;
+    for (const char* line : kPilotenErklaerung) erklaerung << QString::fromUtf8(line);
+    const QString notes = TranslateLines(erklaerung.join(QStringLiteral("\r\n")));
+    setMemoText(fTabUnterschrift->memPilotenNotes(), notes);
+    setMemoText(fTabPilot->MemoPilotenNotes2(), notes);
+    setMemoText(fTabLizenzInfo->memLizenzInfo(), TranslateLines(TLizenzInfoPage::LizenzText()));
+}
+
 void TVantreloMainDlg::ShowNoDatabasePanel() {
-    tabUebersicht->setEnabled(false);
-    ToolBar1->setEnabled(false);
+    fTabUebersicht->setEnabled(false);
+    fToolBar1->setEnabled(false);
     fNoDatabasePanel = new TDatabaseErrorPanel(this);
     connect(fNoDatabasePanel->CloseButton(), &QPushButton::clicked, this, &TVantreloMainDlg::CloseNoDatabaseApp);
     fNoDatabasePanel->setGeometry(rect());
@@ -392,65 +410,10 @@ void TVantreloMainDlg::FinishRun(int exitCode) {
     // ends the program without showing the window.
 }
 
-// --- command line ---
-
 void TVantreloMainDlg::RunCommandLine() {
     const TBatchCommand command = ParseCommandLine(fArguments);
-    switch (command.Art) {
-        case TBatchArt::None:
-            return;
-        case TBatchArt::FtpImport:
-            FinishRun(RunBatchFtpImport(command));
-            return;
-        default:
-            FinishRun(RunBatchExport(command));
-            return;
-    }
-}
-
-int TVantreloMainDlg::RunBatchExport(const TBatchCommand& command) {
-    TExportEinstRec einst;
-    einst.Init();
-    einst.vonDatum = command.Von;
-    einst.bisDatum = command.Bis;
-    einst.ExPDF = command.Art == TBatchArt::Pdf;
-    einst.ExCSV = command.Art == TBatchArt::Csv;
-    einst.ExXML = command.Art == TBatchArt::Vtd;
-    if (einst.ExPDF)
-        einst.PrintModellbezeichnung = fVantrelo->PrintModellbezeichnung();
-    TExportResultRec result;
-    result.Init();
-    try {
-        fVantrelo->DoExport(einst, result);
-    } catch (const std::exception& e) {
-        Prompter()->message(QString::fromStdString(e.what()));
-        return kExitNothingDone;
-    }
-    if (result.CreatedFiles.isEmpty()) {
-        if (!result.resultStr.isEmpty())
-            Prompter()->message(result.resultStr);
-        return kExitNothingDone;
-    }
-    return kExitDone;
-}
-
-int TVantreloMainDlg::RunBatchFtpImport(const TBatchCommand& command) {
-    // The site combo stands on the site used last.
-    const int ortId = GetSelectedOrtId();
-    if (!fVantrelo->HatFTPDaten(ortId))
-        return kExitNothingDone;
-    fImportParams.Init();
-    fImportParams.UseFtp = ftp_More;
-    fVantrelo->setZeitraumVon(command.Von);
-    fVantrelo->setZeitraumBis(command.Bis);
-    StartSFTPImport(*fVantrelo, fImportParams.UseFtp, ortId, TOnChangeImportRec());
-    TImportRec outcome;
-    fVantrelo->DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString());
-    if (!outcome.Fertig)
-        Prompter()->message(outcome.Protokoll);
-    const int imported = outcome.AnzahlEintraege + outcome.Ergaenzungen + outcome.AnzahlOrte + outcome.AnzahlPiloten +
-                         outcome.AnzahlModelle;
-    return outcome.AnzahlDateien > 0 || imported > 0 ? kExitDone : kExitNothingDone;
+    if (command.Art != TBatchArt::None)
+        FinishRun(RunBatchCommand(*fVantrelo, command, GetSelectedOrtId()));
 }
 
 // --- show ---
@@ -470,10 +433,10 @@ void TVantreloMainDlg::FormShow() {
         return;
     const int id = GetLaufenderEintragId();
     if (id >= 0) {
-        ResumeLaufenderEintrag(id);
+        ResumeRunningEntry(id);
         return;
     }
-    fVantrelo->HasPermission([this] { LayoutNeueImportDaten->setVisible(fVantrelo->HasNewImportFiles()); }, [] {});
+    fVantrelo->HasPermission([this] { fLayoutNeueImportDaten->setVisible(fVantrelo->HasNewImportFiles()); }, [] {});
     if (fVantrelo->ListOrte().Count() == 0 && fVantrelo->ListPiloten().Count() == 0) {
         if (Prompter()->question(TranslateText(QStringLiteral("Einrichtungsassistenten starten")) + QLatin1Char('?'),
                                  true))
@@ -481,80 +444,132 @@ void TVantreloMainDlg::FormShow() {
     }
 }
 
-void TVantreloMainDlg::ResumeLaufenderEintrag(int id) {
-    fEintrag = fVantrelo->GetEintrag(id);
-    if (!fEintrag) {
+void TVantreloMainDlg::ResumeRunningEntry(int id) {
+    TVantreloEintragPtr eintrag = fVantrelo->GetEintrag(id);
+    if (!eintrag) {
         DeleteLastStartFile();
         return;
     }
-    const QString start = DateTimeToQt(fEintrag->Start).toString(QStringLiteral("dd.MM.yy HH:mm:ss"));
+    const QString start = DateTimeToQt(eintrag->Start).toString(QStringLiteral("dd.MM.yy HH:mm:ss"));
     const QString question =
         TranslateText(QStringLiteral("Letzte Erfassung fortsetzen?")) + QStringLiteral(" (%1)").arg(start);
     if (Prompter()->question(question, true)) {
-        if (auto* timerTab = findChild<QWidget*>(QStringLiteral("tabModeTimer")))
-            timerTab->setVisible(true);
-        CopyPilotUnterschrift(*fEintrag, nullptr);
+        // Shown also when timer mode is off in the settings.
+        fTabUebersicht->SetTimerTabVisible(true);
+        fTabUebersicht->tabModeTimer()->SetRunningEntry(eintrag);
+        CopyPilotUnterschrift(*eintrag, nullptr);
+        SetTimerButtons(TTimerButton::btTimeStop);
         ShowTimerStart();
         return;
     }
     DeleteLastStartFile();
-    fVantrelo->DeleteEintrag(fEintrag->ID());
-    fEintrag.reset();
+    fVantrelo->DeleteEintrag(eintrag->ID());
     RefreshListDataset();
 }
 
-// --- timed entries ---
+// --- forwards to the pages ---
+
+TVantreloEintragPtr TVantreloMainDlg::CurrentEintrag() const {
+    return fTabEintrag->Eintrag();
+}
+
+void TVantreloMainDlg::SetCurrentEintrag(TVantreloEintragPtr eintrag) {
+    fTabEintrag->SetEintrag(std::move(eintrag));
+}
+
+TVantreloEintragPtr TVantreloMainDlg::RunningEntry() const {
+    return fTabUebersicht->tabModeTimer()->RunningEntry();
+}
 
 bool TVantreloMainDlg::IsTimerRunning() const {
-    return Timer1->isActive();
+    return fTabUebersicht->tabModeTimer()->IsTimerRunning();
+}
+
+QTimer* TVantreloMainDlg::Timer() const {
+    return fTabUebersicht->tabModeTimer()->Timer1();
 }
 
 void TVantreloMainDlg::ShowTimerStart() {
-    auto* modes = findChild<QTabWidget*>(QStringLiteral("tabControlEingabeMode"));
-    auto* timerTab = findChild<QWidget*>(QStringLiteral("tabModeTimer"));
-    if (modes && timerTab)
-        modes->setCurrentWidget(timerTab);
-    if (auto* label = findChild<QLabel*>(QStringLiteral("lbStartTime")); label && fEintrag)
-        label->setText(fEintrag->StartAsString(true));
-    if (auto* label = findChild<QLabel*>(QStringLiteral("lbRunning")))
-        label->setText(TranslateText(QStringLiteral("dauer:")) + QStringLiteral(" 00:00:00"));
-    if (auto* label = findChild<QLabel*>(QStringLiteral("lbEndTime")))
-        label->clear();
-    Timer1->start();
+    fTabUebersicht->ShowTimerStart();
     UpdateScanButton();
 }
 
-void TVantreloMainDlg::Timer1Timer() {
-    auto* label = findChild<QLabel*>(QStringLiteral("lbRunning"));
-    if (!fEintrag || !label)
-        return;
-    const qint64 seconds = qAbs(DateTimeToQt(fEintrag->Start).secsTo(DateTimeToQt(Now())));
-    const QTime span = QTime(0, 0).addSecs(int(seconds % 86400));
-    label->setText(TranslateText(QStringLiteral("dauer:")) + QLatin1Char(' ') +
-                   span.toString(QStringLiteral("HH:mm:ss")));
+void TVantreloMainDlg::SetTimerButtons(TTimerButton Button) {
+    fTabUebersicht->SetTimerButtons(Button);
 }
 
 int TVantreloMainDlg::GetLaufenderEintragId() {
-    QFile file(fVantrelo->JsonFileName());
-    if (!file.exists())
-        return -1;
-    TVantreloEintrag eintrag;
-    if (file.open(QIODevice::ReadOnly) && eintrag.FromJson(readRecoveryText(file.readAll())) &&
-        DateOf(eintrag.Start) == DateOf(Today()))
-        return eintrag.ID();
-    file.close();
-    DeleteLastStartFile();
-    return -1;
+    return fTabUebersicht->tabModeTimer()->GetLaufenderEintragId();
 }
 
 void TVantreloMainDlg::DeleteLastStartFile() {
-    QFile::remove(fVantrelo->JsonFileName());
+    fTabUebersicht->tabModeTimer()->DeleteLastStartFile();
 }
 
 void TVantreloMainDlg::CopyPilotUnterschrift(TVantreloEintrag& eintrag, TPilot* pilot) {
     fPilotObj = pilot ? pilot : GetSelectedPilot();
     if (fPilotObj && fPilotObj->Unterschrift)
         eintrag.Unterschrift = *fPilotObj->Unterschrift;
+}
+
+void TVantreloMainDlg::RefreshEintragListe(TDateTime von, TDateTime bis) {
+    fTabUebersicht->RefreshEintragListe(von, bis);
+}
+
+void TVantreloMainDlg::RefreshListDataset() {
+    fTabUebersicht->RefreshListDataset();
+}
+
+void TVantreloMainDlg::FillAuswahlCombos() {
+    fTabUebersicht->FillAuswahlCombos();
+    fTabFTPZugangsdaten->FillSiteCombo();
+    if (fAuswahlManager)
+        fAuswahlManager->setMustReinitModelle(true);
+}
+
+TOrt* TVantreloMainDlg::GetSelectedOrt() const {
+    return fTabUebersicht->GetSelectedOrt();
+}
+
+int TVantreloMainDlg::GetSelectedOrtId() const {
+    return fTabUebersicht->GetSelectedOrtId();
+}
+
+TPilot* TVantreloMainDlg::GetSelectedPilot() const {
+    return fTabUebersicht->GetSelectedPilot();
+}
+
+TFlugmodell* TVantreloMainDlg::GetSelectedModell() const {
+    return fTabUebersicht->GetSelectedModell();
+}
+
+const TOverviewRow* TVantreloMainDlg::GetListItemByIndex(int index) const {
+    return fTabUebersicht->GetListItemByIndex(index);
+}
+
+int TVantreloMainDlg::GetListItemId(int index) const {
+    return fTabUebersicht->GetListItemId(index);
+}
+
+int TVantreloMainDlg::ListItemIndexAt(const QPoint& pos) const {
+    return fTabUebersicht->ListItemIndexAt(pos);
+}
+
+// The remark-text pick list of the entry page joins here with its page.
+void TVantreloMainDlg::OnAuswahlItemClick(QWidget* Sender, QListWidgetItem* Item) {
+    if (Sender == fTabUebersicht->AuswahlFilterArt())
+        fTabUebersicht->FilterItemClick(Item);
+}
+
+// A long tap edits the line as the menu item "Eintrag bearbeiten" does.
+void TVantreloMainDlg::lvVantreloLongTap() {
+    lbMenuItemClick(fLbMenuEintragEdit);
+}
+
+void TVantreloMainDlg::lvVantreloDoubleTap() {
+    fLbMenu->show();
+    PlaceMenu();
+    UpdateMenuItems(true);
 }
 
 // --- navigation ---
@@ -564,40 +579,42 @@ int TVantreloMainDlg::OrtId() const {
 }
 
 void TVantreloMainDlg::ShowPage(QWidget* page) {
-    TabControl1->setCurrentWidget(page);
+    fTabControl1->setCurrentWidget(page);
 }
 
 void TVantreloMainDlg::ShowUebersicht() {
-    ShowPage(tabUebersicht);
+    ShowPage(fTabUebersicht);
 }
 
 void TVantreloMainDlg::ShowSelectGelaende() {
-    ShowPage(tabOrt);
+    ShowPage(fTabOrt);
 }
 
 void TVantreloMainDlg::ShowSelectPilot() {
-    ShowPage(tabPilot);
+    ShowPage(fTabPilot);
 }
 
 void TVantreloMainDlg::ShowSelectModell() {
-    ShowPage(tabModell);
+    ShowPage(fTabModell);
+}
+
+void TVantreloMainDlg::ShowExportPage() {
+    ShowPage(fTabExport);
 }
 
 void TVantreloMainDlg::EditFtpZugangsdaten(int OrtId, bool AllowChange) {
     Q_UNUSED(AllowChange);
     fSelectedFtpOrt = OrtId;
-    ShowPage(tabFTPZugangsdaten);
+    ShowPage(fTabFTPZugangsdaten);
 }
 
+// Only the entry page's entry changes: a running timed entry stays as it is.
 void TVantreloMainDlg::mnuEintragEditierenClick() {
-    const int id = SelectedEintragId();
-    TVantreloEintragPtr eintrag = id >= 0 ? fVantrelo->GetEintrag(id) : nullptr;
-    if (!eintrag) {
+    if (!fTabEintrag->OpenEntry(fTabUebersicht->SelectedEintragId())) {
         ShowMessageToast(TranslateText(QStringLiteral("keinen Eintrag gefunden")));
         return;
     }
-    fEintrag = eintrag;
-    ShowPage(tabEintrag);
+    ShowPage(fTabEintrag);
 }
 
 void TVantreloMainDlg::StartErstEinrichtungDelayed() {
@@ -614,8 +631,8 @@ void TVantreloMainDlg::StartErstEinrichtung() {
 void TVantreloMainDlg::UpdateScanButton() {
     // The desktop build has no camera the scanner could use.
     const bool canUseScanner = false;
-    QWidget* page = TabControl1->currentWidget();
-    fScanQRAction->setVisible(canUseScanner && page != tabQRScanner && page != tabExport && page != tabImport &&
+    QWidget* page = fTabControl1->currentWidget();
+    fScanQRAction->setVisible(canUseScanner && page != fTabQRScanner && page != fTabExport && page != fTabImport &&
                               !IsTimerRunning());
 }
 
@@ -626,28 +643,29 @@ void TVantreloMainDlg::btMenuClick() {
         ShowMessageToast(QStringLiteral("Timer ist noch aktiv!"));
         return;
     }
-    lbMenu->setVisible(!lbMenu->isVisible());
-    if (lbMenu->isVisible())
+    fLbMenu->setVisible(!fLbMenu->isVisible());
+    if (fLbMenu->isVisible())
         PlaceMenu();
     UpdateMenuItems(false);
 }
 
 void TVantreloMainDlg::UpdateMenuItems(bool reduced) {
-    if (!lbMenu->isVisible())
+    if (!fLbMenu->isVisible())
         return;
-    for (QPushButton* item : lbMenu->Items()) item->setVisible(!reduced);
-    for (const char* hidden : {"lbMnuEintragNew", "lbMenuEintragLoeschen", "lbMenuEintragAbmelden"})
-        lbMenu->findChild<QPushButton*>(QLatin1String(hidden))->hide();
-    for (const char* shown : {"lbMenuEintragEdit", "lbMenuZurueck"})
-        lbMenu->findChild<QPushButton*>(QLatin1String(shown))->show();
-    lbMenu->Relayout();
-    lbMenu->raise();
+    for (QPushButton* item : fLbMenu->Items()) item->setVisible(!reduced);
+    for (QPushButton* hidden : {fLbMnuEintragNew, fLbMenuEintragLoeschen, fLbMenuEintragAbmelden}) hidden->hide();
+    for (QPushButton* shown : {fLbMenuEintragEdit, fLbMenuZurueck}) shown->show();
+    fLbMenu->Relayout();
+    fLbMenu->raise();
 }
 
+// Below the tool bar, as wide as its texts need and as tall as the window
+// allows; the rest of the items scrolls.
 void TVantreloMainDlg::PlaceMenu() {
-    const int top = ToolBar1->geometry().bottom() + 1;
-    lbMenu->setGeometry(8, top, qMin(width() - 16, 300), lbMenu->sizeHint().height());
-    lbMenu->raise();
+    const int top = fToolBar1->geometry().bottom() + 1;
+    const int width = qMin(qMax(fLbMenu->sizeHint().width(), kMenuWidth), this->width() - 2 * kMenuMargin);
+    fLbMenu->Place(QPoint(kMenuMargin, top), width, height() - top - kMenuMargin);
+    fLbMenu->raise();
 }
 
 QString TVantreloMainDlg::DroneMapLink(TAppLanguage language) {
@@ -667,83 +685,42 @@ QString TVantreloMainDlg::DatenschutzLink() {
 }
 
 void TVantreloMainDlg::lbMenuItemClick(QPushButton* item) {
-    const QString name = item->objectName();
-    if (name == QLatin1String("lbMenuGelaende")) {
-        ShowSelectGelaende();
-    } else if (name == QLatin1String("lbMenuPiloten")) {
-        ShowSelectPilot();
-    } else if (name == QLatin1String("lbMenuModell")) {
-        ShowSelectModell();
-    } else if (name == QLatin1String("lbMenuEintragEdit")) {
-        mnuEintragEditierenClick();
-    } else if (name == QLatin1String("lbMenuImportXML")) {
-        fImportParams.Init();
-        fImportParams.UseFtp = ftp_More;
-        ShowPage(tabImport);
-    } else if (name == QLatin1String("lbMenueFtpZugangsdaten")) {
-        if (fVantrelo->HatAktivenGastzugang())
-            fSelectedFtpOrt = -2;
-        else if (fVantrelo->HatStandardFTPDaten())
-            fSelectedFtpOrt = -1;
-        else
-            fSelectedFtpOrt = GetSelectedOrtId();
-        EditFtpZugangsdaten(fSelectedFtpOrt, true);
-    } else if (name == QLatin1String("lbMenuAppEinstellungen")) {
-        ShowPage(tabAppEinstellungen);
-    } else if (name == QLatin1String("lbMenuAssis")) {
-        lbMenu->hide();
-        StartErstEinrichtungDelayed();
-    } else if (name == QLatin1String("lbMenuDrohnenKarte")) {
-        OpenExternal(DroneMapLink(GetSprachmanager().Language()), false);
-    } else if (name == QLatin1String("lbMenuDeleteData")) {
-        ShowPage(tabClean);
-    } else if (name == QLatin1String("lbMenuLinkDatenschutz")) {
-        OpenExternal(DatenschutzLink(), false);
-    } else if (name == QLatin1String("lbMenuLizenzInfo")) {
-        ShowPage(tabLizenzInfo);
-    } else if (name == QLatin1String("lbMenuZurueck")) {
-        ShowUebersicht();
-    }
-    lbMenu->hide();
+    fLbMenu->RunAction(item);
+    fLbMenu->hide();
 }
 
 // --- page change and back ---
 
 void TVantreloMainDlg::TabControl1Change() {
+    TPage* previous = fPreviousPage;
+    TPage* page = ActivePage();
+    fPreviousPage = page;
     if (!fIsInit)
         return;
-    QWidget* page = TabControl1->currentWidget();
-    const bool overview = page == tabUebersicht;
+    const bool overview = page == fTabUebersicht;
     UpdateScanButton();
-    tabExport->lbExportInfo()->setText(TranslateText(QStringLiteral("Info:")));
+    fTabExport->ResetExportInfo();
     fBackButtonAction->setVisible(!overview);
-    ExpanderAuswahl->setVisible(overview);
+    fExpanderAuswahl->setVisible(overview);
     if (fKeyboardHandler)
-        fKeyboardHandler->SetLock(overview || page == tabBemerkungstexte);
-
-    if (page == tabQRScanner) {
-        tabQRScanner->lbScanStatus()->setText(QStringLiteral("Starte Scanner, bitte warten..."));
-    }
-    // Drawing a signature must not move the page.
-    if (page == tabUnterschrift)
+        fKeyboardHandler->SetLock(page->LocksKeyboardHandler());
+    if (previous && previous != page)
+        previous->PageLeft();
+    // Drawing a signature must not move the page; the overview restores it.
+    if (page == fTabUnterschrift)
         SetTouchScrolling(false);
-    if (page == tabClean)
-        tabClean->DateEditDelete()->setDate(DateOf(GetAufbewahrungsBeginn()).addDays(-1));
     if (overview) {
         fSelectedFtpOrt = -1;
         SetTouchScrolling(true);
-        auto* modes = findChild<QTabWidget*>(QStringLiteral("tabControlEingabeMode"));
-        auto* timerTab = findChild<QWidget*>(QStringLiteral("tabModeTimer"));
-        if (IsTimerRunning() && modes && timerTab)
-            modes->setCurrentWidget(timerTab);
     }
+    page->PageEntered();
 }
 
 void TVantreloMainDlg::btZurueckClick() {
-    if (TabControl1->currentWidget() == tabEintrag && fEintrag && fEintrag->ID() == -1)
-        fEintrag.reset();
+    if (fTabControl1->currentWidget() == fTabEintrag)
+        fTabEintrag->DropUnsavedEntry();
     ShowUebersicht();
-    lbMenu->hide();
+    fLbMenu->hide();
 }
 
 bool TVantreloMainDlg::IsOnScreenKeyboardVisible() const {
@@ -751,8 +728,6 @@ bool TVantreloMainDlg::IsOnScreenKeyboardVisible() const {
 }
 
 bool TVantreloMainDlg::FormKeyUp(int key) {
-    if (key != kBackKeyCode && key != Qt::Key_Escape)
-        return false;
     if (IsOnScreenKeyboardVisible()) {
         // The key closes the keyboard and does nothing else.
         QGuiApplication::inputMethod()->hide();
@@ -760,12 +735,11 @@ bool TVantreloMainDlg::FormKeyUp(int key) {
             fKeyboardHandler->KeyboardHidden();
         return true;
     }
-    if (TabControl1->currentWidget() != tabUebersicht) {
+    if (fTabControl1->currentWidget() != fTabUebersicht) {
         btZurueckClick();
         return true;
     }
-    auto* flugleiter = findChild<QAbstractButton*>(QStringLiteral("cbTimerFlugleiter"));
-    if (key == kBackKeyCode && IsTimerRunning() && flugleiter && flugleiter->isChecked()) {
+    if (key == kBackKeyCode && IsTimerRunning() && fTabUebersicht->tabModeTimer()->RunsForFlightDirector()) {
         Prompter()->message(TranslateText(
             QStringLiteral("Timer für Flugleitertätigkeit läuft noch, bitte stoppen Sie zuerst den Timer!")));
         return true;
@@ -774,11 +748,28 @@ bool TVantreloMainDlg::FormKeyUp(int key) {
 }
 
 // The key reaches the window whichever of its controls has the focus, also
-// an input field that would keep it for itself.
+// an input field that would keep it for itself. Only a key that went down
+// in this window counts: the release of a key that closed a message box
+// must not also leave the page.
 bool TVantreloMainDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this && FormKeyUp(static_cast<QKeyEvent*>(event)->key()))
-        return true;
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (!keyEvent || !watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool backKey = key->key() == kBackKeyCode || key->key() == Qt::Key_Escape;
+    const bool here = static_cast<QWidget*>(watched)->window() == this;
+    if (!backKey || key->isAutoRepeat())
+        return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        fBackKeyPressed =
+            here && !QApplication::activeModalWidget() && !QApplication::activePopupWidget() ? key->key() : 0;
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (here && fBackKeyPressed == key->key()) {
+        fBackKeyPressed = 0;
+        if (FormKeyUp(key->key()))
+            return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -789,30 +780,29 @@ void TVantreloMainDlg::SetTouchScrolling(bool on) {
         return;
     fTouchScrolling = on;
     if (on)
-        QScroller::grabGesture(VertScrollBox1->viewport(), QScroller::TouchGesture);
+        QScroller::grabGesture(fVertScrollBox1->viewport(), QScroller::TouchGesture);
     else
-        QScroller::ungrabGesture(VertScrollBox1->viewport());
+        QScroller::ungrabGesture(fVertScrollBox1->viewport());
 }
 
 void TVantreloMainDlg::ExpanderAuswahlClick() {
-    ExpanderAuswahl->Toggle();
+    fExpanderAuswahl->Toggle();
 }
 
 void TVantreloMainDlg::ExpanderExportEintraegeClick() {
-    tabExport->ExpanderExportEintraege()->Toggle();
+    fTabExport->ExpanderExportEintraegeClick();
 }
 
 void TVantreloMainDlg::ExpanderAuswahlExpandedChanged() {
     if (fIsInit)
-        fVantrelo->setShowAuswahl(ExpanderAuswahl->IsExpanded());
+        fVantrelo->setShowAuswahl(fExpanderAuswahl->IsExpanded());
 }
 
 void TVantreloMainDlg::AdjustLayout() {
-    CheckDeviceMargins(lbMenu);
-    CheckDeviceMargins(VertScrollBox1);
-    QWidget* area = tabUnterschrift->rtUnterschrift();
-    area->setFixedHeight(qMax(1, area->width() / 3));
-    if (lbMenu->isVisible())
+    CheckDeviceMargins(fLbMenu);
+    CheckDeviceMargins(fVertScrollBox1);
+    fTabUnterschrift->AdjustLayout();
+    if (fLbMenu->isVisible())
         PlaceMenu();
 }
 
@@ -836,20 +826,16 @@ void TVantreloMainDlg::FormDestroy() {
     // Deleting the pages makes the page stack report page changes; none
     // of them may reach controls that are already gone.
     fIsInit = false;
-    TabControl1->disconnect(this);
-    Timer1->stop();
+    fTabControl1->disconnect(this);
+    fTabUebersicht->tabModeTimer()->Timer1()->stop();
     // The keyboard handler listens to focus changes, which the destruction
     // of the controls still sends: it goes before them.
     delete fKeyboardHandler;
     fKeyboardHandler = nullptr;
     // The pick-list manager goes while the controls it points to still exist.
     delete fAuswahlManager;
-    fEintrag.reset();
+    // The entries the pages hold go before the central object.
+    fTabEintrag->SetEintrag(nullptr);
+    fTabUebersicht->tabModeTimer()->SetRunningEntry(nullptr);
     fVantrelo.reset();
-}
-
-// --- the overview's selection ---
-
-int TVantreloMainDlg::SelectedEintragId() const {
-    return GetListItemId(tabUebersicht->lvVantrelo()->currentIndex().row());
 }

@@ -1,9 +1,15 @@
 #pragma once
-// The program's one window. Its creation builds everything else: the
-// central object, the language, the frame with its pages and menu; without
-// a usable database it covers itself with a panel that only lets the user
-// close the program. With a batch switch on the command line it does the
-// batch work while it is created and asks to end, never to be shown.
+// The program's one window. It composes the frame (tool bar, scroll area,
+// page stack, menu), owns the central object and the pages, and does the
+// navigation between the pages. Each page does its own work; what one page
+// or the start-up needs of another goes through the short forwards below,
+// so no page knows another page's class.
+//
+// Its creation builds everything else: the central object, the language,
+// the frame with its pages and menu; without a usable database it covers
+// itself with a panel that only lets the user close the program. With a
+// batch switch on the command line it does the batch work while it is
+// created and asks to end, never to be shown.
 
 #include <QImage>
 #include <QMainWindow>
@@ -16,6 +22,7 @@
 #include "VantreloEintrag.h"
 
 class QAction;
+class QListWidgetItem;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -40,14 +47,21 @@ class TModellPage;
 class TOrt;
 class TOrtPage;
 class TOverviewPage;
+class TPage;
 class TPilot;
 class TPilotPage;
 class TQRScannerPage;
+class TSubAuswahlManager;
 class TUnterschriftPage;
 class TVantrelo;
+struct TOverviewRow;
 
 // The single-instance lock's name.
 inline constexpr const char* kVantreloMutexGuid = "{3AA7D430-A778-4D7D-A653-802D9A4694B6}";
+
+// The timer button SetTimerButtons enables: Start for the idle state, Stop
+// while a timed entry runs.
+enum class TTimerButton { btTimeStart, btTimeStop };
 
 class TVantreloMainDlg : public QMainWindow {
     Q_OBJECT
@@ -58,16 +72,21 @@ public:
                               QWidget* parent = nullptr);
     ~TVantreloMainDlg() override;
 
+    // The central object; none only while the window is being made.
     TVantrelo* Vantrelo() const { return fVantrelo.get(); }
-    QStackedWidget* Pages() const { return TabControl1; }
-    TOverviewPage* OverviewPage() const { return tabUebersicht; }
+    QStackedWidget* Pages() const { return fTabControl1; }
+    TPage* ActivePage() const;
+    TOverviewPage* OverviewPage() const { return fTabUebersicht; }
     // The no-database panel; none while the database is usable.
     TDatabaseErrorPanel* NoDatabasePanel() const { return fNoDatabasePanel; }
     // The selection strip; its controls go into its content.
-    TExpander* AuswahlExpander() const { return ExpanderAuswahl; }
-    QToolBar* ToolBar() const { return ToolBar1; }
-    QScrollArea* ScrollBox() const { return VertScrollBox1; }
+    TExpander* AuswahlExpander() const { return fExpanderAuswahl; }
+    QToolBar* ToolBar() const { return fToolBar1; }
+    QScrollArea* ScrollBox() const { return fVertScrollBox1; }
     TKeyboardHandler* KeyboardHandler() const { return fKeyboardHandler; }
+    // The pick-list manager; none once the window is being destroyed.
+    TSubAuswahlManager* AuswahlManager() const;
+    TMenuList* MenuList() const { return fLbMenu; }
     // The scroll area follows a swiping finger (off on the signature page).
     bool TouchScrolling() const { return fTouchScrolling; }
     // The page object with that page name (objectName); none for others.
@@ -77,7 +96,8 @@ public:
     // second instance, or a batch run done); the run's exit status.
     bool TerminationRequested() const { return fTerminationRequested; }
     int ExitCode() const { return fExitCode; }
-    // The database is usable and the creation went through.
+    // The database is usable and the stored settings are in the controls:
+    // from now on change handlers store what the user changes.
     bool IsInit() const { return fIsInit; }
 
     // Id of the site page's site; -1 when there is none.
@@ -91,24 +111,41 @@ public:
     // wizard offer. Runs once, just after the window is first shown.
     void FormShow();
 
-    // The current entry: the one on the entry page or the running timed entry.
-    TVantreloEintragPtr CurrentEintrag() const { return fEintrag; }
-    void SetCurrentEintrag(TVantreloEintragPtr eintrag) { fEintrag = std::move(eintrag); }
-
-    // Timed entries: the 500 ms tick runs while a timed entry runs.
-    bool IsTimerRunning() const;
-    QTimer* Timer() const { return Timer1; }
-    // The running entry is shown as running again and the tick starts.
-    void ShowTimerStart();
-    // The id of an entry of today named in "LastStart.txt"; else -1, and
-    // the file is gone.
-    int GetLaufenderEintragId();
-    // Deletes "LastStart.txt" when it exists; a failure is ignored.
-    void DeleteLastStartFile();
-
+    // The entry page's entry.
+    TVantreloEintragPtr CurrentEintrag() const;
+    void SetCurrentEintrag(TVantreloEintragPtr eintrag);
     // The signature of pilot (the pilot selected in the strip when none)
     // into the entry, when the pilot has signed.
     void CopyPilotUnterschrift(TVantreloEintrag& eintrag, TPilot* pilot);
+
+    // Timed entries, kept by the overview's timer tab.
+    TVantreloEintragPtr RunningEntry() const;
+    bool IsTimerRunning() const;
+    // The 500 ms tick of a running timed entry.
+    QTimer* Timer() const;
+    void ShowTimerStart();
+    void SetTimerButtons(TTimerButton Button);
+    int GetLaufenderEintragId();
+    void DeleteLastStartFile();
+
+    // The overview's list and selection strip.
+    void RefreshEintragListe(TDateTime von, TDateTime bis);
+    void RefreshListDataset();
+    // The site, pilot and model pickers of the strip and the server-access
+    // page's site picker refilled, each on the last used item.
+    void FillAuswahlCombos();
+    TOrt* GetSelectedOrt() const;
+    int GetSelectedOrtId() const;
+    TPilot* GetSelectedPilot() const;
+    TFlugmodell* GetSelectedModell() const;
+    const TOverviewRow* GetListItemByIndex(int index) const;
+    int GetListItemId(int index) const;
+    int ListItemIndexAt(const QPoint& pos) const;
+    // A tap on an item of a pick list, routed to the page of its sender.
+    void OnAuswahlItemClick(QWidget* Sender, QListWidgetItem* Item);
+    // The gestures of the overview's list that lead into the menu.
+    void lvVantreloLongTap();
+    void lvVantreloDoubleTap();
 
     // Navigation.
     void ShowPage(QWidget* page);
@@ -116,6 +153,7 @@ public:
     void ShowSelectGelaende();
     void ShowSelectPilot();
     void ShowSelectModell();
+    void ShowExportPage();
     // The server-access page for the account of OrtId (-2 guest access, -1 standard).
     void EditFtpZugangsdaten(int OrtId, bool AllowChange);
     // The selected overview row opens on the entry page.
@@ -129,7 +167,6 @@ public:
     void btMenuClick();
     void UpdateMenuItems(bool reduced);
     void lbMenuItemClick(QPushButton* item);
-    TMenuList* MenuList() const { return lbMenu; }
     // The national drone-map portal that fits the language.
     static QString DroneMapLink(TAppLanguage language);
     static QString DatenschutzLink();
@@ -142,56 +179,9 @@ public:
     void ExpanderAuswahlExpandedChanged();
     void AdjustLayout();
 
-    // [overview section: public members]
-    // The overview's list filter; cleared at creation and never stored.
-    struct TFilterRec {
-        bool Ort = false;
-        bool Pilot = false;
-        bool AktivePiloten = false;
-        void Init() { Ort = Pilot = AktivePiloten = false; }
-        bool hasFilter() const { return Ort || Pilot || AktivePiloten; }
-    };
-    // Wires the overview's controls to the window, moves the selection
-    // strip into ExpanderAuswahl and makes the pick-list manager. Runs once
-    // the pages exist; calling it again changes nothing.
-    void InitOverview();
-    // With a database: both period edits to today, today's entries listed,
-    // and the installation id shown ("Export ID:").
-    void ShowOverviewStart();
-    // Lists the entries of von's day, or of the days von to bis when bis
-    // lies after von, under the filters that are on.
-    void RefreshEintragListe(TDateTime von, TDateTime bis);
-    // The list read anew after a save (the selected line stays selected).
-    void RefreshListDataset();
-    // Site, server-site, pilot and model pickers refilled, each on the last
-    // used item.
-    void FillAuswahlCombos();
-    // The objects selected in the selection strip; none when nothing is.
-    TOrt* GetSelectedOrt() const;
-    int GetSelectedOrtId() const;
-    TPilot* GetSelectedPilot() const;
-    TFlugmodell* GetSelectedModell() const;
-    // Items of the overview list, header items included; none / -1 outside.
-    const struct TOverviewRow* GetListItemByIndex(int index) const;
-    // The entry id of the item; -1 for a header or no item.
-    int GetListItemId(int index) const;
-    // The item under a point of the list (lvVantrelo coordinates); -1 when none.
-    int ListItemIndexAt(const QPoint& pos) const;
-    const TFilterRec& Filter() const { return fFilter; }
-    class TSubAuswahlManager* AuswahlManager() const;
-    // Handlers of the overview's controls.
-    void btHeuteClick();
-    void deVonDatumChange();
-    void deBisDatumChange();
-    void btExportAuswahlClick();
-    void AuswahlFilterArtClick();
-    void OnAuswahlItemClick(QWidget* Sender, class QListWidgetItem* Item);
-    void cbGelaendeChange();
-    void cbPilotChange();
-    void cbModellChange();
-    void lvVantreloLongTap();
-    void lvVantreloDoubleTap();
-    void lvVantreloMouseDown(const QPoint& pos);
+    // The size the window opens at: about 480 x 800, never narrower than
+    // the widest page needs and never larger than the screen's available area.
+    QSize StartSize() const;
 
 signals:
     // The first-run wizard was asked for.
@@ -214,13 +204,11 @@ private:
     void CreateMenu();
     void CreatePages();
     void ApplyStoredLanguage();
+    void ShowDeclarationTexts();
     void ShowNoDatabasePanel();
     void RunCommandLine();
-    int RunBatchExport(const struct TBatchCommand& command);
-    int RunBatchFtpImport(const struct TBatchCommand& command);
     void FinishRun(int exitCode);
-    void ResumeLaufenderEintrag(int id);
-    void Timer1Timer();
+    void ResumeRunningEntry(int id);
     // The hardware back key; true when it was used here.
     bool FormKeyUp(int key);
     bool IsOnScreenKeyboardVisible() const;
@@ -228,68 +216,67 @@ private:
     void SetTouchScrolling(bool on);
     // The wizard after a short delay, unless the window is gone by then.
     void StartErstEinrichtungDelayed();
-    // The entry id of the overview's selected list row; -1 for none.
-    int SelectedEintragId() const;
 
     QStringList fArguments;
     bool fTerminationRequested = false;
     int fExitCode = 0;
     bool fShown = false;
     bool fTouchScrolling = false;
+    // The back key that went down in this window while no dialog was open;
+    // only its release acts.
+    int fBackKeyPressed = 0;
 
-    QToolBar* ToolBar1 = nullptr;
-    QToolButton* btMenu = nullptr;
-    QWidget* LayoutBackButton = nullptr;
-    QToolButton* btZurueck = nullptr;
-    QToolButton* btScanQR = nullptr;
+    QToolBar* fToolBar1 = nullptr;
+    QToolButton* fBtMenu = nullptr;
+    QWidget* fLayoutBackButton = nullptr;
+    QToolButton* fBtZurueck = nullptr;
+    QToolButton* fBtScanQR = nullptr;
     // A tool bar shows or hides its widgets through their actions.
     QAction* fBackButtonAction = nullptr;
     QAction* fScanQRAction = nullptr;
-    QScrollArea* VertScrollBox1 = nullptr;
-    QWidget* LayoutMain = nullptr;
-    QWidget* LayoutErfassung = nullptr;
-    TExpander* ExpanderAuswahl = nullptr;
-    QWidget* LayoutNeueImportDaten = nullptr;
-    QStackedWidget* TabControl1 = nullptr;
-    TMenuList* lbMenu = nullptr;
-    QTimer* Timer1 = nullptr;
+    QScrollArea* fVertScrollBox1 = nullptr;
+    QWidget* fLayoutMain = nullptr;
+    QWidget* fLayoutErfassung = nullptr;
+    TExpander* fExpanderAuswahl = nullptr;
+    QWidget* fLayoutNeueImportDaten = nullptr;
+    QStackedWidget* fTabControl1 = nullptr;
+    TPage* fPreviousPage = nullptr;
 
-    TOverviewPage* tabUebersicht = nullptr;
-    TEintragPage* tabEintrag = nullptr;
-    TOrtPage* tabOrt = nullptr;
-    TPilotPage* tabPilot = nullptr;
-    TModellPage* tabModell = nullptr;
-    TUnterschriftPage* tabUnterschrift = nullptr;
-    TExportPage* tabExport = nullptr;
-    TImportPage* tabImport = nullptr;
-    TLizenzInfoPage* tabLizenzInfo = nullptr;
-    TFTPZugangsdatenPage* tabFTPZugangsdaten = nullptr;
-    TQRScannerPage* tabQRScanner = nullptr;
-    TFtpQrCodePage* tabFtpQrCode = nullptr;
-    TAppEinstellungenPage* tabAppEinstellungen = nullptr;
-    TBemerkungstextePage* tabBemerkungstexte = nullptr;
-    TCleanPage* tabClean = nullptr;
+    TMenuList* fLbMenu = nullptr;
+    QPushButton* fLbMnuEintragNew = nullptr;
+    QPushButton* fLbMenuEintragLoeschen = nullptr;
+    QPushButton* fLbMenuEintragAbmelden = nullptr;
+    QPushButton* fLbMenuEintragEdit = nullptr;
+    QPushButton* fLbMenuZurueck = nullptr;
+
+    TOverviewPage* fTabUebersicht = nullptr;
+    TEintragPage* fTabEintrag = nullptr;
+    TOrtPage* fTabOrt = nullptr;
+    TPilotPage* fTabPilot = nullptr;
+    TModellPage* fTabModell = nullptr;
+    TUnterschriftPage* fTabUnterschrift = nullptr;
+    TExportPage* fTabExport = nullptr;
+    TImportPage* fTabImport = nullptr;
+    TLizenzInfoPage* fTabLizenzInfo = nullptr;
+    TFTPZugangsdatenPage* fTabFTPZugangsdaten = nullptr;
+    TQRScannerPage* fTabQRScanner = nullptr;
+    TFtpQrCodePage* fTabFtpQrCode = nullptr;
+    TAppEinstellungenPage* fTabAppEinstellungen = nullptr;
+    TBemerkungstextePage* fTabBemerkungstexte = nullptr;
+    TCleanPage* fTabClean = nullptr;
     TDatabaseErrorPanel* fNoDatabasePanel = nullptr;
 
     std::unique_ptr<TVantrelo> fVantrelo;
     TKeyboardHandler* fKeyboardHandler = nullptr;
+    // A child of the window; FormDestroy may delete it earlier.
+    QPointer<TSubAuswahlManager> fAuswahlManager;
     bool fIsInit = false;
     TImportParams fImportParams;
     QString fQrTextFileName;
     int fSelectedFtpOrt = -1;
     QImage fFtpQrCode;
-    TVantreloEintragPtr fEintrag;
     TOrt* fOrtObj = nullptr;
     TFlugmodell* fModellObj = nullptr;
     TPilot* fPilotObj = nullptr;
     bool fHasChangedExport = false;
-
-    // [overview section: private members]
-    // The period of the two date edits.
-    void RefreshEintragListeZeitraum();
-    TDateTime ZeitraumVonEdit() const;
-    TDateTime ZeitraumBisEdit() const;
-    TFilterRec fFilter;
-    // A child of the window; FormDestroy may delete it earlier.
-    QPointer<class TSubAuswahlManager> fAuswahlManager;
 };

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "InstallExportServices.h"
 #include "MutexLib.h"
+#include "SmallFilesystem.h"
 #include "TestSupport.h"
 #include "VantreloMain.h"
 #include "VantreloObjects.h"
@@ -53,9 +55,12 @@ protected:
             ASSERT_TRUE(vantrelo.SaveEintrag(eintrag, false));
         }
     }
-    TRun run(const QStringList& arguments, int timeoutMs = 30000) {
+    TRun run(const QStringList& arguments, int timeoutMs = 30000, const QString& workingDir = QString()) {
+        return runIn(workingDir.isEmpty() ? dir() : workingDir, arguments, timeoutMs);
+    }
+    TRun runIn(const QString& folder, const QStringList& arguments, int timeoutMs = 30000) {
         QProcess process;
-        process.setWorkingDirectory(dir());
+        process.setWorkingDirectory(folder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VANTRELO_LOCK_DIR"), path(QStringLiteral("locks")));
@@ -73,6 +78,134 @@ protected:
     }
     QStringList exported() const { return QDir(path(QStringLiteral("Export"))).entryList(QDir::Files); }
 };
+
+// "-ftpimport" with the standard account of a server that does not answer:
+// the download fails (its protocol goes to standard error) and the files
+// waiting in the import folder are imported. The run ends with 0 only when
+// something was stored.
+class BatchFtpImportTest : public BatchRunTest {
+protected:
+    void SetUp() override {
+        BatchRunTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(other.isValid());
+        InstallExportServices();
+    }
+    // The installation in folder gets a standard account on a closed port.
+    static void addDeadServerAccount(const QString& folder) {
+        TVantrelo vantrelo(folder);
+        TFTPRec account;
+        account.HostName = QStringLiteral("127.0.0.1");
+        account.UserName = QStringLiteral("verein");
+        account.Password = QStringLiteral("geheim");
+        account.Port = QStringLiteral("1");
+        account.OrtId = -1;
+        ASSERT_TRUE(vantrelo.SaveFtpDaten(account));
+    }
+    // A file another installation exported: two lines of "Meier, Bea" in
+    // May 2026 (VTD), or its pilots (VTS); its path.
+    QString otherInstallationsFile(bool stammdaten) {
+        TVantrelo vantrelo(other.path());
+        if (vantrelo.ListPiloten().Count() == 0) {
+            auto* pilot = new TPilot;
+            pilot->Name = QStringLiteral("Meier");
+            pilot->VorName = QStringLiteral("Bea");
+            EXPECT_TRUE(vantrelo.SavePilot(pilot));
+            for (int d : {5, 6}) {
+                TVantreloEintrag eintrag;
+                eintrag.Pilot = QStringLiteral("Meier, Bea");
+                eintrag.Aufstiegsort = QStringLiteral("Tal");
+                eintrag.setModellbezeichnung(QStringLiteral("Motorsegler"));
+                eintrag.Start = day(2026, 5, d, 0.4);
+                eintrag.Ende = day(2026, 5, d, 0.5);
+                EXPECT_TRUE(vantrelo.SaveEintrag(eintrag, false));
+            }
+        }
+        TExportEinstRec einst;
+        einst.Init();
+        einst.vonDatum = day(2026, 5, 1);
+        einst.bisDatum = day(2026, 5, 31);
+        einst.ExXML = !stammdaten;
+        if (stammdaten)
+            einst.ExStamm = TStammArten{sa_Pilot};
+        TExportResultRec result;
+        vantrelo.DoExport(einst, result);
+        EXPECT_EQ(result.CreatedFiles.size(), 1) << result.resultStr.toStdString();
+        return result.CreatedFiles.value(0);
+    }
+    // Copies the file into the import folder of the installation in folder.
+    static void waitingInImport(const QString& file, const QString& folder) {
+        const QString importDir = QDir(folder).filePath(QStringLiteral("Import"));
+        QDir().mkpath(importDir);
+        ASSERT_TRUE(QFile::copy(file, QDir(importDir).filePath(QFileInfo(file).fileName())));
+    }
+    static int linesOfBea(const QString& folder) {
+        TVantrelo vantrelo(folder);
+        int lines = 0;
+        TDbTable* table = vantrelo.tbVantrelo();
+        for (bool more = table->first(); more; more = table->next())
+            lines += table->value(QStringLiteral("PilotenName")).toString() == QStringLiteral("Meier, Bea");
+        return lines;
+    }
+
+    QTemporaryDir other;
+};
+
+TEST_F(BatchFtpImportTest, StoredLinesEndWithZeroAndDuplicatesWithOneAndTheProtocol) {
+    addDeadServerAccount(dir());
+    const QString vtd = otherInstallationsFile(false);
+    waitingInImport(vtd, dir());
+    TRun r = run({"-ftpimport", "-monat"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(linesOfBea(dir()), 2);
+
+    // The same lines again are duplicates: nothing stored, the protocol says why.
+    waitingInImport(vtd, dir());
+    r = run({"-ftpimport", "-monat"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("Duplikate waren vorhanden und wurden nicht importiert!")))
+        << r.errors.toStdString();
+    EXPECT_EQ(linesOfBea(dir()), 2);
+}
+
+TEST_F(BatchFtpImportTest, NewMasterDataAloneIsWorkDone) {
+    addDeadServerAccount(dir());
+    waitingInImport(otherInstallationsFile(true), dir());
+    const TRun r = run({"-ftpimport"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(TVantrelo(dir()).ListPiloten().Count(), 1);
+}
+
+TEST_F(BatchFtpImportTest, AFileThatCannotBeMovedIsNothingDone) {
+    addDeadServerAccount(dir());
+    waitingInImport(otherInstallationsFile(false), dir());
+    // A file where the backup folder should be: nothing can move into it.
+    QDir(path(QStringLiteral("Import/Backup"))).removeRecursively();
+    writeFile(path(QStringLiteral("Import/Backup")), "kein Ordner");
+    const TRun r = run({"-ftpimport", "-monat"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("Fehler beim Datei verschieben: "))) << r.errors.toStdString();
+    EXPECT_EQ(linesOfBea(dir()), 0);
+}
+
+TEST_F(BatchFtpImportTest, AFullDiskIsNothingDone) {
+    TSmallFilesystem disk;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(disk, 4 * 1024 * 1024);
+    addDeadServerAccount(disk.Path());
+    waitingInImport(otherInstallationsFile(false), disk.Path());
+    disk.FillUp();
+    const TRun r = runIn(disk.Path(), {"-ftpimport", "-monat"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1) << r.errors.toStdString();
+    EXPECT_FALSE(r.errors.isEmpty());
+    QFile::remove(disk.FilePath(QStringLiteral("filler")));
+    EXPECT_EQ(linesOfBea(disk.Path()), 0);
+}
 
 TEST_F(BatchRunTest, CsvExportOfAPeriodWritesTheFileAndEndsWithZero) {
     addMayEntries();
@@ -125,6 +258,25 @@ TEST_F(BatchRunTest, RefusedRunsEndWithTwoAndSayWhy) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.errors.contains(QStringLiteral("Beenden Sie bitte nun die App!"))) << r.errors.toStdString();
     EXPECT_TRUE(exported().isEmpty());
+}
+
+// A working folder whose database opens but which takes no new file (mode
+// 555 with files of mode 666) is refused like a database that cannot be
+// opened.
+TEST_F(BatchRunTest, AWorkingFolderThatTakesNoNewFilesEndsWithTwo) {
+    TSmallFilesystem fs;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 1024 * 1024);
+    {
+        TVantrelo vantrelo(fs.Path());
+        ASSERT_TRUE(vantrelo.HasDBConnection());
+    }
+    QString why;
+    if (!fs.FreezeFolderKeepingFiles(&why))
+        GTEST_SKIP() << why.toStdString();
+    const TRun r = run({"-csv", "-monat"}, 30000, fs.Path());
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("Lese- und Schreibrechte"))) << r.errors.toStdString();
 }
 
 TEST_F(BatchRunTest, AnUnknownSwitchStartsTheWindow) {

@@ -9,8 +9,10 @@
 #include "ImportServices.h"
 #include "MailHandOff.h"
 #include "MutexLib.h"
+#include "SprachenLib.h"
 #include "TestSupport.h"
 #include "VantreloApp.h"
+#include "VantreloExporter.h"
 #include "VantreloMain.h"
 #include "WidgetPrompter.h"
 
@@ -96,14 +98,25 @@ TEST_F(VantreloAppTest, InteractiveRunsGetDialogsAndBatchRunsTheConsole) {
     EXPECT_NE(dynamic_cast<TConsolePrompter*>(Prompter().get()), nullptr);
 }
 
-TEST_F(VantreloAppTest, StartUpInstallsTheExchangeServices) {
-    SetExportServices(nullptr);
-    SetImportServices(nullptr);
-    SetMailHandOff(nullptr);
-    InstallServices();
+// Each service read back through its own scope, which also puts the test's
+// services back.
+TEST_F(VantreloAppTest, StartUpInstallsEveryService) {
+    const TScopedService<SetExportServices> exports(nullptr);
+    const TScopedService<SetImportServices> imports(nullptr);
+    const TScopedService<SetMailHandOff> mail(nullptr);
+    const TScopedService<SetLanguageMessageHandler> messages(nullptr);
+    const TScopedService<SetFormItemTranslator> items(nullptr);
+    InstallServices({QStringLiteral("vantrelo")});
+    const TScopedService<SetPrompter> prompter(nullptr);
+    EXPECT_NE(dynamic_cast<TWidgetPrompter*>(prompter.Previous().get()), nullptr);
     EXPECT_NE(ExportServices(), nullptr);
     EXPECT_NE(ImportServices(), nullptr);
-    const std::shared_ptr<IMailHandOff> handOff = SetMailHandOff(nullptr);
-    EXPECT_NE(dynamic_cast<TMailHandOff*>(handOff.get()), nullptr);
-    SetMailHandOff(handOff);
+    const TScopedService<SetMailHandOff> installedMail(nullptr);
+    EXPECT_NE(dynamic_cast<TMailHandOff*>(installedMail.Previous().get()), nullptr);
+    const TScopedService<SetLanguageMessageHandler> installedMessages(nullptr);
+    EXPECT_TRUE(installedMessages.Previous());
+    const TScopedService<SetFormItemTranslator> installedItems(nullptr);
+    EXPECT_TRUE(installedItems.Previous());
+    const TScopedService<SetExportServerClientFactory> installedServer(nullptr);
+    EXPECT_TRUE(installedServer.Previous());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -23,6 +24,32 @@ bool TSmallFilesystem::Mount(qint64 sizeBytes, QString* why) {
         return false;
     }
     fMounted = true;
+    return true;
+}
+
+bool TSmallFilesystem::FreezeFolderKeepingFiles(QString* why) {
+    if (!fMounted || !fWritableCopies.isValid()) {
+        *why = QStringLiteral("nothing mounted");
+        return false;
+    }
+    const QStringList files = QDir(fDir.path()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : files) {
+        if (!QFile::copy(FilePath(name), fWritableCopies.filePath(name))) {
+            *why = QStringLiteral("cannot copy %1").arg(name);
+            return false;
+        }
+    }
+    const auto fail = [why](const QString& what) {
+        *why = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    };
+    if (::mount("tmpfs", fDir.path().toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        return fail(QStringLiteral("cannot remount read-only"));
+    for (const QString& name : files) {
+        if (::mount(fWritableCopies.filePath(name).toLocal8Bit().constData(), FilePath(name).toLocal8Bit().constData(),
+                    nullptr, MS_BIND, nullptr) != 0)
+            return fail(QStringLiteral("cannot bind %1").arg(name));
+    }
     return true;
 }
 

@@ -20,9 +20,17 @@ public:
     QString FilePath(const QString& name) const { return fDir.filePath(name); }
     // Fills what is left with one file, so the next write fails.
     void FillUp(const QString& name = QStringLiteral("filler"));
+    // Makes the folder itself refuse new files while every file already in
+    // it stays writable: what a folder of mode 555 holding files of mode
+    // 666 is to anyone but root (and the tests run as root, whom permission
+    // bits do not stop). The file system is remounted read-only and each
+    // file is covered by a writable copy bound over it. False with the
+    // reason in *why.
+    bool FreezeFolderKeepingFiles(QString* why);
 
 private:
     QTemporaryDir fDir;
+    QTemporaryDir fWritableCopies;
     bool fMounted = false;
 };
 

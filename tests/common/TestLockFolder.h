@@ -1,7 +1,7 @@
 #pragma once
 // Gives this run of a test program a single-instance lock folder of its
 // own (VANTRELO_LOCK_DIR), so parallel runs and a running program never
-// meet. Call before the first lock is taken, e.g. from a static initialiser.
+// meet. Every test program calls it first thing in its main().
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,11 +8,11 @@ void TempDirTest::SetUp() {
     m_oldDir = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
     m_prompter = std::make_shared<TRecordingPrompter>();
-    SetPrompter(m_prompter);
+    m_prompterScope.emplace(m_prompter);
 }
 
 void TempDirTest::TearDown() {
-    SetPrompter(std::make_shared<TRecordingPrompter>());
+    m_prompterScope.reset();
     QDir::setCurrent(m_oldDir);
 }
 

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "Prompter.h"
+#include "ScopedService.h"
 
 // Runs each test in a fresh empty current directory and restores the old one.
 class TempDirTest : public ::testing::Test {
@@ -23,6 +25,7 @@ private:
     QTemporaryDir m_dir;
     QString m_oldDir;
     std::shared_ptr<TRecordingPrompter> m_prompter;
+    std::optional<TScopedService<SetPrompter>> m_prompterScope;
 };
 
 // Writes bytes to a file, creating folders on the way.

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringEncoder>
+#include <tuple>
 
 #include "IniFile.h"
+#include "SmallFilesystem.h"
 #include "TestSupport.h"
 #include "VantreloObjects.h"
 
@@ -113,4 +116,172 @@ TEST_F(CentralObjectTest, WithoutDatabaseNothingIsCreated) {
         EXPECT_TRUE(v.AppGuid().isEmpty());
     }
     EXPECT_EQ(QDir(dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Vantrelo.db"});
+}
+
+TEST_F(CentralObjectTest, ASettingsFileInUtf16KeepsItsInstallationId) {
+    const QString guid = QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301");
+    const QString text =
+        QStringLiteral("[Global]\r\nFirstRun=0\r\nAppGuid=") + guid + QStringLiteral("\r\nSprache=1\r\n");
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+        writeFile(path("Vantrelo.ini"), encoder.encode(text));
+        TVantrelo v;
+        EXPECT_EQ(v.AppGuid(), guid);
+        EXPECT_EQ(v.Sprache(), 1);
+    }
+}
+
+// An id that is no GUID would end up in every export name; it is replaced.
+TEST_F(CentralObjectTest, AnIdThatIsNoGuidIsMadeAnew) {
+    const QString valid = QStringLiteral("3f2504e0-4f89-11d3-9a0c-0305e82c3301");
+    struct Case {
+        QByteArray stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        {valid.toLatin1(), true},
+        {"931A8AC9-44EC-4C3B-9D1E-6C0A5B7E2F10", true},
+        {QByteArray("931A8AC9-44EC-4C3B-9D1E-6C0A5B7E2F1\x01", 36), false},
+        {QByteArray("931A8AC9\0"
+                    "44EC-4C3B-9D1E-6C0A5B7E2F10",
+                    36),
+         false},
+        {"{931A8AC9-44EC-4C3B-9D1E-6C0A5B7E2F10}", false},
+        {"931A8AC944EC4C3B9D1E6C0A5B7E2F10", false},
+        {"keine Kennung", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        writeFile(path("Vantrelo.ini"), "[Global]\r\nFirstRun=0\r\nAppGuid=" + c.stored + "\r\n");
+        QString id;
+        {
+            TVantrelo v;
+            id = v.AppGuid();
+        }
+        const QString stored = QString::fromUtf8(c.stored);
+        if (c.kept) {
+            EXPECT_EQ(id, stored);
+            continue;
+        }
+        EXPECT_NE(id, stored);
+        EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$").match(id).hasMatch())
+            << id.toStdString();
+        EXPECT_EQ(TIniFile(path("Vantrelo.ini")).ReadString("Global", "AppGuid", ""), id);
+    }
+}
+
+// Every key in the spelling and section of the file format reads into the
+// value it stands for.
+TEST_F(CentralObjectTest, EveryKeyOfTheFileIsRead) {
+    writeFile(path("Vantrelo.ini"),
+              "[Global]\r\nLastPilot=4\r\nLastModell=5\r\nLastOrt=6\r\nLastAuswahlExpanded=0\r\n"
+              "AppGuid=3F2504E0-4F89-11D3-9A0C-0305E82C3301\r\nShowTimerMode=1\r\nShowDlgByNewFlugleiter=1\r\n"
+              "ExportOrderByFlugleiter=1\r\nAutomatischerFtpUpload=1\r\nSprache=5\r\nLtEintragModellBez=Cub\r\n"
+              "LtEintragModellCodes=1, 3\r\nLtEintragMotorCodes=2\r\nLtEintragGKlasse=4\r\nLtEintragFreq=7\r\n"
+              "LtEintragKanal=K9\r\nPrintModellbezeichnung=1\r\nFirstRun=0\r\n\r\n"
+              "[ExportSettings]\r\nXML=0\r\nPDF=1\r\nCSV=1\r\nZIP=1\r\nEmailAn=an@x.de\r\nEmailCC=cc@x.de\r\n");
+    TVantrelo v;
+    const TIniValuesRec& i = v.IniValues();
+    EXPECT_EQ(std::tuple(i.Pilot, i.Modell, i.Ort, i.AuswahlExpand), std::tuple(4, 5, 6, false));
+    EXPECT_EQ(i.AppGuid, QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"));
+    EXPECT_TRUE(i.ShowModeTimer && i.ShowDlgByNewFlugleiter && i.ExOrderByFlugleiter && i.AutomatischerFtpUpload &&
+                i.PrintModellbezeichnung);
+    EXPECT_EQ(i.Sprache, 5);
+    EXPECT_EQ(std::tuple(i.LtE_ModellBezeichnung, i.LtE_ModellTypCodes, i.LtE_MotorTypCodes, i.LtE_Kanal),
+              std::tuple(QStringLiteral("Cub"), QStringLiteral("1, 3"), QStringLiteral("2"), QStringLiteral("K9")));
+    EXPECT_EQ(std::tuple(i.LtE_GewichtsKlasse, i.LtE_Frequenz), std::tuple(4, 7));
+    const TExportEinstRec e = v.LoadIniDatenExport();
+    EXPECT_EQ(std::tuple(e.ExXML, e.ExPDF, e.ExCSV, e.ExZip), std::tuple(false, true, true, true));
+    EXPECT_EQ(std::tuple(e.ExEmailAn, e.ExEmailCC), std::tuple(QStringLiteral("an@x.de"), QStringLiteral("cc@x.de")));
+}
+
+TEST_F(CentralObjectTest, RemarkTextsBeyondWindows1252GoAsUtf8AndUtf8FilesReadBack) {
+    {
+        TVantrelo v;
+        v.BemerkungsTexte() = QStringList{QString::fromUtf8("Flugplatz Łódź"), QString::fromUtf8("Grüße")};
+        ASSERT_TRUE(v.SaveBemerkungsTexte());
+    }
+    EXPECT_EQ(readFile(path("VantreloTexte.txt")), QByteArray("\xEF\xBB\xBF") +
+                                                       "Flugplatz \xC5\x81\xC3\xB3"
+                                                       "d\xC5\xBA\r\nGr\xC3\xBC\xC3\x9F"
+                                                       "e\r\n");
+    // What a Linux editor writes: UTF-8 without a byte-order mark.
+    for (const QByteArray& bytes : {QByteArray("Flugplatz \xC5\x81\xC3\xB3"
+                                               "d\xC5\xBA\nGr\xC3\xBC\xC3\x9F"
+                                               "e\n"),
+                                    QByteArray("\xEF\xBB\xBF") + "Flugplatz \xC5\x81\xC3\xB3"
+                                                                 "d\xC5\xBA\r\nGr\xC3\xBC\xC3\x9F"
+                                                                 "e\r\n"}) {
+        writeFile(path("VantreloTexte.txt"), bytes);
+        TVantrelo v;
+        EXPECT_EQ(v.BemerkungsTexte(), (QStringList{QString::fromUtf8("Flugplatz Łódź"), QString::fromUtf8("Grüße")}));
+    }
+}
+
+// A working folder that takes no new files while its files stay writable
+// (mode 555 with files of mode 666) is no usable logbook folder, though its
+// database opens: every save would fail there one by one. Nothing is
+// written, and the window shows its failure panel.
+TEST_F(CentralObjectTest, AWorkingFolderThatTakesNoNewFilesCountsAsNoDatabase) {
+    TSmallFilesystem fs;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 1024 * 1024);
+    {
+        TVantrelo v(fs.Path());
+        ASSERT_TRUE(v.HasDBConnection());
+    }
+    const QByteArray ini = readFile(fs.FilePath("Vantrelo.ini"));
+    QString why;
+    if (!fs.FreezeFolderKeepingFiles(&why))
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(QFile(fs.FilePath("Vantrelo.ini")).open(QIODevice::ReadWrite)) << "the files stay writable";
+    ASSERT_TRUE(TVantreloDBManager(fs.Path()).HasConnection()) << "the database itself opens";
+    TVantrelo v(fs.Path());
+    EXPECT_FALSE(v.HasDBConnection());
+    EXPECT_TRUE(v.AppGuid().isEmpty());
+    EXPECT_EQ(readFile(fs.FilePath("Vantrelo.ini")), ini);
+}
+
+// On a full disk every setting refused says so (once for a row of keys),
+// the file keeps what it held, and the values reach it with the next write
+// that succeeds.
+TEST_F(CentralObjectTest, SettingsRefusedByAFullDiskAreReportedOnceAndKept) {
+    TSmallFilesystem fs;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 1024 * 1024);
+    auto v = std::make_unique<TVantrelo>(fs.Path());
+    ASSERT_TRUE(v->HasDBConnection());
+    const QString guid = v->AppGuid();
+    const QByteArray ini = readFile(fs.FilePath("Vantrelo.ini"));
+    const QByteArray texte = readFile(fs.FilePath("VantreloTexte.txt"));
+    prompter().clear();
+
+    fs.FillUp();
+    EXPECT_FALSE(v->setShowModeTimer(true));
+    EXPECT_FALSE(v->setAuswahlPilot(42));
+    TExportEinstRec e = v->LoadIniDatenExport();
+    e.ExEmailAn = QStringLiteral("club@example.org");
+    EXPECT_FALSE(v->SaveIniDatenExport(e));
+    v->BemerkungsTexte() << QStringLiteral("Neu");
+    QString error;
+    EXPECT_FALSE(v->SaveBemerkungsTexte(&error));
+    EXPECT_FALSE(error.isEmpty());
+
+    EXPECT_EQ(readFile(fs.FilePath("Vantrelo.ini")), ini);
+    EXPECT_EQ(readFile(fs.FilePath("VantreloTexte.txt")), texte);
+    ASSERT_EQ(prompter().messages().size(), 1) << prompter().messages().join('\n').toStdString();
+    EXPECT_TRUE(prompter().messages().first().startsWith("Fehler beim Speichern: "))
+        << prompter().messages().first().toStdString();
+    EXPECT_EQ(QDir(fs.Path()).entryList({"*.ini*", "*.txt*", "*Vantrelo*.tmp"}, QDir::Files | QDir::Hidden),
+              (QStringList{"Vantrelo.ini", "VantreloTexte.txt"}))
+        << "no temporary file left behind";
+
+    ASSERT_TRUE(QFile::remove(fs.FilePath("filler")));
+    EXPECT_TRUE(v->setAuswahlOrt(7));
+    v.reset();
+    TVantrelo again(fs.Path());
+    EXPECT_TRUE(again.ShowModeTimer());
+    EXPECT_EQ(again.AuswahlPilot(), 42);
+    EXPECT_EQ(again.AuswahlOrt(), 7);
+    EXPECT_EQ(again.LoadIniDatenExport().ExEmailAn, QStringLiteral("club@example.org"));
+    EXPECT_EQ(again.AppGuid(), guid);
 }

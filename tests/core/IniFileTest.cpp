@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStringEncoder>
+
 #include "IniFile.h"
 #include "TestSupport.h"
 
@@ -34,4 +36,23 @@ TEST_F(IniFileTest, UnwritableFileReportsFailure) {
     TIniFile ini(path("Vantrelo.ini"));
     EXPECT_FALSE(ini.WriteBool("Global", "FirstRun", false));
     EXPECT_FALSE(ini.UpdateFile());
+}
+
+// Editors save the file in the forms they like; a byte-order mark tells
+// which, and without one the bytes are UTF-8 or windows-1252.
+TEST_F(IniFileTest, ReadsEveryEncodingAnEditorMayHaveSaved) {
+    const QString text = QString::fromUtf8("[Global]\r\nLtEintragModellBez=Fläche\r\n");
+    const QByteArray forms[] = {
+        text.toUtf8(),
+        QByteArray("\xEF\xBB\xBF") + text.toUtf8(),
+        QStringEncoder(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom).encode(text),
+        QStringEncoder(QStringConverter::Utf16BE, QStringEncoder::Flag::WriteBom).encode(text),
+        QStringEncoder("windows-1252").encode(text),
+    };
+    for (const QByteArray& bytes : forms) {
+        writeFile(path("Vantrelo.ini"), bytes);
+        EXPECT_EQ(TIniFile(path("Vantrelo.ini")).ReadString("global", "LTEINTRAGMODELLBEZ", ""),
+                  QString::fromUtf8("Fläche"))
+            << bytes.toHex().toStdString();
+    }
 }

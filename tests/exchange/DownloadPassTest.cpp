@@ -14,9 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <map>
 #include <thread>
 #include <vector>
 
+#include "FtpListing.h"
 #include "SFTPImporter.h"
 #include "ServerExchangeFixture.h"
 
@@ -121,6 +123,7 @@ TEST_P(DownloadPassTest, FetchesTheDaysSkippingOwnAndBackedUpFiles) {
     putOnServer("03.05.2026/andere_3.vtd", "a3");
     putOnServer("03.05.2026/schon.vtd", "seen");
     putOnServer("03.05.2026/wieder.vtd", "new");
+    putOnServer("03.05.2026/" + UploadTempName("unterwegs.vtd"), "cut off");
     putOnServer("1.5.2026/falsch.vtd", "x");
     putOnServer("04.05.2026/spaeter.vtd", "x");
     writeFile(v->BackupPath() + "/schon.vtd", "imported before");
@@ -133,7 +136,7 @@ TEST_P(DownloadPassTest, FetchesTheDaysSkippingOwnAndBackedUpFiles) {
     EXPECT_EQ(filesIn(v->BackupPath()), QStringList{"schon.vtd"});
     // The server keeps everything.
     EXPECT_EQ(onServer("01.05.2026").size(), 3);
-    EXPECT_EQ(onServer("03.05.2026").size(), 3);
+    EXPECT_EQ(onServer("03.05.2026").size(), 4);
 
     ASSERT_EQ(reports.size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -315,6 +318,23 @@ TEST_P(DownloadPassTest, TwoInstallationsExchangeTheirLogbooksThroughTheServer) 
     EXPECT_EQ(b.AnzahlEintraege, 2);
     EXPECT_EQ(b.AnzahlDuplikate, 2);
     EXPECT_EQ(anzahl(*v), 3);
+    EXPECT_EQ(zeilen(*a, false), zeilen(*v, false));
+
+    // A's data cleaning empties its Export folder, so its next file has the
+    // name of its first one again. On the server it takes a name of its own:
+    // replacing the first would hide the new line from B, which knows that
+    // name already.
+    speichere(*a, flug(QStringLiteral("Anja"), Today() + 15 / 24.0, Today() + 16 / 24.0));
+    for (const QString& name : filesIn(a->ExportPath())) QFile::remove(a->ExportPath() + "/" + name);
+    std::map<QString, QByteArray> before;
+    for (const QString& name : onServer(today())) before[name] = readFile(serverPath(today() + "/" + name));
+    exportFrom(*a);
+    ASSERT_EQ(onServer(today()).size(), before.size() + 1);
+    for (const auto& [name, bytes] : before) EXPECT_EQ(readFile(serverPath(today() + "/" + name)), bytes);
+    b = fetchAndImport(*v);
+    EXPECT_EQ(b.AnzahlEintraege, 3);
+    EXPECT_EQ(b.AnzahlDuplikate, 2);
+    EXPECT_EQ(anzahl(*v), 4);
     EXPECT_EQ(zeilen(*a, false), zeilen(*v, false));
     EXPECT_TRUE(prompter().messages().isEmpty()) << prompter().messages().join("\n").toStdString();
 }

@@ -72,10 +72,10 @@ protected:
         QDir().mkpath(path(QStringLiteral("Export")));
         QDir().mkpath(path(QStringLiteral("Pdf")));
         mail = std::make_shared<RecordingMail>();
-        SetMailHandOff(mail);
+        mailScope.emplace(mail);
     }
     void TearDown() override {
-        SetMailHandOff(nullptr);
+        mailScope.reset();
         db.reset();
         TempDirTest::TearDown();
     }
@@ -135,6 +135,7 @@ protected:
 
     std::unique_ptr<TVantreloDBManager> db;
     std::shared_ptr<RecordingMail> mail;
+    std::optional<TScopedService<SetMailHandOff>> mailScope;
 };
 
 // The text of a PDF file as pdftotext lays it out; empty when the tool is missing.

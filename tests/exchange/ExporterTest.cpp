@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ExportFixture.h"
+#include "SmallFilesystem.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ TEST_F(ExportTest, RefusedOrFailingMailIsNoticedOnly) {
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Fehler beim Emailversand: kein Profil")});
 
     prompter().clear();
-    SetMailHandOff(nullptr);
+    const TScopedService<SetMailHandOff> noMail(nullptr);
     EXPECT_EQ(run(e).resultStr, QStringLiteral("Daten wurden exportiert."));
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Mailweitergabe nicht möglich.")});
 }
@@ -314,6 +315,7 @@ public:
         QString createDirError{};
         QString openDirError{};
         QStringList failingFiles{};  // file names whose upload fails
+        QStringList dayFolder{};     // the files listed in the day folder
     };
     RecordingServer(const Script& script, QStringList& calls) : fScript(script), fCalls(calls) {}
 
@@ -334,8 +336,9 @@ public:
         fError = fScript.openDirError;
         return fError.isEmpty();
     }
-    bool UploadFileStream(const QString& aFile) override {
-        fCalls << QStringLiteral("Upload ") + aFile;
+    QStringList FileNames() const override { return fScript.dayFolder; }
+    bool UploadFileStream(const QString& aFile, const QString& remoteName) override {
+        fCalls << QStringLiteral("Upload ") + aFile + QStringLiteral(" as ") + remoteName;
         fError = fScript.failingFiles.contains(aFile) ? aFile + QStringLiteral(" abgelehnt") : QString();
         return fError.isEmpty();
     }
@@ -349,12 +352,8 @@ private:
 
 class UploadTest : public TempDirTest {
 protected:
-    void TearDown() override {
-        SetExportServerClientFactory(nullptr);
-        TempDirTest::TearDown();
-    }
     QString upload(const RecordingServer::Script& script, const QStringList& files) {
-        SetExportServerClientFactory([&](const TFTPRec& rec) {
+        const TScopedService<SetExportServerClientFactory> server([&](const TFTPRec& rec) {
             account = rec;
             return std::make_unique<RecordingServer>(script, calls);
         });
@@ -371,11 +370,12 @@ protected:
 }  // namespace
 
 TEST_F(UploadTest, FilesGoIntoANewDayFolder) {
-    EXPECT_EQ(upload({}, {QStringLiteral("a.VTD"), QStringLiteral("b.ZIP")}), QStringLiteral("Upload erfolgreich"));
+    EXPECT_EQ(upload({}, {QStringLiteral("a.VTD"), QStringLiteral("/export/b.ZIP")}),
+              QStringLiteral("Upload erfolgreich"));
     EXPECT_EQ(account.HostName, QStringLiteral("ftp.example.org"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("Connect 1"), QStringLiteral("CreateDir ") + day,
-                                  QStringLiteral("OpenDir ") + day, QStringLiteral("Upload a.VTD"),
-                                  QStringLiteral("Upload b.ZIP"), QStringLiteral("Disconnect")}));
+                                  QStringLiteral("OpenDir ") + day, QStringLiteral("Upload a.VTD as a.VTD"),
+                                  QStringLiteral("Upload /export/b.ZIP as b.ZIP"), QStringLiteral("Disconnect")}));
 }
 
 TEST_F(UploadTest, ExistingDayFolderIsNotCreated) {
@@ -398,5 +398,84 @@ TEST_F(UploadTest, AnyFailedFileMakesTheUploadAFailure) {
     const QString answer = upload({.failingFiles = {QStringLiteral("a.VTD")}},
                                   {QStringLiteral("a.VTD"), QStringLiteral("b.VTD"), QStringLiteral("c.VTD")});
     EXPECT_EQ(answer, QStringLiteral("ftp.example.org: a.VTD abgelehnt"));
-    EXPECT_TRUE(calls.contains(QStringLiteral("Upload c.VTD"))) << "every file is still tried";
+    EXPECT_TRUE(calls.contains(QStringLiteral("Upload c.VTD as c.VTD"))) << "every file is still tried";
+}
+
+// The local names start afresh once the Export folder is emptied; a file of
+// the day folder is never replaced, or the other installations, which know
+// its name, would never fetch the new content.
+TEST_F(UploadTest, EachFileTakesANameTheDayFolderDoesNotHold) {
+    const RecordingServer::Script script{
+        .existingDirs = {day},
+        .dayFolder = {QStringLiteral("V_1.VTD"), QStringLiteral("v.vtd"), QStringLiteral("other.CSV")}};
+    EXPECT_EQ(upload(script, {QStringLiteral("/export/V.VTD"), QStringLiteral("/export/V_1.VTD"),
+                              QStringLiteral("/pdf/other.PDF")}),
+              QStringLiteral("Upload erfolgreich"));
+    EXPECT_EQ(calls.filter(QStringLiteral("Upload")),
+              (QStringList{QStringLiteral("Upload /export/V.VTD as V_2.VTD"),
+                           QStringLiteral("Upload /export/V_1.VTD as V_1_1.VTD"),
+                           QStringLiteral("Upload /pdf/other.PDF as other.PDF")}));
+}
+
+// On a full disk every writer says so and nothing half-written is left:
+// no export file, no leftover of one, and an older master-data file of the
+// same name stays as it was.
+TEST_F(ExportTest, AFullDiskLeavesNothingHalfWrittenAndKeepsOlderFiles) {
+    TSmallFilesystem fs;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 256 * 1024);
+    const QByteArray png = signaturePng();
+    for (int i = 0; i < 40; ++i)
+        insert({.start = at(5, 1, 8, i), .notizen = QStringLiteral("Notiz %1").arg(i), .signature = png});
+    insert({.pilot = QStringLiteral("Pilot"), .site = QStringLiteral("Wiese")});
+    TSqlQuery(db->Connection(), QStringLiteral("INSERT INTO tbOrte (Bezeichnung) VALUES ('Wiese')")).exec();
+    const QString exportFolder = fs.FilePath(QStringLiteral("Export"));
+    const QString pdfFolder = fs.FilePath(QStringLiteral("Pdf"));
+    QDir().mkpath(exportFolder);
+    QDir().mkpath(pdfFolder);
+    writeFile(QDir(exportFolder).filePath(QStringLiteral("Vantrelo_Orte.vts")), "alt");
+    fs.FillUp();
+
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExPDF = e.ExCSV = e.ExXML = e.ExZip = true;
+    e.ExStamm = TStammArten{sa_Ort};
+    TVantreloExporter exporter(pdfFolder, exportFolder);
+    const TExportResultRec r = exporter.DoExport(e, db->Connection(), kAppGuid);
+
+    EXPECT_TRUE(r.CreatedFiles.isEmpty()) << r.CreatedFiles.join(' ').toStdString();
+    EXPECT_EQ(r.resultStr, QStringLiteral("Kein Export durchgeführt, prüfen Sie die Berechtigungen!"));
+    EXPECT_EQ(filesIn(exportFolder), QStringList{QStringLiteral("Vantrelo_Orte.vts")});
+    EXPECT_EQ(readFile(QDir(exportFolder).filePath(QStringLiteral("Vantrelo_Orte.vts"))), QByteArray("alt"));
+    EXPECT_EQ(filesIn(pdfFolder), QStringList{});
+    const QString messages = prompter().messages().join('\n');
+    for (const char* shown : {"Fehler beim Schreiben einer CSV: ", "Fehler beim Schreiben einer XML: ",
+                              "Fehler beim Schreiben der PDF: ", "Fehler beim Export: "})
+        EXPECT_TRUE(messages.contains(QString::fromUtf8(shown))) << shown << "\n" << messages.toStdString();
+    EXPECT_EQ(prompter().messages().filter(QStringLiteral("CSV: ")).size(), 2) << "the logbook and the sites";
+}
+
+// The report gets the mode of every other export file, not that of a
+// temporary file readable by its owner only.
+TEST_F(ExportTest, ThePdfHasTheModeOfTheOtherExports) {
+    insert({});
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExPDF = e.ExCSV = e.ExXML = true;
+    const TExportResultRec r = run(e);
+    ASSERT_EQ(r.CreatedFiles.size(), 3);
+    const auto mode = QFileInfo(r.CreatedFiles[1]).permissions();
+    EXPECT_TRUE(mode & QFileDevice::ReadOther);
+    for (const QString& file : r.CreatedFiles) EXPECT_EQ(QFileInfo(file).permissions(), mode) << file.toStdString();
+}
+
+// A damaged installation id (a control character, a NUL, a "/") can
+// neither cut an export name short nor send it elsewhere.
+TEST_F(ExportTest, NamesTakeOnlyTheHexDigitsOfTheId) {
+    insert({});
+    const QString damaged = QStringLiteral("931A8AC9-44EC/") + QChar(0) + QStringLiteral("\x01x-4C3B");
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExCSV = e.ExXML = true;
+    TVantreloExporter exporter(pdfDir(), exportDir());
+    const TExportResultRec r = exporter.DoExport(e, db->Connection(), damaged);
+    ASSERT_EQ(r.CreatedFiles.size(), 2);
+    EXPECT_EQ(filesIn(exportDir()), (QStringList{QStringLiteral("Vantrelo_010526_931A8AC944EC4C3B.CSV"),
+                                                 QStringLiteral("Vantrelo_010526_931A8AC944EC4C3B.VTD")}));
 }

@@ -310,10 +310,7 @@ TEST_F(FileImportTest, DatabaseErrorMidFileKeepsTheLinesStoredBeforeAndTheNextIm
                                                     {QStringLiteral("C"), At(1, 9), At(1, 10), {}}}));
     TSqlDatabase& db = v->DatabaseManager().Connection();
     auto services = std::make_shared<TTableVanishingServices>(ImportServices(), db);
-    SetImportServices(services);
-    struct Restore {
-        ~Restore() { InstallImportServices(); }
-    } restore;
+    const TScopedService<SetImportServices> vanishing(services);
     TImportRec r = run();
     EXPECT_FALSE(r.Fertig);
     EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: "))) << r.Protokoll.toStdString();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include <map>
 #include <thread>
 
+#include "CurlSession.h"
 #include "FtpLib.h"
 #include "FtpListing.h"
 #include "TestServers.h"
@@ -118,6 +120,38 @@ TEST(FtpManagerTest, CurrentFolderAlwaysEndsInASeparator) {
 }
 
 class FtpManagerLocalTest : public TempDirTest {};
+
+TEST_F(FtpManagerLocalTest, KnownHostsNamesCarryTheirPortAsOpenSshWritesThem) {
+    EXPECT_EQ(TCurlSession::KnownHostName("sftp.example.org", 22), "sftp.example.org");
+    EXPECT_EQ(TCurlSession::KnownHostName("sftp.example.org", 2222), "[sftp.example.org]:2222");
+    EXPECT_EQ(TCurlSession::KnownHostName("::1", 2222), "[::1]:2222");
+
+    const QByteArray key = "AAAAC3NzaC1lZDI1NTE5AAAAIHyvY6dVQn1p1cYzWq1zgqQp7lBfNn0xkYwqyLxKo7sP";
+    // OpenSSH hashes the names of one file; the plain entries follow.
+    writeFile(path("hashed"), "[hashed.example.org]:2222 ssh-ed25519 " + key + "\n");
+    QProcess keygen;
+    keygen.start("ssh-keygen", {"-H", "-f", path("hashed")});
+    ASSERT_TRUE(keygen.waitForFinished()) << "ssh-keygen is needed";
+    const QByteArray hashed = readFile(path("hashed"));
+    ASSERT_TRUE(hashed.startsWith("|1|")) << hashed.constData();
+    writeFile(path("known_hosts"), hashed +
+                                       "# comment\n"
+                                       "alpha.example.org,[beta.example.org]:2200 ssh-ed25519 " +
+                                       key +
+                                       "\n"
+                                       "@revoked gamma.example.org ssh-ed25519 " +
+                                       key +
+                                       "\n"
+                                       "[delta.example.org]:2222 ssh-ed25519 " +
+                                       key);
+    for (const char* known : {"alpha.example.org", "ALPHA.example.org", "[beta.example.org]:2200", "gamma.example.org",
+                              "[hashed.example.org]:2222", "[delta.example.org]:2222"})
+        EXPECT_TRUE(TCurlSession::KnownHostsHasEntry(path("known_hosts"), known)) << known;
+    for (const char* unknown :
+         {"beta.example.org", "[alpha.example.org]:2222", "hashed.example.org", "comment", "[hashed.example.org]:2200"})
+        EXPECT_FALSE(TCurlSession::KnownHostsHasEntry(path("known_hosts"), unknown)) << unknown;
+    EXPECT_FALSE(TCurlSession::KnownHostsHasEntry(path("missing"), "alpha.example.org"));
+}
 
 TEST_F(FtpManagerLocalTest, FailuresBeforeAnyServerContactCarryAText) {
     TFtpManager ftp(true, "127.0.0.1", "u", "p", "21", "/");
@@ -273,6 +307,27 @@ TEST_P(FtpServerTest, ListsDownloadsAndReturnsStraightToTheBaseFolder) {
     EXPECT_TRUE(ftp->DirExists("12.05.2024"));
 }
 
+// The FTPS server runs with vsftpd's default, which wants every data
+// connection to resume the control connection's TLS session.
+TEST_P(FtpServerTest, SeveralTransfersInTurnOnOneConnection) {
+    const QStringList names{"a.vtd", "b.csv", "c.pdf"};
+    for (const QString& name : names) writeFile(path(name), name.toUtf8() + " content");
+    QDir().mkpath(path("down"));
+
+    auto ftp = client();
+    ASSERT_TRUE(ftp->Connect(true)) << lastErrorOf(*ftp);
+    for (const QString& name : names) ASSERT_TRUE(ftp->UploadFileStream(path(name))) << lastErrorOf(*ftp);
+    ASSERT_TRUE(ftp->OpenDir(QString())) << lastErrorOf(*ftp);
+    EXPECT_EQ(fileNames(*ftp), QSet<QString>(names.begin(), names.end()));
+    for (const QString& name : names) {
+        ASSERT_TRUE(ftp->DownloadFile(name, path("down/" + name), false)) << lastErrorOf(*ftp);
+        EXPECT_EQ(readFile(path("down/" + name)), name.toUtf8() + " content");
+    }
+    ASSERT_TRUE(ftp->UploadFileStream(path("a.vtd"), "d.vtd")) << lastErrorOf(*ftp);
+    ASSERT_TRUE(ftp->OpenDir(QString())) << lastErrorOf(*ftp);
+    EXPECT_TRUE(fileNames(*ftp).contains("d.vtd"));
+}
+
 TEST_P(FtpServerTest, WrongPasswordIsRefusedWithoutTheNetworkHint) {
     const QString wrong = "not-the-Password-42";
     auto ftp = client(wrong);
@@ -365,6 +420,90 @@ TEST_P(FtpServerTest, ABrokenTransferLeavesNothingPartialBehind) {
     EXPECT_EQ(left, QStringList{"big.vtd"});
 }
 
+TEST_P(FtpServerTest, ABrokenUploadLeavesNoFileUnderItsName) {
+    {
+        // Sparse: large on the wire, nothing on the disk.
+        QFile big(path("big.vtd"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(512) * 1024 * 1024));
+    }
+    auto ftp = client();
+    ASSERT_TRUE(ftp->Connect(true)) << lastErrorOf(*ftp);
+
+    // The server's sessions end once a megabyte of the file has arrived.
+    std::atomic<bool> finished = false;
+    std::atomic<bool> killed = false;
+    std::thread watcher([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!finished && std::chrono::steady_clock::now() < deadline) {
+            for (const QFileInfo& f : QDir(server->Root()).entryInfoList(QDir::Files | QDir::Hidden)) {
+                if (f.size() >= 1024 * 1024) {
+                    server->KillSessions();
+                    killed = true;
+                    return;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const bool ok = ftp->UploadFileStream(path("big.vtd"));
+    finished = true;
+    watcher.join();
+
+    ASSERT_TRUE(killed) << "the upload ended before the server could be stopped";
+    EXPECT_FALSE(ok);
+    EXPECT_THAT(lastErrorOf(*ftp), StartsWith("Fehler beim Upload: "));
+    // What may be left carries the temporary name, which no download takes.
+    for (const QString& name : QDir(server->Root()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(IsUploadTempName(name)) << name.toStdString();
+    EXPECT_FALSE(QFile::exists(serverPath("big.vtd")));
+}
+
+// A server that keeps a transfer alive at a few bytes per second, either
+// way: the client gives up once the low-speed time (shortened here) has
+// passed, says what happened and leaves no part of the file under its name.
+TEST_P(FtpServerTest, ATricklingTransferIsGivenUpWithItsReason) {
+    QString error;
+    const std::unique_ptr<TTestServer> slow = TTestServer::Start(GetParam(), error, 200);
+    ASSERT_NE(slow, nullptr) << error.toStdString();
+    writeFile(slow->Root() + "/slow.vtd", QByteArray(256 * 1024, 'x'));
+    slow->GiveToAccount(slow->Root() + "/slow.vtd");
+    {
+        // Sparse, and larger than what the socket buffers take in at once.
+        QFile big(path("big.vtd"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(64) * 1024 * 1024));
+    }
+    if (ftps())
+        qputenv("VANTRELO_CA_FILE", slow->CaFile().toLocal8Bit());
+    qputenv("VANTRELO_LOW_SPEED_TIME", "2");
+    TFtpManager ftp(ftps(), TTestServer::Host(), slow->Account().User, slow->Account().Password,
+                    QString::number(slow->Port()), ftps() ? QStringLiteral("/") : slow->Root());
+    ftp.SetSilentMode(true);
+    const QString reason = QStringLiteral(
+        "Übertragung abgebrochen: Der Server hat 2 Sekunden lang weniger als 1024 Bytes pro Sekunde übertragen.");
+
+    const bool connected = ftp.Connect(false);
+    QElapsedTimer timer;
+    timer.start();
+    const bool downloaded = connected && ftp.DownloadFile("slow.vtd", path("slow.vtd"), false);
+    const qint64 downloadTime = timer.restart();
+    const QString downloadError = ftp.LastError();
+    const bool uploaded = connected && ftp.UploadFileStream(path("big.vtd"));
+    const qint64 uploadTime = timer.elapsed();
+    qunsetenv("VANTRELO_LOW_SPEED_TIME");
+    ASSERT_TRUE(connected) << lastErrorOf(ftp);
+
+    EXPECT_FALSE(downloaded);
+    EXPECT_LT(downloadTime, 20000);
+    EXPECT_EQ(downloadError, "Fehler beim Download: " + reason);
+    EXPECT_FALSE(QFile::exists(path("slow.vtd")));
+    EXPECT_FALSE(uploaded);
+    EXPECT_LT(uploadTime, 20000);
+    EXPECT_EQ(ftp.LastError(), "Fehler beim Upload: " + reason);
+    EXPECT_FALSE(QFile::exists(slow->Root() + "/big.vtd"));
+}
+
 // ---------------------------------------------------------------------------
 // FTPS only
 
@@ -415,6 +554,81 @@ TEST_P(SftpServerTest, AHostKeyIsRecordedAndAChangedOneRefused) {
     // No login was tried: the server saw no user and no password.
     const QByteArray log = server->Log().mid(logBefore);
     EXPECT_FALSE(log.contains("password") || log.contains("Accepted") || log.contains("Failed")) << log.constData();
+}
+
+// Two servers on one host, each with its own key, as a club may run them:
+// each is known by "[host]:port", as OpenSSH writes it, and neither is
+// taken for the other.
+TEST_P(SftpServerTest, ServersOnOneHostAreKnownByTheirPorts) {
+    QString error;
+    const std::unique_ptr<TTestServer> other = TTestServer::Start(TTestServer::Sftp, error);
+    ASSERT_NE(other, nullptr) << error.toStdString();
+    const auto connectTo = [&](const TTestServer& s) {
+        TFtpManager ftp(false, TTestServer::Host(), s.Account().User, s.Account().Password, QString::number(s.Port()),
+                        s.Root());
+        ftp.SetSilentMode(true);
+        const bool ok = ftp.Connect(true);
+        EXPECT_TRUE(ok) << lastErrorOf(ftp);
+        return ok;
+    };
+    for (int round = 0; round < 2; ++round) {
+        connectTo(*server);
+        connectTo(*other);
+    }
+
+    const auto entry = [](const TTestServer& s) {
+        const QList<QByteArray> key = readFile(s.HostKeyFile()).trimmed().split(' ');
+        return QStringLiteral("[127.0.0.1]:%1 %2 %3")
+            .arg(s.Port())
+            .arg(QString::fromLatin1(key.value(0)), QString::fromLatin1(key.value(1)));
+    };
+    EXPECT_EQ(QString::fromUtf8(readFile(path("known_hosts"))).split('\n', Qt::SkipEmptyParts),
+              QStringList({entry(*server), entry(*other)}));
+    // OpenSSH itself finds both.
+    for (const TTestServer* s : {server, other.get()}) {
+        QProcess keygen;
+        keygen.start("ssh-keygen", {"-F", QStringLiteral("[127.0.0.1]:%1").arg(s->Port()), "-f", path("known_hosts")});
+        keygen.waitForFinished();
+        EXPECT_EQ(keygen.exitCode(), 0) << s->Port();
+    }
+}
+
+// Earlier versions recorded every server under its plain host name, which
+// OpenSSH keeps for port 22.
+TEST_P(SftpServerTest, APlainHostEntryStillLetsItsServerInAndBlocksNoOtherPort) {
+    const QByteArray ownKey = readFile(server->HostKeyFile()).trimmed();
+    const QByteArray plainEntry = "127.0.0.1 " + ownKey.split(' ').mid(0, 2).join(' ') + "\n";
+    writeFile(path("known_hosts"), plainEntry);
+    {
+        auto ftp = client();
+        ASSERT_TRUE(ftp->Connect(false)) << lastErrorOf(*ftp);
+    }
+    EXPECT_EQ(readFile(path("known_hosts")), plainEntry);
+
+    // A plain entry with another key is the port-22 server's, not this one's.
+    QProcess keygen;
+    keygen.start("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", path("port22key")});
+    ASSERT_TRUE(keygen.waitForFinished());
+    const QByteArray port22Entry =
+        "127.0.0.1 " + readFile(path("port22key.pub")).trimmed().split(' ').mid(0, 2).join(' ');
+    writeFile(path("known_hosts"), port22Entry);  // no line end: the next entry still gets a line of its own
+    {
+        auto ftp = client();
+        ASSERT_TRUE(ftp->Connect(false)) << lastErrorOf(*ftp);
+    }
+    const QList<QByteArray> lines = readFile(path("known_hosts")).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], port22Entry);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("[127.0.0.1]:%1 ").arg(server->Port()).toUtf8()))
+        << lines[1].constData();
+    EXPECT_TRUE(lines[2].isEmpty());
+
+    // From now on this server's own entry counts: a changed key is refused.
+    QString error;
+    ASSERT_TRUE(server->ReplaceHostKey(error)) << error.toStdString();
+    auto ftp = client();
+    EXPECT_FALSE(ftp->Connect(false));
+    EXPECT_THAT(lastErrorOf(*ftp), HasSubstr("anderen Schlüssel"));
 }
 
 TEST_P(SftpServerTest, KeyboardInteractiveLoginAnswersThePasswordPrompt) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <QUrlQuery>
 
 #include "MailHandOff.h"
@@ -91,7 +94,13 @@ TEST(MailHandOffDefaultsTest, LauncherCanBeChosenByEnvironment) {
 
 class MailHandOffTest : public TempDirTest {
 protected:
-    // A launcher that records its arguments (NUL-separated) and ends with exitCode.
+    void TearDown() override {
+        // A launcher still running would report into the next test.
+        EXPECT_TRUE(QTest::qWaitFor([] { return TMailHandOff::RunningLaunchers() == 0; }, 10000));
+        TempDirTest::TearDown();
+    }
+    // A launcher that records its arguments (NUL-separated), runs extra and
+    // ends with exitCode.
     QString fakeLauncher(int exitCode, const QString& extra = {}) {
         const QString script = path("fake-xdg-email");
         writeFile(script, QStringLiteral("#!/bin/sh\n"
@@ -110,6 +119,10 @@ protected:
         return args;
     }
     bool send(TMailHandOff& handOff) { return handOff.SendEmailWithAttachment(to, cc, {}, files, body, subject); }
+    // Waits until every launcher has ended and its end has been handled.
+    static bool launchersEnded() {
+        return QTest::qWaitFor([] { return TMailHandOff::RunningLaunchers() == 0; }, 10000);
+    }
 
     QStringList to{"verein@example.org"};
     QStringList cc{"chef@example.org"};
@@ -124,15 +137,15 @@ TEST_F(MailHandOffTest, LauncherGetsEveryPartAsItsOwnArgument) {
     TMailHandOff handOff(fakeLauncher(0));
 
     EXPECT_TRUE(send(handOff));
+    ASSERT_TRUE(launchersEnded());
     EXPECT_EQ(recordedArguments(), (QStringList{"--utf8", "--to", to[0], "--cc", cc[0], "--subject", subject, "--body",
                                                 body, "--attach", files[0], "--attach", files[1]}));
     EXPECT_TRUE(prompter().openedUrls().isEmpty());
+    EXPECT_TRUE(prompter().messages().isEmpty());
 }
 
 TEST_F(MailHandOffTest, EmptyPartsAreLeftOutOfTheLauncherCall) {
-    TMailHandOff handOff(fakeLauncher(0));
-    EXPECT_TRUE(handOff.SendEmailWithAttachment({"a@x.de;b@y.de", ""}, {""}, {}, {}, {}, "Export Vantrelo"));
-    EXPECT_EQ(recordedArguments(),
+    EXPECT_EQ(TMailHandOff::XdgEmailArguments({"a@x.de;b@y.de", ""}, {""}, {}, {}, {}, "Export Vantrelo"),
               (QStringList{"--utf8", "--to", "a@x.de", "--to", "b@y.de", "--subject", "Export Vantrelo"}));
 }
 
@@ -143,6 +156,7 @@ TEST_F(MailHandOffTest, FailingOrMissingLauncherFallsBackToTheLink) {
         prompter().clear();
         TMailHandOff handOff(program);
         EXPECT_TRUE(send(handOff)) << program.toStdString();
+        ASSERT_TRUE(launchersEnded());
         const QStringList urls = prompter().openedUrls();
         ASSERT_EQ(urls.size(), 1) << program.toStdString();
         const QUrl url(urls[0]);
@@ -150,19 +164,48 @@ TEST_F(MailHandOffTest, FailingOrMissingLauncherFallsBackToTheLink) {
         EXPECT_EQ(LinkText(url, "Subject"), subject);
         EXPECT_EQ(LinkText(url, "cc"), cc[0]);
         EXPECT_EQ(LinkList(url, "attachment"), files);
+        EXPECT_TRUE(prompter().messages().isEmpty());
     }
 }
 
-TEST_F(MailHandOffTest, FailsWhenNeitherLauncherNorLinkCanStart) {
+// Without the launcher the caller hears of the refused link at once; after
+// a launcher that failed later, the notice tells the user.
+TEST_F(MailHandOffTest, WhenNeitherLauncherNorLinkWorksTheUserIsTold) {
     prompter().setOpenUrlResult(false);
-    TMailHandOff handOff(path("no-such-program"));
-    EXPECT_FALSE(send(handOff));
+    TMailHandOff withoutLauncher{QString()};
+    EXPECT_FALSE(send(withoutLauncher));
     EXPECT_EQ(prompter().openedUrls().size(), 1);
+    EXPECT_TRUE(prompter().messages().isEmpty());
+
+    for (const QString& program : {fakeLauncher(3), path("no-such-program")}) {
+        prompter().clear();
+        prompter().setOpenUrlResult(false);
+        TMailHandOff handOff(program);
+        EXPECT_TRUE(send(handOff));
+        ASSERT_TRUE(launchersEnded());
+        EXPECT_EQ(prompter().openedUrls().size(), 1);
+        EXPECT_EQ(prompter().messages(), QStringList{"Mailweitergabe nicht möglich."});
+    }
 }
 
-TEST_F(MailHandOffTest, LauncherStillRunningAfterTheTimeoutCountsAsHandedOver) {
-    TMailHandOff handOff(fakeLauncher(0, "sleep 1"));
-    handOff.setLauncherTimeout(100);
-    EXPECT_TRUE(send(handOff));
-    EXPECT_TRUE(prompter().openedUrls().isEmpty());
+// Some mail programs keep their launcher waiting until the message is
+// sent; the window goes on meanwhile, and a launcher that fails late still
+// leads to the link.
+TEST_F(MailHandOffTest, TheWindowNeverWaitsForTheLauncher) {
+    struct Case {
+        int exitCode;
+        int openedUrls;
+    };
+    for (const Case& c : {Case{0, 0}, Case{3, 1}}) {
+        prompter().clear();
+        TMailHandOff handOff(fakeLauncher(c.exitCode, "sleep 2"));
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(send(handOff));
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_EQ(TMailHandOff::RunningLaunchers(), 1);
+        EXPECT_TRUE(prompter().openedUrls().isEmpty());
+        ASSERT_TRUE(launchersEnded());
+        EXPECT_EQ(prompter().openedUrls().size(), c.openedUrls) << c.exitCode;
+    }
 }

@@ -118,12 +118,12 @@ TEST_F(PdfReportTest, SectionsPerSiteAndDayWithNotes) {
             "- der Erlaubnis des örtlichen Luftamts, soweit sein Flugvorhaben erlaubnisbedürftig ist, sowie"),
         QStringLiteral("- der Erforderlichkeit einer Modellflughalterhaftpflichtversicherung"),
         QStringLiteral("Vantreloeinträge vom 01.05.2026"),
-        QStringLiteral("Aufstiegs-Ort: FLUGPLATZ NORD"),  // the site text of the section's first row
+        QStringLiteral("Aufstiegs-Ort: Flugplatz Nord"),  // the site text of the section's first row
         QStringLiteral("Nr FL SN Pilot/Modell: Start: Ende: Gewicht: Antrieb:"),
-        QStringLiteral("1 Bernd Ott 16:00 16:45 bis 250g, O"),
-        QStringLiteral("bis 12kg"),
+        QStringLiteral("1 x Anna Berg 14:05 15:30 bis 2kg E, V"),
         QStringLiteral("Modellbezeichnung: Piper Cub"),
-        QStringLiteral("2 x Anna Berg 14:05 15:30 bis 2kg E, V"),
+        QStringLiteral("2 Bernd Ott 16:00 16:45 bis 250g, O"),
+        QStringLiteral("bis 12kg"),
         QStringLiteral("Modellbezeichnung: Piper Cub"),
         QStringLiteral("3 x Carl Dorn 17:00 00:00 bis 2kg E, V"),
         QStringLiteral("Besondere Bemerkungen:"),
@@ -199,4 +199,135 @@ TEST_F(PdfReportTest, SignaturesFollowTheirRowsOverPages) {
     }
     EXPECT_EQ(rows, 70);
     EXPECT_EQ(text.count(QStringLiteral("Modellbezeichnung: Piper Cub")), 70);
+}
+
+namespace {
+
+struct TWordBox {
+    QString text;
+    double xMin, xMax;
+    int page;
+};
+
+// The words of a PDF with their boxes, as pdftotext finds them.
+QList<TWordBox> wordBoxes(const QString& file) {
+    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    QList<TWordBox> boxes;
+    int page = 0;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page")))
+            ++page;
+        else
+            boxes.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble(), page});
+    }
+    return boxes;
+}
+
+}  // namespace
+
+// Sites whose names differ only in letter case (umlauts included) make one
+// section, however the byte order of their names would part them.
+TEST_F(PdfReportTest, SitesDifferingOnlyInLetterCaseShareOneSection) {
+    struct Case {
+        QString site;
+        int hour;
+    };
+    const Case rows[] = {{QStringLiteral("Flugplatz Nord"), 9},  {QStringLiteral("Feld"), 10},
+                         {QStringLiteral("FLUGPLATZ NORD"), 11}, {QString::fromUtf8("Ödland"), 12},
+                         {QString::fromUtf8("Übungswiese"), 13}, {QString::fromUtf8("ödland"), 14}};
+    for (const Case& c : rows) insert({.site = c.site, .start = at(5, 1, c.hour), .ende = at(5, 1, c.hour, 30)});
+    for (const bool flugleiterFirst : {false, true}) {
+        TExportEinstRec e = einst(at(5, 1));
+        e.ExPDF = true;
+        e.OrderByFlugleiter = flugleiterFirst;
+        const QString text = pdfText(run(e).CreatedFiles.value(0));
+        SKIP_WITHOUT_PDFTOTEXT(text);
+        EXPECT_EQ(
+            lines(text).filter(QStringLiteral("Aufstiegs-Ort:")),
+            (QStringList{QStringLiteral("Aufstiegs-Ort: Feld"), QStringLiteral("Aufstiegs-Ort: Flugplatz Nord"),
+                         QString::fromUtf8("Aufstiegs-Ort: Ödland"), QString::fromUtf8("Aufstiegs-Ort: Übungswiese")}));
+    }
+}
+
+// From row 1000 on the number still stands whole on its row's line.
+TEST_F(PdfReportTest, RowNumbersFrom1000StayWholeInTheirColumn) {
+    ASSERT_TRUE(db->Connection().beginTransaction());
+    for (int i = 0; i < 1002; ++i)
+        insert({.pilot = QStringLiteral("Pilot %1").arg(i + 1), .start = at(5, 1, 8, i / 60, i % 60)});
+    ASSERT_TRUE(db->Connection().commit());
+    QString file;
+    const QString text = report(at(5, 1), 0, false, &file);
+    SKIP_WITHOUT_PDFTOTEXT(text);
+    const QStringList l = lines(text);
+    for (const int nr : {999, 1000, 1001, 1002})
+        EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("^%1 Pilot %1 ").arg(nr))).size(), 1) << nr;
+    EXPECT_TRUE(l.filter(QRegularExpression(QStringLiteral("^\\d$"))).isEmpty()) << "no digit on a line of its own";
+    for (const TWordBox& w : wordBoxes(file)) {
+        if (w.text == QLatin1String("1002") && w.xMin < 70) {
+            EXPECT_LT(w.xMax, 77.08) << "inside the Nr column";
+        }
+    }
+}
+
+// A long model designation wraps left of the signature instead of running
+// through it and off the page.
+TEST_F(PdfReportTest, ALongModelLineWrapsLeftOfTheSignature) {
+    const QString modell = QStringLiteral(
+        "Extra 330 SC Kunstflugmodell mit Elektroantrieb und Zweiblattpropeller aus Holz, "
+        "Spannweite zweihundertzwanzig Zentimeter, Rumpf aus Kohlefaser, Fahrwerk einziehbar");
+    insert({.modell = modell, .signature = signaturePng()});
+    insert({.start = at(5, 1, 14, 6), .modell = modell, .signature = signaturePng()});
+    QString file;
+    const QString text = report(at(5, 1), 0, true, &file);
+    SKIP_WITHOUT_PDFTOTEXT(text);
+    // The next row starts below the wrapped lines, not on top of them.
+    EXPECT_EQ(lines(text).filter(QRegularExpression(QStringLiteral("^2 Anna Berg 14:06 15:30 bis 2kg E, V$"))).size(),
+              1)
+        << text.toStdString();
+    QStringList words = (QStringLiteral("Modellbezeichnung: ") + modell).split(QLatin1Char(' '));
+    words.removeIf([](const QString& w) { return w.size() < 4; });  // "mit", "aus" stand elsewhere too
+    int found = 0;
+    for (const TWordBox& w : wordBoxes(file)) {
+        if (!words.contains(w.text))
+            continue;
+        ++found;
+        EXPECT_GE(w.xMin, 117.0) << w.text.toStdString();
+        EXPECT_LE(w.xMax, 460.0) << w.text.toStdString();
+    }
+    EXPECT_EQ(found, 2 * words.size());
+    EXPECT_TRUE(text.contains(QStringLiteral("Fahrwerk einziehbar")));
+}
+
+// The writer keeps one copy of each distinct signature, however many lines
+// carry it.
+TEST_F(PdfReportTest, EachDistinctSignatureIsStoredOnce) {
+    const QByteArray first = signaturePng();
+    QImage other(150, 50, QImage::Format_RGB32);
+    other.fill(Qt::gray);
+    QByteArray second;
+    QBuffer buffer(&second);
+    buffer.open(QIODevice::WriteOnly);
+    other.save(&buffer, "PNG");
+    for (int i = 0; i < 30; ++i)
+        insert({.pilot = QStringLiteral("Pilot %1").arg(i % 2),
+                .start = at(5, 1, 8, i),
+                .signature = i % 2 ? second : first});
+    QString file;
+    const QString text = report(at(5, 1), 0, false, &file);
+    SKIP_WITHOUT_PDFTOTEXT(text);
+    const QString images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
+    QSet<QString> objects;
+    int drawn = 0;
+    for (const QString& line : images.split(QLatin1Char('\n')).mid(2)) {
+        const QStringList cells = line.simplified().split(QLatin1Char(' '));
+        if (cells.size() > 11) {
+            ++drawn;
+            objects.insert(cells[10]);
+        }
+    }
+    EXPECT_EQ(drawn, 30);
+    EXPECT_EQ(objects.size(), 2);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "PDFCreator.h"
+#include "SmallFilesystem.h"
 #include "TestSupport.h"
 
 namespace {
@@ -253,12 +254,10 @@ TEST_F(PdfWriterTest, FinishesIntoTheFileWithTheFontEmbedded) {
     EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
     EXPECT_EQ(QDir(dir()).entryList(QDir::Files), QStringList{"out.pdf"});  // no temporary file left
 
-    try {
-        writer->FinishDokument("out.pdf", false, QString());
-        ADD_FAILURE() << "a second finish must raise";
-    } catch (const EPDFHelperError& e) {
-        EXPECT_EQ(e.Message(), "Zuerst ein Dokument erzeugen (CreateNewDokument)");
-    }
+    QString error;
+    EXPECT_FALSE(writer->FinishDokument("out.pdf", false, QString(), &error));
+    EXPECT_EQ(error, "Zuerst ein Dokument erzeugen (CreateNewDokument)");
+    EXPECT_TRUE(prompter().messages().isEmpty()) << "the caller shows it";
 
     if (!HaveTool("pdftotext") || !HaveTool("pdffonts"))
         GTEST_SKIP() << "poppler tools missing";
@@ -269,18 +268,22 @@ TEST_F(PdfWriterTest, FinishesIntoTheFileWithTheFontEmbedded) {
         EXPECT_TRUE(font.contains(QRegularExpression("\\byes\\s+(yes|no)\\s+(yes|no)\\s+\\d+"))) << font.toStdString();
 }
 
-TEST_F(PdfWriterTest, ResolvesOutputNamesAndDeletesOldFiles) {
+// An older file of the name stays until a finished document replaces it.
+TEST_F(PdfWriterTest, ResolvesOutputNamesAndReplacesOldFilesWhenFinished) {
     writeFile(path("alt.pdf"), "alt");
     TPDFHelper writer;
     writer.SetExternPath(dir());
     writer.SetFileName("alt.pdf");
     EXPECT_EQ(writer.FileName(), JoinPdfPath(dir(), "alt.pdf"));
-    EXPECT_FALSE(QFile::exists(path("alt.pdf")));
+    writer.CreateNewDocument();
+    EXPECT_EQ(readFile(path("alt.pdf")), "alt");
+    EXPECT_TRUE(writer.FinishDokument("alt.pdf", false, QString()));
+    EXPECT_TRUE(readFile(path("alt.pdf")).startsWith("%PDF"));
 
     writer.CreateNewDocument();
     EXPECT_TRUE(writer.FinishDokument("neu.pdf", false, "Unterordner"));
     EXPECT_TRUE(readFile(path("Unterordner/neu.pdf")).startsWith("%PDF"));
-    EXPECT_EQ(QDir(dir()).entryList(QDir::Files), QStringList{});
+    EXPECT_EQ(QDir(dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"alt.pdf"});
 
     struct Case {
         QString first, second, joined;
@@ -313,10 +316,33 @@ TEST_F(PdfWriterTest, FailedWriteReportsFalseAndLeavesNoFile) {
     EXPECT_EQ(QDir(dir()).entryList(QDir::Files), QStringList{"blocker"});
 }
 
-TEST_F(PdfWriterTest, OldFileThatCannotBeDeletedRaisesAndLeavesNoTemporaryFile) {
-    writeFile(path("out.pdf/inside"), "x");  // a folder in the way
+// A document that does not fit on the disk is shown as a failure and
+// leaves the older file of its name as it was, with nothing beside it.
+TEST_F(PdfWriterTest, AFullDiskKeepsTheOlderFileAndLeavesNothingElse) {
+    TSmallFilesystem fs;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 64 * 1024);
+    writeFile(fs.FilePath("out.pdf"), "alt");
+    fs.FillUp();
+    TPDFHelper writer;
+    writer.SetExternPath(fs.Path());
+    writer.SetFileName("out.pdf");
+    writer.CreateNewDocument();
+    for (int i = 0; i < 200; ++i) writer.AddText(QStringLiteral("Zeile %1 ").arg(i).repeated(6), true);
+    writer.AddPNGStream(RedPng(300, 100), 75, 25, 460, 100);
+    EXPECT_FALSE(writer.FinishDokument("out.pdf", false, QString()));
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_TRUE(prompter().messages().first().startsWith("Fehler beim Schreiben der PDF: "));
+    EXPECT_EQ(readFile(fs.FilePath("out.pdf")), QByteArray("alt"));
+    EXPECT_EQ(QDir(fs.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"filler", "out.pdf"}));
+}
+
+TEST_F(PdfWriterTest, AFolderInTheFilesPlaceIsTheCallersToReportAndLeavesNoPartFile) {
+    writeFile(path("out.pdf/inside"), "x");
     auto writer = MakeWriter();
-    EXPECT_THROW(writer->FinishDokument("out.pdf", false, QString()), EPDFHelperError);
+    QString error;
+    EXPECT_FALSE(writer->FinishDokument("out.pdf", false, QString(), &error));
+    EXPECT_TRUE(error.startsWith(path("out.pdf") + ": ")) << error.toStdString();
+    EXPECT_TRUE(prompter().messages().isEmpty());
     EXPECT_FALSE(writer->HasDocument());
     EXPECT_EQ(QDir(dir()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }

@@ -51,13 +51,14 @@ TEST_F(ShowFileLibTest, NoticesFromAWorkerAreShownOnTheMainThreadInOrder) {
 
 TEST_F(ShowFileLibTest, QueuedNoticeOpensOnlyAfterThePreviousIsClosed) {
     auto modal = std::make_shared<ModalPrompter>();
-    auto old = SetPrompter(modal);
-    runOnWorker([] {
-        ShowMessageToast(QStringLiteral("eins"));
-        ShowMessageToast(QStringLiteral("zwei"));
-    });
-    QCoreApplication::processEvents();
-    SetPrompter(old);
+    {
+        const TScopedService<SetPrompter> scope(modal);
+        runOnWorker([] {
+            ShowMessageToast(QStringLiteral("eins"));
+            ShowMessageToast(QStringLiteral("zwei"));
+        });
+        QCoreApplication::processEvents();
+    }
     EXPECT_EQ(modal->log, (QStringList{QStringLiteral("open eins"), QStringLiteral("closed eins"),
                                        QStringLiteral("open zwei"), QStringLiteral("closed zwei")}));
 }

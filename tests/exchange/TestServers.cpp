@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -174,11 +175,91 @@ QString TTestServer::MissingProgram(Kind kind) {
     return {};
 }
 
-std::unique_ptr<TTestServer> TTestServer::Start(Kind kind, QString& error) {
+std::unique_ptr<TTestServer> TTestServer::Start(Kind kind, QString& error, int trickleRate) {
     std::unique_ptr<TTestServer> server(new TTestServer(kind));
+    server->fTrickleRate = trickleRate;
     if (!ensureAccount(error) || !server->Prepare(error) || !server->Launch(error))
         return nullptr;
+    // The SSH handshake and the login pass at full speed.
+    if (kind == Sftp && trickleRate > 0)
+        server->fSlowLink = std::make_unique<TSlowLink>(server->fPort, 32 * 1024, trickleRate);
     return server;
+}
+
+TSlowLink::TSlowLink(int targetPort, qint64 freeBytes, int bytesPerSecond)
+    : fTargetPort(targetPort), fFreeBytes(freeBytes), fBytesPerSecond(bytesPerSecond) {
+    fListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = loopback(0);
+    socklen_t length = sizeof address;
+    if (fListener < 0 || ::bind(fListener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fListener, 8) != 0 || ::getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ADD_FAILURE() << "the slow link cannot listen";
+        return;
+    }
+    fPort = ntohs(address.sin_port);
+    fThreads.emplace_back([this] { Accept(); });
+}
+
+TSlowLink::~TSlowLink() {
+    fStop = true;
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(fMutex);
+        threads.swap(fThreads);
+    }
+    for (std::thread& t : threads) t.join();
+    if (fListener >= 0)
+        ::close(fListener);
+}
+
+void TSlowLink::Accept() {
+    while (!fStop) {
+        pollfd p{fListener, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        const int client = ::accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            continue;
+        std::lock_guard lock(fMutex);
+        fThreads.emplace_back([this, client] { Pipe(client); });
+    }
+}
+
+void TSlowLink::Pipe(int client) {
+    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in address = loopback(fTargetPort);
+    if (server < 0 || ::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(client);
+        if (server >= 0)
+            ::close(server);
+        return;
+    }
+    // Bytes passed each way; past fFreeBytes both ways trickle.
+    qint64 passed[2] = {0, 0};
+    char buffer[65536];
+    // A tenth of the rate each tenth of a second.
+    const size_t slice = size_t(std::max(1, fBytesPerSecond / 10));
+    const int fds[2] = {client, server};
+    bool open = true;
+    while (open && !fStop) {
+        pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        if (::poll(p, 2, 100) < 0)
+            break;
+        bool trickled = false;
+        for (int from = 0; from < 2 && open; ++from) {
+            if (!(p[from].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const bool trickling = passed[from] >= fFreeBytes;
+            const ssize_t n = ::read(fds[from], buffer, trickling ? slice : sizeof buffer);
+            open = n > 0 && ::write(fds[1 - from], buffer, size_t(n)) == n;
+            passed[from] += std::max<ssize_t>(n, 0);
+            trickled = trickled || trickling;
+        }
+        if (trickled)
+            QThread::msleep(100);
+    }
+    ::close(client);
+    ::close(server);
 }
 
 TTestServer::~TTestServer() {
@@ -253,23 +334,26 @@ bool TTestServer::Prepare(QString& error) {
                  error))
             return false;
         const int pasvBase = 30000 + QRandomGenerator::global()->bounded(25000);
-        return writeText(d + "/vsftpd.conf",
-                         QStringLiteral("listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nlisten_port=%1\n"
-                                        "background=NO\nanonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\n"
-                                        "local_umask=022\nlocal_root=%2/root\nallow_writeable_chroot=YES\n"
-                                        "secure_chroot_dir=%2/empty\nseccomp_sandbox=NO\nisolate=NO\n"
-                                        "isolate_network=NO\npam_service_name=vsftpd\nuserlist_enable=NO\n"
-                                        "ssl_enable=YES\nforce_local_logins_ssl=YES\nforce_local_data_ssl=YES\n"
-                                        "ssl_tlsv1=NO\nssl_sslv2=NO\nssl_sslv3=NO\nrequire_ssl_reuse=NO\n"
-                                        "rsa_cert_file=%2/cert.pem\nrsa_private_key_file=%2/key.pem\n"
-                                        "pasv_enable=YES\npasv_address=127.0.0.1\npasv_min_port=%3\n"
-                                        "pasv_max_port=%4\nxferlog_enable=NO\nlog_ftp_protocol=NO\n"
-                                        "vsftpd_log_file=%2/server.log\n")
-                             .arg(fPort)
-                             .arg(d)
-                             .arg(pasvBase)
-                             .arg(pasvBase + 20),
-                         error);
+        return writeText(
+            d + "/vsftpd.conf",
+            QStringLiteral("listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nlisten_port=%1\n"
+                           "background=NO\nanonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\n"
+                           "local_umask=022\nlocal_root=%2/root\nallow_writeable_chroot=YES\n"
+                           "secure_chroot_dir=%2/empty\nseccomp_sandbox=NO\nisolate=NO\n"
+                           "isolate_network=NO\npam_service_name=vsftpd\nuserlist_enable=NO\n"
+                           "ssl_enable=YES\nforce_local_logins_ssl=YES\nforce_local_data_ssl=YES\n"
+                           "ssl_tlsv1=NO\nssl_sslv2=NO\nssl_sslv3=NO\n"
+                           "rsa_cert_file=%2/cert.pem\nrsa_private_key_file=%2/key.pem\n"
+                           "pasv_enable=YES\npasv_address=127.0.0.1\npasv_min_port=%3\n"
+                           "pasv_max_port=%4\nxferlog_enable=NO\nlog_ftp_protocol=NO\n"
+                           "vsftpd_log_file=%2/server.log\n%5")
+                .arg(fPort)
+                .arg(d)
+                .arg(pasvBase)
+                .arg(pasvBase + 20)
+                .arg(fTrickleRate > 0 ? QStringLiteral("local_max_rate=%1\ntrans_chunk_size=4096\n").arg(fTrickleRate)
+                                      : QString()),
+            error);
     }
     // OpenSSH refuses to start without its privilege separation folder.
     QDir().mkpath("/run/sshd");

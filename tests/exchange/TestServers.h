@@ -7,11 +7,40 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 struct TTestAccount {
     QString User;
     QString Password;
+};
+
+// A loopback port that passes each connection on to another port, each way
+// at a trickle once the first freeBytes have passed that way: a server that
+// keeps a transfer alive at a few bytes per second.
+class TSlowLink {
+public:
+    TSlowLink(int targetPort, qint64 freeBytes, int bytesPerSecond);
+    ~TSlowLink();
+    TSlowLink(const TSlowLink&) = delete;
+    TSlowLink& operator=(const TSlowLink&) = delete;
+    int Port() const { return fPort; }
+
+private:
+    void Accept();
+    void Pipe(int client);
+
+    int fTargetPort;
+    qint64 fFreeBytes;
+    int fBytesPerSecond;
+    int fListener = -1;
+    int fPort = 0;
+    std::atomic<bool> fStop = false;
+    std::mutex fMutex;
+    std::vector<std::thread> fThreads;
 };
 
 class TTestServer {
@@ -22,7 +51,10 @@ public:
     // otherwise the reason to skip.
     static QString MissingProgram(Kind kind);
     // Starts a server; on failure returns nullptr and tells why in error.
-    static std::unique_ptr<TTestServer> Start(Kind kind, QString& error);
+    // With trickleRate the server sends file contents at about that many
+    // bytes per second (FTPS: vsftpd's own rate limit; SFTP: a slow link in
+    // front of the server, which Port() then names).
+    static std::unique_ptr<TTestServer> Start(Kind kind, QString& error, int trickleRate = 0);
     // The one running server of this kind, started on first use and emptied
     // for the calling test; an FTPS server's certificate becomes the trusted
     // CA (VANTRELO_CA_FILE). nullptr with the reason in why; skip is set when
@@ -34,7 +66,7 @@ public:
 
     Kind kind() const { return fKind; }
     static QString Host() { return QStringLiteral("127.0.0.1"); }
-    int Port() const { return fPort; }
+    int Port() const { return fSlowLink ? fSlowLink->Port() : fPort; }
     const TTestAccount& Account() const;
     // The folder the account starts in: the FTP login folder, the SFTP start folder.
     QString Root() const;
@@ -65,8 +97,10 @@ private:
     void Stop();
 
     Kind fKind;
+    int fTrickleRate = 0;
     QTemporaryDir fDir;
     int fPort = 0;
+    std::unique_ptr<TSlowLink> fSlowLink;
     std::unique_ptr<QProcess> fProcess;
     qint64 fPid = 0;  // read without the QProcess, so that any thread may end sessions
 };

@@ -90,13 +90,13 @@ protected:
         v = std::make_unique<TVantrelo>();
         ASSERT_TRUE(v->HasDBConnection());
         services = std::make_shared<RecordingExportServices>();
-        SetExportServices(services);
+        servicesScope.emplace(services);
         alpha = ort(QStringLiteral("Alpha"));
         beta = ort(QStringLiteral("Beta"));
         gamma = ort(QStringLiteral("Gamma  "));
     }
     void TearDown() override {
-        SetExportServices(nullptr);
+        servicesScope.reset();
         v.reset();
         TempDirTest::TearDown();
     }
@@ -126,6 +126,7 @@ protected:
 
     std::unique_ptr<TVantrelo> v;
     std::shared_ptr<RecordingExportServices> services;
+    std::optional<TScopedService<SetExportServices>> servicesScope;
     int alpha = -1, beta = -1, gamma = -1;
 };
 
@@ -259,9 +260,11 @@ TEST_F(UploadOrchestrationTest, WithoutUploadOrWithAFailedOneTheSingleExportKeep
 }
 
 TEST_F(UploadOrchestrationTest, WithoutExportServicesTheCallerHearsOfIt) {
-    SetExportServices(nullptr);
+    const TScopedService<SetExportServices> none(nullptr);
     TExportResultRec r;
-    EXPECT_THROW(v->DoExport(upload(), r), std::runtime_error);
+    ASSERT_NO_THROW(r = run(upload()));
+    EXPECT_TRUE(r.CreatedFiles.isEmpty());
+    EXPECT_EQ(r.resultStr, QStringLiteral("Die Exportfunktionen sind nicht eingerichtet."));
 }
 
 // ---------------------------------------------------------------------------

@@ -2,9 +2,11 @@
 
 #include <QFile>
 
+#include "CsvFile.h"
 #include "ExchangeFixture.h"
 #include "ExchangeFormat.h"
 #include "ImportLimits.h"
+#include "TextCodec.h"
 #include "VantreloExImportLib.h"
 #include "VtsFiles.h"
 
@@ -216,4 +218,38 @@ TEST_F(VtsFilesTest, OversizedFileIsRefusedUnread) {
     EXPECT_FALSE(ReadStammdatenFile(sa_Pilot, datei, gelesen, protokoll, &fehler));
     EXPECT_EQ(fehler, QStringLiteral("Vantrelo_Piloten.vts: Datei größer als 32 MB"));
     EXPECT_EQ(gelesen.Piloten.Count(), 0);
+}
+
+// A name with a character that windows-1252 lacks travels whole: the file
+// goes in UTF-8 behind a byte-order mark, and only then.
+TEST_F(VtsFilesTest, NamesBeyondWindows1252TravelAsUtf8) {
+    auto a = installation(QStringLiteral("a"));
+    auto ort = std::make_unique<TOrt>();
+    ort->setOrtsName(QString::fromUtf8("Łódź"));
+    ASSERT_TRUE(a->SaveOrt(ort.release()));
+    auto pilot = std::make_unique<TPilot>();
+    pilot->Name = QStringLiteral("Meier");
+    ASSERT_TRUE(a->SavePilot(pilot.release()));
+    QStringList dateien;
+    ExportStammdaten({sa_Ort, sa_Pilot}, a->DatabaseManager().Connection(), a->ExportPath(), dateien);
+    ASSERT_EQ(dateien.size(), 2);
+    EXPECT_TRUE(readFile(dateien[0])
+                    .startsWith("\xEF\xBB\xBF"
+                                "Bezeichnung;"));
+    EXPECT_TRUE(readFile(dateien[0])
+                    .contains("\"\xC5\x81\xC3\xB3"
+                              "d\xC5\xBA\";"));
+    EXPECT_TRUE(readFile(dateien[1]).startsWith("Name;")) << "windows-1252 while every character fits";
+
+    TVantreloImporter importer;
+    const auto gelesen = importer.DoImportStammdaten(sa_Ort, dateien[0]);
+    ASSERT_EQ(gelesen->Orte.Count(), 1);
+    EXPECT_EQ(gelesen->Orte[0]->OrtsName(), QString::fromUtf8("Łódź"));
+
+    TVantreloEintrag e = flug(QStringLiteral("Meier"), at(2026, 5, 1, 14), at(2026, 5, 1, 15));
+    e.Aufstiegsort = QString::fromUtf8("Łódź");
+    speichere(*a, e);
+    ASSERT_TRUE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("a.csv")), true));
+    const QString csv = DecodeUtf8OrAnsi(readFile(path(QStringLiteral("a.csv"))));
+    EXPECT_TRUE(csv.contains(QString::fromUtf8(";\"Łódź\";"))) << csv.toStdString();
 }

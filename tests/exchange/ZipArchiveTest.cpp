@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "SmallFilesystem.h"
 #include "TestSupport.h"
 #include "VantreloExporter.h"
 #include "ZipArchive.h"
@@ -97,4 +98,29 @@ TEST_F(ZipArchiveTest, UniqueFileNames) {
     EXPECT_EQ(GetUniqueFileName(path("b.CSV"), "_"), path("b.CSV"));
     EXPECT_EQ(GetUniqueFileName(path("a.CSV"), "_"), path("a_2.CSV"));
     EXPECT_EQ(GetUniqueFileName(path("noext"), "-"), path("noext-1"));
+}
+
+// An archive that does not fit on the disk is no archive: nothing of it is
+// left, the files it was to hold stay, and the caller hears why. Made like
+// every other new file, it has their mode.
+TEST_F(ZipArchiveTest, AFullDiskLeavesNoArchiveAndKeepsSources) {
+    TSmallFilesystem fs;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 64 * 1024);
+    QByteArray content;
+    for (int i = 0; i < 20000; ++i) content += QByteArray::number(i * 7919 % 100003) + ';';
+    writeFile(path("a.CSV"), content);
+    QString fits = fs.FilePath("fits.zip");
+    ASSERT_TRUE(ZipFiles(fits, {path("a.CSV")}, false));
+    EXPECT_EQ(QFileInfo(fits).permissions(), QFileInfo(path("a.CSV")).permissions());
+    ASSERT_TRUE(QFile::remove(fits));
+
+    fs.FillUp();
+    for (const QStringList& files : {QStringList{path("a.CSV")}, QStringList{}}) {
+        QString zipName = fs.FilePath("out.zip");
+        QString error;
+        EXPECT_FALSE(ZipFiles(zipName, files, true, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(QDir(fs.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    }
+    EXPECT_EQ(readFile(path("a.CSV")), content);
 }

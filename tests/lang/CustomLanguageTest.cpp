@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include "LanguageFixture.h"
+#include "SmallFilesystem.h"
 
 namespace {
 
@@ -164,6 +165,17 @@ TEST_F(CustomLanguageTest, TemplateHoldsGermanAndSpanishIn8BitCodePage) {
     EXPECT_EQ(lines.at(13), "Bemerkungen:=Observaciones:");
     EXPECT_EQ(lines.at(33), QString::fromUtf8("Unterschrift löschen=Borrar firma"));
     EXPECT_FALSE(QString::fromUtf8(bytes).contains(QString::fromUtf8("ö")));
+}
+
+TEST_F(CustomLanguageTest, TemplateOnAFullDiskKeepsTheOldOne) {
+    TSmallFilesystem fs;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 64 * 1024);
+    writeFile(fs.FilePath("Sprach_Vorlage_Spanisch.txt"), "alt\r\n");
+    fs.FillUp();
+    EXPECT_FALSE(GetSprachmanager().MakeVorlage(fs.Path()));
+    EXPECT_EQ(readFile(fs.FilePath("Sprach_Vorlage_Spanisch.txt")), QByteArray("alt\r\n"));
+    EXPECT_EQ(QDir(fs.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"Sprach_Vorlage_Spanisch.txt", "filler"}));
 }
 
 }  // namespace

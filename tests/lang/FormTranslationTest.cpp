@@ -25,10 +25,6 @@ protected:
         nested->setProperty("statusTip", "Speichern");
         GetSprachmanager().SetForm(&form);
     }
-    void TearDown() override {
-        SetFormItemTranslator({});
-        LanguageTest::TearDown();
-    }
 
     QObject* child(const char* name, std::initializer_list<std::pair<const char*, QString>> properties) {
         auto* object = new QObject(&form);
@@ -73,7 +69,7 @@ TEST_F(FormTranslationTest, ChangeRewritesTextsAndBackToGerman) {
 
 TEST_F(FormTranslationTest, ItemTranslatorSeesEveryObjectAndCanKeepText) {
     QStringList seen;
-    SetFormItemTranslator([&](QObject* object, const TTextMapper& map) {
+    const TScopedService<SetFormItemTranslator> translator([&](QObject* object, const TTextMapper& map) {
         seen.append(object->objectName());
         if (object == group)
             object->setProperty("item0", map(object->property("item0").toString()));

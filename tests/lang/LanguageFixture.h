@@ -12,13 +12,14 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         FreeSprachmanager();
-        SetLanguageMessageHandler([this](const QString& text) { messages.append(text); });
+        messageScope.emplace([this](const QString& text) { messages.append(text); });
     }
     void TearDown() override {
         FreeSprachmanager();
-        SetLanguageMessageHandler({});
+        messageScope.reset();
         TempDirTest::TearDown();
     }
+    std::optional<TScopedService<SetLanguageMessageHandler>> messageScope;
 
     // The settings page's protocol: German first, then the chosen language.
     static void switchTo(TAppLanguage language) {

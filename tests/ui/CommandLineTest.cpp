@@ -4,6 +4,8 @@
 
 #include "InstallExportServices.h"
 #include "MainWindowFixture.h"
+#include "OverviewListModel.h"
+#include "OverviewPage.h"
 #include "VantreloCommandLine.h"
 
 namespace {
@@ -70,6 +72,8 @@ protected:
         addEintrag(vantrelo, day(2026, 5, 10) + 0.4, day(2026, 5, 10) + 0.5);
     }
     QStringList exported() const { return QDir(path(QStringLiteral("Export"))).entryList(QDir::Files); }
+    // The overview's list was filled (a batch run shows no window to fill it for).
+    static bool listFilled(const TVantreloMainDlg& window) { return window.OverviewPage()->ListModel()->IsOpen(); }
 };
 
 TEST_F(BatchWindowTest, ExportWritesItsFileAndEnds) {
@@ -80,6 +84,7 @@ TEST_F(BatchWindowTest, ExportWritesItsFileAndEnds) {
     EXPECT_TRUE(exported().at(0).startsWith(QStringLiteral("Vantrelo_010526_310526_")));
     EXPECT_TRUE(exported().at(0).endsWith(QStringLiteral(".CSV")));
     EXPECT_TRUE(prompter().questions().isEmpty());
+    EXPECT_FALSE(listFilled(*window));
 }
 
 TEST_F(BatchWindowTest, NothingToExportOrImportEndsWithOne) {
@@ -90,6 +95,7 @@ TEST_F(BatchWindowTest, NothingToExportOrImportEndsWithOne) {
         auto window = makeWindow(arguments);
         EXPECT_TRUE(window->TerminationRequested());
         EXPECT_EQ(window->ExitCode(), 1);
+        EXPECT_FALSE(listFilled(*window));
     }
     EXPECT_TRUE(exported().isEmpty());
 }
@@ -99,6 +105,7 @@ TEST_F(BatchWindowTest, OtherArgumentsStartNormally) {
     EXPECT_FALSE(window->TerminationRequested());
     EXPECT_TRUE(window->IsInit());
     EXPECT_TRUE(exported().isEmpty());
+    EXPECT_TRUE(listFilled(*window));
 }
 
 TEST_F(BatchWindowTest, WithoutDatabaseABatchRunEndsWithTwo) {

@@ -152,3 +152,21 @@ TEST_F(KeyboardHandlerTest, ContentOwnMinimumHeightComesBack) {
     EXPECT_EQ(mainLayout->minimumHeight(), 300);
     EXPECT_EQ(scrollY(), 0);
 }
+
+// The input method reports its keyboard in the coordinates of the window,
+// which may stand anywhere on the screen.
+TEST_F(KeyboardHandlerTest, InputMethodAreaCountsFromTheWindowWhereverItStands) {
+    for (const QPoint origin : {QPoint(0, 0), QPoint(230, 170)}) {
+        SCOPED_TRACE(origin.x());
+        form.move(origin);
+        QCoreApplication::processEvents();
+        // Where the window's content starts on the screen (a frame may come first).
+        ASSERT_GE(form.mapToGlobal(QPoint(0, 0)).x(), origin.x());
+        focus(bottomEdit);
+        handler->InputMethodReported(true, QRectF(0, 350, 400, 250));
+        EXPECT_EQ(handler->KBBounds(), QRectF(0, 350, 400, 250));
+        expectShiftedForBottomEdit();
+        handler->InputMethodReported(false, QRectF());
+        expectNormal();
+    }
+}

@@ -28,6 +28,9 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         FreeSprachmanager();
+        // What the test installs goes again at its end.
+        translatorScope.emplace(TItemTranslator());
+        messageScope.emplace(TLanguageMessageHandler());
         InstallWidgetFormTranslator();
 
         auto* layout = new QVBoxLayout(&window);
@@ -63,11 +66,13 @@ protected:
     }
     void TearDown() override {
         FreeSprachmanager();
-        SetFormItemTranslator({});
-        SetLanguageMessageHandler({});
+        messageScope.reset();
+        translatorScope.reset();
         TempDirTest::TearDown();
     }
 
+    std::optional<TScopedService<SetFormItemTranslator>> translatorScope;
+    std::optional<TScopedService<SetLanguageMessageHandler>> messageScope;
     QWidget window;
     QLabel* label = nullptr;
     QLineEdit* edit = nullptr;

@@ -83,6 +83,8 @@ TEST_P(NoDatabaseTest, PanelCoversTheWindowAndNothingElseRuns) {
     EXPECT_EQ(button->text(), QStringLiteral("Anwendung schließen"));
     auto* label = panel->findChild<QLabel*>(QStringLiteral("lbNoDatabase"));
     ASSERT_NE(label, nullptr);
+    // The text keeps its distance of 20 from every edge, also once shown.
+    EXPECT_EQ(label->margin(), 20);
     EXPECT_EQ(label->text().split(QLatin1Char('\n')),
               (QStringList{
                   QStringLiteral("Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!"),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QListView>
@@ -18,6 +19,7 @@
 #include "OverviewPage.h"
 #include "SprachenLib.h"
 #include "VantreloConst.h"
+#include "WidgetPrompter.h"
 
 namespace {
 const QStringList kPages = {
@@ -245,6 +247,33 @@ TEST_F(NavigationTest, BackKey) {
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
     EXPECT_TRUE(prompter().messages().isEmpty());
+}
+
+// The key that closes a message box must not also leave the page: its
+// release reaches the window once the box is gone.
+TEST_F(NavigationTest, EscapeThatClosesANoticeLeavesThePageAsItWas) {
+    window->ShowPage(window->PageByName(QStringLiteral("tabLizenzInfo")));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    {
+        const TScopedService<SetPrompter> dialogs(std::make_shared<TWidgetPrompter>());
+        bool closed = false;
+        QTimer::singleShot(0, [&closed] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                QTest::keyPress(box, Qt::Key_Escape);
+                closed = true;
+            }
+        });
+        Prompter()->message(QStringLiteral("Hinweis"));
+        ASSERT_TRUE(closed);
+    }
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window.get();
+    QTest::keyRelease(target, Qt::Key_Escape);
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabLizenzInfo"));
+
+    // Pressed and released in the window, the key still leads back.
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
 }
 
 TEST_F(NavigationTest, BackFromTheEntryPageDropsOnlyANewEntry) {

@@ -2,23 +2,29 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "Expander.h"
+#include "FilterPicker.h"
+#include "MenuList.h"
 #include "OverviewFixture.h"
 #include "OverviewItemDelegate.h"
 #include "OverviewListModel.h"
 #include "OverviewPage.h"
 #include "SubAuswahlManager.h"
+#include "TimerTab.h"
 #include "VantreloMain.h"
 
 namespace {
@@ -119,7 +125,7 @@ TEST_F(OverviewWindowTest, FilterPickerSetsFiltersColourAndMark) {
     ASSERT_TRUE(picker->isVisible());
     TapFilter(0);
     EXPECT_FALSE(window->AuswahlManager()->BackgroundLayout()->isVisible());
-    EXPECT_TRUE(window->Filter().Ort);
+    EXPECT_TRUE(page->Filter().Ort);
     EXPECT_EQ(picker->FillColor(), QColor(0xFFB0E0E6));
     EXPECT_TRUE(picker->FilterMark()->isVisible());
     EXPECT_EQ(Lines(), QStringList({"H:" + TodayHeader(berg), "Meier, Anna", "Huber, Bernd"}));
@@ -138,7 +144,7 @@ TEST_F(OverviewWindowTest, FilterPickerSetsFiltersColourAndMark) {
     EXPECT_EQ(Lines(), QStringList({"H:" + TodayHeader(berg), "Meier, Anna"}));
     TapFilter(1);
     TapFilter(2);
-    EXPECT_FALSE(window->Filter().hasFilter());
+    EXPECT_FALSE(page->Filter().hasFilter());
     EXPECT_EQ(picker->FillColor(), QColor(0xFFF0F8FF));
     EXPECT_FALSE(picker->FilterMark()->isVisible());
     EXPECT_EQ(Lines().size(), 5);
@@ -190,6 +196,63 @@ TEST_F(OverviewWindowTest, LongTapEditsTheLineAndDoubleTapOpensTheReducedMenu) {
     EXPECT_FALSE(menu->isVisible());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowCenter(2));
     EXPECT_TRUE(menu->isVisible());
+}
+
+// Editing another entry while a timed entry runs, by whichever way, opens
+// that entry and leaves the running one as it was.
+TEST_F(OverviewWindowTest, EditingFromTheListNeverReplacesTheRunningEntry) {
+    TVantreloEintragPtr running = window->Vantrelo()->GetEintrag(annaBergId);
+    writeFile(window->Vantrelo()->JsonFileName(), running->AsJson().toUtf8());
+    prompter().queueAnswer(true);
+    window->FormShow();
+    ASSERT_TRUE(window->IsTimerRunning());
+    ASSERT_EQ(window->RunningEntry(), running);
+    TTimerTab* timer = page->tabModeTimer();
+    const QString startShown = timer->lbStartTime()->text();
+    EXPECT_EQ(startShown, running->StartAsString(true));
+
+    const int other = window->GetListItemId(2);
+    ASSERT_NE(other, annaBergId);
+    const struct {
+        const char* way;
+        std::function<void()> edit;
+    } ways[] = {
+        {"long tap",
+         [&] {
+             QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowCenter(2));
+             QTest::qWait(QApplication::styleHints()->mousePressAndHoldInterval() + 200);
+             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowCenter(2));
+         }},
+        {"reduced menu",
+         [&] {
+             list->setCurrentIndex(page->ListModel()->index(2));
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowCenter(2));
+             QTest::mouseClick(window->MenuList()->findChild<QPushButton*>(QStringLiteral("lbMenuEintragEdit")),
+                               Qt::LeftButton);
+         }},
+        {"context menu",
+         [&] {
+             list->setCurrentIndex(page->ListModel()->index(2));
+             page->mnuEintragEditieren()->trigger();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        way.edit();
+        EXPECT_EQ(window->Pages()->currentWidget()->objectName(), QStringLiteral("tabEintrag"));
+        ASSERT_NE(window->CurrentEintrag(), nullptr);
+        EXPECT_EQ(window->CurrentEintrag()->ID(), other);
+        EXPECT_EQ(window->RunningEntry(), running);
+        EXPECT_TRUE(window->IsTimerRunning());
+
+        window->btZurueckClick();
+        EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);
+        EXPECT_EQ(timer->lbStartTime()->text(), startShown);
+    }
+    // The running entry's own row and its recovery file stay as they were.
+    EXPECT_EQ(window->Vantrelo()->GetEintrag(annaBergId)->Ende, 0);
+    EXPECT_TRUE(QFile::exists(window->Vantrelo()->JsonFileName()));
+    window->Timer()->stop();
 }
 
 TEST_F(OverviewWindowTest, RightButtonOpensTheEntryMenuOnALineOnly) {

@@ -83,11 +83,13 @@ TEST_F(StartUpTest, ResumingARunningEntryOfToday) {
     const QString expected = QStringLiteral("Letzte Erfassung fortsetzen? (%1)")
                                  .arg(DateTimeToQt(start).toString(QStringLiteral("dd.MM.yy HH:mm:ss")));
     EXPECT_EQ(prompter().questions(), QStringList{expected});
-    ASSERT_NE(window->CurrentEintrag(), nullptr);
-    EXPECT_EQ(window->CurrentEintrag()->ID(), id);
+    // The running entry is held by the timer, not by the entry page.
+    ASSERT_NE(window->RunningEntry(), nullptr);
+    EXPECT_EQ(window->RunningEntry()->ID(), id);
+    EXPECT_EQ(window->CurrentEintrag(), nullptr);
     EXPECT_TRUE(window->IsTimerRunning());
     // The signature of the pilot selected in the strip goes with the entry.
-    EXPECT_EQ(window->CurrentEintrag()->Unterschrift, QByteArray("PNG-Unterschrift"));
+    EXPECT_EQ(window->RunningEntry()->Unterschrift, QByteArray("PNG-Unterschrift"));
     EXPECT_TRUE(QFile::exists(lastStart()));
     // Neither the import notice nor the wizard offer came.
     EXPECT_EQ(prompter().events().size(), 1u);
@@ -103,7 +105,7 @@ TEST_F(StartUpTest, DecliningTheResumeDeletesTheEntryAndTheFile) {
         auto window = makeWindow();
         window->FormShow();
         EXPECT_EQ(prompter().questions().size(), 1);
-        EXPECT_EQ(window->CurrentEintrag(), nullptr);
+        EXPECT_EQ(window->RunningEntry(), nullptr);
         EXPECT_FALSE(window->IsTimerRunning());
     }
     EXPECT_FALSE(QFile::exists(lastStart()));

@@ -1,0 +1,133 @@
+#include "TimerTab.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "SprachenLib.h"
+#include "TextCodec.h"
+#include "VantreloMain.h"
+#include "VantreloObjects.h"
+
+namespace {
+constexpr int kTimerInterval = 500;
+
+// The recovery file's text: UTF-8, or the encoding of a byte-order mark;
+// text that is no valid UTF-8 is read in the 8-bit code page.
+QString readRecoveryText(const QByteArray& data) {
+    if (auto encoding = QStringConverter::encodingForData(data)) {
+        QStringDecoder decoder(*encoding);
+        return decoder.decode(data);
+    }
+    return DecodeUtf8OrAnsi(data);
+}
+
+QLabel* timeLabel(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton* timerButton(const QString& name, const QString& text, const QString& hint, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    return button;
+}
+}  // namespace
+
+TTimerTab::TTimerTab(TVantreloMainDlg& main, QWidget* parent) : QWidget(parent), fMain(main) {
+    setObjectName(QStringLiteral("tabModeTimer"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("LayoutTimer"));
+    outer->addWidget(content);
+    auto* grid = new QGridLayout(content);
+
+    fCbTimerFlugleiter = new QCheckBox(QStringLiteral("bin Flugleiter"), content);
+    fCbTimerFlugleiter->setObjectName(QStringLiteral("cbTimerFlugleiter"));
+    fCbTimerFlugleiter->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    fLbStartTime = timeLabel(QStringLiteral("lbStartTime"), content);
+    fLbRunning = timeLabel(QStringLiteral("lbRunning"), content);
+    fLbEndTime = timeLabel(QStringLiteral("lbEndTime"), content);
+    fBtTimeStart = timerButton(QStringLiteral("btTimeStart"), QStringLiteral("Start"),
+                               QStringLiteral("Start eines Eintrages (Timer startet)"), content);
+    // Stays pressed while its entry runs.
+    fBtTimeStart->setCheckable(true);
+    fBtTimeStop = timerButton(QStringLiteral("btTimeStop"), QStringLiteral("Stop"),
+                              QStringLiteral("Beenden eines Eintrages"), content);
+
+    grid->addWidget(fCbTimerFlugleiter, 0, 0, 1, 2);
+    grid->addWidget(fLbStartTime, 1, 0);
+    grid->addWidget(fLbRunning, 1, 1);
+    grid->addWidget(fLbEndTime, 2, 0, 1, 2);
+    grid->addWidget(fBtTimeStart, 3, 0);
+    grid->addWidget(fBtTimeStop, 3, 1);
+
+    fTimer1 = new QTimer(this);
+    fTimer1->setObjectName(QStringLiteral("Timer1"));
+    fTimer1->setInterval(kTimerInterval);
+    connect(fTimer1, &QTimer::timeout, this, &TTimerTab::Timer1Timer);
+}
+
+bool TTimerTab::IsTimerRunning() const {
+    return fTimer1->isActive();
+}
+
+bool TTimerTab::RunsForFlightDirector() const {
+    return fCbTimerFlugleiter->isChecked();
+}
+
+void TTimerTab::ShowTimerStart() {
+    fLbStartTime->setText(fRunningEntry ? fRunningEntry->StartAsString(true) : QString());
+    fLbRunning->setText(TranslateText(QStringLiteral("dauer:")) + QStringLiteral(" 00:00:00"));
+    fLbEndTime->clear();
+    fTimer1->start();
+}
+
+void TTimerTab::SetButtons(bool running, bool overviewShowsToday) {
+    fBtTimeStart->setChecked(running);
+    fBtTimeStart->setEnabled(!running && overviewShowsToday);
+    fBtTimeStop->setEnabled(running && overviewShowsToday);
+    fCbTimerFlugleiter->setEnabled(!running);
+    if (!running)
+        fCbTimerFlugleiter->setChecked(false);
+}
+
+// The later minus the earlier of start and now, so a start after the
+// current time also gives a positive span; the hours wrap after 23.
+void TTimerTab::Timer1Timer() {
+    if (!fRunningEntry)
+        return;
+    const qint64 seconds = qAbs(DateTimeToQt(fRunningEntry->Start).secsTo(DateTimeToQt(Now())));
+    const QTime span = QTime(0, 0).addSecs(int(seconds % 86400));
+    fLbRunning->setText(TranslateText(QStringLiteral("dauer:")) + QLatin1Char(' ') +
+                        span.toString(QStringLiteral("HH:mm:ss")));
+}
+
+int TTimerTab::GetLaufenderEintragId() {
+    TVantrelo* vantrelo = fMain.Vantrelo();
+    if (!vantrelo)
+        return -1;
+    QFile file(vantrelo->JsonFileName());
+    if (!file.exists())
+        return -1;
+    TVantreloEintrag eintrag;
+    if (file.open(QIODevice::ReadOnly) && eintrag.FromJson(readRecoveryText(file.readAll())) &&
+        DateOf(eintrag.Start) == DateOf(Today()))
+        return eintrag.ID();
+    file.close();
+    DeleteLastStartFile();
+    return -1;
+}
+
+void TTimerTab::DeleteLastStartFile() {
+    if (TVantrelo* vantrelo = fMain.Vantrelo())
+        QFile::remove(vantrelo->JsonFileName());
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The overview's timer tab (tabModeTimer, "Timer"): a pilot starts a
+// logbook entry with one button and stops it with the other; while it runs
+// the tab shows its start and a duration that ticks twice a second. The
+// running entry is kept here, apart from the entry page's entry, so that
+// editing another entry from the list never replaces it; Stop ends this
+// one. The running entry is also written to the recovery file
+// "LastStart.txt", from which the next start of the same day resumes it.
+
+#include <QWidget>
+
+#include "VantreloEintrag.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+class TVantreloMainDlg;
+
+class TTimerTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTimerTab(TVantreloMainDlg& main, QWidget* parent = nullptr);
+
+    QCheckBox* cbTimerFlugleiter() const { return fCbTimerFlugleiter; }
+    QLabel* lbStartTime() const { return fLbStartTime; }
+    QLabel* lbRunning() const { return fLbRunning; }
+    QLabel* lbEndTime() const { return fLbEndTime; }
+    QPushButton* btTimeStart() const { return fBtTimeStart; }
+    QPushButton* btTimeStop() const { return fBtTimeStop; }
+    // The 500 ms tick; it runs while a timed entry runs.
+    QTimer* Timer1() const { return fTimer1; }
+    bool IsTimerRunning() const;
+
+    // The running (or last stopped) timed entry; none before the first.
+    TVantreloEintragPtr RunningEntry() const { return fRunningEntry; }
+    void SetRunningEntry(TVantreloEintragPtr eintrag) { fRunningEntry = std::move(eintrag); }
+
+    // The running entry is shown as running and the tick starts.
+    void ShowTimerStart();
+    // Running: Stop usable, Start and the flight-director box not. Idle:
+    // the other way round, the box unticked. Both buttons stay unusable
+    // while the overview shows another day than today.
+    void SetButtons(bool running, bool overviewShowsToday);
+    // The running entry is a flight-director entry.
+    bool RunsForFlightDirector() const;
+
+    // The id of an entry of today named in "LastStart.txt"; else -1, and
+    // the file is gone.
+    int GetLaufenderEintragId();
+    // Deletes "LastStart.txt" when it exists; a failure is ignored.
+    void DeleteLastStartFile();
+
+private:
+    void Timer1Timer();
+
+    TVantreloMainDlg& fMain;
+    QCheckBox* fCbTimerFlugleiter = nullptr;
+    QLabel* fLbStartTime = nullptr;
+    QLabel* fLbRunning = nullptr;
+    QLabel* fLbEndTime = nullptr;
+    QPushButton* fBtTimeStart = nullptr;
+    QPushButton* fBtTimeStop = nullptr;
+    QTimer* fTimer1 = nullptr;
+    TVantreloEintragPtr fRunningEntry;
+};

@@ -1,0 +1,102 @@
+#include "VantreloBatchRun.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QHash>
+#include <exception>
+
+#include "Prompter.h"
+#include "SFTPImporter.h"
+#include "VantreloObjects.h"
+
+namespace {
+
+// What the import folder holds: the download's files are those that are
+// new or changed afterwards.
+using TFolderSnapshot = QHash<QString, QPair<qint64, QDateTime>>;
+
+TFolderSnapshot snapshotOf(const QString& folder) {
+    TFolderSnapshot files;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        files.insert(file.fileName(), {file.size(), file.lastModified()});
+    return files;
+}
+
+bool hasNewFiles(const TFolderSnapshot& before, const TFolderSnapshot& after) {
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value())
+            return true;
+    return false;
+}
+
+int masterDataCount(TVantrelo& vantrelo) {
+    return vantrelo.ListOrte().Count() + vantrelo.ListPiloten().Count() + vantrelo.ListFlugmodelle().Count();
+}
+
+int RunBatchExport(TVantrelo& vantrelo, const TBatchCommand& command) {
+    TExportEinstRec einst;
+    einst.Init();
+    einst.vonDatum = command.Von;
+    einst.bisDatum = command.Bis;
+    einst.ExPDF = command.Art == TBatchArt::Pdf;
+    einst.ExCSV = command.Art == TBatchArt::Csv;
+    einst.ExXML = command.Art == TBatchArt::Vtd;
+    if (einst.ExPDF)
+        einst.PrintModellbezeichnung = vantrelo.PrintModellbezeichnung();
+    TExportResultRec result;
+    result.Init();
+    // The writers report their failures by throwing; this is where they end.
+    try {
+        vantrelo.DoExport(einst, result);
+    } catch (const std::exception& e) {
+        Prompter()->message(QString::fromStdString(e.what()));
+        return kExitNothingDone;
+    }
+    if (result.CreatedFiles.isEmpty()) {
+        if (!result.resultStr.isEmpty())
+            Prompter()->message(result.resultStr);
+        return kExitNothingDone;
+    }
+    return kExitDone;
+}
+
+// The import's counters cannot tell what was stored: a file that could not
+// be moved still counts as begun, lines read count before they are stored,
+// and a master object counts also when its save failed. What was stored
+// shows in the period of the stored lines (0 when none) and in the
+// master-data lists, which take only objects whose save succeeded.
+int RunBatchFtpImport(TVantrelo& vantrelo, const TBatchCommand& command, int ortId) {
+    if (!vantrelo.HatFTPDaten(ortId))
+        return kExitNothingDone;
+    TImportParams params;
+    params.Init();
+    params.UseFtp = ftp_More;
+    vantrelo.setZeitraumVon(command.Von);
+    vantrelo.setZeitraumBis(command.Bis);
+    const QString importPath = vantrelo.ImportPath();
+    const TFolderSnapshot waiting = snapshotOf(importPath);
+    StartSFTPImport(vantrelo, params.UseFtp, ortId, TOnChangeImportRec());
+    const bool fetched = hasNewFiles(waiting, snapshotOf(importPath));
+
+    const int masterDataBefore = masterDataCount(vantrelo);
+    TImportRec outcome;
+    vantrelo.DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString());
+    const bool stored = outcome.vonDatum != 0 || outcome.bisDatum != 0 || masterDataCount(vantrelo) > masterDataBefore;
+    const bool done = fetched || stored;
+    if (!done || !outcome.Fertig)
+        Prompter()->message(outcome.Protokoll);
+    return done ? kExitDone : kExitNothingDone;
+}
+
+}  // namespace
+
+int RunBatchCommand(TVantrelo& vantrelo, const TBatchCommand& command, int ortId) {
+    switch (command.Art) {
+        case TBatchArt::None:
+            return kExitDone;
+        case TBatchArt::FtpImport:
+            return RunBatchFtpImport(vantrelo, command, ortId);
+        default:
+            return RunBatchExport(vantrelo, command);
+    }
+}

@@ -1,0 +1,18 @@
+#include "VertScrollBox.h"
+
+#include <QScrollBar>
+
+TVertScrollBox::TVertScrollBox(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("VertScrollBox1"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+// The vertical scroll bar is counted in: a short window shows it.
+QSize TVertScrollBox::minimumSizeHint() const {
+    QSize hint = QScrollArea::minimumSizeHint();
+    if (const QWidget* content = widget())
+        hint.setWidth(content->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
+    return hint;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The main window's vertical scroll area (VertScrollBox1). It scrolls its
+// content only up and down, so it asks for the width its content needs at
+// the least: a window can then never be made so narrow that a page's
+// controls are cut off, whatever the language.
+
+#include <QScrollArea>
+
+class TVertScrollBox : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit TVertScrollBox(QWidget* parent);
+
+    QSize minimumSizeHint() const override;
+};

@@ -2,8 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
+
+#include "FileWriting.h"
 
 namespace {
 
@@ -71,16 +72,9 @@ bool TImportJournal::Schreiben(const TEintrag& eintrag, QString* error) {
                                 .arg(int(eintrag.Stammart))
                                 .arg(eintrag.Versuche)
                                 .toUtf8();
-    QSaveFile file(fFileName);
-    // Qt's commit() replaces the file even when the buffered write failed
-    // (a full disk): the flush is checked first, and a failure drops the new file.
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!SaveWholeFile(fFileName, text, &reason))
         return fail(error, fFileName + QStringLiteral(": ") + reason);
-    }
-    if (!file.commit())
-        return fail(error, fFileName + QStringLiteral(": ") + file.errorString());
     return true;
 }
 

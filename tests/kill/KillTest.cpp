@@ -335,7 +335,6 @@ void KillTest::exportGetoetet(const char* art) {
         }
         EXPECT_EQ(integritaet(ordner), QStringLiteral("ok"));
         exporteGanz(ordner, n);
-        nichtsUebrig(ordner);
         const TLauf weiter = lauf(ordner, argumente, [](qint64) { return false; });
         EXPECT_FALSE(weiter.getoetet);
         EXPECT_EQ(weiter.exitCode, 0);

@@ -27,9 +27,9 @@ private:
 };
 
 // Inside a test: mounts fs with the size or skips the test with the reason.
-#define MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, sizeBytes)    \
-    do {                                                 \
-        QString why_;                                    \
-        if (!(fs).Mount((sizeBytes), &why_))             \
-            GTEST_SKIP() << why_.toStdString();          \
+#define MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, sizeBytes) \
+    do {                                              \
+        QString why_;                                 \
+        if (!(fs).Mount((sizeBytes), &why_))          \
+            GTEST_SKIP() << why_.toStdString();       \
     } while (false)

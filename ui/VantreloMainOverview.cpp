@@ -102,6 +102,7 @@ void TVantreloMainDlg::RefreshEintragListe(TDateTime von, TDateTime bis) {
         if (const TOrt* ort = GetSelectedOrt()) {
             filter.hasOrt = true;
             filter.ortsName = ort->OrtsName();
+            filter.ortId = ort->ID();
         }
     }
     if (fFilter.Pilot) {

@@ -1,0 +1,438 @@
+// The cost of a fixed piece of work in logbooks of 1,000, 100,000 and
+// 1,000,000 lines, each beside its floor: the sqlite3 C API doing the same
+// reads on the same file in the same run. "vs_raw" is the time over the
+// floor's, "vs_smallest" the time over the same work in the smallest
+// logbook of the run.
+//
+// Targets: start-up, the overview and the export of a fixed period cost at
+// 1,000,000 lines at most 1.2 times what they cost at 1,000; the overview
+// of a day stays within 3 times its floor at every size; the PDF of a
+// 10,000-line month with 12 signatures stays under 1.5 MB; importing
+// 10,000 pilots costs at most 5 times inserting them raw.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "BenchSupport.h"
+#include "ImportRec.h"
+#include "InstallExportServices.h"
+#include "InstallImportServices.h"
+#include "OverviewListModel.h"
+#include "RawSqlite.h"
+#include "ScaleFixture.h"
+#include "VantreloExporter.h"
+#include "VantreloObjects.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Mean seconds per iteration of each benchmark, by its name without the size,
+// and by name and size, for the ratios.
+std::map<std::string, double> gSmallest;
+std::map<std::string, double> gRaw;
+
+std::string Key(const std::string& name, int lines) {
+    return name + "/" + std::to_string(lines);
+}
+
+// Records the mean time and sets the ratio counters of a program benchmark.
+void Finish(benchmark::State& state, const std::string& name, int lines, double seconds, int iterations) {
+    const double mean = seconds / iterations;
+    const auto raw = gRaw.find(Key(name, lines));
+    if (raw != gRaw.end())
+        state.counters["vs_raw"] = mean / raw->second;
+    const auto smallest = gSmallest.find(name);
+    if (smallest == gSmallest.end() || lines == BenchLineCounts().value(0))
+        gSmallest[name] = mean;
+    else
+        state.counters["vs_smallest"] = mean / smallest->second;
+}
+
+void FinishRaw(const std::string& name, int lines, double seconds, int iterations) {
+    gRaw[Key(name, lines)] = seconds / iterations;
+}
+
+QString LogbookPath(const TScaleFixture& f) {
+    return QDir(f.Path()).filePath(QStringLiteral("Vantrelo.db"));
+}
+QString SettingsPath(const TScaleFixture& f) {
+    return QDir(f.Path()).filePath(QStringLiteral("Vantrelo_Einstellungen.db"));
+}
+
+// The central object of a fixture kept open for the overview and export runs.
+TVantrelo& OpenVantrelo(const TScaleFixture& f) {
+    static std::map<QString, std::unique_ptr<TVantrelo>> open;
+    auto& v = open[f.Path()];
+    if (!v) {
+        v = std::make_unique<TVantrelo>(f.Path());
+        if (!v->HasDBConnection())
+            BenchFail(QStringLiteral("no logbook"));
+    }
+    return *v;
+}
+
+TOverviewStatement OverviewOf(const QDate& von, const QDate& bis) {
+    TOverviewListFilter filter;
+    filter.von = EncodeDateTime(von);
+    filter.bis = bis.isValid() ? EncodeDateTime(bis) : 0;
+    return BuildOverviewStatement(filter);
+}
+
+// The exchange layer's services, as the program installs them at start.
+void EnsureServices() {
+    static const bool installed = [] {
+        InstallExportServices();
+        InstallImportServices();
+        return true;
+    }();
+    (void)installed;
+}
+
+// What start-up reads before the window appears: both databases, the master
+// data and today's overview.
+void RawStartUp(const TScaleFixture& f) {
+    TRawSqlite logbook(LogbookPath(f));
+    for (const char* table : {"tbSteuerer", "tbOrte", "tbFlugmodelle"})
+        logbook.ReadAll(QStringLiteral("select * from %1").arg(QLatin1String(table)));
+    TRawSqlite settings(SettingsPath(f), TVantreloDBManager::SettingsKey());
+    settings.ReadAll(QStringLiteral("select * from tbEinstellungen"));
+    const TOverviewStatement today = OverviewOf(QDate::currentDate(), {});
+    logbook.ReadAll(today.sql, today.values);
+}
+
+const QString kExportOrder = QStringLiteral(" order by Aufstiegsort, Start, PilotenName");
+
+QVariantList PeriodValues(const QDate& von, const QDate& bis) {
+    return {DateToDbText(von), DateToDbText(bis.addDays(1))};
+}
+
+// ---- start-up and the batch run of an empty day ----
+
+void BM_StartUp(benchmark::State& state, int lines) {
+    TScaleFixture& f = ScaleFixture(lines);
+    double seconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        auto v = std::make_unique<TVantrelo>(f.Path());
+        TOverviewListModel model;
+        const bool ok =
+            v->HasDBConnection() && model.Open(v->DatabaseManager().Connection(), OverviewOf(QDate::currentDate(), {}));
+        const double s = SecondsSince(start);
+        if (!ok)
+            BenchFail(QStringLiteral("start-up failed"));
+        state.SetIterationTime(s);
+        seconds += s;
+    }
+    state.counters["file_MB"] = f.FileMB();
+    Finish(state, "StartUp", lines, seconds, int(state.iterations()));
+}
+
+void BM_StartUpRaw(benchmark::State& state, int lines) {
+    TScaleFixture& f = ScaleFixture(lines);
+    double seconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        RawStartUp(f);
+        const double s = SecondsSince(start);
+        state.SetIterationTime(s);
+        seconds += s;
+    }
+    FinishRaw("StartUp", lines, seconds, int(state.iterations()));
+}
+
+void BM_BatchEmptyDay(benchmark::State& state, int lines) {
+    EnsureServices();
+    TScaleFixture& f = ScaleFixture(lines);
+    TExportEinstRec einst;
+    einst.Init();
+    einst.vonDatum = EncodeDateTime(kLeererTag);
+    einst.bisDatum = einst.vonDatum;
+    einst.ExCSV = true;
+    double seconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        auto v = std::make_unique<TVantrelo>(f.Path());
+        TExportResultRec result;
+        v->DoExport(einst, result);
+        const double s = SecondsSince(start);
+        if (!result.CreatedFiles.isEmpty())
+            BenchFail(QStringLiteral("the empty day exported lines"));
+        state.SetIterationTime(s);
+        seconds += s;
+    }
+    Finish(state, "BatchEmptyDay", lines, seconds, int(state.iterations()));
+}
+
+void BM_BatchEmptyDayRaw(benchmark::State& state, int lines) {
+    TScaleFixture& f = ScaleFixture(lines);
+    double seconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        TRawSqlite logbook(LogbookPath(f));
+        for (const char* table : {"tbSteuerer", "tbOrte", "tbFlugmodelle"})
+            logbook.ReadAll(QStringLiteral("select * from %1").arg(QLatin1String(table)));
+        TRawSqlite settings(SettingsPath(f), TVantreloDBManager::SettingsKey());
+        settings.ReadAll(QStringLiteral("select * from tbEinstellungen"));
+        logbook.ReadAll(QStringLiteral("select * from tbVantrelo where (Start >= ?) and (Start < ?)") + kExportOrder,
+                        PeriodValues(kLeererTag, kLeererTag));
+        const double s = SecondsSince(start);
+        state.SetIterationTime(s);
+        seconds += s;
+    }
+    FinishRaw("BatchEmptyDay", lines, seconds, int(state.iterations()));
+}
+
+// ---- the overview query ----
+
+struct TPeriod {
+    const char* name;
+    QDate von;
+    QDate bis;
+};
+const TPeriod kTag{"Day", kMessTag, kMessTag};
+const TPeriod kMonat{"Month", kMessMonatErster, kMessMonatLetzter};
+const TPeriod kJahr{"Year", kMessJahrErster, kMessJahrLetzter};
+
+void BM_Overview(benchmark::State& state, TPeriod period, int lines) {
+    TScaleFixture& f = ScaleFixture(lines);
+    TVantrelo& v = OpenVantrelo(f);
+    const TOverviewStatement statement = OverviewOf(period.von, period.von == period.bis ? QDate() : period.bis);
+    TOverviewListModel model;
+    double seconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const bool ok = model.Open(v.DatabaseManager().Connection(), statement);
+        const double s = SecondsSince(start);
+        if (!ok || model.RecordCount() == 0)
+            BenchFail(QStringLiteral("overview listed nothing: ") + model.LastError());
+        state.SetIterationTime(s);
+        seconds += s;
+    }
+    state.counters["lines"] = model.RecordCount();
+    Finish(state, std::string("Overview") + period.name, lines, seconds, int(state.iterations()));
+}
+
+void BM_OverviewRaw(benchmark::State& state, TPeriod period, int lines) {
+    TScaleFixture& f = ScaleFixture(lines);
+    TRawSqlite logbook(LogbookPath(f));
+    const TOverviewStatement statement = OverviewOf(period.von, period.von == period.bis ? QDate() : period.bis);
+    double seconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        logbook.ReadAll(statement.sql, statement.values);
+        const double s = SecondsSince(start);
+        state.SetIterationTime(s);
+        seconds += s;
+    }
+    FinishRaw(std::string("Overview") + period.name, lines, seconds, int(state.iterations()));
+}
+
+// ---- exports of a fixed period ----
+
+enum class TFormat { Csv, Vtd, Pdf };
+const char* FormatName(TFormat format) {
+    return format == TFormat::Csv ? "CSV" : format == TFormat::Vtd ? "VTD" : "PDF";
+}
+
+TExportEinstRec ExportOf(TFormat format, const QDate& von, const QDate& bis) {
+    TExportEinstRec einst;
+    einst.Init();
+    einst.vonDatum = EncodeDateTime(von);
+    einst.bisDatum = EncodeDateTime(bis);
+    einst.ExCSV = format == TFormat::Csv;
+    einst.ExXML = format == TFormat::Vtd;
+    einst.ExPDF = format == TFormat::Pdf;
+    return einst;
+}
+
+// One export; its file's size in MB, the file removed again.
+double RunExport(TVantrelo& v, const TExportEinstRec& einst) {
+    TVantreloExporter exporter(v.PdfPath(), v.ExportPath());
+    const TExportResultRec result = exporter.DoExport(einst, v.DatabaseManager().Connection(), v.AppGuid());
+    if (result.CreatedFiles.size() != 1)
+        BenchFail(QStringLiteral("export wrote no file: ") + result.resultStr);
+    const double mb = QFileInfo(result.CreatedFiles.first()).size() / 1048576.0;
+    QFile::remove(result.CreatedFiles.first());
+    return mb;
+}
+
+void BM_Export(benchmark::State& state, TFormat format, TPeriod period, int lines) {
+    TScaleFixture& f = ScaleFixture(lines);
+    TVantrelo& v = OpenVantrelo(f);
+    const TExportEinstRec einst = ExportOf(format, period.von, period.bis);
+    double seconds = 0;
+    double mb = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        mb = RunExport(v, einst);
+        const double s = SecondsSince(start);
+        state.SetIterationTime(s);
+        seconds += s;
+    }
+    state.counters["file_MB"] = mb;
+    Finish(state, std::string("Export") + FormatName(format) + period.name, lines, seconds, int(state.iterations()));
+}
+
+// The floor of every format: reading the period's rows with all their columns.
+void BM_ExportRaw(benchmark::State& state, TPeriod period, int lines) {
+    TScaleFixture& f = ScaleFixture(lines);
+    TRawSqlite logbook(LogbookPath(f));
+    double seconds = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        rows = logbook.ReadAll(
+            QStringLiteral("select * from tbVantrelo where (Start >= ?) and (Start < ?)") + kExportOrder,
+            PeriodValues(period.von, period.bis));
+        const double s = SecondsSince(start);
+        state.SetIterationTime(s);
+        seconds += s;
+    }
+    state.counters["lines"] = rows;
+    for (TFormat format : {TFormat::Csv, TFormat::Vtd, TFormat::Pdf})
+        FinishRaw(std::string("Export") + FormatName(format) + period.name, lines, seconds, int(state.iterations()));
+}
+
+// ---- the PDF of a busy month, and the master-data import ----
+
+void BM_PdfMonth12Signatures(benchmark::State& state, int lines) {
+    TMonthFixture& f = MonthFixture(lines);
+    TVantrelo v(f.Path());
+    const TExportEinstRec einst = ExportOf(TFormat::Pdf, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    double seconds = 0;
+    double mb = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        mb = RunExport(v, einst);
+        const double s = SecondsSince(start);
+        state.SetIterationTime(s);
+        seconds += s;
+    }
+    state.counters["file_MB"] = mb;
+    state.counters["lines/s"] = lines * double(state.iterations()) / seconds;
+}
+
+// A logbook as a club's has it (300 pilots, 40 sites, 800 models) in a new folder below base.
+std::unique_ptr<TVantrelo> ClubLogbook(const QString& base, int run) {
+    const QString folder = QDir(base).filePath(QStringLiteral("Verein%1").arg(run));
+    QDir().mkpath(folder);
+    auto v = std::make_unique<TVantrelo>(folder);
+    if (!v->HasDBConnection())
+        BenchFail(QStringLiteral("no logbook"));
+    InsertMasterData(v->DatabaseManager().Connection());
+    v->LoadStammdaten();
+    return v;
+}
+
+void BM_ImportPilots(benchmark::State& state, int pilots) {
+    EnsureServices();
+    static TBenchFolder folder;
+    folder.enter();
+    static const TPilotFile file = MakePilotFile(folder.path(), pilots);
+    double importSeconds = 0;
+    double rawSeconds = 0;
+    int run = 0;
+    for (auto _ : state) {
+        // The floor: the file's values inserted with one prepared statement in one transaction.
+        {
+            std::unique_ptr<TVantrelo> club = ClubLogbook(folder.path(), ++run);
+            const QString path = QDir(club->AppPath()).filePath(QStringLiteral("Vantrelo.db"));
+            club.reset();
+            TRawSqlite raw(path);
+            const Clock::time_point start = Clock::now();
+            raw.Exec(QStringLiteral("BEGIN"));
+            sqlite3_stmt* insert = nullptr;
+            sqlite3_prepare_v2(raw.Handle(),
+                               "insert into tbSteuerer (Name, VorName, hatSchulungsnachweis) values (?, ?, ?)", -1,
+                               &insert, nullptr);
+            for (const auto& row : file.rows) {
+                const QByteArray name = row[0].toString().toUtf8();
+                const QByteArray vorname = row[1].toString().toUtf8();
+                sqlite3_bind_text(insert, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, 2, vorname.constData(), int(vorname.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(insert, 3, row[2].toInt());
+                if (sqlite3_step(insert) != SQLITE_DONE)
+                    BenchFail(QStringLiteral("raw insert failed"));
+                sqlite3_reset(insert);
+            }
+            sqlite3_finalize(insert);
+            raw.Exec(QStringLiteral("COMMIT"));
+            rawSeconds += SecondsSince(start);
+        }
+        std::unique_ptr<TVantrelo> club = ClubLogbook(folder.path(), ++run);
+        const QString waiting = QDir(club->ImportPath()).filePath(QFileInfo(file.vtsPath).fileName());
+        if (!QFile::copy(file.vtsPath, waiting))
+            BenchFail(QStringLiteral("pilot file not copied"));
+        TImportRec outcome;
+        const Clock::time_point start = Clock::now();
+        club->DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString());
+        const double s = SecondsSince(start);
+        if (outcome.AnzahlPiloten != pilots)
+            BenchFail(QStringLiteral("%1 of %2 pilots imported:\n%3")
+                          .arg(outcome.AnzahlPiloten)
+                          .arg(pilots)
+                          .arg(outcome.Protokoll));
+        state.SetIterationTime(s);
+        importSeconds += s;
+    }
+    state.counters["raw_ms"] = rawSeconds * 1000 / double(state.iterations());
+    state.counters["vs_raw"] = importSeconds / rawSeconds;
+}
+
+// ---- registration ----
+
+template <typename Function, typename... Args>
+void Register(const std::string& name, int iterations, Function function, Args... args) {
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) { function(state, args...); })
+        ->UseManualTime()
+        ->Iterations(BenchQuick() ? 1 : iterations)
+        ->Unit(benchmark::kMillisecond);
+}
+
+const bool gRegistered = [] {
+    const QList<int> sizes = BenchLineCounts();
+    for (int lines : sizes) {
+        const std::string n = "/" + std::to_string(lines);
+        Register("Logbook/StartUp/raw" + n, 5, BM_StartUpRaw, lines);
+        Register("Logbook/StartUp" + n, 5, BM_StartUp, lines);
+    }
+    for (int lines : sizes) {
+        const std::string n = "/" + std::to_string(lines);
+        Register("Logbook/BatchEmptyDay/raw" + n, 5, BM_BatchEmptyDayRaw, lines);
+        Register("Logbook/BatchEmptyDay" + n, 5, BM_BatchEmptyDay, lines);
+    }
+    for (const TPeriod& period : {kTag, kMonat}) {
+        for (int lines : sizes) {
+            const std::string n = std::string("/") + period.name + "/" + std::to_string(lines);
+            Register("Logbook/Overview/raw" + n, 20, BM_OverviewRaw, period, lines);
+            Register("Logbook/Overview" + n, 20, BM_Overview, period, lines);
+        }
+    }
+    for (const TPeriod& period : {kTag, kMonat, kJahr}) {
+        for (int lines : sizes) {
+            const std::string n = std::string("/") + period.name + "/" + std::to_string(lines);
+            Register("Logbook/Export/raw" + n, 5, BM_ExportRaw, period, lines);
+            for (TFormat format : {TFormat::Csv, TFormat::Vtd, TFormat::Pdf})
+                Register(std::string("Logbook/Export/") + FormatName(format) + n, 3, BM_Export, format, period, lines);
+        }
+    }
+    Register("Logbook/PdfMonth12Signatures/" + std::to_string(BenchMonthLines()), 3, BM_PdfMonth12Signatures,
+             BenchMonthLines());
+    Register("Logbook/ImportPilots/" + std::to_string(BenchPilotCount()), 1, BM_ImportPilots, BenchPilotCount());
+    return true;
+}();
+
+}  // namespace

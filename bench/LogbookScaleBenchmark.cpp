@@ -1,8 +1,9 @@
 // The cost of a fixed piece of work in logbooks of 1,000, 100,000 and
 // 1,000,000 lines, each beside its floor: the sqlite3 C API doing the same
-// reads on the same file in the same run. "vs_raw" is the time over the
-// floor's, "vs_smallest" the time over the same work in the smallest
-// logbook of the run.
+// reads on the same file in the same run. "best_ms" is the best iteration
+// (other work on the machine only ever adds time), "vs_raw" the best time
+// over the floor's best, "vs_smallest" the best time over that of the same
+// work in the smallest logbook of the run.
 //
 // Targets: start-up, the overview and the export of a fixed period cost at
 // 1,000,000 lines at most 1.2 times what they cost at 1,000; the overview
@@ -16,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,8 +42,22 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Mean seconds per iteration of each benchmark, by its name without the size,
-// and by name and size, for the ratios.
+// The times of one benchmark's iterations. The machine runs other work as
+// well, which only ever adds time: the ratios compare the best iterations.
+struct TTimes {
+    double total = 0;
+    double best = std::numeric_limits<double>::infinity();
+    int count = 0;
+    void Add(benchmark::State& state, double seconds) {
+        state.SetIterationTime(seconds);
+        total += seconds;
+        best = std::min(best, seconds);
+        ++count;
+    }
+};
+
+// The best time of each benchmark, by its name without the size, and by
+// name and size, for the ratios.
 std::map<std::string, double> gSmallest;
 std::map<std::string, double> gRaw;
 
@@ -48,21 +65,22 @@ std::string Key(const std::string& name, int lines) {
     return name + "/" + std::to_string(lines);
 }
 
-// Records the mean time and sets the ratio counters of a program benchmark.
-void Finish(benchmark::State& state, const std::string& name, int lines, double seconds, int iterations) {
-    const double mean = seconds / iterations;
+// Sets the best time and the ratio counters of a program benchmark.
+void Finish(benchmark::State& state, const std::string& name, int lines, const TTimes& times) {
+    state.counters["best_ms"] = times.best * 1000;
     const auto raw = gRaw.find(Key(name, lines));
     if (raw != gRaw.end())
-        state.counters["vs_raw"] = mean / raw->second;
+        state.counters["vs_raw"] = times.best / raw->second;
     const auto smallest = gSmallest.find(name);
     if (smallest == gSmallest.end() || lines == BenchLineCounts().value(0))
-        gSmallest[name] = mean;
+        gSmallest[name] = times.best;
     else
-        state.counters["vs_smallest"] = mean / smallest->second;
+        state.counters["vs_smallest"] = times.best / smallest->second;
 }
 
-void FinishRaw(const std::string& name, int lines, double seconds, int iterations) {
-    gRaw[Key(name, lines)] = seconds / iterations;
+void FinishRaw(benchmark::State& state, const std::string& name, int lines, const TTimes& times) {
+    state.counters["best_ms"] = times.best * 1000;
+    gRaw[Key(name, lines)] = times.best;
 }
 
 QString LogbookPath(const TScaleFixture& f) {
@@ -123,7 +141,7 @@ QVariantList PeriodValues(const QDate& von, const QDate& bis) {
 
 void BM_StartUp(benchmark::State& state, int lines) {
     TScaleFixture& f = ScaleFixture(lines);
-    double seconds = 0;
+    TTimes times;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         auto v = std::make_unique<TVantrelo>(f.Path());
@@ -133,24 +151,22 @@ void BM_StartUp(benchmark::State& state, int lines) {
         const double s = SecondsSince(start);
         if (!ok)
             BenchFail(QStringLiteral("start-up failed"));
-        state.SetIterationTime(s);
-        seconds += s;
+        times.Add(state, s);
     }
     state.counters["file_MB"] = f.FileMB();
-    Finish(state, "StartUp", lines, seconds, int(state.iterations()));
+    Finish(state, "StartUp", lines, times);
 }
 
 void BM_StartUpRaw(benchmark::State& state, int lines) {
     TScaleFixture& f = ScaleFixture(lines);
-    double seconds = 0;
+    TTimes times;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         RawStartUp(f);
         const double s = SecondsSince(start);
-        state.SetIterationTime(s);
-        seconds += s;
+        times.Add(state, s);
     }
-    FinishRaw("StartUp", lines, seconds, int(state.iterations()));
+    FinishRaw(state, "StartUp", lines, times);
 }
 
 void BM_BatchEmptyDay(benchmark::State& state, int lines) {
@@ -161,7 +177,7 @@ void BM_BatchEmptyDay(benchmark::State& state, int lines) {
     einst.vonDatum = EncodeDateTime(kLeererTag);
     einst.bisDatum = einst.vonDatum;
     einst.ExCSV = true;
-    double seconds = 0;
+    TTimes times;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         auto v = std::make_unique<TVantrelo>(f.Path());
@@ -170,15 +186,14 @@ void BM_BatchEmptyDay(benchmark::State& state, int lines) {
         const double s = SecondsSince(start);
         if (!result.CreatedFiles.isEmpty())
             BenchFail(QStringLiteral("the empty day exported lines"));
-        state.SetIterationTime(s);
-        seconds += s;
+        times.Add(state, s);
     }
-    Finish(state, "BatchEmptyDay", lines, seconds, int(state.iterations()));
+    Finish(state, "BatchEmptyDay", lines, times);
 }
 
 void BM_BatchEmptyDayRaw(benchmark::State& state, int lines) {
     TScaleFixture& f = ScaleFixture(lines);
-    double seconds = 0;
+    TTimes times;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         TRawSqlite logbook(LogbookPath(f));
@@ -189,10 +204,9 @@ void BM_BatchEmptyDayRaw(benchmark::State& state, int lines) {
         logbook.ReadAll(QStringLiteral("select * from tbVantrelo where (Start >= ?) and (Start < ?)") + kExportOrder,
                         PeriodValues(kLeererTag, kLeererTag));
         const double s = SecondsSince(start);
-        state.SetIterationTime(s);
-        seconds += s;
+        times.Add(state, s);
     }
-    FinishRaw("BatchEmptyDay", lines, seconds, int(state.iterations()));
+    FinishRaw(state, "BatchEmptyDay", lines, times);
 }
 
 // ---- the overview query ----
@@ -211,33 +225,31 @@ void BM_Overview(benchmark::State& state, TPeriod period, int lines) {
     TVantrelo& v = OpenVantrelo(f);
     const TOverviewStatement statement = OverviewOf(period.von, period.von == period.bis ? QDate() : period.bis);
     TOverviewListModel model;
-    double seconds = 0;
+    TTimes times;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         const bool ok = model.Open(v.DatabaseManager().Connection(), statement);
         const double s = SecondsSince(start);
         if (!ok || model.RecordCount() == 0)
             BenchFail(QStringLiteral("overview listed nothing: ") + model.LastError());
-        state.SetIterationTime(s);
-        seconds += s;
+        times.Add(state, s);
     }
     state.counters["lines"] = model.RecordCount();
-    Finish(state, std::string("Overview") + period.name, lines, seconds, int(state.iterations()));
+    Finish(state, std::string("Overview") + period.name, lines, times);
 }
 
 void BM_OverviewRaw(benchmark::State& state, TPeriod period, int lines) {
     TScaleFixture& f = ScaleFixture(lines);
     TRawSqlite logbook(LogbookPath(f));
     const TOverviewStatement statement = OverviewOf(period.von, period.von == period.bis ? QDate() : period.bis);
-    double seconds = 0;
+    TTimes times;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         logbook.ReadAll(statement.sql, statement.values);
         const double s = SecondsSince(start);
-        state.SetIterationTime(s);
-        seconds += s;
+        times.Add(state, s);
     }
-    FinishRaw(std::string("Overview") + period.name, lines, seconds, int(state.iterations()));
+    FinishRaw(state, std::string("Overview") + period.name, lines, times);
 }
 
 // ---- exports of a fixed period ----
@@ -273,24 +285,23 @@ void BM_Export(benchmark::State& state, TFormat format, TPeriod period, int line
     TScaleFixture& f = ScaleFixture(lines);
     TVantrelo& v = OpenVantrelo(f);
     const TExportEinstRec einst = ExportOf(format, period.von, period.bis);
-    double seconds = 0;
+    TTimes times;
     double mb = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         mb = RunExport(v, einst);
         const double s = SecondsSince(start);
-        state.SetIterationTime(s);
-        seconds += s;
+        times.Add(state, s);
     }
     state.counters["file_MB"] = mb;
-    Finish(state, std::string("Export") + FormatName(format) + period.name, lines, seconds, int(state.iterations()));
+    Finish(state, std::string("Export") + FormatName(format) + period.name, lines, times);
 }
 
 // The floor of every format: reading the period's rows with all their columns.
 void BM_ExportRaw(benchmark::State& state, TPeriod period, int lines) {
     TScaleFixture& f = ScaleFixture(lines);
     TRawSqlite logbook(LogbookPath(f));
-    double seconds = 0;
+    TTimes times;
     int rows = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -298,12 +309,11 @@ void BM_ExportRaw(benchmark::State& state, TPeriod period, int lines) {
             QStringLiteral("select * from tbVantrelo where (Start >= ?) and (Start < ?)") + kExportOrder,
             PeriodValues(period.von, period.bis));
         const double s = SecondsSince(start);
-        state.SetIterationTime(s);
-        seconds += s;
+        times.Add(state, s);
     }
     state.counters["lines"] = rows;
     for (TFormat format : {TFormat::Csv, TFormat::Vtd, TFormat::Pdf})
-        FinishRaw(std::string("Export") + FormatName(format) + period.name, lines, seconds, int(state.iterations()));
+        FinishRaw(state, std::string("Export") + FormatName(format) + period.name, lines, times);
 }
 
 // ---- the PDF of a busy month, and the master-data import ----
@@ -312,17 +322,16 @@ void BM_PdfMonth12Signatures(benchmark::State& state, int lines) {
     TMonthFixture& f = MonthFixture(lines);
     TVantrelo v(f.Path());
     const TExportEinstRec einst = ExportOf(TFormat::Pdf, QDate(2024, 3, 1), QDate(2024, 3, 31));
-    double seconds = 0;
+    TTimes times;
     double mb = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         mb = RunExport(v, einst);
         const double s = SecondsSince(start);
-        state.SetIterationTime(s);
-        seconds += s;
+        times.Add(state, s);
     }
     state.counters["file_MB"] = mb;
-    state.counters["lines/s"] = lines * double(state.iterations()) / seconds;
+    state.counters["lines/s"] = lines * double(times.count) / times.total;
 }
 
 // A logbook as a club's has it (300 pilots, 40 sites, 800 models) in a new folder below base.
@@ -394,9 +403,11 @@ void BM_ImportPilots(benchmark::State& state, int pilots) {
 
 // ---- registration ----
 
+// Registers a benchmark named by its parts joined with "/".
 template <typename Function, typename... Args>
-void Register(const std::string& name, int iterations, Function function, Args... args) {
-    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) { function(state, args...); })
+void Register(const QStringList& name, int iterations, Function function, Args... args) {
+    benchmark::RegisterBenchmark(name.join(QLatin1Char('/')).toStdString().c_str(),
+                                 [=](benchmark::State& state) { function(state, args...); })
         ->UseManualTime()
         ->Iterations(BenchQuick() ? 1 : iterations)
         ->Unit(benchmark::kMillisecond);
@@ -405,33 +416,35 @@ void Register(const std::string& name, int iterations, Function function, Args..
 const bool gRegistered = [] {
     const QList<int> sizes = BenchLineCounts();
     for (int lines : sizes) {
-        const std::string n = "/" + std::to_string(lines);
-        Register("Logbook/StartUp/raw" + n, 5, BM_StartUpRaw, lines);
-        Register("Logbook/StartUp" + n, 5, BM_StartUp, lines);
+        const QString n = QString::number(lines);
+        Register({"Logbook/StartUp/raw", n}, 10, BM_StartUpRaw, lines);
+        Register({"Logbook/StartUp", n}, 10, BM_StartUp, lines);
     }
     for (int lines : sizes) {
-        const std::string n = "/" + std::to_string(lines);
-        Register("Logbook/BatchEmptyDay/raw" + n, 5, BM_BatchEmptyDayRaw, lines);
-        Register("Logbook/BatchEmptyDay" + n, 5, BM_BatchEmptyDay, lines);
+        const QString n = QString::number(lines);
+        Register({"Logbook/BatchEmptyDay/raw", n}, 10, BM_BatchEmptyDayRaw, lines);
+        Register({"Logbook/BatchEmptyDay", n}, 10, BM_BatchEmptyDay, lines);
     }
     for (const TPeriod& period : {kTag, kMonat}) {
         for (int lines : sizes) {
-            const std::string n = std::string("/") + period.name + "/" + std::to_string(lines);
-            Register("Logbook/Overview/raw" + n, 20, BM_OverviewRaw, period, lines);
-            Register("Logbook/Overview" + n, 20, BM_Overview, period, lines);
+            const QString n = QString::number(lines);
+            Register({"Logbook/Overview/raw", period.name, n}, 40, BM_OverviewRaw, period, lines);
+            Register({"Logbook/Overview", period.name, n}, 40, BM_Overview, period, lines);
         }
     }
     for (const TPeriod& period : {kTag, kMonat, kJahr}) {
+        const int iterations = period.von == period.bis ? 10 : period.von.month() == period.bis.month() ? 5 : 3;
         for (int lines : sizes) {
-            const std::string n = std::string("/") + period.name + "/" + std::to_string(lines);
-            Register("Logbook/Export/raw" + n, 5, BM_ExportRaw, period, lines);
+            const QString n = QString::number(lines);
+            Register({"Logbook/Export/raw", period.name, n}, 10, BM_ExportRaw, period, lines);
             for (TFormat format : {TFormat::Csv, TFormat::Vtd, TFormat::Pdf})
-                Register(std::string("Logbook/Export/") + FormatName(format) + n, 3, BM_Export, format, period, lines);
+                Register({"Logbook/Export", FormatName(format), period.name, n}, iterations, BM_Export, format, period,
+                         lines);
         }
     }
-    Register("Logbook/PdfMonth12Signatures/" + std::to_string(BenchMonthLines()), 3, BM_PdfMonth12Signatures,
+    Register({"Logbook/PdfMonth12Signatures", QString::number(BenchMonthLines())}, 3, BM_PdfMonth12Signatures,
              BenchMonthLines());
-    Register("Logbook/ImportPilots/" + std::to_string(BenchPilotCount()), 1, BM_ImportPilots, BenchPilotCount());
+    Register({"Logbook/ImportPilots", QString::number(BenchPilotCount())}, 1, BM_ImportPilots, BenchPilotCount());
     return true;
 }();
 

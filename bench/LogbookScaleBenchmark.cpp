@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <limits>
 #include <map>
 #include <memory>
@@ -42,22 +43,47 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The wall-clock and processor time of one measured piece of work.
+struct TLap {
+    double wall = 0;
+    double cpu = 0;
+};
+
+class TStopwatch {
+public:
+    TLap Lap() const { return {SecondsSince(fWall), ProcessCpuSeconds() - fCpu}; }
+
+private:
+    Clock::time_point fWall = Clock::now();
+    double fCpu = ProcessCpuSeconds();
+};
+
 // The times of one benchmark's iterations. The machine runs other work as
-// well, which only ever adds time: the ratios compare the best iterations.
+// well, which only ever adds time, and most of it while our work waits for
+// a processor: the ratios compare the best processor times, the cost of the
+// work itself.
 struct TTimes {
     double total = 0;
     double best = std::numeric_limits<double>::infinity();
+    double bestCpu = std::numeric_limits<double>::infinity();
     int count = 0;
-    void Add(benchmark::State& state, double seconds) {
-        state.SetIterationTime(seconds);
-        total += seconds;
-        best = std::min(best, seconds);
+    void Add(benchmark::State& state, const TLap& lap) {
+        state.SetIterationTime(lap.wall);
+        total += lap.wall;
+        best = std::min(best, lap.wall);
+        bestCpu = std::min(bestCpu, lap.cpu);
         ++count;
     }
 };
 
-// The best time of each benchmark, by its name without the size, and by
-// name and size, for the ratios.
+// The best processor time of each benchmark, by its name without the size,
+// and by name and size, for the ratios.
 std::map<std::string, double> gSmallest;
 std::map<std::string, double> gRaw;
 
@@ -65,22 +91,27 @@ std::string Key(const std::string& name, int lines) {
     return name + "/" + std::to_string(lines);
 }
 
-// Sets the best time and the ratio counters of a program benchmark.
-void Finish(benchmark::State& state, const std::string& name, int lines, const TTimes& times) {
+void SetBestCounters(benchmark::State& state, const TTimes& times) {
     state.counters["best_ms"] = times.best * 1000;
+    state.counters["best_cpu_ms"] = times.bestCpu * 1000;
+}
+
+// Sets the best times and the ratio counters of a program benchmark.
+void Finish(benchmark::State& state, const std::string& name, int lines, const TTimes& times) {
+    SetBestCounters(state, times);
     const auto raw = gRaw.find(Key(name, lines));
     if (raw != gRaw.end())
-        state.counters["vs_raw"] = times.best / raw->second;
+        state.counters["vs_raw"] = times.bestCpu / raw->second;
     const auto smallest = gSmallest.find(name);
     if (smallest == gSmallest.end() || lines == BenchLineCounts().value(0))
-        gSmallest[name] = times.best;
+        gSmallest[name] = times.bestCpu;
     else
-        state.counters["vs_smallest"] = times.best / smallest->second;
+        state.counters["vs_smallest"] = times.bestCpu / smallest->second;
 }
 
 void FinishRaw(benchmark::State& state, const std::string& name, int lines, const TTimes& times) {
-    state.counters["best_ms"] = times.best * 1000;
-    gRaw[Key(name, lines)] = times.best;
+    SetBestCounters(state, times);
+    gRaw[Key(name, lines)] = times.bestCpu;
 }
 
 QString LogbookPath(const TScaleFixture& f) {
@@ -143,15 +174,15 @@ void BM_StartUp(benchmark::State& state, int lines) {
     TScaleFixture& f = ScaleFixture(lines);
     TTimes times;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const TStopwatch watch;
         auto v = std::make_unique<TVantrelo>(f.Path());
         TOverviewListModel model;
         const bool ok =
             v->HasDBConnection() && model.Open(v->DatabaseManager().Connection(), OverviewOf(QDate::currentDate(), {}));
-        const double s = SecondsSince(start);
+        const TLap lap = watch.Lap();
         if (!ok)
             BenchFail(QStringLiteral("start-up failed"));
-        times.Add(state, s);
+        times.Add(state, lap);
     }
     state.counters["file_MB"] = f.FileMB();
     Finish(state, "StartUp", lines, times);
@@ -161,10 +192,10 @@ void BM_StartUpRaw(benchmark::State& state, int lines) {
     TScaleFixture& f = ScaleFixture(lines);
     TTimes times;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const TStopwatch watch;
         RawStartUp(f);
-        const double s = SecondsSince(start);
-        times.Add(state, s);
+        const TLap lap = watch.Lap();
+        times.Add(state, lap);
     }
     FinishRaw(state, "StartUp", lines, times);
 }
@@ -179,14 +210,14 @@ void BM_BatchEmptyDay(benchmark::State& state, int lines) {
     einst.ExCSV = true;
     TTimes times;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const TStopwatch watch;
         auto v = std::make_unique<TVantrelo>(f.Path());
         TExportResultRec result;
         v->DoExport(einst, result);
-        const double s = SecondsSince(start);
+        const TLap lap = watch.Lap();
         if (!result.CreatedFiles.isEmpty())
             BenchFail(QStringLiteral("the empty day exported lines"));
-        times.Add(state, s);
+        times.Add(state, lap);
     }
     Finish(state, "BatchEmptyDay", lines, times);
 }
@@ -195,7 +226,7 @@ void BM_BatchEmptyDayRaw(benchmark::State& state, int lines) {
     TScaleFixture& f = ScaleFixture(lines);
     TTimes times;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const TStopwatch watch;
         TRawSqlite logbook(LogbookPath(f));
         for (const char* table : {"tbSteuerer", "tbOrte", "tbFlugmodelle"})
             logbook.ReadAll(QStringLiteral("select * from %1").arg(QLatin1String(table)));
@@ -203,8 +234,8 @@ void BM_BatchEmptyDayRaw(benchmark::State& state, int lines) {
         settings.ReadAll(QStringLiteral("select * from tbEinstellungen"));
         logbook.ReadAll(QStringLiteral("select * from tbVantrelo where (Start >= ?) and (Start < ?)") + kExportOrder,
                         PeriodValues(kLeererTag, kLeererTag));
-        const double s = SecondsSince(start);
-        times.Add(state, s);
+        const TLap lap = watch.Lap();
+        times.Add(state, lap);
     }
     FinishRaw(state, "BatchEmptyDay", lines, times);
 }
@@ -227,12 +258,12 @@ void BM_Overview(benchmark::State& state, TPeriod period, int lines) {
     TOverviewListModel model;
     TTimes times;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const TStopwatch watch;
         const bool ok = model.Open(v.DatabaseManager().Connection(), statement);
-        const double s = SecondsSince(start);
+        const TLap lap = watch.Lap();
         if (!ok || model.RecordCount() == 0)
             BenchFail(QStringLiteral("overview listed nothing: ") + model.LastError());
-        times.Add(state, s);
+        times.Add(state, lap);
     }
     state.counters["lines"] = model.RecordCount();
     Finish(state, std::string("Overview") + period.name, lines, times);
@@ -244,10 +275,10 @@ void BM_OverviewRaw(benchmark::State& state, TPeriod period, int lines) {
     const TOverviewStatement statement = OverviewOf(period.von, period.von == period.bis ? QDate() : period.bis);
     TTimes times;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const TStopwatch watch;
         logbook.ReadAll(statement.sql, statement.values);
-        const double s = SecondsSince(start);
-        times.Add(state, s);
+        const TLap lap = watch.Lap();
+        times.Add(state, lap);
     }
     FinishRaw(state, std::string("Overview") + period.name, lines, times);
 }
@@ -288,10 +319,10 @@ void BM_Export(benchmark::State& state, TFormat format, TPeriod period, int line
     TTimes times;
     double mb = 0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const TStopwatch watch;
         mb = RunExport(v, einst);
-        const double s = SecondsSince(start);
-        times.Add(state, s);
+        const TLap lap = watch.Lap();
+        times.Add(state, lap);
     }
     state.counters["file_MB"] = mb;
     Finish(state, std::string("Export") + FormatName(format) + period.name, lines, times);
@@ -304,12 +335,12 @@ void BM_ExportRaw(benchmark::State& state, TPeriod period, int lines) {
     TTimes times;
     int rows = 0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const TStopwatch watch;
         rows = logbook.ReadAll(
             QStringLiteral("select * from tbVantrelo where (Start >= ?) and (Start < ?)") + kExportOrder,
             PeriodValues(period.von, period.bis));
-        const double s = SecondsSince(start);
-        times.Add(state, s);
+        const TLap lap = watch.Lap();
+        times.Add(state, lap);
     }
     state.counters["lines"] = rows;
     for (TFormat format : {TFormat::Csv, TFormat::Vtd, TFormat::Pdf})
@@ -325,10 +356,10 @@ void BM_PdfMonth12Signatures(benchmark::State& state, int lines) {
     TTimes times;
     double mb = 0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const TStopwatch watch;
         mb = RunExport(v, einst);
-        const double s = SecondsSince(start);
-        times.Add(state, s);
+        const TLap lap = watch.Lap();
+        times.Add(state, lap);
     }
     state.counters["file_MB"] = mb;
     state.counters["lines/s"] = lines * double(times.count) / times.total;
@@ -351,8 +382,8 @@ void BM_ImportPilots(benchmark::State& state, int pilots) {
     static TBenchFolder folder;
     folder.enter();
     static const TPilotFile file = MakePilotFile(folder.path(), pilots);
-    double importSeconds = 0;
-    double rawSeconds = 0;
+    TTimes importTimes;
+    TTimes rawTimes;
     int run = 0;
     for (auto _ : state) {
         // The floor: the file's values inserted with one prepared statement in one transaction.
@@ -361,7 +392,7 @@ void BM_ImportPilots(benchmark::State& state, int pilots) {
             const QString path = QDir(club->AppPath()).filePath(QStringLiteral("Vantrelo.db"));
             club.reset();
             TRawSqlite raw(path);
-            const Clock::time_point start = Clock::now();
+            const TStopwatch watch;
             raw.Exec(QStringLiteral("BEGIN"));
             sqlite3_stmt* insert = nullptr;
             sqlite3_prepare_v2(raw.Handle(),
@@ -379,26 +410,28 @@ void BM_ImportPilots(benchmark::State& state, int pilots) {
             }
             sqlite3_finalize(insert);
             raw.Exec(QStringLiteral("COMMIT"));
-            rawSeconds += SecondsSince(start);
+            const TLap lap = watch.Lap();
+            rawTimes.total += lap.wall;
+            rawTimes.bestCpu = std::min(rawTimes.bestCpu, lap.cpu);
         }
         std::unique_ptr<TVantrelo> club = ClubLogbook(folder.path(), ++run);
         const QString waiting = QDir(club->ImportPath()).filePath(QFileInfo(file.vtsPath).fileName());
         if (!QFile::copy(file.vtsPath, waiting))
             BenchFail(QStringLiteral("pilot file not copied"));
         TImportRec outcome;
-        const Clock::time_point start = Clock::now();
+        const TStopwatch watch;
         club->DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString());
-        const double s = SecondsSince(start);
+        const TLap lap = watch.Lap();
         if (outcome.AnzahlPiloten != pilots)
             BenchFail(QStringLiteral("%1 of %2 pilots imported:\n%3")
                           .arg(outcome.AnzahlPiloten)
                           .arg(pilots)
                           .arg(outcome.Protokoll));
-        state.SetIterationTime(s);
-        importSeconds += s;
+        importTimes.Add(state, lap);
     }
-    state.counters["raw_ms"] = rawSeconds * 1000 / double(state.iterations());
-    state.counters["vs_raw"] = importSeconds / rawSeconds;
+    SetBestCounters(state, importTimes);
+    state.counters["raw_ms"] = rawTimes.total * 1000 / double(state.iterations());
+    state.counters["vs_raw"] = importTimes.bestCpu / rawTimes.bestCpu;
 }
 
 // ---- registration ----
@@ -433,7 +466,7 @@ const bool gRegistered = [] {
         }
     }
     for (const TPeriod& period : {kTag, kMonat, kJahr}) {
-        const int iterations = period.von == period.bis ? 10 : period.von.month() == period.bis.month() ? 5 : 3;
+        const int iterations = period.von == period.bis ? 10 : period.von.month() == period.bis.month() ? 8 : 5;
         for (int lines : sizes) {
             const QString n = QString::number(lines);
             Register({"Logbook/Export/raw", period.name, n}, 10, BM_ExportRaw, period, lines);

@@ -195,8 +195,9 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
     const TDateTime to = std::trunc(ExportEinst.bisDatum) == 0 ? from : ExportEinst.bisDatum;
     const QString suffix = DateOf(from) == DateOf(to) ? QString() : QLatin1Char('_') + DateToDDMMYY(to);
 
+    const TSqlCondition where = LogbookWhere(ExportFilterOf(ExportEinst));
     TFieldManager cursor(aConnection, QStringLiteral("tbVantrelo"));
-    cursor.SetWhere(LogbookWhere(ExportFilterOf(ExportEinst)));
+    cursor.SetWhere(where);
     cursor.SetOrder(ExportEinst.OrderByFlugleiter
                         ? QStringLiteral("order by Aufstiegsort, istFlugleiter DESC, Start, PilotenName")
                         : QStringLiteral("order by Aufstiegsort, Start, PilotenName"));
@@ -212,7 +213,7 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
         // The report reads the same lines in its own order: one section for
         // site names that differ only in letter case.
         TFieldManager reportCursor(aConnection, QStringLiteral("tbVantrelo"));
-        reportCursor.SetWhere(where, params);
+        reportCursor.SetWhere(where);
         reportCursor.SetOrder(ReportOrderClause(aConnection, ExportEinst.OrderByFlugleiter));
         if (ExportAsPDF(reportCursor, pdfName, ExportEinst.PrintModellbezeichnung))
             result.CreatedFiles << pdfName;

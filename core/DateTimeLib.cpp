@@ -38,7 +38,7 @@ QTime TimeOf(TDateTime value) {
 }
 
 QDateTime DateTimeToQt(TDateTime value) {
-    return QDateTime(DateOf(value), TimeOf(value));
+    return QDateTime(DateOf(value), TimeOf(value), Qt::UTC);
 }
 
 bool HasNoTimeOfDay(TDateTime value) {
@@ -137,6 +137,19 @@ QString FormatTime(TDateTime value) {
 }
 QString FormatDateTime(TDateTime value) {
     return FormatDate(value) + QLatin1Char(' ') + FormatTime(value);
+}
+
+QString FormatDateTimeAs(TDateTime value, const QString& pattern) {
+    return DateTimeToQt(value).toString(pattern);
+}
+
+qint64 SecondsBetween(TDateTime from, TDateTime to) {
+    return (toMsecs(to) - toMsecs(from)) / 1000;
+}
+
+QString FormatElapsed(TDateTime from, TDateTime to) {
+    const qint64 seconds = qAbs(SecondsBetween(from, to)) % 86400;
+    return QTime::fromMSecsSinceStartOfDay(int(seconds * 1000)).toString(QStringLiteral("HH:mm:ss"));
 }
 
 namespace {

@@ -14,6 +14,10 @@ using TDateTime = double;
 // The day count of a calendar date and time of day.
 TDateTime EncodeDateTime(const QDate& date, const QTime& time = QTime(0, 0));
 TDateTime DateTimeFromQt(const QDateTime& dt);
+// The wall-clock value as a QDateTime without a time zone (UTC, which has
+// no daylight-saving gaps): a local QDateTime of a time inside the spring
+// gap is invalid and prints as nothing. For printing and wall-clock spans
+// only; it is no instant.
 QDateTime DateTimeToQt(TDateTime value);
 QDate DateOf(TDateTime value);
 QTime TimeOf(TDateTime value);
@@ -41,3 +45,12 @@ QString FormatTime(TDateTime value);      // "HH:mm:ss"
 QString FormatDateTime(TDateTime value);  // "dd.MM.yyyy HH:mm:ss"
 // Reads "dd.MM.yyyy" and "dd.MM.yy" (with an optional " HH:mm[:ss]"); false when unreadable.
 bool ParseGermanDateTime(const QString& text, TDateTime& value);
+// The value in a QDateTime pattern of dates and times ("dd.MM.yy HH:mm"),
+// as the wall clock read it; never empty for a valid day.
+QString FormatDateTimeAs(TDateTime value, const QString& pattern);
+// Whole seconds from one wall-clock value to another (negative when to lies
+// before from); a daylight-saving switch between them does not count.
+qint64 SecondsBetween(TDateTime from, TDateTime to);
+// The running time of a timed entry, "HH:mm:ss": the span between the two
+// values whichever comes first, its hours wrapping after 23.
+QString FormatElapsed(TDateTime from, TDateTime to);

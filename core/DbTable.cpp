@@ -45,10 +45,11 @@ bool TDbTable::open() {
     m_open = q.ok() && !m_columns.isEmpty();
     if (!m_open) {
         m_error = q.ok() ? QStringLiteral("no such table: %1").arg(m_table) : q.errorText();
+        m_errorCode = q.ok() ? 0 : q.errorCode();
         return false;
     }
-    first();
-    return true;
+    // A damaged first page is found here rather than by whoever reads the table next.
+    return first() || m_errorCode == 0;
 }
 
 bool TDbTable::hasField(const QString& name) const {
@@ -73,14 +74,17 @@ bool TDbTable::fetch(const QString& where, const QVariant& arg) {
 qint64 TDbTable::loadRow(const QString& where, const QVariant& arg) const {
     m_row.clear();
     m_rowStale = false;
+    m_errorCode = 0;
     TSqlQuery q(
         m_db,
         QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1 %2 ORDER BY rowid LIMIT 1").arg(quoted(m_table), where));
     if (arg.isValid())
         q.bind(1, arg);
     if (!q.next()) {
-        if (!q.ok())
+        if (!q.ok()) {
             m_error = q.errorText();
+            m_errorCode = q.errorCode();
+        }
         return -1;
     }
     for (int i = 1; i < q.columnCount(); ++i) m_row.insert(m_columns.value(i - 1, q.columnName(i)), q.value(i));
@@ -127,7 +131,11 @@ bool TDbTable::locate(const QString& column, const QVariant& value) {
 
 qint64 TDbTable::recordCount() {
     TSqlQuery q(m_db, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_table)));
-    return q.next() ? q.value(0).toLongLong() : 0;
+    if (q.next())
+        return q.value(0).toLongLong();
+    m_error = q.errorText();
+    m_errorCode = q.errorCode();
+    return -1;
 }
 
 QVariant TDbTable::value(const QString& column) const {

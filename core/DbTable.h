@@ -15,13 +15,16 @@ class TDbTable {
 public:
     TDbTable(TSqlDatabase& db, const QString& tableName);
 
-    // Reads the column list and moves to the first row.
+    // Reads the column list and moves to the first row; false when either
+    // cannot be read.
     bool open();
     bool isOpen() const { return m_open; }
     QString tableName() const { return m_table; }
     QStringList fieldNames() const { return m_columns; }
     bool hasField(const QString& name) const;
 
+    // False at the end of the table and when the row could not be read;
+    // lastErrorCode() tells the two apart (0 at the end).
     bool first();
     bool next();
     bool eof() const { return m_eof; }
@@ -30,6 +33,7 @@ public:
     bool locate(const QString& column, const QVariant& value);
     // Moves to the row with this rowid.
     bool gotoRowId(qint64 rowId);
+    // -1 when the table could not be counted.
     qint64 recordCount();
 
     // Values of the current row, or of the row being edited or appended.
@@ -54,6 +58,8 @@ public:
     bool isEditing() const { return m_state != State::Browse; }
 
     QString lastError() const { return m_error; }
+    // The SQLite result code of the last failed read, 0 after a good one.
+    int lastErrorCode() const { return m_errorCode; }
 
 private:
     enum class State { Browse, Edit, Insert };
@@ -85,4 +91,5 @@ private:
     bool m_eof = true;
     State m_state = State::Browse;
     mutable QString m_error;
+    mutable int m_errorCode = 0;
 };

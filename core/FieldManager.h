@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "DateTimeLib.h"
+#include "LogbookFilter.h"
 #include "SqliteDb.h"
 
 // A failing statement or an unknown column name: the exporter catches it
@@ -47,6 +48,8 @@ public:
     // The whole clause including "where" (or empty), with "?" for each of
     // aParams in order. Dates are bound as DateToDbText texts.
     void SetWhere(const QString& aWhere, const QVariantList& aParams = {});
+    // The clause of the logbook filter (LogbookWhere), with its values.
+    void SetWhere(const TSqlCondition& aWhere) { SetWhere(aWhere.text, aWhere.values); }
     // The whole clause including "order by", or empty; written by the program only.
     void SetOrder(const QString& aOrder);
     // The select line, then the where and order lines when given, joined by line breaks.

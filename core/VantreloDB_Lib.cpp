@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "DbWork.h"
+
 namespace {
 
 const char* const kCreateSteuerer =
@@ -57,6 +59,32 @@ bool normaliseBooleans(TSqlDatabase& db, const QString& table, const QStringList
     return true;
 }
 
+// The logbook's user_version once its Boolean texts were turned into 0/1.
+// Each pass reads the whole logbook, so it runs once per file; texts that
+// another program writes afterwards stay, as every reader accepts them.
+// A file whose user_version another program set keeps its number and is
+// cleaned on every open, as before.
+constexpr int kBooleansNormalisedMark = 0x56544C01;
+
+int userVersion(TSqlDatabase& db) {
+    TSqlQuery q(db, QStringLiteral("PRAGMA user_version"));
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+bool normaliseLogbookBooleansOnce(TSqlDatabase& db) {
+    return RunDbTransaction(db, [&db](QString*) {
+        const int version = userVersion(db);
+        if (version == kBooleansNormalisedMark)
+            return true;
+        if (!normaliseBooleans(db, QStringLiteral("tbSteuerer"), {QStringLiteral("hatSchulungsnachweis")}) ||
+            !normaliseBooleans(db, QStringLiteral("tbVantrelo"),
+                               {QStringLiteral("istFlugleiter"), QStringLiteral("hatSchulungsnachweis"),
+                                QStringLiteral("wurdeImportiert"), QStringLiteral("istGueltig")}))
+            return false;
+        return version != 0 || db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kBooleansNormalisedMark));
+    });
+}
+
 }  // namespace
 
 TVantreloDBManager::TVantreloDBManager(const QString& baseDir)
@@ -76,10 +104,22 @@ TVantreloDBManager::TVantreloDBManager(const QString& baseDir)
         if (fHasConnection)
             openSettings();
     }
-    if (!fHasConnection) {
-        fDatabaseCorrupt = fConnection->errorCode() == SQLITE_CORRUPT;
-        fConnection->close();
-    }
+    if (!fHasConnection)
+        DatabaseFailed(fConnection->errorCode());
+}
+
+void TVantreloDBManager::DatabaseFailed(int sqliteCode) {
+    fHasConnection = false;
+    fDatabaseCorrupt = fDatabaseCorrupt || sqliteCode == SQLITE_CORRUPT;
+    // Nothing more is read from or written into a file that failed.
+    ftbVantrelo.reset();
+    ftbFlugmodelle.reset();
+    ftbOrte.reset();
+    ftbSteuerer.reset();
+    ftbEinstellungen.reset();
+    fEinstConnectOK = false;
+    fEinstConnection->close();
+    fConnection->close();
 }
 
 TVantreloDBManager::~TVantreloDBManager() {
@@ -119,10 +159,7 @@ bool TVantreloDBManager::createLogbookSchema() {
            db.exec(QString::fromLatin1(kCreateFlugmodelle)) && db.exec(QString::fromLatin1(kCreateVantrelo)) &&
            AddMissingColumn(db, QStringLiteral("tbOrte"), QStringLiteral("Latitude"), QStringLiteral("float")) &&
            AddMissingColumn(db, QStringLiteral("tbOrte"), QStringLiteral("Longitude"), QStringLiteral("float")) &&
-           normaliseBooleans(db, QStringLiteral("tbSteuerer"), {QStringLiteral("hatSchulungsnachweis")}) &&
-           normaliseBooleans(db, QStringLiteral("tbVantrelo"),
-                             {QStringLiteral("istFlugleiter"), QStringLiteral("hatSchulungsnachweis"),
-                              QStringLiteral("wurdeImportiert"), QStringLiteral("istGueltig")});
+           normaliseLogbookBooleansOnce(db);
 }
 
 bool TVantreloDBManager::encryptPlainSettingsFile(const QString& path) {

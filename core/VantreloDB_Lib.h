@@ -31,6 +31,10 @@ public:
     TDbTable* tbEinstellungen() { return fEinstConnectOK ? ftbEinstellungen.get() : nullptr; }
 
     bool HasConnection() const { return fHasConnection; }
+    // A read of the logbook failed after it was opened (sqliteCode 11: the
+    // file is damaged): from now on there is no connection, as if opening
+    // had failed, and the window shows its failure panel.
+    void DatabaseFailed(int sqliteCode);
     bool isDatabaseCorrupt() const { return fDatabaseCorrupt; }
     bool SettingsConnected() const { return fEinstConnectOK; }
 

@@ -6,9 +6,18 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "DbWork.h"
 #include "VantreloObjects.h"
 
 namespace {
+
+// A Boolean column compared as the 0/1 every writer stores, also where
+// another program left the texts 'true'/'false' after the one-time
+// clean-up of the file.
+QString BoolColumn(const char* column) {
+    return QStringLiteral("(case lower(%1) when 'true' then 1 when 'false' then 0 else %1 end)")
+        .arg(QLatin1String(column));
+}
 
 // The lines are built in this order; the designation is compared only for
 // model flights, a flight-director duty matches whatever the designation.
@@ -21,10 +30,11 @@ QString BuildDuplicateQueryText(bool istFlugleiter) {
     sql += QStringLiteral(
         "and (GewichtsKlassen = :Gewichtsklassen) and (AufstiegsOrt = :AufstiegsOrt) "
         "and (FrequenzCodes = :FrequenzCodes) and (Kanal = :Kanal) "
-        "and (istFlugleiter = :istFlugleiter) "
-        "and (hatSchulungsnachweis = :hatSchulungsnachweis) "
+        "and (%1 = :istFlugleiter) "
+        "and (%2 = :hatSchulungsnachweis) "
         // A stable order, so two runs over the same rows decide alike.
         "order by ID");
+    sql = sql.arg(BoolColumn("istFlugleiter"), BoolColumn("hatSchulungsnachweis"));
     return sql;
 }
 
@@ -68,12 +78,15 @@ TVantreloEintragPtr TVantrelo::GetEintrag(int ID) {
     TDbTable* table = tbVantrelo();
     if (!table)
         return nullptr;
-    std::lock_guard lock(DatabaseManager().Connection().mutex());
-    if (!table->locate(QStringLiteral("ID"), ID))
-        return nullptr;
-    auto eintrag = std::make_shared<TVantreloEintrag>(false);
-    eintrag->Assign(*table);
-    fEintraege.Add(eintrag);
+    TVantreloEintragPtr eintrag = RunDbWork(DatabaseManager().Connection(), [&]() -> TVantreloEintragPtr {
+        if (!table->locate(QStringLiteral("ID"), ID))
+            return nullptr;
+        auto loaded = std::make_shared<TVantreloEintrag>(false);
+        loaded->Assign(*table);
+        return loaded;
+    });
+    if (eintrag)
+        fEintraege.Add(eintrag);
     return eintrag;
 }
 
@@ -118,61 +131,68 @@ bool TVantrelo::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate) {
     TDbTable* table = tbVantrelo();
     if (!table)
         return false;
-    // One operation: a worker's walk, completion or insert never interleaves
+    // One unit: a worker's walk, completion or insert never interleaves
     // with the main thread's, and the id read back belongs to this insert.
-    std::lock_guard lock(DatabaseManager().Connection().mutex());
-    int completionId = -1;
-    bool isDuplicate = false;
-    if (DoCheckDuplicate && Eintrag.ID() == -1)
-        completionId = FindCompletionRow(Eintrag, isDuplicate);
-    fImportEditId = completionId;
-    if (completionId >= 0) {
-        if (!table->locate(QStringLiteral("ID"), completionId)) {
-            fSaveEintragFailed = true;
-            return false;
+    return RunDbWork(DatabaseManager().Connection(), [&] {
+        int completionId = -1;
+        bool isDuplicate = false;
+        if (DoCheckDuplicate && Eintrag.ID() == -1)
+            completionId = FindCompletionRow(Eintrag, isDuplicate);
+        fImportEditId = completionId;
+        if (completionId >= 0) {
+            if (!table->locate(QStringLiteral("ID"), completionId)) {
+                fSaveEintragFailed = true;
+                return false;
+            }
+            table->edit();
+            table->setDateTime(QStringLiteral("Ende"), Eintrag.Ende);
+            table->setValue(QStringLiteral("Notizen"), NotizenMitCrLf(Eintrag.Notizen));
+            if (!table->post()) {
+                const QString reason = table->lastError();
+                table->cancel();
+                ShowSpeicherFehler(reason);
+                fSaveEintragFailed = true;
+                return false;
+            }
+            return true;
         }
-        table->edit();
-        table->setDateTime(QStringLiteral("Ende"), Eintrag.Ende);
-        table->setValue(QStringLiteral("Notizen"), NotizenMitCrLf(Eintrag.Notizen));
-        if (!table->post()) {
-            const QString reason = table->lastError();
-            table->cancel();
-            ShowSpeicherFehler(reason);
-            fSaveEintragFailed = true;
+        if (isDuplicate)
             return false;
-        }
-        return true;
-    }
-    if (isDuplicate)
-        return false;
-    fSaveEintragFailed = !Eintrag.Save(*table);
-    return !fSaveEintragFailed;
+        fSaveEintragFailed = !Eintrag.Save(*table);
+        return !fSaveEintragFailed;
+    });
 }
 
 bool TVantrelo::DeleteEintrag(int ID) {
     TDbTable* table = tbVantrelo();
     if (!table)
         return false;
-    {
-        std::lock_guard lock(DatabaseManager().Connection().mutex());
-        if (!table->locate(QStringLiteral("ID"), ID) || !table->remove())
-            return false;
-    }
+    if (!RunDbWork(DatabaseManager().Connection(),
+                   [&] { return table->locate(QStringLiteral("ID"), ID) && table->remove(); }))
+        return false;
     fEintraege.RemoveById(ID);
     return true;
 }
 
-void TVantrelo::CleanData(bool DoDeleteTempData, TDateTime DoDeleteEintraegeBis) {
+bool TVantrelo::CleanData(bool DoDeleteTempData, TDateTime DoDeleteEintraegeBis, QString* error) {
     if (DoDeleteTempData) {
         EmptyFolder(ExportPath());
         EmptyFolder(ImportPath());
         EmptyFolder(PdfPath());
     }
-    if (DoDeleteEintraegeBis > 0 && DoDeleteEintraegeBis < GetAufbewahrungsBeginn() && HasDBConnection()) {
-        TSqlQuery q(DatabaseManager().Connection(),
-                    QStringLiteral("Delete from tbVantrelo where (date(Start) <= :Bis)"));
-        q.bind(":Bis", DateToDbText(DateOf(DoDeleteEintraegeBis)));
-        if (!q.exec())
-            throw EVantreloDbError(q.errorText());
-    }
+    if (DoDeleteEintraegeBis <= 0 || DoDeleteEintraegeBis >= GetAufbewahrungsBeginn() || !HasDBConnection())
+        return true;
+    // Every line up to and including that day. The text range finds them
+    // through the date index; date(Start) keeps the rule for a start stored
+    // in another form, so no other line is ever deleted.
+    const QDate bis = DateOf(DoDeleteEintraegeBis);
+    TSqlQuery q(DatabaseManager().Connection(),
+                QStringLiteral("Delete from tbVantrelo where (Start < ?) and (date(Start) <= ?)"));
+    q.bind(1, DateToDbText(bis.addDays(1)));
+    q.bind(2, DateToDbText(bis));
+    if (q.exec())
+        return true;
+    if (error)
+        *error = q.errorText();
+    return false;
 }

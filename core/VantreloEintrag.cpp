@@ -26,8 +26,8 @@ TDateTime DropMilliseconds(TDateTime value) {
 QString DateTimeText(TDateTime value, bool inklSeconds) {
     if (value <= 0)
         return QString();
-    return DateTimeToQt(value).toString(inklSeconds ? QStringLiteral("dd.MM.yyyy HH:mm:ss")
-                                                    : QStringLiteral("dd.MM.yyyy HH:mm"));
+    return FormatDateTimeAs(value,
+                            inklSeconds ? QStringLiteral("dd.MM.yyyy HH:mm:ss") : QStringLiteral("dd.MM.yyyy HH:mm"));
 }
 
 // The regional date-time text of the recovery file: the time left out at midnight.

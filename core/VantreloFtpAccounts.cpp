@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "DbWork.h"
 #include "VantreloObjects.h"
 
 namespace {
@@ -56,138 +57,148 @@ bool writeOwnerOnlyFile(const QString& path, const QByteArray& bytes, QString* e
     return ok;
 }
 
-}  // namespace
-
-std::unique_lock<std::recursive_mutex> TVantrelo::LockEinstellungen() {
-    TSqlDatabase* connection = fDatabaseManager->EinstConnection();
-    return connection ? std::unique_lock(connection->mutex()) : std::unique_lock<std::recursive_mutex>();
+// An account operation holds the settings connection, when there is one,
+// for its whole unit of statements.
+template <typename Work>
+decltype(auto) RunEinstellungenWork(TVantreloDBManager& db, Work&& work) {
+    if (TSqlDatabase* connection = db.EinstConnection())
+        return RunDbWork(*connection, std::forward<Work>(work));
+    return std::forward<Work>(work)();
 }
+
+}  // namespace
 
 bool TVantrelo::LocateFtpEinstellung(int FtpOrtId, bool OnlyFromOrt) {
     TDbTable* t = fDatabaseManager->tbEinstellungen();
     if (!t)
         return false;
-    auto lock = LockEinstellungen();
-    if (!OnlyFromOrt && t->locate(kID, kGastId)) {
-        const TDateTime gueltig = t->asDateTime(kGueltig);
-        if (isToday(gueltig))
+    return RunEinstellungenWork(*fDatabaseManager, [&] {
+        if (!OnlyFromOrt && t->locate(kID, kGastId)) {
+            const TDateTime gueltig = t->asDateTime(kGueltig);
+            if (isToday(gueltig))
+                return true;
+            // A guest access whose day has passed is of no further use; one
+            // dated later stays for its day.
+            if (gueltig < Now())
+                t->remove();
+        }
+        if (t->locate(kOrtID, FtpOrtId))
             return true;
-        // A guest access whose day has passed is of no further use; one
-        // dated later stays for its day.
-        if (gueltig < Now())
-            t->remove();
-    }
-    if (t->locate(kOrtID, FtpOrtId))
-        return true;
-    return !OnlyFromOrt && t->locate(kOrtID, kStandardOrtId);
+        return !OnlyFromOrt && t->locate(kOrtID, kStandardOrtId);
+    });
 }
 
 bool TVantrelo::GetFtpDaten(TFTPRec& rec, int FtpOrtId, bool OnlyFromOrt) {
     rec.Init();
-    auto lock = LockEinstellungen();
-    if (!LocateFtpEinstellung(FtpOrtId, OnlyFromOrt))
-        return false;
-    const TDbTable* t = fDatabaseManager->tbEinstellungen();
-    if (t->eof()) {
-        rec.Init();
-        return false;
-    }
-    rec.ID = t->value(kID).toInt();
-    rec.HostName = t->value(QStringLiteral("FTPServer")).toString();
-    rec.UserName = t->value(QStringLiteral("FTPBenutzer")).toString();
-    rec.Password = t->value(QStringLiteral("FTPPasswort")).toString();
-    rec.Port = t->value(QStringLiteral("FTPPort")).toString();
-    rec.Dir = t->value(QStringLiteral("FTPVerzeichnis")).toString();
-    rec.UseFTPS = t->asBool(QStringLiteral("UseFTPS"));
-    const QVariant ortId = t->value(kOrtID);
-    rec.OrtId = ortId.isNull() ? kStandardOrtId : ortId.toInt();
-    if (!t->isNull(kGueltig))
-        rec.Gueltigkeit = dayPart(t->asDateTime(kGueltig));
-    if (rec.Port.isEmpty())
-        rec.Port = rec.UseFTPS ? QStringLiteral("21") : QStringLiteral("22");
-    if (rec.Dir.isEmpty())
-        rec.Dir = QStringLiteral("/");
-    return rec.isValid();
+    return RunEinstellungenWork(*fDatabaseManager, [&] {
+        if (!LocateFtpEinstellung(FtpOrtId, OnlyFromOrt))
+            return false;
+        const TDbTable* t = fDatabaseManager->tbEinstellungen();
+        if (t->eof()) {
+            rec.Init();
+            return false;
+        }
+        rec.ID = t->value(kID).toInt();
+        rec.HostName = t->value(QStringLiteral("FTPServer")).toString();
+        rec.UserName = t->value(QStringLiteral("FTPBenutzer")).toString();
+        rec.Password = t->value(QStringLiteral("FTPPasswort")).toString();
+        rec.Port = t->value(QStringLiteral("FTPPort")).toString();
+        rec.Dir = t->value(QStringLiteral("FTPVerzeichnis")).toString();
+        rec.UseFTPS = t->asBool(QStringLiteral("UseFTPS"));
+        const QVariant ortId = t->value(kOrtID);
+        rec.OrtId = ortId.isNull() ? kStandardOrtId : ortId.toInt();
+        if (!t->isNull(kGueltig))
+            rec.Gueltigkeit = dayPart(t->asDateTime(kGueltig));
+        if (rec.Port.isEmpty())
+            rec.Port = rec.UseFTPS ? QStringLiteral("21") : QStringLiteral("22");
+        if (rec.Dir.isEmpty())
+            rec.Dir = QStringLiteral("/");
+        return rec.isValid();
+    });
 }
 
 bool TVantrelo::SaveFtpDaten(TFTPRec& FtpRec) {
     TDbTable* t = fDatabaseManager->tbEinstellungen();
     if (!t)
         return false;
-    auto lock = LockEinstellungen();
-    const bool isGast = dayPart(FtpRec.Gueltigkeit) > 0;
-    bool found;
-    QVariant newId;
-    if (isGast) {
-        FtpRec.OrtId = kGastId;
-        found = t->locate(kID, kGastId);
-        newId = kGastId;
-    } else {
-        found = t->locate(kOrtID, FtpRec.OrtId);
-        if (!found) {
-            // Above every id in use, so no two accounts share an id even
-            // when the guest row (-2) was the last one appended.
-            TSqlQuery q(*fDatabaseManager->EinstConnection(), QStringLiteral("SELECT max(ID) FROM tbEinstellungen"));
-            const qint64 maxId = q.next() ? q.value(0).toLongLong() : 0;
-            newId = maxId + 1 < 1 ? 1 : maxId + 1;
+    return RunEinstellungenWork(*fDatabaseManager, [&] {
+        const bool isGast = dayPart(FtpRec.Gueltigkeit) > 0;
+        bool found;
+        QVariant newId;
+        if (isGast) {
+            FtpRec.OrtId = kGastId;
+            found = t->locate(kID, kGastId);
+            newId = kGastId;
+        } else {
+            found = t->locate(kOrtID, FtpRec.OrtId);
+            if (!found) {
+                // Above every id in use, so no two accounts share an id even
+                // when the guest row (-2) was the last one appended.
+                TSqlQuery q(*fDatabaseManager->EinstConnection(),
+                            QStringLiteral("SELECT max(ID) FROM tbEinstellungen"));
+                const qint64 maxId = q.next() ? q.value(0).toLongLong() : 0;
+                newId = maxId + 1 < 1 ? 1 : maxId + 1;
+            }
         }
-    }
-    if (found) {
-        t->edit();
-    } else {
-        t->append();
-        t->setValue(kID, newId);
-    }
-    t->setValue(QStringLiteral("FTPServer"), FtpRec.HostName);
-    t->setValue(QStringLiteral("FTPBenutzer"), FtpRec.UserName);
-    t->setValue(QStringLiteral("FTPPasswort"), FtpRec.Password);
-    t->setValue(QStringLiteral("FTPPort"), FtpRec.Port);
-    t->setValue(QStringLiteral("FTPVerzeichnis"), FtpRec.Dir);
-    t->setValue(QStringLiteral("UseFTPS"), FtpRec.UseFTPS);
-    t->setValue(kOrtID, FtpRec.OrtId);
-    if (dayPart(FtpRec.Gueltigkeit) != 0)
-        t->setDateTime(kGueltig, FtpRec.Gueltigkeit);
-    else
-        t->clearValue(kGueltig);
-    if (!t->post()) {
-        t->cancel();
-        return false;
-    }
-    FtpRec.ID = t->value(kID).toInt();
-    return true;
+        if (found) {
+            t->edit();
+        } else {
+            t->append();
+            t->setValue(kID, newId);
+        }
+        t->setValue(QStringLiteral("FTPServer"), FtpRec.HostName);
+        t->setValue(QStringLiteral("FTPBenutzer"), FtpRec.UserName);
+        t->setValue(QStringLiteral("FTPPasswort"), FtpRec.Password);
+        t->setValue(QStringLiteral("FTPPort"), FtpRec.Port);
+        t->setValue(QStringLiteral("FTPVerzeichnis"), FtpRec.Dir);
+        t->setValue(QStringLiteral("UseFTPS"), FtpRec.UseFTPS);
+        t->setValue(kOrtID, FtpRec.OrtId);
+        if (dayPart(FtpRec.Gueltigkeit) != 0)
+            t->setDateTime(kGueltig, FtpRec.Gueltigkeit);
+        else
+            t->clearValue(kGueltig);
+        if (!t->post()) {
+            t->cancel();
+            return false;
+        }
+        FtpRec.ID = t->value(kID).toInt();
+        return true;
+    });
 }
 
 bool TVantrelo::FTPValueExists(TFTPRec& SourceFtpRec) {
     TDbTable* t = fDatabaseManager->tbEinstellungen();
     if (!t)
         return false;
-    auto lock = LockEinstellungen();
-    if (SourceFtpRec.ID != -1)
-        return t->locate(kID, SourceFtpRec.ID);
-    TFTPRec stored;
-    if (!GetFtpDaten(stored, SourceFtpRec.OrtId, true) || !stored.isSameValue(SourceFtpRec))
-        return false;
-    SourceFtpRec.ID = stored.ID;
-    return true;
+    return RunEinstellungenWork(*fDatabaseManager, [&] {
+        if (SourceFtpRec.ID != -1)
+            return t->locate(kID, SourceFtpRec.ID);
+        TFTPRec stored;
+        if (!GetFtpDaten(stored, SourceFtpRec.OrtId, true) || !stored.isSameValue(SourceFtpRec))
+            return false;
+        SourceFtpRec.ID = stored.ID;
+        return true;
+    });
 }
 
 void TVantrelo::DeleteFTPdatenByOrtId(int OrtId) {
     TDbTable* t = fDatabaseManager->tbEinstellungen();
     if (!t)
         return;
-    auto lock = LockEinstellungen();
-    if (t->locate(kOrtID, OrtId))
-        t->remove();
+    RunEinstellungenWork(*fDatabaseManager, [&] {
+        if (t->locate(kOrtID, OrtId))
+            t->remove();
+    });
 }
 
 bool TVantrelo::HatFTPDaten(int FtpOrtId) {
-    auto lock = LockEinstellungen();
-    return fDatabaseManager->HatFTPDaten(FtpOrtId) || fDatabaseManager->HatFTPDaten(kStandardOrtId);
+    return RunEinstellungenWork(*fDatabaseManager, [&] {
+        return fDatabaseManager->HatFTPDaten(FtpOrtId) || fDatabaseManager->HatFTPDaten(kStandardOrtId);
+    });
 }
 
 bool TVantrelo::HatGelaendeFTPDaten(int OrtId) {
-    auto lock = LockEinstellungen();
-    return fDatabaseManager->HatFTPDaten(OrtId);
+    return RunEinstellungenWork(*fDatabaseManager, [&] { return fDatabaseManager->HatFTPDaten(OrtId); });
 }
 
 bool TVantrelo::HatStandardFTPDaten() {
@@ -195,8 +206,7 @@ bool TVantrelo::HatStandardFTPDaten() {
 }
 
 bool TVantrelo::HatGelaendeAbhaengigeFTPDaten() {
-    auto lock = LockEinstellungen();
-    return fDatabaseManager->HatGelaendeAbhaengigeFTPDaten();
+    return RunEinstellungenWork(*fDatabaseManager, [&] { return fDatabaseManager->HatGelaendeAbhaengigeFTPDaten(); });
 }
 
 bool TVantrelo::HatAktivenGastzugang() {

@@ -18,7 +18,12 @@ TVantrelo::TVantrelo(const QString& baseDir) : fBaseDir(baseDir) {
         return;
     CheckFirstRun();
     LoadIniValues();
-    LoadStammdaten();
+    // Pick lists cut short by a damaged table would pass for the whole
+    // master data: the window shows its failure panel instead.
+    if (!LoadStammdaten()) {
+        fDatabaseManager->DatabaseFailed(fDatabaseManager->Connection().errorCode());
+        return;
+    }
     ExportPath();
     ImportPath();
     PdfPath();

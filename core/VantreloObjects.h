@@ -126,7 +126,9 @@ public:
 
     // --- master data (pilots, sites, models) ---
     // Loads the three lists from their tables, the temporary model first.
-    void LoadStammdaten();
+    // False with the reason (and empty lists) when a table could not be
+    // read to its end.
+    bool LoadStammdaten(QString* error = nullptr);
     TListOfPilot& ListPiloten() { return fListPiloten; }
     TListOfOrt& ListOrte() { return fListOrte; }
     TListOfModell& ListFlugmodelle() { return fListFlugmodelle; }
@@ -195,9 +197,9 @@ public:
     bool DeleteEintrag(int ID);
     // Empties Export, Import and Pdf (DoDeleteTempData), and deletes the
     // lines up to and including the day DoDeleteEintraegeBis when that day
-    // lies before the retention period (0: none). Throws EVantreloDbError
-    // when the delete statement fails.
-    void CleanData(bool DoDeleteTempData, TDateTime DoDeleteEintraegeBis);
+    // lies before the retention period (0: none). False with the reason
+    // when the delete statement failed.
+    bool CleanData(bool DoDeleteTempData, TDateTime DoDeleteEintraegeBis, QString* error = nullptr);
 
     // --- server accounts ---
     // Account lookup: a guest access valid today (an expired one is deleted
@@ -271,9 +273,6 @@ private:
     // whether the walk stopped on a matching row.
     int FindCompletionRow(const TVantreloEintrag& Eintrag, bool& isDuplicate);
     TListOfEintraege fEintraege;
-    // Holds the settings connection for a multi-statement account operation;
-    // owns nothing when the settings database is missing.
-    std::unique_lock<std::recursive_mutex> LockEinstellungen();
     // The file import stores master data in bulk, past the one-by-one saves.
     friend class TFileImport;
     void DoExportByOrt(class IExportServices& services, TExportEinstRec& einst, TExportResultRec& resultRec);

@@ -2,8 +2,7 @@
 // deleting and testing pilots, sites and models, the temporary model's
 // values, and filling the window's pick lists.
 
-#include <mutex>
-
+#include "DbWork.h"
 #include "OrdinalLib.h"
 #include "SprachenLib.h"
 #include "VantreloObjects.h"
@@ -12,13 +11,20 @@ namespace {
 
 const QString kGlobal = QStringLiteral("Global");
 
+// Walks the table to its end; false with the reason when a row could not
+// be read (a damaged page), as a list cut short there would look complete.
 template <typename T, typename List>
-void loadTable(TDbTable& table, List& list) {
+bool loadTable(TDbTable& table, List& list, QString* error) {
     for (bool more = table.first(); more; more = table.next()) {
         auto obj = std::make_unique<T>();
         obj->Assign(table);
         list.Add(std::move(obj));
     }
+    if (table.lastErrorCode() == 0)
+        return true;
+    if (error)
+        *error = table.tableName() + QStringLiteral(": ") + table.lastError();
+    return false;
 }
 
 // The one scheme of SavePilot, SaveOrt and SaveModell. The object is taken
@@ -131,26 +137,34 @@ void checkCodes(TAuswahlCheckListe& control, Set codes, int max) {
 
 }  // namespace
 
-void TVantrelo::LoadStammdaten() {
+bool TVantrelo::LoadStammdaten(QString* error) {
     TVantreloDBManager& db = *fDatabaseManager;
-    std::lock_guard lock(db.Connection().mutex());
-    fListPiloten.Clear();
-    fListOrte.Clear();
-    fListFlugmodelle.Clear();
-    fUnsavedPiloten.Clear();
-    fUnsavedOrte.Clear();
-    fUnsavedModelle.Clear();
-    if (!HasDBConnection())
-        return;
-    loadTable<TPilot>(*db.tbSteuerer(), fListPiloten);
-    loadTable<TOrt>(*db.tbOrte(), fListOrte);
-    std::unique_ptr<TFlugmodell> temp = TFlugmodell::CreateTempModell();
-    ApplyTempModellValues(*temp);
-    fListFlugmodelle.Add(std::move(temp));
-    loadTable<TFlugmodell>(*db.tbFlugmodelle(), fListFlugmodelle);
-    fListPiloten.DoSort();
-    fListOrte.DoSort();
-    fListFlugmodelle.DoSort();
+    const auto clearLists = [this] {
+        fListPiloten.Clear();
+        fListOrte.Clear();
+        fListFlugmodelle.Clear();
+        fUnsavedPiloten.Clear();
+        fUnsavedOrte.Clear();
+        fUnsavedModelle.Clear();
+    };
+    return RunDbWork(db.Connection(), [&] {
+        clearLists();
+        if (!HasDBConnection())
+            return true;
+        std::unique_ptr<TFlugmodell> temp = TFlugmodell::CreateTempModell();
+        ApplyTempModellValues(*temp);
+        fListFlugmodelle.Add(std::move(temp));
+        if (!loadTable<TPilot>(*db.tbSteuerer(), fListPiloten, error) ||
+            !loadTable<TOrt>(*db.tbOrte(), fListOrte, error) ||
+            !loadTable<TFlugmodell>(*db.tbFlugmodelle(), fListFlugmodelle, error)) {
+            clearLists();
+            return false;
+        }
+        fListPiloten.DoSort();
+        fListOrte.DoSort();
+        fListFlugmodelle.DoSort();
+        return true;
+    });
 }
 
 void TVantrelo::ApplyTempModellValues(TFlugmodell& tempModell) const {
@@ -163,81 +177,90 @@ void TVantrelo::ApplyTempModellValues(TFlugmodell& tempModell) const {
 }
 
 bool TVantrelo::SavePilot(TPilot* Pilot) {
-    std::lock_guard lock(fDatabaseManager->Connection().mutex());
-    return saveStamm(Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten, fUnsavedPiloten,
-                     fIniValues.Pilot, [](const TPilot& p) { return p.SteuererID(); });
+    return RunDbWork(fDatabaseManager->Connection(), [&] {
+        return saveStamm(Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten,
+                         fUnsavedPiloten, fIniValues.Pilot, [](const TPilot& p) { return p.SteuererID(); });
+    });
 }
 
 bool TVantrelo::SaveOrt(TOrt* Ort) {
-    std::lock_guard lock(fDatabaseManager->Connection().mutex());
-    return saveStamm(Ort, HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte, fUnsavedOrte,
-                     fIniValues.Ort, [](const TOrt& o) { return o.ID(); });
+    return RunDbWork(fDatabaseManager->Connection(), [&] {
+        return saveStamm(Ort, HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte, fUnsavedOrte,
+                         fIniValues.Ort, [](const TOrt& o) { return o.ID(); });
+    });
 }
 
 bool TVantrelo::SaveModell(TFlugmodell* Modell) {
-    std::lock_guard lock(fDatabaseManager->Connection().mutex());
-    return saveStamm(Modell, HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle,
-                     fUnsavedModelle, fIniValues.Modell, [](const TFlugmodell& m) { return m.ID(); });
+    return RunDbWork(fDatabaseManager->Connection(), [&] {
+        return saveStamm(Modell, HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle,
+                         fUnsavedModelle, fIniValues.Modell, [](const TFlugmodell& m) { return m.ID(); });
+    });
 }
 
 void TVantrelo::UpdateGeokoordinaten(int aOrtId, double newLatitude, double newLongitude) {
-    std::lock_guard lock(fDatabaseManager->Connection().mutex());
-    TOrt* ort = fListOrte.GetById(aOrtId);
-    if (!ort)
-        return;
-    ort->Latitude = newLatitude;
-    ort->Longitude = newLongitude;
-    if (ort->HasValidCoord() && HasDBConnection())
-        ort->Save(*fDatabaseManager->tbOrte());
+    RunDbWork(fDatabaseManager->Connection(), [&] {
+        TOrt* ort = fListOrte.GetById(aOrtId);
+        if (!ort)
+            return;
+        ort->Latitude = newLatitude;
+        ort->Longitude = newLongitude;
+        if (ort->HasValidCoord() && HasDBConnection())
+            ort->Save(*fDatabaseManager->tbOrte());
+    });
 }
 
 bool TVantrelo::DeleteDataset(int aId, TStammArt aArt) {
     TVantreloDBManager& db = *fDatabaseManager;
-    std::lock_guard lock(db.Connection().mutex());
-    if (!HasDBConnection())
-        return false;
-    switch (aArt) {
-        case sa_Ort: {
-            if (!removeRow(*db.tbOrte(), QStringLiteral("ID"), aId))
-                return false;
-            // The site row goes first: should the account not go, nothing of
-            // the site is left half-deleted, only an account without its site.
-            if (TDbTable* accounts = db.tbEinstellungen()) {
-                std::lock_guard accountLock(db.EinstConnection()->mutex());
-                if (accounts->locate(QStringLiteral("OrtID"), aId))
-                    accounts->remove();
-            }
-            fListOrte.RemoveById(aId);
-            return true;
-        }
-        case sa_Pilot:
-            if (!removeRow(*db.tbSteuerer(), QStringLiteral("SteuererID"), aId))
-                return false;
-            fListPiloten.RemoveById(aId);
-            return true;
-        case sa_Modell:
-            if (!removeRow(*db.tbFlugmodelle(), QStringLiteral("ID"), aId))
-                return false;
-            fListFlugmodelle.RemoveById(aId);
-            return true;
-        default:
+    return RunDbWork(db.Connection(), [&] {
+        if (!HasDBConnection())
             return false;
-    }
+        switch (aArt) {
+            case sa_Ort: {
+                if (!removeRow(*db.tbOrte(), QStringLiteral("ID"), aId))
+                    return false;
+                // The site row goes first: should the account not go, nothing of
+                // the site is left half-deleted, only an account without its site.
+                if (TDbTable* accounts = db.tbEinstellungen()) {
+                    RunDbWork(*db.EinstConnection(), [&] {
+                        if (accounts->locate(QStringLiteral("OrtID"), aId))
+                            accounts->remove();
+                    });
+                }
+                fListOrte.RemoveById(aId);
+                return true;
+            }
+            case sa_Pilot:
+                if (!removeRow(*db.tbSteuerer(), QStringLiteral("SteuererID"), aId))
+                    return false;
+                fListPiloten.RemoveById(aId);
+                return true;
+            case sa_Modell:
+                if (!removeRow(*db.tbFlugmodelle(), QStringLiteral("ID"), aId))
+                    return false;
+                fListFlugmodelle.RemoveById(aId);
+                return true;
+            default:
+                return false;
+        }
+    });
 }
 
 bool TVantrelo::CanDeleteGelaende(int aId) {
-    std::lock_guard lock(fDatabaseManager->Connection().mutex());
-    return HasDBConnection() && fDatabaseManager->tbOrte()->locate(QStringLiteral("ID"), aId);
+    return RunDbWork(fDatabaseManager->Connection(), [&] {
+        return HasDBConnection() && fDatabaseManager->tbOrte()->locate(QStringLiteral("ID"), aId);
+    });
 }
 
 bool TVantrelo::CanDeletePilot(int aId) {
-    std::lock_guard lock(fDatabaseManager->Connection().mutex());
-    return HasDBConnection() && fDatabaseManager->tbSteuerer()->locate(QStringLiteral("SteuererID"), aId);
+    return RunDbWork(fDatabaseManager->Connection(), [&] {
+        return HasDBConnection() && fDatabaseManager->tbSteuerer()->locate(QStringLiteral("SteuererID"), aId);
+    });
 }
 
 bool TVantrelo::CanDeleteModell(int aId) {
-    std::lock_guard lock(fDatabaseManager->Connection().mutex());
-    return HasDBConnection() && fDatabaseManager->tbFlugmodelle()->locate(QStringLiteral("ID"), aId);
+    return RunDbWork(fDatabaseManager->Connection(), [&] {
+        return HasDBConnection() && fDatabaseManager->tbFlugmodelle()->locate(QStringLiteral("ID"), aId);
+    });
 }
 
 // The texts are compared here rather than by SQL lower(), which folds only
@@ -292,38 +315,43 @@ bool TVantrelo::setLastTempModellData(const TFlugmodell& tempModell) {
     ok = WriteSetting(TIniKey::LtEintragFreq, fIniValues.LtE_Frequenz) && ok;
     ok = WriteSetting(TIniKey::LtEintragKanal, fIniValues.LtE_Kanal) && ok;
 
-    std::lock_guard lock(fDatabaseManager->Connection().mutex());
-    for (TFlugmodell* m : fListFlugmodelle) {
-        if (m->isTempModell()) {
-            ApplyTempModellValues(*m);
-            break;
+    RunDbWork(fDatabaseManager->Connection(), [this] {
+        for (TFlugmodell* m : fListFlugmodelle) {
+            if (m->isTempModell()) {
+                ApplyTempModellValues(*m);
+                break;
+            }
         }
-    }
+    });
     return ok;
 }
 
+// The lists are read under the connection: the file import's worker adds to them.
 void TVantrelo::FillComboOrte(TAuswahlPicker& control, int aIndexId, bool isForFTP) {
-    std::lock_guard lock(fDatabaseManager->Connection().mutex());
-    fillObjectCombo(
-        control, fListOrte, aIndexId < 0 ? fIniValues.Ort : aIndexId, [](const TOrt& o) { return o.Adresse(); },
-        [](const TOrt& o) { return o.ID(); }, isForFTP ? TranslateText(QStringLiteral("Standard")) : QString(),
-        isForFTP ? TranslateText(QStringLiteral("Gast-Zugang")) : QString());
+    RunDbWork(fDatabaseManager->Connection(), [&] {
+        fillObjectCombo(
+            control, fListOrte, aIndexId < 0 ? fIniValues.Ort : aIndexId, [](const TOrt& o) { return o.Adresse(); },
+            [](const TOrt& o) { return o.ID(); }, isForFTP ? TranslateText(QStringLiteral("Standard")) : QString(),
+            isForFTP ? TranslateText(QStringLiteral("Gast-Zugang")) : QString());
+    });
 }
 
 void TVantrelo::FillComboPilot(TAuswahlPicker& control, int aIndexId) {
-    std::lock_guard lock(fDatabaseManager->Connection().mutex());
-    fillObjectCombo(
-        control, fListPiloten, aIndexId < 0 ? fIniValues.Pilot : aIndexId,
-        [](const TPilot& p) { return p.GetBezeichnung(); }, [](const TPilot& p) { return p.SteuererID(); });
+    RunDbWork(fDatabaseManager->Connection(), [&] {
+        fillObjectCombo(
+            control, fListPiloten, aIndexId < 0 ? fIniValues.Pilot : aIndexId,
+            [](const TPilot& p) { return p.GetBezeichnung(); }, [](const TPilot& p) { return p.SteuererID(); });
+    });
 }
 
 void TVantrelo::FillComboModell(TAuswahlPicker& control, int aIndexId) {
-    std::lock_guard lock(fDatabaseManager->Connection().mutex());
     const QString tempText = TranslateText(QStringLiteral("temp. Modell"));
-    fillObjectCombo(
-        control, fListFlugmodelle, aIndexId < 0 ? fIniValues.Modell : aIndexId,
-        [&tempText](const TFlugmodell& m) { return m.isTempModell() ? tempText : m.DetailBezeichnung(); },
-        [](const TFlugmodell& m) { return m.ID(); });
+    RunDbWork(fDatabaseManager->Connection(), [&] {
+        fillObjectCombo(
+            control, fListFlugmodelle, aIndexId < 0 ? fIniValues.Modell : aIndexId,
+            [&tempText](const TFlugmodell& m) { return m.isTempModell() ? tempText : m.DetailBezeichnung(); },
+            [](const TFlugmodell& m) { return m.ID(); });
+    });
 }
 
 void TVantrelo::FillComboGewichtsCodes(TAuswahlPicker& control) {

@@ -9,6 +9,7 @@
 #include "CsvFile.h"
 #include "FieldManager.h"
 #include "FtpLib.h"
+#include "LogbookFilter.h"
 #include "MainThread.h"
 #include "PdfLogbookReport.h"
 #include "ShowFileLib.h"
@@ -194,26 +195,9 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
     const TDateTime to = std::trunc(ExportEinst.bisDatum) == 0 ? from : ExportEinst.bisDatum;
     const QString suffix = DateOf(from) == DateOf(to) ? QString() : QLatin1Char('_') + DateToDDMMYY(to);
 
-    // Every value is bound: a site or pilot name can never change the statement.
-    QString where = QStringLiteral("where (date(Start) >= ?) and (date(Start) < ?)");
-    QVariantList params{DateToDbText(DateOf(from)), DateToDbText(DateOf(to).addDays(1))};
-    if (!ExportEinst.FilterOrt.isEmpty()) {
-        if (ExportEinst.ExFTP && ExportEinst.FilterOrtId != -1) {
-            where += QStringLiteral(" and (OrtId = ?)");
-            params << ExportEinst.FilterOrtId;
-        } else {
-            where += QStringLiteral(" and (Aufstiegsort like ?") + TFieldManager::kLikeEscape + QLatin1Char(')');
-            params << TFieldManager::LikeEscape(ExportEinst.FilterOrt) + QLatin1Char('%');
-        }
-    }
-    if (!ExportEinst.FilterPilot.isEmpty()) {
-        // The whole name, compared without regard to case by LIKE.
-        where += QStringLiteral(" and (PilotenName like ?") + TFieldManager::kLikeEscape + QLatin1Char(')');
-        params << TFieldManager::LikeEscape(ExportEinst.FilterPilot);
-    }
-
+    const TSqlCondition where = LogbookWhere(ExportFilterOf(ExportEinst));
     TFieldManager cursor(aConnection, QStringLiteral("tbVantrelo"));
-    cursor.SetWhere(where, params);
+    cursor.SetWhere(where);
     cursor.SetOrder(ExportEinst.OrderByFlugleiter
                         ? QStringLiteral("order by Aufstiegsort, istFlugleiter DESC, Start, PilotenName")
                         : QStringLiteral("order by Aufstiegsort, Start, PilotenName"));
@@ -229,7 +213,7 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
         // The report reads the same lines in its own order: one section for
         // site names that differ only in letter case.
         TFieldManager reportCursor(aConnection, QStringLiteral("tbVantrelo"));
-        reportCursor.SetWhere(where, params);
+        reportCursor.SetWhere(where);
         reportCursor.SetOrder(ReportOrderClause(aConnection, ExportEinst.OrderByFlugleiter));
         if (ExportAsPDF(reportCursor, pdfName, ExportEinst.PrintModellbezeichnung))
             result.CreatedFiles << pdfName;

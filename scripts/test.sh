@@ -14,6 +14,7 @@ jobs=${VANTRELO_JOBS:-$(nproc)}
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVANTRELO_BENCHMARKS=ON
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs" --timeout 300
+sh "$root/scripts/bench-smoke.sh" "$root/build"
 if [ "${VANTRELO_SKIP_SANITIZERS:-0}" != 1 ]; then
   cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVANTRELO_SANITIZE=ON -DBUILD_TESTING=ON \
     -DVANTRELO_BENCHMARKS=OFF

@@ -36,3 +36,10 @@ void TExportPage::ShowExportId(const QString& appGuid) {
 void TExportPage::ExpanderExportEintraegeClick() {
     fExpanderExportEintraege->Toggle();
 }
+
+// Not yet built: no automatic upload follows a save.
+bool TExportPage::AutoFtpUploadApplies(int /*FtpOrtId*/) const {
+    return false;
+}
+
+void TExportPage::FtpUploadTap() {}

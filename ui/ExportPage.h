@@ -21,6 +21,11 @@ public:
     void ShowExportId(const QString& appGuid);
     void ExpanderExportEintraegeClick();
 
+    // Whether an automatic upload follows a save of an entry of that site.
+    bool AutoFtpUploadApplies(int FtpOrtId) const;
+    // The upload of the listed period; the automatic upload comes here too.
+    void FtpUploadTap();
+
 private:
     QLabel* fLbExportInfo;
     TExpander* fExpanderExportEintraege;

@@ -1,35 +1,29 @@
 #include "OverviewListModel.h"
 
+#include "LogbookFilter.h"
 #include "SprachenLib.h"
 #include "SqliteDb.h"
 
-// Dates are compared as the "yyyy-mm-dd" texts of SQLite's date(); the to
-// day is included by comparing below the day after it.
+// The period as whole days: from von to bis when von lies before bis, else von's day alone.
 TOverviewStatement BuildOverviewStatement(const TOverviewListFilter& filter) {
+    TLogbookFilter f;
+    f.vonTag = DateOf(filter.von);
+    const QDate bis = DateOf(filter.bis);
+    f.bisTag = filter.bis > 0 && f.vonTag < bis ? bis : f.vonTag;
+    if (filter.hasOrt && filter.ortsName.trimmed().isEmpty() && filter.ortId != -1)
+        f.ortId = filter.ortId;
+    else if (filter.hasOrt)
+        f.ortsTextAnfang = filter.ortsName;
+    if (filter.hasPilot)
+        f.pilotName = filter.pilotName;
+    f.nurOffene = filter.nurOffene;
+    const TSqlCondition where = LogbookWhere(f);
     TOverviewStatement st;
     st.sql = QStringLiteral(
-        "select *, strftime('%H:%M', Start) as StartZeit, strftime('%H:%M', Ende) as EndZeit, "
-        "printf('%s %s', strftime('%d.%m.%Y', Start), Aufstiegsort) as Tag from tbVantrelo ");
-    const QDate von = DateOf(filter.von);
-    const QDate bis = DateOf(filter.bis);
-    if (filter.bis > 0 && von < bis) {
-        st.sql += QStringLiteral("where (date(start) >= ?) and (date(start) < ?) ");
-        st.values << DateToDbText(von) << DateToDbText(bis.addDays(1));
-    } else {
-        st.sql += QStringLiteral("where date(start) = ? ");
-        st.values << DateToDbText(von);
-    }
-    if (filter.hasOrt) {
-        st.sql += QStringLiteral("and (Aufstiegsort like ? escape '\\') ");
-        st.values << SqlLikeEscape(filter.ortsName) + QStringLiteral("%");
-    }
-    if (filter.hasPilot) {
-        st.sql += QStringLiteral("and (PilotenName like ? escape '\\') ");
-        st.values << SqlLikeEscape(filter.pilotName);
-    }
-    if (filter.nurOffene)
-        st.sql += QStringLiteral("and time(ende) = '00:00:00' ");
-    st.sql += QStringLiteral("order by Aufstiegsort, Start desc, PilotenName");
+                 "select *, strftime('%H:%M', Start) as StartZeit, strftime('%H:%M', Ende) as EndZeit, "
+                 "printf('%s %s', strftime('%d.%m.%Y', Start), Aufstiegsort) as Tag from tbVantrelo ") +
+             where.text + QStringLiteral(" order by Aufstiegsort, Start desc, PilotenName");
+    st.values = where.values;
     return st;
 }
 

@@ -17,9 +17,11 @@ class TSqlDatabase;
 struct TOverviewListFilter {
     TDateTime von = 0;
     TDateTime bis = 0;
-    // Entries whose site text begins with this site name (when set).
+    // Entries whose site text begins with this site name (when set); those
+    // of the site's id when its name is blank, which would begin every text.
     bool hasOrt = false;
     QString ortsName;
+    int ortId = -1;
     // Entries of this pilot display name (when set).
     bool hasPilot = false;
     QString pilotName;

@@ -319,6 +319,7 @@ void TOverviewPage::RefreshEintragListe(TDateTime von, TDateTime bis) {
         if (const TOrt* ort = GetSelectedOrt()) {
             filter.hasOrt = true;
             filter.ortsName = ort->OrtsName();
+            filter.ortId = ort->ID();
         }
     }
     if (fFilter.Pilot) {

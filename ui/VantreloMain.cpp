@@ -789,6 +789,19 @@ void TVantreloMainDlg::ExpanderAuswahlClick() {
     fExpanderAuswahl->Toggle();
 }
 
+bool TVantreloMainDlg::AutoFtpUploadApplies(int FtpOrtId) const {
+    return fTabExport->AutoFtpUploadApplies(FtpOrtId);
+}
+
+void TVantreloMainDlg::FtpUploadTap() {
+    fTabExport->FtpUploadTap();
+}
+
+// Not yet built: the overlay comes with the export page's worker.
+void TVantreloMainDlg::ShowSperrLayout() {}
+
+void TVantreloMainDlg::HideSperrLayout() {}
+
 void TVantreloMainDlg::ExpanderExportEintraegeClick() {
     fTabExport->ExpanderExportEintraegeClick();
 }

@@ -179,6 +179,16 @@ public:
     void ExpanderAuswahlExpandedChanged();
     void AdjustLayout();
 
+    // Export and upload, kept by the export page. AutoFtpUploadApplies:
+    // whether an automatic upload follows a save of an entry of that site
+    // (-1: the site selected in the strip). FtpUploadTap: the upload of the
+    // listed period on the export worker.
+    bool AutoFtpUploadApplies(int FtpOrtId) const;
+    void FtpUploadTap();
+    // The wait overlay over the whole window while a job runs.
+    void ShowSperrLayout();
+    void HideSperrLayout();
+
     // The size the window opens at: about 480 x 800, never narrower than
     // the widest page needs and never larger than the screen's available area.
     QSize StartSize() const;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "DamagedLogbook.h"
 #include "InstallExportServices.h"
 #include "MutexLib.h"
 #include "SmallFilesystem.h"
@@ -257,6 +258,14 @@ TEST_F(BatchRunTest, RefusedRunsEndWithTwoAndSayWhy) {
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.errors.contains(QStringLiteral("Beenden Sie bitte nun die App!"))) << r.errors.toStdString();
+
+    // A site table damaged behind its first rows: no export from a half-read logbook.
+    QFile::remove(path(QStringLiteral("Vantrelo.db")));
+    QString why;
+    ASSERT_TRUE(MakeLogbookWithDamagedTable(dir(), QStringLiteral("tbOrte"), &why)) << why.toStdString();
+    const TRun damaged = run({"-csv", "-monat"});
+    ASSERT_TRUE(damaged.finished);
+    EXPECT_EQ(damaged.exitCode, 2) << damaged.errors.toStdString();
     EXPECT_TRUE(exported().isEmpty());
 }
 

@@ -130,6 +130,58 @@ TEST_F(DatabaseTest, OldFilesGainMissingColumnsAndKeepRows) {
     EXPECT_FALSE(QFileInfo::exists(path("Vantrelo_Einstellungen.db.plain")));
 }
 
+// An old SQLite stores the keywords of a Boolean column's default as the
+// texts 'true'/'false'. They are turned into 0/1 once per file: the pass
+// reads the whole logbook, far too slow for every start of a big one.
+TEST_F(DatabaseTest, BooleanTextsAreTurnedIntoNumbersOncePerFile) {
+    const auto addTextRow = [](TSqlDatabase& db) {
+        ASSERT_TRUE(db.exec(QStringLiteral(
+            "INSERT INTO tbVantrelo (PilotenName, istFlugleiter, hatSchulungsnachweis, wurdeImportiert, istGueltig) "
+            "VALUES ('Text', 'true', 'false', 'FALSE', 'true');"
+            "INSERT INTO tbSteuerer (Name, hatSchulungsnachweis) VALUES ('Text', 'true');")));
+    };
+    const auto texts = [](TSqlDatabase& db) {
+        TSqlQuery q(db,
+                    QStringLiteral("SELECT (SELECT count(*) FROM tbVantrelo WHERE typeof(istFlugleiter) = 'text' OR "
+                                   "typeof(hatSchulungsnachweis) = 'text' OR typeof(wurdeImportiert) = 'text' OR "
+                                   "typeof(istGueltig) = 'text') + "
+                                   "(SELECT count(*) FROM tbSteuerer WHERE typeof(hatSchulungsnachweis) = 'text')"));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    const auto userVersion = [](TSqlDatabase& db) {
+        TSqlQuery q(db, QStringLiteral("PRAGMA user_version"));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    {
+        // A file as an older installation left it: no mark yet.
+        TVantreloDBManager db;
+        addTextRow(db.Connection());
+        ASSERT_TRUE(db.Connection().exec(QStringLiteral("PRAGMA user_version = 0")));
+    }
+    {
+        TVantreloDBManager db;
+        EXPECT_EQ(texts(db.Connection()), 0);
+        EXPECT_NE(userVersion(db.Connection()), 0);
+        addTextRow(db.Connection());  // another program writes texts again
+    }
+    {
+        TVantreloDBManager db;
+        EXPECT_EQ(texts(db.Connection()), 2) << "the file was cleaned once already";
+        TDbTable& t = *db.tbVantrelo();
+        ASSERT_TRUE(t.locate(QStringLiteral("ID"), 2));
+        EXPECT_TRUE(t.asBool(QStringLiteral("istFlugleiter")));
+        EXPECT_FALSE(t.asBool(QStringLiteral("hatSchulungsnachweis"), true));
+        EXPECT_FALSE(t.asBool(QStringLiteral("wurdeImportiert"), true));
+        // A number another program keeps in user_version stays; such a file is cleaned on every open.
+        ASSERT_TRUE(db.Connection().exec(QStringLiteral("PRAGMA user_version = 7")));
+    }
+    {
+        TVantreloDBManager db;
+        EXPECT_EQ(texts(db.Connection()), 0);
+        EXPECT_EQ(userVersion(db.Connection()), 7);
+    }
+}
+
 TEST_F(DatabaseTest, SettingsUnderAnotherKeyAreLeftAlone) {
     {
         TSqlDatabase other;

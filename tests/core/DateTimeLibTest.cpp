@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DateTimeLib.h"
+#include "ScopedTimeZone.h"
 
 TEST(DateTimeLib, DayZeroAndRoundTrip) {
     EXPECT_EQ(DateTimeToDbText(0), QStringLiteral("1899-12-30 00:00:00.000"));
@@ -42,4 +43,23 @@ TEST(DateTimeLib, ReadsStoredAndGermanForms) {
     }
     const TDateTime t = EncodeDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
     EXPECT_EQ(FormatDateTime(t), QStringLiteral("02.01.2026 03:04:05"));
+}
+
+// 29 March 2026, 02:00 to 03:00 does not exist in Berlin: clocks jump from
+// 02:00 to 03:00. A time stored there (typed in, or from a device in another
+// zone) must still print, and spans across it count wall-clock time.
+TEST(DateTimeLib, WallClockTimesInsideTheDaylightSavingGap) {
+    TScopedTimeZone berlin("Europe/Berlin");
+    const TDateTime gap = EncodeDateTime(QDate(2026, 3, 29), QTime(2, 30, 15));
+    EXPECT_EQ(DateTimeToQt(gap).toString(QStringLiteral("dd.MM.yy HH:mm:ss")), QStringLiteral("29.03.26 02:30:15"));
+    EXPECT_EQ(FormatDateTimeAs(gap, QStringLiteral("dd.MM.yyyy HH:mm")), QStringLiteral("29.03.2026 02:30"));
+    EXPECT_EQ(DateTimeFromQt(DateTimeToQt(gap)), gap);
+
+    const TDateTime before = EncodeDateTime(QDate(2026, 3, 29), QTime(1, 50));
+    EXPECT_EQ(SecondsBetween(before, gap), 40 * 60 + 15);
+    EXPECT_EQ(SecondsBetween(gap, before), -(40 * 60 + 15));
+    EXPECT_EQ(FormatElapsed(before, gap), QStringLiteral("00:40:15"));
+    // A timed entry running over midnight shows the time of day it has run, as the label always did.
+    EXPECT_EQ(FormatElapsed(EncodeDateTime(QDate(2026, 3, 28), QTime(23, 0)), EncodeDateTime(QDate(2026, 3, 30))),
+              QStringLiteral("01:00:00"));
 }

@@ -266,6 +266,31 @@ TEST_F(EntryStorageTest, WorkerAndMainThreadSaveWithoutMixingUpIds) {
         for (const auto& e : *list) EXPECT_EQ(rowValue(e->ID(), "PilotenName").toString(), e->Pilot);
 }
 
+// Booleans another program wrote as texts after the file's one-time
+// clean-up still match, so a repeated import stores no second line.
+TEST_F(EntryStorageTest, BooleanTextsOfAnotherProgramStillMatchInTheDuplicateCheck) {
+    for (const bool flugleiter : {false, true}) {
+        SCOPED_TRACE(flugleiter);
+        auto local = Line(At(1, 11, 0));
+        local->istFlugleiter = flugleiter;
+        local->hatSchulungsnachweis = true;
+        ASSERT_TRUE(v->SaveEintrag(*local, false));
+        {
+            TSqlQuery texts(v->DatabaseManager().Connection(),
+                            QStringLiteral("update tbVantrelo set istFlugleiter = ?, hatSchulungsnachweis = 'true'"));
+            texts.bind(1, flugleiter ? QStringLiteral("true") : QStringLiteral("false"));
+            ASSERT_TRUE(texts.exec());
+        }
+
+        auto imported = Line(At(1, 11, 0), true);
+        imported->istFlugleiter = flugleiter;
+        imported->hatSchulungsnachweis = true;
+        EXPECT_FALSE(v->SaveEintrag(*imported, true));
+        EXPECT_EQ(rows(), 1);
+        restart();
+    }
+}
+
 TEST_F(EntryStorageTest, CleanDataKeepsTheRetentionPeriod) {
     const TDateTime begin = GetAufbewahrungsBeginn();
     const TDateTime cutDay = begin - 10;
@@ -283,13 +308,22 @@ TEST_F(EntryStorageTest, CleanDataKeepsTheRetentionPeriod) {
         e->Start = r.start;
         ASSERT_TRUE(v->SaveEintrag(*e, false));
     }
-    v->CleanData(false, 0);
-    EXPECT_EQ(rows(), 4);
-    v->CleanData(false, begin + 1);
-    EXPECT_EQ(rows(), 4);
-    v->CleanData(false, cutDay + 0.75);
-    EXPECT_EQ(rows(), 2);
+    // A start another program stored in a form SQLite's date() cannot read is no old line.
+    ASSERT_TRUE(v->DatabaseManager().Connection().exec(
+        QStringLiteral("insert into tbVantrelo (ID, Start) values (5, '01.05.1999 10:00')")));
+    EXPECT_TRUE(v->CleanData(false, 0));
+    EXPECT_EQ(rows(), 5);
+    EXPECT_TRUE(v->CleanData(false, begin + 1));
+    EXPECT_EQ(rows(), 5);
+    QString error;
+    EXPECT_TRUE(v->CleanData(false, cutDay + 0.75, &error)) << error.toStdString();
+    EXPECT_EQ(rows(), 3);
     for (int id = 1; id <= 4; ++id) EXPECT_EQ(!rowValue(id, "ID").isNull(), rowsIn[id - 1].survives) << id;
+    EXPECT_FALSE(rowValue(5, "ID").isNull());
+
+    ASSERT_TRUE(v->DatabaseManager().Connection().exec(QStringLiteral("drop table tbVantrelo")));
+    EXPECT_FALSE(v->CleanData(false, cutDay, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("tbVantrelo"))) << error.toStdString();
 }
 
 TEST_F(EntryStorageTest, CleanDataEmptiesTheWorkFoldersOnly) {

@@ -123,8 +123,9 @@ TEST_F(FieldManagerTest, ValuesInTheirExportTextForms) {
     } cases[] = {
         {"istFlugleiter", "Wahr", QStringLiteral("True")},
         {"wurdeImportiert", "Falsch", QStringLiteral("False")},
-        {"Start", "01.05.2026 14:05:00", QDateTime(QDate(2026, 5, 1), QTime(14, 5))},
-        {"Ende", "30.12.1899", QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
+        // Wall-clock values without a zone (UTC): they print as stored in every zone.
+        {"Start", "01.05.2026 14:05:00", QDateTime(QDate(2026, 5, 1), QTime(14, 5), Qt::UTC)},
+        {"Ende", "30.12.1899", QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC)},
         {"PilotenName", "Meier, Hans", QStringLiteral("Meier, Hans")},
         {"Notizen", "", QVariant()},
         {"Unterschrift", "", QString()},

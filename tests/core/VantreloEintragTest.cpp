@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "ModellRec.h"
+#include "ScopedTimeZone.h"
 #include "SqliteDb.h"
 #include "TestSupport.h"
 #include "VantreloEintrag.h"
@@ -244,4 +245,13 @@ TEST(ModellRec, InitAndDesignationFromTypes) {
     EXPECT_EQ(r.Frequenz, f_2400MHz);
     EXPECT_TRUE(r.ModellTypCodes.empty());
     EXPECT_TRUE(r.ModellBezeichnung.isEmpty());
+}
+
+TEST(VantreloEintragTimes, StartAndEndInsideTheDaylightSavingGapStillPrint) {
+    TScopedTimeZone berlin("Europe/Berlin");
+    TVantreloEintrag e;
+    e.Start = EncodeDateTime(QDate(2026, 3, 29), QTime(2, 30, 5));
+    e.Ende = EncodeDateTime(QDate(2026, 3, 29), QTime(2, 59));
+    EXPECT_EQ(e.StartAsString(true), QStringLiteral("29.03.2026 02:30:05"));
+    EXPECT_EQ(e.EndeAsString(false), QStringLiteral("29.03.2026 02:59"));
 }

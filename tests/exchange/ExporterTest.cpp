@@ -113,6 +113,9 @@ TEST_F(ExportTest, PeriodAndFiltersSelectRows) {
         {"wildcards and quotes in a site match literally", QStringLiteral("100% Wiese's"), -1, false, {}, {"O'Brien"}},
         {"upload by site id", QStringLiteral("Flugplatz Nord"), 7, true, {}, {"Other"}},
         {"site id only counts for uploads", QStringLiteral("Flugplatz Nord"), 7, false, {}, {"First", "Last"}},
+        // A blank prefix would begin every site text: a site given by its id is exported by its id.
+        {"upload of a site whose name is blank", QString(), 7, true, {}, {"Other"}},
+        {"a site whose name is blanks", QStringLiteral("  "), 7, false, {}, {"Other"}},
         {"pilot: the whole name, any case", {}, -1, false, QStringLiteral("o'brien"), {"O'Brien"}},
         {"pilot name is no prefix", {}, -1, false, QStringLiteral("Firs"), {}},
     };

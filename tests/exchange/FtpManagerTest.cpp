@@ -19,6 +19,7 @@
 #include "CurlSession.h"
 #include "FtpLib.h"
 #include "FtpListing.h"
+#include "LeakCheckPause.h"
 #include "TestServers.h"
 #include "TestSupport.h"
 
@@ -483,6 +484,9 @@ TEST_P(FtpServerTest, ATricklingTransferIsGivenUpWithItsReason) {
     const QString reason = QStringLiteral(
         "Übertragung abgebrochen: Der Server hat 2 Sekunden lang weniger als 1024 Bytes pro Sekunde übertragen.");
 
+    // libcurl leaves the libssh2 session of an SFTP transfer it gives up
+    // behind; that memory is the library's, not ours.
+    const TLeakCheckPause libraryLeak(!ftps());
     const bool connected = ftp.Connect(false);
     QElapsedTimer timer;
     timer.start();

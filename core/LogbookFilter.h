@@ -1,0 +1,45 @@
+#pragma once
+// The one filter of logbook lines by period, site and pilot, which the
+// overview list and every export apply. Its period condition compares the
+// stored "yyyy-MM-dd HH:mm:ss.zzz" text of Start with day texts, which
+// selects the same lines as date(Start) but through tbVantrelo_Datum_idx,
+// so a day or a month costs the same in a logbook of any size. Every value
+// is bound; names never become part of the statement text.
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+#include "VantreloRecords.h"
+
+// A where clause (with its "where") and its values in binding order.
+struct TSqlCondition {
+    QString text;
+    QVariantList values;
+};
+
+struct TLogbookFilter {
+    // Whole days, both included; a bisTag before vonTag selects nothing.
+    QDate vonTag;
+    QDate bisTag;
+    // Lines of this site id (-1: no site by id).
+    int ortId = -1;
+    // Lines whose site text begins with this text, compared without regard
+    // to the case of A to Z; used only without a site id.
+    std::optional<QString> ortsTextAnfang;
+    // Lines of this pilot name, the whole name, A to Z in any case.
+    std::optional<QString> pilotName;
+    // Only open lines: an end without time of day.
+    bool nurOffene = false;
+};
+
+// "where (Start >= ?) and (Start < ?)" and the further conditions.
+TSqlCondition LogbookWhere(const TLogbookFilter& filter);
+
+// The filter an export applies: the period from vonDatum to bisDatum (a
+// bisDatum without day part means vonDatum's day); the site by its id for
+// an upload, or whenever the site's name is blank (a blank prefix would
+// take every site's lines), otherwise by its text as prefix; the pilot by
+// the whole name.
+TLogbookFilter ExportFilterOf(const TExportEinstRec& einst);

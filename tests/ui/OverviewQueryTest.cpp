@@ -1,0 +1,67 @@
+// The overview's list query: whatever the filters, it finds the lines of
+// its period through the date index; a site whose name is blank filters by
+// its id, as its blank name would begin every site text.
+
+#include <gtest/gtest.h>
+
+#include "OverviewFixture.h"
+#include "OverviewListModel.h"
+#include "QueryPlanRecorder.h"
+
+class OverviewQueryTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        v = std::make_unique<TVantrelo>();
+        ASSERT_TRUE(v->HasDBConnection());
+    }
+    void Add(const QString& pilot, const QString& ort, int ortId, int day) {
+        TVantreloEintrag e;
+        e.Pilot = pilot;
+        e.Aufstiegsort = ort;
+        e.OrtID = ortId;
+        e.Start = JuneAt(day, 10);
+        ASSERT_TRUE(v->SaveEintrag(e, false));
+    }
+    std::unique_ptr<TVantrelo> v;
+    TOverviewListModel model;
+};
+
+TEST_F(OverviewQueryTest, EveryFilterReadsThePeriodThroughTheDateIndex) {
+    Add(QStringLiteral("Anna"), QStringLiteral("Berg"), 1, 1);
+    TQueryPlanRecorder recorder(v->DatabaseManager().Connection());
+    const auto filter = [](int von, int bis, bool ort, bool pilot, bool offen) {
+        TOverviewListFilter f;
+        f.von = JuneAt(von, 0);
+        f.bis = bis > 0 ? JuneAt(bis, 0) : 0;
+        f.hasOrt = ort;
+        f.ortsName = QStringLiteral("Berg");
+        f.ortId = 1;
+        f.hasPilot = pilot;
+        f.pilotName = QStringLiteral("Anna");
+        f.nurOffene = offen;
+        return f;
+    };
+    for (const TOverviewListFilter& f : {filter(1, 0, false, false, false), filter(1, 30, false, false, false),
+                                         filter(1, 0, true, true, true), filter(1, 30, true, false, true)})
+        ASSERT_TRUE(model.Open(v->DatabaseManager().Connection(), BuildOverviewStatement(f)));
+    const QStringList statements = recorder.PeriodStatements();
+    ASSERT_EQ(statements.size(), 4);
+    for (const QString& s : statements) {
+        const QString plan = recorder.PlanOf(s);
+        EXPECT_TRUE(UsesDateIndex(plan)) << s.toStdString() << "\n  " << plan.toStdString();
+    }
+}
+
+TEST_F(OverviewQueryTest, ASiteWithABlankNameListsItsOwnLinesOnly) {
+    Add(QStringLiteral("Anna"), QStringLiteral("   "), 4, 1);
+    Add(QStringLiteral("Bernd"), QStringLiteral("Berg"), 1, 1);
+    Add(QStringLiteral("Carla"), QStringLiteral("   "), 5, 1);
+    TOverviewListFilter f;
+    f.von = JuneAt(1, 0);
+    f.hasOrt = true;
+    f.ortsName = QStringLiteral("   ");
+    f.ortId = 4;
+    ASSERT_TRUE(model.Open(v->DatabaseManager().Connection(), BuildOverviewStatement(f)));
+    EXPECT_EQ(OverviewRows(model), QStringList({"H:01.06.2025    ", "Anna"}));
+}

@@ -12,14 +12,18 @@ QString folded(const QString& text) {
     return TrimBlanksAndControls(text).toLower();
 }
 
-// The parts joined with their lengths in front, so no two lists of parts
-// give the same key whatever the texts hold.
+// The parts joined, each behind its length in two characters, so no two
+// lists of parts give the same key whatever the texts hold. Built in one
+// piece: the import makes one key for every object it reads.
 QString joined(std::initializer_list<QString> parts) {
     qsizetype size = 0;
-    for (const QString& part : parts) size += part.size() + 8;
+    for (const QString& part : parts) size += part.size() + 2;
     QString key;
     key.reserve(size);
-    for (const QString& part : parts) key.append(QString::number(part.size())).append(u':').append(part);
+    for (const QString& part : parts)
+        key.append(QChar(char16_t(quint32(part.size()) >> 16)))
+            .append(QChar(char16_t(part.size() & 0xffff)))
+            .append(part);
     return key;
 }
 

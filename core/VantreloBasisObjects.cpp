@@ -56,11 +56,18 @@ QString TrimBlanksAndControls(const QString& text) {
 }
 
 bool SortTextLess(const QString& a, const QString& b) {
-    return SortKeyLess(SortTextKey(a), SortTextKey(b));
+    const QLocale locale = QLocale::system();
+    return SortKeyLess(SortTextKey(a, locale), SortTextKey(b, locale));
 }
 
-QString SortTextKey(const QString& text) {
-    return QLocale::system().toLower(text);
+QString SortTextKey(const QString& text, const QLocale& locale) {
+    // Plain ASCII lowers alike in every locale but Turkish and Azerbaijani
+    // (dotless i), and without the locale's tables: sorting ten thousand
+    // imported pilots spent most of its time there.
+    const bool dotlessI = locale.language() == QLocale::Turkish || locale.language() == QLocale::Azerbaijani;
+    if (!dotlessI && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLower();
+    return locale.toLower(text);
 }
 
 bool SortKeyLess(const QString& keyA, const QString& keyB) {

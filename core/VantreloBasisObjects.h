@@ -4,6 +4,7 @@
 // lists the central object keeps them in.
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <algorithm>
 #include <memory>
@@ -27,7 +28,7 @@ inline bool IsBlank(const QString& text) {
 bool SortTextLess(const QString& a, const QString& b);
 // SortTextLess in two steps, for sorting many texts: each text's key once,
 // then keys compared.
-QString SortTextKey(const QString& text);
+QString SortTextKey(const QString& text, const QLocale& locale);
 bool SortKeyLess(const QString& keyA, const QString& keyB);
 // Equal with the letters A..Z compared case-blind, all else exactly.
 bool SameTextAscii(const QString& a, const QString& b);
@@ -190,9 +191,10 @@ protected:
     void sortByKey(KeyOf keyOf) {
         std::vector<std::pair<std::pair<int, QString>, std::unique_ptr<T>>> keyed;
         keyed.reserve(fItems.size());
+        const QLocale locale = QLocale::system();
         for (auto& p : fItems) {
             std::pair<int, QString> key = keyOf(*p);
-            key.second = SortTextKey(key.second);
+            key.second = SortTextKey(key.second, locale);
             keyed.emplace_back(std::move(key), std::move(p));
         }
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {

@@ -95,6 +95,12 @@ bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegen
 }
 
 bool TCSVImporter::DoImport(const QString& aFile, QString* error, qint64 maxBytes) {
+    return DoImport(
+        aFile, [this](TCSVRow& row) { fRows.push_back(std::make_unique<TCSVRow>(std::move(row))); }, error, maxBytes);
+}
+
+bool TCSVImporter::DoImport(const QString& aFile, const std::function<void(TCSVRow& row)>& take, QString* error,
+                            qint64 maxBytes) {
     const auto fail = [&](const QString& reason) {
         if (error)
             *error = QFileInfo(aFile).fileName() + QStringLiteral(": ") + reason;
@@ -112,7 +118,8 @@ bool TCSVImporter::DoImport(const QString& aFile, QString* error, qint64 maxByte
     if (bytes.size() > maxBytes)
         return fail(TranslateText(QStringLiteral("Datei größer als %1 MB")).arg(maxBytes / (1024 * 1024)));
 
-    TCSVRow* row = nullptr;  // the row being filled, across lines inside quotes
+    TCSVRow row;  // the row being filled, across lines inside quotes
+    bool inRow = false;
     QString value;
     bool inQuotes = false;
     bool atCellStart = true;
@@ -134,10 +141,10 @@ bool TCSVImporter::DoImport(const QString& aFile, QString* error, qint64 maxByte
         while (!line.isEmpty() && line.back().unicode() <= u' ') line.chop(1);
         if (line.isEmpty())
             continue;
-        if (!row) {
-            fRows.push_back(std::make_unique<TCSVRow>());
-            row = fRows.back().get();
-            row->Zeile = zeile;
+        if (!inRow) {
+            inRow = true;
+            row.Zeile = zeile;
+            row.Werte.resize(0);  // keeps its room: rows mostly have as many values as the one before
         } else {
             value += QStringLiteral("\r\n");  // a quoted value goes on in this line
         }
@@ -157,8 +164,8 @@ bool TCSVImporter::DoImport(const QString& aFile, QString* error, qint64 maxByte
                 }
                 atCellStart = false;
             } else if (line[i] == u';') {
-                row->Werte.append(value);
-                value.clear();
+                row.Werte.append(std::move(value));
+                value = QString();
                 atCellStart = true;
                 ++i;
             } else if (line[i] == u'"' && atCellStart) {
@@ -176,15 +183,15 @@ bool TCSVImporter::DoImport(const QString& aFile, QString* error, qint64 maxByte
             }
         }
         if (!inQuotes) {
-            row->Werte.append(value);  // the piece after the last ";", empty after a closing ";"
-            value.clear();
+            row.Werte.append(std::move(value));  // the piece after the last ";", empty after a closing ";"
+            value = QString();
             atCellStart = true;
-            row = nullptr;
+            inRow = false;
+            take(row);
         }
     }
-    if (row) {
-        fUnvollstaendigAb = row->Zeile;
-        fRows.pop_back();
-    }
+    // The unfinished row is dropped.
+    if (inRow)
+        fUnvollstaendigAb = row.Zeile;
     return true;
 }

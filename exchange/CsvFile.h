@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     // the reason in *error, when the file cannot be read or is larger than
     // maxBytes.
     bool DoImport(const QString& aFile, QString* error = nullptr, qint64 maxBytes = ImportLimits::kMaxVtsBytes);
+    // Reads like DoImport, but hands each row to take as soon as it is
+    // complete instead of keeping it: a large file costs the memory of one
+    // row. The row handed over is reused for the next one.
+    bool DoImport(const QString& aFile, const std::function<void(TCSVRow& row)>& take, QString* error = nullptr,
+                  qint64 maxBytes = ImportLimits::kMaxVtsBytes);
     const TListOfCSVRows& Rows() const { return fRows; }
     // The file ended inside a quoted value; that unfinished row, which
     // starts on line UnvollstaendigAb, was dropped.

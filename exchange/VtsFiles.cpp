@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "CsvFile.h"
@@ -42,10 +41,19 @@ QStringList abweichendeSpalten(TStammArt Art, const QStringList& kopf) {
     return abweichend;
 }
 
-// A strict whole-number reading ("7", " -2"; not "7 " or "x").
+// A strict whole-number reading ("7", " -2"; not "7 " or "x"), by hand:
+// a pattern match for every row made reading a large file slow.
 bool nonZeroNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?\\d+$"));
-    return number.match(text).hasMatch() && text.trimmed().toLongLong() != 0;
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace()) ++i;
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
+        ++i;
+    if (i == text.size())
+        return false;
+    for (qsizetype d = i; d < text.size(); ++d)
+        if (!text.at(d).isDigit())
+            return false;
+    return text.trimmed().toLongLong() != 0;
 }
 
 void fillOrt(TOrt& o, const QStringList& w) {
@@ -121,51 +129,54 @@ bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& 
     if (Art == sa_None)
         return true;
 
-    TCSVImporter csv;
-    if (!csv.DoImport(aFile, error))
-        return false;
     const QString fileName = QFileInfo(aFile).fileName();
     const auto zeile = [&](const QString& text) { protocol << fileName + QStringLiteral(": ") + text; };
-    if (csv.Rows().empty() && !csv.Unvollstaendig())
-        return true;
-    // Values are read by position whatever the header says; a header that
-    // names other columns may be another kind's file, which is worth a word.
     const qsizetype gelesen = gelesenerKopf(Art).size();
-    if (!csv.Rows().empty()) {
-        const QStringList abweichend = abweichendeSpalten(Art, csv.Rows().front()->Werte);
-        if (!abweichend.isEmpty())
-            zeile(TranslateText(QStringLiteral("Kopfzeile nennt andere Spalten als:")) + QLatin1Char(' ') +
-                  abweichend.join(QStringLiteral(", ")));
-    }
-    for (std::size_t i = 1; i < csv.Rows().size(); ++i) {
-        const TCSVRow& row = *csv.Rows()[i];
-        const QStringList& werte = row.Werte;
-        // A monster value would be stored for good and read at every start.
-        qsizetype zuLang = -1;
-        for (qsizetype w = 0; w < std::min(gelesen, werte.size()) && zuLang < 0; ++w)
-            if (werte.at(w).size() > ImportLimits::kMaxTextChars)
-                zuLang = w;
-        if (zuLang >= 0) {
-            zeile(TranslateText(QStringLiteral("Zeile %1 übersprungen: Wert %2 ist länger als %3 Zeichen"))
-                      .arg(row.Zeile)
-                      .arg(zuLang + 1)
-                      .arg(ImportLimits::kMaxTextChars));
-            continue;
-        }
-        switch (Art) {
-            case sa_Ort:
-                fillOrt(*result.Orte.Add(std::make_unique<TOrt>()), werte);
-                break;
-            case sa_Pilot:
-                fillPilot(*result.Piloten.Add(std::make_unique<TPilot>()), werte);
-                break;
-            case sa_Modell:
-                fillModell(*result.Modelle.Add(std::make_unique<TFlugmodell>()), werte);
-                break;
-            case sa_None:
-                break;
-        }
-    }
+    bool kopf = true;
+    // Row by row into objects: the rows themselves are never kept.
+    TCSVImporter csv;
+    const bool ok = csv.DoImport(
+        aFile,
+        [&](TCSVRow& row) {
+            const QStringList& werte = row.Werte;
+            // Values are read by position whatever the header says; a header
+            // that names other columns may be another kind's file, which is
+            // worth a word.
+            if (kopf) {
+                kopf = false;
+                const QStringList abweichend = abweichendeSpalten(Art, werte);
+                if (!abweichend.isEmpty())
+                    zeile(TranslateText(QStringLiteral("Kopfzeile nennt andere Spalten als:")) + QLatin1Char(' ') +
+                          abweichend.join(QStringLiteral(", ")));
+                return;
+            }
+            // A monster value would be stored for good and read at every start.
+            for (qsizetype w = 0; w < std::min(gelesen, werte.size()); ++w) {
+                if (werte.at(w).size() > ImportLimits::kMaxTextChars) {
+                    zeile(TranslateText(QStringLiteral("Zeile %1 übersprungen: Wert %2 ist länger als %3 Zeichen"))
+                              .arg(row.Zeile)
+                              .arg(w + 1)
+                              .arg(ImportLimits::kMaxTextChars));
+                    return;
+                }
+            }
+            switch (Art) {
+                case sa_Ort:
+                    fillOrt(*result.Orte.Add(std::make_unique<TOrt>()), werte);
+                    break;
+                case sa_Pilot:
+                    fillPilot(*result.Piloten.Add(std::make_unique<TPilot>()), werte);
+                    break;
+                case sa_Modell:
+                    fillModell(*result.Modelle.Add(std::make_unique<TFlugmodell>()), werte);
+                    break;
+                case sa_None:
+                    break;
+            }
+        },
+        error);
+    if (!ok)
+        return false;
     if (csv.Unvollstaendig())
         zeile(TranslateText(QStringLiteral("Datei endet ab Zeile %1 in einem offenen Wert; dieser Teil wurde nicht "
                                            "importiert."))

@@ -20,7 +20,8 @@ protected:
         for (const char* sql : {
                  "INSERT INTO tbSteuerer (Name, VorName, hatSchulungsnachweis) VALUES "
                  "('Müller', 'Eva', 1), (' Öztürk ', 'Ali', 0), ('Null', NULL, 0), ('Text', 'Flag', 'true'), "
-                 "('Zwei', 'Flag', 2), ('Leer', '', 0)",
+                 "('Zwei', 'Flag', 2), ('Leer', '', 0), ('ÄRGER', 'ß', 1), (' ', 'Blank', 0), ('a', 'bc', 0), "
+                 "(char(9) || 'Tab ' || char(10), 'x', 0), ('', '', 1)",
                  "INSERT INTO tbOrte (Bezeichnung, Strasse, Plz, Ort) VALUES "
                  "('Platz', 'Weg 1', '12345', 'Dorf'), ('Wiese', NULL, '', ''), ('STRAẞE', 'ß', 'x', 'y')",
                  "INSERT INTO tbFlugmodelle (Bezeichnung, ModellTypCodes, MotorTypCodes, GewichtsKlasse, Frequenz, "
@@ -90,6 +91,15 @@ TEST_F(StammIndexTest, DecidesLikeStammValueExists) {
         {"flag stored as text", pilot(QStringLiteral("Text"), QStringLiteral("Flag"), true), false},
         {"flag stored as 2", pilot(QStringLiteral("Zwei"), QStringLiteral("Flag"), true), false},
         {"empty first name", pilot(QStringLiteral("leer"), QString(), false), true},
+        {"umlaut and sharp s folded", pilot(QStringLiteral("ärger"), QStringLiteral("ß"), true), true},
+        {"sharp s is not ss", pilot(QStringLiteral("Ärger"), QStringLiteral("SS"), true), false},
+        {"umlaut is not its base letter", pilot(QStringLiteral("Arger"), QStringLiteral("ß"), true), false},
+        {"name only blanks", pilot(QString(), QStringLiteral("BLANK "), false), true},
+        {"stored tab and line break trimmed", pilot(QStringLiteral("TAB"), QStringLiteral("X"), false), true},
+        {"no-break space is no blank", pilot(QStringLiteral("\u00a0Tab"), QStringLiteral("x"), false), false},
+        {"parts cut elsewhere", pilot(QStringLiteral("ab"), QStringLiteral("c"), false), false},
+        {"everything empty", pilot(QStringLiteral("  "), QStringLiteral("\t"), true), true},
+        {"everything empty, other flag", pilot(QString(), QString(), false), false},
     };
     for (const auto& c : piloten) sameAsStammValueExists(sa_Pilot, c.p, c.gleich, c.was);
 
@@ -129,4 +139,27 @@ TEST_F(StammIndexTest, DecidesLikeStammValueExists) {
          false},
     };
     for (const auto& c : modelle) sameAsStammValueExists(sa_Modell, c.m, c.gleich, c.was);
+}
+
+// The import notes the key of each object it stores; a later import reads
+// the same row back from the table and must arrive at the same key.
+TEST_F(StammIndexTest, StoredObjectGivesTheKeyTheTableGivesBack) {
+    auto* p = new TPilot(pilot(QStringLiteral(" Weiß "), QStringLiteral("ÖZGÜR\t"), true));
+    auto* o = new TOrt(ort(QStringLiteral("Flugplatz Süd"), QStringLiteral(" "), QString(), QStringLiteral("GROẞ")));
+    auto* m = new TFlugmodell(modell(QStringLiteral("Äskulap "), {fmt_Segler, fmt_Rakete}, {mt_Ohne, mt_Turbine},
+                                     kg_bis_150kg, f_Sonstige, QStringLiteral("ch 3"), QString()));
+    const QString pilotKey = TStammIndex::Schluessel(*p);
+    const QString ortKey = TStammIndex::Schluessel(*o);
+    const QString modellKey = TStammIndex::Schluessel(*m);
+    ASSERT_TRUE(v->SavePilot(p));
+    ASSERT_TRUE(v->SaveOrt(o));
+    ASSERT_TRUE(v->SaveModell(m));
+
+    TStammIndex fresh;
+    QString error;
+    for (TStammArt art : {sa_Ort, sa_Pilot, sa_Modell})
+        ASSERT_TRUE(fresh.Laden(v->DatabaseManager().Connection(), art, &error)) << error.toStdString();
+    EXPECT_TRUE(fresh.Enthaelt(sa_Pilot, pilotKey));
+    EXPECT_TRUE(fresh.Enthaelt(sa_Ort, ortKey));
+    EXPECT_TRUE(fresh.Enthaelt(sa_Modell, modellKey));
 }

@@ -26,8 +26,10 @@ TDateTime DropMilliseconds(TDateTime value) {
 QString DateTimeText(TDateTime value, bool inklSeconds) {
     if (value <= 0)
         return QString();
-    return DateTimeToQt(value).toString(inklSeconds ? QStringLiteral("dd.MM.yyyy HH:mm:ss")
-                                                    : QStringLiteral("dd.MM.yyyy HH:mm"));
+    // From the wall-clock parts: a local QDateTime would move a time that a
+    // change to summer time skips.
+    return FormatDate(value) + QLatin1Char(' ') +
+           TimeOf(value).toString(inklSeconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
 }
 
 // The regional date-time text of the recovery file: the time left out at midnight.

@@ -22,7 +22,8 @@ bool PilotNameVergeben(TVantrelo& vantrelo, const QString& bezeichnung, const TP
 
 bool ModellNameVergeben(TVantrelo& vantrelo, const QString& detailBezeichnung, const TFlugmodell* except) {
     for (const TFlugmodell* modell : vantrelo.ListFlugmodelle())
-        if (modell != except && !modell->isTempModell() && SameStammName(modell->DetailBezeichnung(), detailBezeichnung))
+        if (modell != except && !modell->isTempModell() &&
+            SameStammName(modell->DetailBezeichnung(), detailBezeichnung))
             return true;
     return false;
 }

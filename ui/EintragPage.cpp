@@ -7,6 +7,8 @@
 #include <QListWidgetItem>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTimeEdit>
 
 #include "ImageView.h"
@@ -90,8 +92,14 @@ void TEintragPage::CreateControls() {
     fMemEintragModellDetails2->setReadOnly(true);
     fMemEintragModellDetails2->setLineWrapMode(QPlainTextEdit::NoWrap);
     fMemEintragModellDetails2->setProperty(kKeepTextsProperty, true);
-    for (QPlainTextEdit* details : {fMemEintragModellDetails1, fMemEintragModellDetails2})
-        details->setFixedHeight(details->fontMetrics().lineSpacing() * 7 + 14);
+    // Seven lines side by side; a long site text scrolls sideways below them.
+    for (QPlainTextEdit* details : {fMemEintragModellDetails1, fMemEintragModellDetails2}) {
+        details->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        details->setFixedHeight((details->fontMetrics().lineSpacing() + 1) * 7 +
+                                2 * int(details->document()->documentMargin()) + 2 * details->frameWidth() +
+                                details->horizontalScrollBar()->sizeHint().height());
+    }
+    fMemEintragModellDetails1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fImageEintragUnterschrift = new TImageView(QStringLiteral("ImageEintragUnterschrift"), g);
     fImageEintragUnterschrift->setFixedHeight(90);
 

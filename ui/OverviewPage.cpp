@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "EingabeModeTabs.h"
 #include "Expander.h"
 #include "FilterPicker.h"
 #include "KeyboardHandler.h"
@@ -230,8 +231,7 @@ void TOverviewPage::CreatePeriodStrip() {
 // The tabs hold their controls; what the check-in, check-out and timer
 // buttons do is wired where that work lives.
 void TOverviewPage::CreateEingabeMode() {
-    fTabControlEingabeMode = new QTabWidget(this);
-    fTabControlEingabeMode->setObjectName(QStringLiteral("tabControlEingabeMode"));
+    fTabControlEingabeMode = new TEingabeModeTabs(this);
     fTabControlEingabeMode->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     fTabModeModell = new QWidget;
@@ -565,6 +565,7 @@ void TOverviewPage::SetTimerButtons(TTimerButton Button) {
     fDeBisDatum->setEnabled(fDeVonDatum->isEnabled());
 }
 
+// The tab control itself takes the height of the tab shown (TEingabeModeTabs).
 void TOverviewPage::tabControlEingabeModeChange() {
     if (!fTabModeTimer->IsTimerRunning() || fTabControlEingabeMode->currentWidget() == fTabModeTimer)
         return;

@@ -44,15 +44,17 @@ TUnterschriftPage::TUnterschriftPage(TVantreloMainDlg& main)
     fMemPilotenNotes->setObjectName(QStringLiteral("memPilotenNotes"));
     fMemPilotenNotes->setReadOnly(true);
     fMemPilotenNotes->setMinimumHeight(120);
+    fMemPilotenNotes->setMaximumHeight(220);
     box->addWidget(fRtUnterschrift);
-    box->addWidget(fMemPilotenNotes, 1);
+    box->addWidget(fMemPilotenNotes);
 
     QHBoxLayout* buttons = nullptr;
     QWidget* bottom = ButtonPanel(QStringLiteral("PanelUnterschriftButtons"), this, &buttons);
     buttons->addWidget(fBtUnterschriftZurueck);
 
     PageLayout()->addWidget(fRectangleUnterschrift);
-    PageLayout()->addWidget(fLayoutUnterschrift, 1);
+    PageLayout()->addWidget(fLayoutUnterschrift);
+    PageLayout()->addStretch();
     PageLayout()->addWidget(bottom);
     connect(fBtUnterschriftZurueck, &QPushButton::clicked, this, &TUnterschriftPage::btUnterschriftZurueckClick);
 }

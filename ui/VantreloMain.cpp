@@ -146,7 +146,9 @@ void TVantreloMainDlg::CreateControls() {
 
     CreateMenu();
 
+    connect(fTabControl1, &QStackedWidget::currentChanged, this, &TVantreloMainDlg::FitPageStack);
     connect(fTabControl1, &QStackedWidget::currentChanged, this, &TVantreloMainDlg::TabControl1Change);
+    FitPageStack();
     connect(fExpanderAuswahl, &TExpander::HeaderClicked, this, &TVantreloMainDlg::ExpanderAuswahlClick);
     connect(fExpanderAuswahl, &TExpander::ExpandedChanged, this, &TVantreloMainDlg::ExpanderAuswahlExpandedChanged);
     connect(btImport, &QPushButton::clicked, this, [this] { ShowPage(fTabImport); });
@@ -271,6 +273,18 @@ QWidget* TVantreloMainDlg::PageByName(const QString& name) const {
 
 TSubAuswahlManager* TVantreloMainDlg::AuswahlManager() const {
     return fAuswahlManager.data();
+}
+
+// The stack is as high as the page shown needs: a tall page (the model
+// page with its type lists) must not make the overview scroll. The width
+// still counts every page, so none is cut off when it is shown.
+void TVantreloMainDlg::FitPageStack() {
+    QWidget* current = fTabControl1->currentWidget();
+    for (int i = 0; i < fTabControl1->count(); ++i) {
+        QWidget* page = fTabControl1->widget(i);
+        page->setSizePolicy(QSizePolicy::Preferred, page == current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
+    fTabControl1->updateGeometry();
 }
 
 TPage* TVantreloMainDlg::ActivePage() const {

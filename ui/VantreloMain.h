@@ -276,6 +276,7 @@ private:
     bool FormKeyUp(int key);
     bool IsOnScreenKeyboardVisible() const;
     void PlaceMenu();
+    void FitPageStack();
     void SetTouchScrolling(bool on);
     // The wizard after a short delay, unless the window is gone by then.
     void StartErstEinrichtungDelayed();

@@ -3,9 +3,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLineEdit>
-#include <QToolButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -259,7 +258,8 @@ TEST_F(CheckInTest, DetailsWriteBackAndTheTemporaryModelRemembersThem) {
     ASSERT_EQ(typen->item(1)->checkState(), Qt::Checked);
     click("btModellZurueck");
     EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
-    EXPECT_TRUE(control<QPlainTextEdit>("memEintragModellDetails2")->toPlainText().startsWith(QStringLiteral("Ka 6\n")));
+    EXPECT_TRUE(
+        control<QPlainTextEdit>("memEintragModellDetails2")->toPlainText().startsWith(QStringLiteral("Ka 6\n")));
     click("btEintragSpeichern");
     EXPECT_EQ(column(lastId(), "Modellbezeichnung").toString(), QStringLiteral("Ka 6"));
     EXPECT_EQ(column(lastId(), "Kanal").toString(), QStringLiteral("12"));

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointingDevice>
 #include <QProcess>
@@ -14,7 +15,6 @@
 #include "ExportServices.h"
 #include "ImageView.h"
 #include "InstallExportServices.h"
-#include <QLineEdit>
 #include "PilotPage.h"
 #include "Unterschrift.h"
 #include "UnterschriftPage.h"
@@ -90,8 +90,8 @@ TEST_F(SignaturePadTest, StrokesComeFromMousePenAndTouch) {
                               QPointingDevice::PointerType::Pen,
                               QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
     auto tablet = [&](QEvent::Type type, QPointF pos) {
-        QTabletEvent event(type, &pen, pos, p->mapToGlobal(pos), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier,
-                           Qt::LeftButton, type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
+        QTabletEvent event(type, &pen, pos, p->mapToGlobal(pos), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton,
+                           type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
         QCoreApplication::sendEvent(p, &event);
     };
     tablet(QEvent::TabletPress, QPointF(20, 60));

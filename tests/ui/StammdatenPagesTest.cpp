@@ -10,10 +10,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "SubAuswahlManager.h"
-
 #include "EntryWindowFixture.h"
 #include "MenuList.h"
+#include "SubAuswahlManager.h"
 #include "VantreloObjects.h"
 
 class StammdatenPagesTest : public EntryWindowTest {
@@ -214,8 +213,9 @@ TEST_F(StammdatenPagesTest, BadInputIsRefusedAndNothingIsStored) {
          "btModellSpeichern", "Modell bereits vorhanden!"},
     };
     const auto stammCount = [this] {
-        return count(QStringLiteral("select (select count(*) from tbOrte) + (select count(*) from tbSteuerer) + "
-                                    "(select count(*) from tbFlugmodelle)"));
+        return count(
+            QStringLiteral("select (select count(*) from tbOrte) + (select count(*) from tbSteuerer) + "
+                           "(select count(*) from tbFlugmodelle)"));
     };
     const int before = stammCount();
     for (const auto& c : cases) {
@@ -285,7 +285,8 @@ TEST_F(StammdatenPagesTest, DeletingASiteKeepsItsLinesAndTakesItsAccount) {
     EXPECT_EQ(control<QPushButton>("btGelaendeFTP")->text(), QStringLiteral("FTP Zugangsdaten"));
 
     click("btDeleteGelaende");
-    EXPECT_EQ(prompter().questions(), QStringList{QStringLiteral("Das Gelände vom Gerät löschen? \"Berg, Musterstadt\"")});
+    EXPECT_EQ(prompter().questions(),
+              QStringList{QStringLiteral("Das Gelände vom Gerät löschen? \"Berg, Musterstadt\"")});
     EXPECT_TRUE(control<QToolButton>("btDeleteGelaende")->isVisible());
     EXPECT_EQ(window->Vantrelo()->ListOrte().Count(), 2);
 

@@ -5,14 +5,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLineEdit>
-#include <QToolButton>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <ctime>
 
 #include "EntryWindowFixture.h"
@@ -197,8 +197,8 @@ TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWentDown) {
     window = makeWindow();
     window->show();
     QTRY_COMPARE(prompter().questions().size(), 1);
-    const QString shown = DateOf(start).toString(QStringLiteral("dd.MM.yy ")) +
-                          TimeOf(start).toString(QStringLiteral("HH:mm:ss"));
+    const QString shown =
+        DateOf(start).toString(QStringLiteral("dd.MM.yy ")) + TimeOf(start).toString(QStringLiteral("HH:mm:ss"));
     EXPECT_EQ(prompter().questions().at(0), QStringLiteral("Letzte Erfassung fortsetzen? (%1)").arg(shown));
     page = window->OverviewPage();
     timer = page->tabModeTimer();

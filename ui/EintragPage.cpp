@@ -169,6 +169,13 @@ TVantreloEintragPtr TEintragPage::CreateNewEintrag(bool istFlugleiter) {
         return nullptr;
     }
     const TFlugmodell* modell = Main().GetSelectedModell();
+    // A flight with no model at all would be a line nobody can read; the
+    // strip always offers the temporary model, so this needs an empty list.
+    if (!istFlugleiter && !modell) {
+        Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst ein Modell anlegen!")));
+        Main().EditModell(true);
+        return nullptr;
+    }
 
     auto eintrag = std::make_shared<TVantreloEintrag>(false);
     eintrag->SetStart();
@@ -176,7 +183,7 @@ TVantreloEintragPtr TEintragPage::CreateNewEintrag(bool istFlugleiter) {
     if (istFlugleiter) {
         eintrag->istFlugleiter = true;
         eintrag->setModellbezeichnung(QStringLiteral("Flugleiter"));
-    } else if (modell) {
+    } else {
         eintrag->setModellbezeichnung(modell->ModellBezeichnung());
         eintrag->ModellID = modell->ID();
         eintrag->ModellTypCodes = modell->ModellTypCodes;

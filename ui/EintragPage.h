@@ -52,7 +52,8 @@ public:
 
     // A new entry (start now, open) of the pilot and site selected in the
     // strip, with the selected model's data or as flight director. Without
-    // a pilot or a site: the warning, the page for a new one, and none.
+    // a pilot, a site or (for a model flight) a model: the warning, the
+    // page for a new one, and none.
     TVantreloEintragPtr CreateNewEintrag(bool istFlugleiter);
     // ID -1: check-in (a flight director's saved at once unless the
     // flight-director dialog is on); else the stored entry for editing.

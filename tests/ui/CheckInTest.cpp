@@ -100,7 +100,7 @@ TEST_F(CheckInTest, TemporaryModelGivesNoNotes) {
     EXPECT_EQ(window->CurrentEintrag()->ModellID, TFlugmodell::tempModellId);
 }
 
-TEST_F(CheckInTest, WithoutPilotOrSiteNothingIsStoredAndItsPageOpens) {
+TEST_F(CheckInTest, WithoutPilotSiteOrModelNothingIsStoredAndItsPageOpens) {
     const struct {
         const char* missing;
         QComboBox* combo;
@@ -109,6 +109,7 @@ TEST_F(CheckInTest, WithoutPilotOrSiteNothingIsStoredAndItsPageOpens) {
     } cases[] = {
         {"pilot", page->cbPilot(), "Sie müssen zuerst einen Piloten anlegen!", "tabPilot"},
         {"site", page->cbGelaende(), "Sie müssen zuerst ein Gelände anlegen!", "tabOrt"},
+        {"model", page->cbModell(), "Sie müssen zuerst ein Modell anlegen!", "tabModell"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.missing);

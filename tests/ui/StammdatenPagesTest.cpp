@@ -169,6 +169,12 @@ TEST_F(StammdatenPagesTest, BadInputIsRefusedAndNothingIsStored) {
              type("edOrtsbezeichnung", " berg");
          },
          "btOrtSpeichern", "Gelände bereits vorhanden!"},
+        {"taken site, umlaut in another case",
+         [this] {
+             window->EditGelaende(true);
+             type("edOrtsbezeichnung", "ÜBERLINGEN");
+         },
+         "btOrtSpeichern", "Gelände bereits vorhanden!"},
         {"site renamed to a taken name",
          [this] {
              window->EditGelaende(false);
@@ -217,6 +223,7 @@ TEST_F(StammdatenPagesTest, BadInputIsRefusedAndNothingIsStored) {
             QStringLiteral("select (select count(*) from tbOrte) + (select count(*) from tbSteuerer) + "
                            "(select count(*) from tbFlugmodelle)"));
     };
+    AddOrt(*window->Vantrelo(), QStringLiteral("Überlingen"));
     const int before = stammCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

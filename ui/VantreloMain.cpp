@@ -465,7 +465,10 @@ void TVantreloMainDlg::ResumeRunningEntry(int id) {
         DeleteLastStartFile();
         return;
     }
-    const QString start = DateTimeToQt(eintrag->Start).toString(QStringLiteral("dd.MM.yy HH:mm:ss"));
+    // From the wall-clock parts, as stored: no local time is made that a
+    // change to summer time could skip.
+    const QString start = DateOf(eintrag->Start).toString(QStringLiteral("dd.MM.yy")) + QLatin1Char(' ') +
+                          TimeOf(eintrag->Start).toString(QStringLiteral("HH:mm:ss"));
     const QString question =
         TranslateText(QStringLiteral("Letzte Erfassung fortsetzen?")) + QStringLiteral(" (%1)").arg(start);
     if (Prompter()->question(question, true)) {

@@ -124,14 +124,22 @@ void TTimerTab::Timer1Timer() {
         fLbRunning->setText(DauerText(Now()));
 }
 
-// The entry is stored before anything shows it as running; the upload,
-// which reads the rows just stored, comes last.
 void TTimerTab::btTimeStartClick() {
-    TVantrelo* vantrelo = fMain.Vantrelo();
-    TVantreloEintragPtr eintrag = vantrelo ? fMain.CreateNewEintrag(fCbTimerFlugleiter->isChecked()) : nullptr;
-    if (!eintrag || !vantrelo->SaveEintrag(*eintrag, false)) {
+    TVantreloEintragPtr eintrag = fMain.Vantrelo() ? fMain.CreateNewEintrag(fCbTimerFlugleiter->isChecked()) : nullptr;
+    if (!eintrag) {
         fMain.SetTimerButtons(TTimerButton::btTimeStart);
         return;
+    }
+    StartTimedEntry(std::move(eintrag));
+}
+
+// The entry is stored before anything shows it as running; the upload,
+// which reads the rows just stored, comes last.
+bool TTimerTab::StartTimedEntry(TVantreloEintragPtr eintrag) {
+    TVantrelo* vantrelo = fMain.Vantrelo();
+    if (!vantrelo || !eintrag || !vantrelo->SaveEintrag(*eintrag, false)) {
+        fMain.SetTimerButtons(TTimerButton::btTimeStart);
+        return false;
     }
     vantrelo->AddEintrag(eintrag);
     fRunningEntry = eintrag;
@@ -141,6 +149,7 @@ void TTimerTab::btTimeStartClick() {
     fMain.ShowTimerStart();
     if (fMain.AutoFtpUploadApplies(eintrag->OrtID))
         fMain.FtpUploadTap();
+    return true;
 }
 
 // A stop that cannot be stored keeps the entry running (with its recovery

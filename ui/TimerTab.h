@@ -56,6 +56,10 @@ public:
     // Start: a new entry of the strip's pilot, site and model, stored and
     // written to the recovery file. Without pilot or site nothing starts.
     void btTimeStartClick();
+    // Runs eintrag (new, id -1) as the timed entry: stored, cached, written
+    // to the recovery file and shown as running; the automatic upload
+    // follows. False, and the idle state, when it cannot be stored.
+    bool StartTimedEntry(TVantreloEintragPtr eintrag);
     // Stop: the running entry ended now and stored.
     void btTimeStopClick();
     // The running time as the tick shows it: "dauer: HH:MM:SS".

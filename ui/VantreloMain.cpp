@@ -516,6 +516,10 @@ void TVantreloMainDlg::SetTimerButtons(TTimerButton Button) {
     fTabUebersicht->SetTimerButtons(Button);
 }
 
+bool TVantreloMainDlg::StartTimedEntry(TVantreloEintragPtr eintrag) {
+    return fTabUebersicht->tabModeTimer()->StartTimedEntry(std::move(eintrag));
+}
+
 int TVantreloMainDlg::GetLaufenderEintragId() {
     return fTabUebersicht->tabModeTimer()->GetLaufenderEintragId();
 }

@@ -146,6 +146,9 @@ public:
     QTimer* Timer() const;
     void ShowTimerStart();
     void SetTimerButtons(TTimerButton Button);
+    // A new entry (made by CreateNewEintrag, then changed as a scanned
+    // code asks) run as the timed entry; false when it could not be stored.
+    bool StartTimedEntry(TVantreloEintragPtr eintrag);
     int GetLaufenderEintragId();
     void DeleteLastStartFile();
 

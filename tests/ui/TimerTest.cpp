@@ -95,6 +95,27 @@ TEST_F(TimerTest, AStartWithoutPilotStartsNothing) {
     EXPECT_EQ(window->RunningEntry(), nullptr);
 }
 
+// An entry made elsewhere (as a scanned timer code makes it) runs the same
+// way; one that cannot be stored leaves everything idle.
+TEST_F(TimerTest, AnEntryMadeElsewhereRunsAndOneThatCannotBeStoredDoesNot) {
+    TVantreloEintragPtr eintrag = window->CreateNewEintrag(false);
+    ASSERT_NE(eintrag, nullptr);
+    eintrag->Kanal = QStringLiteral("12");
+    refuseWrites(QStringLiteral("tbVantrelo"));
+    EXPECT_FALSE(window->StartTimedEntry(eintrag));
+    expectRunning(false);
+    EXPECT_FALSE(QFile::exists(lastStart()));
+    EXPECT_EQ(window->RunningEntry(), nullptr);
+
+    TSqlQuery(window->Vantrelo()->DatabaseManager().Connection(),
+              QStringLiteral("drop trigger refuse_tbVantrelo_insert"))
+        .exec();
+    EXPECT_TRUE(window->StartTimedEntry(eintrag));
+    expectRunning(true);
+    EXPECT_EQ(column(lastId(), "Kanal").toString(), QStringLiteral("12"));
+    EXPECT_TRUE(QFile::exists(lastStart()));
+}
+
 // A change of the period never drops the running state; Stop stays usable
 // whatever day is shown, Start only while today is.
 TEST_F(TimerTest, PeriodChangesKeepTheRunningStateAndStopUsable) {

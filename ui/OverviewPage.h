@@ -12,6 +12,7 @@
 
 #include "DateTimeLib.h"
 #include "Page.h"
+#include "VantreloConst.h"
 
 class QAction;
 class QComboBox;
@@ -106,6 +107,13 @@ public:
     // The selection strip.
     // Site, pilot and model pickers refilled, each on the last used item.
     void FillAuswahlCombos();
+    // One picker refilled on the object with that id (below 0: the last used one).
+    void FillComboOrte(int aIndexId);
+    void FillComboPilot(int aIndexId);
+    void FillComboModell(int aIndexId);
+    // The selection of that kind's picker one item up (step -1) or down
+    // (1), not beyond the first or last item.
+    void StepAuswahl(TStammArt art, int step);
     // The objects selected in the strip; none when nothing is.
     TOrt* GetSelectedOrt() const;
     int GetSelectedOrtId() const;
@@ -119,9 +127,26 @@ public:
     void SetTimerTabVisible(bool visible);
     // The timer tab shown; its entry shown as running and the tick started.
     void ShowTimerStart();
-    // Idle (btTimeStart) or running (btTimeStop) state of the timer buttons,
-    // the other input modes and the period edits.
+    // The one place that sets the timer buttons, the other input modes and
+    // the period edits. btTimeStop: a timed entry runs from now on.
+    // btTimeStart: the idle state, unless a timed entry runs, whose running
+    // state is then applied again (a period change never ends it).
     void SetTimerButtons(TTimerButton Button);
+    // Another input-mode tab was chosen; while the tick runs the timer tab
+    // comes back with "Timer ist noch aktiv!".
+    void tabControlEingabeModeChange();
+
+    // Check-out: the open entries of the pilot among the rows listed, its
+    // model entries or its flight-director entries, ended now after the
+    // question; the count is reported. The running tick stops and the
+    // recovery file goes first.
+    void EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QString pilotName);
+    // The model pick list of cbModell for a check-in of several models.
+    void ShowMultiModellauswahl();
+    // One entry per chosen model, each stored at once.
+    void CreateMultiModellEintraege(const QList<int>& ModellIdArr);
+    // The notes of the line at index in a short dialog.
+    void NewEditNotiz(int index);
 
     // Handlers of the page's controls.
     void btHeuteClick();
@@ -132,6 +157,8 @@ public:
     void cbPilotChange();
     void cbModellChange();
     void lvVantreloMouseDown(const QPoint& pos);
+    void btPilotAbmeldenClick();
+    void imgFlugleiterEndeClick();
 
     // Pull-to-refresh: the indicator runs from a completed pull until the
     // work it started ends (StopPullRefresh).
@@ -160,6 +187,7 @@ private:
     void CreateEingabeMode();
     void ConnectControls();
     bool ListMouseEvent(QEvent* event);
+    bool ModellComboEvent(QEvent* event);
     void LongTapFired();
     void PlaceRefreshIndicator();
     // The list refreshed for the period of the two date edits.

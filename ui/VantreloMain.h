@@ -19,6 +19,7 @@
 
 #include "ImportRec.h"
 #include "SprachenBasisLib.h"
+#include "VantreloConst.h"
 #include "VantreloEintrag.h"
 
 class QAction;
@@ -52,6 +53,7 @@ class TPilot;
 class TPilotPage;
 class TQRScannerPage;
 class TSubAuswahlManager;
+class TUnterschrift;
 class TUnterschriftPage;
 class TVantrelo;
 struct TOverviewRow;
@@ -118,6 +120,25 @@ public:
     // into the entry, when the pilot has signed.
     void CopyPilotUnterschrift(TVantreloEintrag& eintrag, TPilot* pilot);
 
+    // Check-in, the entry page and check-out. CreateNewEintrag: a new open
+    // entry of the strip's pilot, site and model, none (after the warning
+    // and the page for a new pilot or site) when one is missing.
+    // NewEditEintrag: -1 checks in, an id opens that entry; true when the
+    // entry page is shown. EintraegeAbmelden: the pilot's open entries
+    // among the listed rows ended after the question (pilotName may be
+    // empty: the pilot's own name is shown).
+    TVantreloEintragPtr CreateNewEintrag(bool istFlugleiter);
+    bool NewEditEintrag(int ID, bool istFlugleiter);
+    void ShowModellDetails();
+    void EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, const QString& pilotName = QString());
+    void ShowMultiModellauswahl();
+    void CreateMultiModellEintraege(QWidget* Sender, const QList<int>& ModellIdArr);
+    void NewEditNotiz(int index);
+    // The model page in its entry-details mode for the entry, and back to
+    // the entry page as it was left.
+    void EditEintragModell(const TVantreloEintrag& eintrag, bool editable);
+    void ReturnToEintragPage();
+
     // Timed entries, kept by the overview's timer tab.
     TVantreloEintragPtr RunningEntry() const;
     bool IsTimerRunning() const;
@@ -125,6 +146,9 @@ public:
     QTimer* Timer() const;
     void ShowTimerStart();
     void SetTimerButtons(TTimerButton Button);
+    // A new entry (made by CreateNewEintrag, then changed as a scanned
+    // code asks) run as the timed entry; false when it could not be stored.
+    bool StartTimedEntry(TVantreloEintragPtr eintrag);
     int GetLaufenderEintragId();
     void DeleteLastStartFile();
 
@@ -150,9 +174,41 @@ public:
     // Navigation.
     void ShowPage(QWidget* page);
     void ShowUebersicht();
+    // The master-data pages on the strip's selection.
     void ShowSelectGelaende();
     void ShowSelectPilot();
     void ShowSelectModell();
+    // The master-data pages filled from the strip (IsNew: empty) and shown.
+    void EditGelaende(bool IsNew);
+    void EditPilot(bool IsNew);
+    void EditModell(bool IsNew);
+    // The site page's input stored (also for the big QR code); false when
+    // it was refused or failed.
+    bool SaveOrtFromPage();
+    bool CheckPilotAngabenOK() const;
+    bool CheckModellAngabenOK() const;
+    // One picker of the strip refilled on the object with that id (below 0:
+    // the last used one); sites also refill the server-access page's picker,
+    // models have the multi-model list rebuilt.
+    void FillComboOrte(int aIndexId);
+    void FillComboPilot(int aIndexId);
+    void FillComboModell(int aIndexId);
+    // The strip's selection of that kind one item up (-1) or down (1).
+    void StepAuswahl(TStammArt art, int step);
+    // While the first-run wizard is open, master-data saves show no notice
+    // and leave the delete buttons alone; the wizard says when it opens
+    // and closes.
+    bool IsErstEinrichtungOpen() const { return fErstEinrichtungOpen; }
+    void SetErstEinrichtungOpen(bool open) { fErstEinrichtungOpen = open; }
+
+    // The signature pad: none until the signature page is first opened and
+    // after a pilot save or a signature deletion.
+    TUnterschrift* Unterschrift() const;
+    void FreeUnterschrift();
+    void ShowUnterschriftPage();
+    // What the pad holds (or, left empty, the pilot's own signature) into
+    // the pilot page's image.
+    void UnterschriftToPilotImage();
     void ShowExportPage();
     // The server-access page for the account of OrtId (-2 guest access, -1 standard).
     void EditFtpZugangsdaten(int OrtId, bool AllowChange);
@@ -223,6 +279,7 @@ private:
     bool FormKeyUp(int key);
     bool IsOnScreenKeyboardVisible() const;
     void PlaceMenu();
+    void FitPageStack();
     void SetTouchScrolling(bool on);
     // The wizard after a short delay, unless the window is gone by then.
     void StartErstEinrichtungDelayed();
@@ -285,8 +342,6 @@ private:
     QString fQrTextFileName;
     int fSelectedFtpOrt = -1;
     QImage fFtpQrCode;
-    TOrt* fOrtObj = nullptr;
-    TFlugmodell* fModellObj = nullptr;
-    TPilot* fPilotObj = nullptr;
     bool fHasChangedExport = false;
+    bool fErstEinrichtungOpen = false;
 };

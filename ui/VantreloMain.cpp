@@ -1,6 +1,7 @@
 #include "VantreloMain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -28,6 +29,7 @@
 #include "FilterPicker.h"
 #include "FtpQrCodePage.h"
 #include "ImportPage.h"
+#include "JobControl.h"
 #include "KeyboardHandler.h"
 #include "LizenzInfoPage.h"
 #include "MenuList.h"
@@ -107,6 +109,12 @@ TVantreloMainDlg::~TVantreloMainDlg() {
 // --- the frame ---
 
 void TVantreloMainDlg::CreateControls() {
+    // The pages wire themselves to the jobs when they are made.
+    fJobs = new TJobControl(*this);
+    connect(fJobs, &TJobControl::Ended, this, [this] {
+        if (fCloseWhenJobEnds)
+            close();
+    });
     CreateToolBar();
 
     fVertScrollBox1 = new TVertScrollBox(this);
@@ -709,6 +717,9 @@ void TVantreloMainDlg::TabControl1Change() {
     // Drawing a signature must not move the page; the overview restores it.
     if (page == fTabUnterschrift)
         SetTouchScrolling(false);
+    // A running job keeps its overlay whatever page it shows.
+    if (overview || page == fTabQRScanner)
+        HideSperrLayout();
     if (overview) {
         fSelectedFtpOrt = -1;
         SetTouchScrolling(true);
@@ -797,10 +808,26 @@ void TVantreloMainDlg::FtpUploadTap() {
     fTabExport->FtpUploadTap();
 }
 
-// Not yet built: the overlay comes with the export page's worker.
-void TVantreloMainDlg::ShowSperrLayout() {}
+bool TVantreloMainDlg::IsJobRunning() const {
+    return fJobs->IsRunning();
+}
 
-void TVantreloMainDlg::HideSperrLayout() {}
+void TVantreloMainDlg::ShowSperrLayout() {
+    fJobs->ShowOverlay();
+}
+
+void TVantreloMainDlg::HideSperrLayout() {
+    fJobs->HideOverlay();
+}
+
+void TVantreloMainDlg::closeEvent(QCloseEvent* event) {
+    if (fJobs->IsRunning()) {
+        fCloseWhenJobEnds = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
 
 void TVantreloMainDlg::ExpanderExportEintraegeClick() {
     fTabExport->ExpanderExportEintraegeClick();
@@ -836,6 +863,9 @@ void TVantreloMainDlg::changeEvent(QEvent* event) {
 // --- destroy ---
 
 void TVantreloMainDlg::FormDestroy() {
+    // A worker still running uses the central object and reports to the
+    // pages: it ends first.
+    fJobs->Shutdown();
     // Deleting the pages makes the page stack report page changes; none
     // of them may reach controls that are already gone.
     fIsInit = false;

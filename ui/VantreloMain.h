@@ -40,6 +40,7 @@ class TFTPZugangsdatenPage;
 class TFlugmodell;
 class TFtpQrCodePage;
 class TImportPage;
+class TJobControl;
 class TKeyboardHandler;
 class TLizenzInfoPage;
 class TMenuList;
@@ -185,7 +186,14 @@ public:
     // listed period on the export worker.
     bool AutoFtpUploadApplies(int FtpOrtId) const;
     void FtpUploadTap();
-    // The wait overlay over the whole window while a job runs.
+
+    // The central object's one job at a time (export, upload, download and
+    // import, cleaning): see JobControl.h for how a job begins, runs its
+    // workers and ends.
+    TJobControl& Jobs() const { return *fJobs; }
+    bool IsJobRunning() const;
+    // The wait overlay over the whole window. While a job runs only the
+    // job's end hides it.
     void ShowSperrLayout();
     void HideSperrLayout();
 
@@ -203,6 +211,8 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Asked to close while a job runs, the window closes once it has ended.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -289,4 +299,6 @@ private:
     TFlugmodell* fModellObj = nullptr;
     TPilot* fPilotObj = nullptr;
     bool fHasChangedExport = false;
+    TJobControl* fJobs = nullptr;
+    bool fCloseWhenJobEnds = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -344,6 +345,7 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     FillAuswahlCombos();
     fExpanderAuswahl->SetExpanded(fVantrelo->ShowAuswahl());
     fTabUebersicht->SetTimerTabVisible(fVantrelo->ShowModeTimer());
+    fTabExport->LoadExportSettings();
     // The stored settings are in the controls now; from here on their
     // change handlers store what the user changes.
     fIsInit = true;
@@ -526,6 +528,29 @@ void TVantreloMainDlg::RefreshEintragListe(TDateTime von, TDateTime bis) {
 
 void TVantreloMainDlg::RefreshListDataset() {
     fTabUebersicht->RefreshListDataset();
+}
+
+TDateTime TVantreloMainDlg::VonDatum() const {
+    return EncodeDateTime(fTabUebersicht->deVonDatum()->date());
+}
+
+TDateTime TVantreloMainDlg::BisDatum() const {
+    return EncodeDateTime(fTabUebersicht->deBisDatum()->date());
+}
+
+// The edits' own change handlers act only while the overview is shown.
+void TVantreloMainDlg::SetZeitraum(TDateTime von, TDateTime bis) {
+    fTabUebersicht->deVonDatum()->setDate(DateOf(von));
+    fTabUebersicht->deBisDatum()->setDate(DateOf(bis));
+    RefreshEintragListe(von, bis);
+}
+
+const TFilterRec& TVantreloMainDlg::Filter() const {
+    return fTabUebersicht->Filter();
+}
+
+void TVantreloMainDlg::StopPullRefresh() {
+    fTabUebersicht->StopPullRefresh();
 }
 
 void TVantreloMainDlg::FillAuswahlCombos() {
@@ -717,6 +742,8 @@ void TVantreloMainDlg::TabControl1Change() {
     // Drawing a signature must not move the page; the overview restores it.
     if (page == fTabUnterschrift)
         SetTouchScrolling(false);
+    if (page == fTabExport)
+        fSelectedFtpOrt = -1;
     // A running job keeps its overlay whatever page it shows.
     if (overview || page == fTabQRScanner)
         HideSperrLayout();

@@ -55,6 +55,7 @@ class TQRScannerPage;
 class TSubAuswahlManager;
 class TUnterschriftPage;
 class TVantrelo;
+struct TFilterRec;
 struct TOverviewRow;
 
 // The single-instance lock's name.
@@ -131,6 +132,14 @@ public:
 
     // The overview's list and selection strip.
     void RefreshEintragListe(TDateTime von, TDateTime bis);
+    // The overview's period: the days of its two date edits.
+    TDateTime VonDatum() const;
+    TDateTime BisDatum() const;
+    // Both date edits to these days and the list rebuilt for them.
+    void SetZeitraum(TDateTime von, TDateTime bis);
+    const TFilterRec& Filter() const;
+    // The list's pull-to-refresh indicator stops.
+    void StopPullRefresh();
     void RefreshListDataset();
     // The site, pilot and model pickers of the strip and the server-access
     // page's site picker refilled, each on the last used item.
@@ -183,7 +192,8 @@ public:
     // Export and upload, kept by the export page. AutoFtpUploadApplies:
     // whether an automatic upload follows a save of an entry of that site
     // (-1: the site selected in the strip). FtpUploadTap: the upload of the
-    // listed period on the export worker.
+    // listed period as a job on a worker; asked while another job runs, it
+    // follows once that job has ended.
     bool AutoFtpUploadApplies(int FtpOrtId) const;
     void FtpUploadTap();
 
@@ -291,14 +301,13 @@ private:
     // A child of the window; FormDestroy may delete it earlier.
     QPointer<TSubAuswahlManager> fAuswahlManager;
     bool fIsInit = false;
-    TImportParams fImportParams;
     QString fQrTextFileName;
+    TImportParams fImportParams;
     int fSelectedFtpOrt = -1;
     QImage fFtpQrCode;
     TOrt* fOrtObj = nullptr;
     TFlugmodell* fModellObj = nullptr;
     TPilot* fPilotObj = nullptr;
-    bool fHasChangedExport = false;
     TJobControl* fJobs = nullptr;
     bool fCloseWhenJobEnds = false;
 };

@@ -157,7 +157,9 @@ void TVantreloMainDlg::CreateControls() {
     connect(fTabControl1, &QStackedWidget::currentChanged, this, &TVantreloMainDlg::TabControl1Change);
     connect(fExpanderAuswahl, &TExpander::HeaderClicked, this, &TVantreloMainDlg::ExpanderAuswahlClick);
     connect(fExpanderAuswahl, &TExpander::ExpandedChanged, this, &TVantreloMainDlg::ExpanderAuswahlExpandedChanged);
-    connect(btImport, &QPushButton::clicked, this, [this] { ShowPage(fTabImport); });
+    connect(btImport, &QPushButton::clicked, fTabImport, &TImportPage::btImportClick);
+    connect(fTabUebersicht, &TOverviewPage::lvVantreloPullRefresh, fTabImport, &TImportPage::lvVantreloPullRefresh);
+    connect(fTabUebersicht->mnuFtpDownload(), &QAction::triggered, fTabImport, &TImportPage::mnuFtpDownloadClick);
     connect(fTabUebersicht, &TOverviewPage::lvVantreloLongTap, this, &TVantreloMainDlg::lvVantreloLongTap);
     connect(fTabUebersicht, &TOverviewPage::lvVantreloDoubleTap, this, &TVantreloMainDlg::lvVantreloDoubleTap);
 }
@@ -242,11 +244,7 @@ void TVantreloMainDlg::CreateMenu() {
     item("lbMenuPiloten", "Piloten", [this] { ShowSelectPilot(); });
     item("lbMenuModell", "Flugmodelle", [this] { ShowSelectModell(); });
     fLbMenuEintragEdit = item("lbMenuEintragEdit", "Eintrag bearbeiten", [this] { mnuEintragEditierenClick(); });
-    item("lbMenuImportXML", "Importiere Dateien", [this] {
-        fImportParams.Init();
-        fImportParams.UseFtp = ftp_More;
-        ShowPage(fTabImport);
-    });
+    item("lbMenuImportXML", "Importiere Dateien", [this] { fTabImport->ImportDateienClick(); });
     item("lbMenueFtpZugangsdaten", "FTP Zugangsdaten", [this] {
         if (fVantrelo->HatAktivenGastzugang())
             fSelectedFtpOrt = -2;
@@ -302,7 +300,6 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fIsInit = false;
     fQrTextFileName.clear();
     fSelectedFtpOrt = -1;
-    fImportParams.Init();
     fTabControl1->setCurrentWidget(fTabUebersicht);
 
     fVantrelo = std::make_unique<TVantrelo>(baseDir);
@@ -742,8 +739,10 @@ void TVantreloMainDlg::TabControl1Change() {
     // Drawing a signature must not move the page; the overview restores it.
     if (page == fTabUnterschrift)
         SetTouchScrolling(false);
-    if (page == fTabExport)
+    if (page == fTabExport || page == fTabImport)
         fSelectedFtpOrt = -1;
+    if (page == fTabImport)
+        fLayoutNeueImportDaten->hide();
     // A running job keeps its overlay whatever page it shows.
     if (overview || page == fTabQRScanner)
         HideSperrLayout();

@@ -302,7 +302,6 @@ private:
     QPointer<TSubAuswahlManager> fAuswahlManager;
     bool fIsInit = false;
     QString fQrTextFileName;
-    TImportParams fImportParams;
     int fSelectedFtpOrt = -1;
     QImage fFtpQrCode;
     TOrt* fOrtObj = nullptr;

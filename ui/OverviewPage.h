@@ -11,6 +11,7 @@
 #include <QPoint>
 
 #include "DateTimeLib.h"
+#include "FilterRec.h"
 #include "Page.h"
 #include "VantreloConst.h"
 
@@ -40,15 +41,6 @@ enum class TTimerButton;
 class TOverviewPage : public TPage {
     Q_OBJECT
 public:
-    // The overview's list filter; cleared at creation and never stored.
-    struct TFilterRec {
-        bool Ort = false;
-        bool Pilot = false;
-        bool AktivePiloten = false;
-        void Init() { Ort = Pilot = AktivePiloten = false; }
-        bool hasFilter() const { return Ort || Pilot || AktivePiloten; }
-    };
-
     explicit TOverviewPage(TVantreloMainDlg& main);
 
     void PageEntered() override;
@@ -100,6 +92,7 @@ public:
     int ListItemIndexAt(const QPoint& pos) const;
     // The entry id of the selected line; -1 for none.
     int SelectedEintragId() const;
+    // The list filter; cleared at creation and never stored.
     const TFilterRec& Filter() const { return fFilter; }
     // With a database: both period edits to today and today's entries listed.
     void ShowToday();

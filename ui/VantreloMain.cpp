@@ -1,6 +1,8 @@
 #include "VantreloMain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -28,6 +30,7 @@
 #include "FilterPicker.h"
 #include "FtpQrCodePage.h"
 #include "ImportPage.h"
+#include "JobControl.h"
 #include "KeyboardHandler.h"
 #include "LizenzInfoPage.h"
 #include "MenuList.h"
@@ -108,6 +111,12 @@ TVantreloMainDlg::~TVantreloMainDlg() {
 // --- the frame ---
 
 void TVantreloMainDlg::CreateControls() {
+    // The pages wire themselves to the jobs when they are made.
+    fJobs = new TJobControl(*this);
+    connect(fJobs, &TJobControl::Ended, this, [this] {
+        if (fCloseWhenJobEnds)
+            close();
+    });
     CreateToolBar();
 
     fVertScrollBox1 = new TVertScrollBox(this);
@@ -151,7 +160,9 @@ void TVantreloMainDlg::CreateControls() {
     FitPageStack();
     connect(fExpanderAuswahl, &TExpander::HeaderClicked, this, &TVantreloMainDlg::ExpanderAuswahlClick);
     connect(fExpanderAuswahl, &TExpander::ExpandedChanged, this, &TVantreloMainDlg::ExpanderAuswahlExpandedChanged);
-    connect(btImport, &QPushButton::clicked, this, [this] { ShowPage(fTabImport); });
+    connect(btImport, &QPushButton::clicked, fTabImport, &TImportPage::btImportClick);
+    connect(fTabUebersicht, &TOverviewPage::lvVantreloPullRefresh, fTabImport, &TImportPage::lvVantreloPullRefresh);
+    connect(fTabUebersicht->mnuFtpDownload(), &QAction::triggered, fTabImport, &TImportPage::mnuFtpDownloadClick);
     connect(fTabUebersicht, &TOverviewPage::lvVantreloLongTap, this, &TVantreloMainDlg::lvVantreloLongTap);
     connect(fTabUebersicht, &TOverviewPage::lvVantreloDoubleTap, this, &TVantreloMainDlg::lvVantreloDoubleTap);
 }
@@ -236,11 +247,7 @@ void TVantreloMainDlg::CreateMenu() {
     item("lbMenuPiloten", "Piloten", [this] { ShowSelectPilot(); });
     item("lbMenuModell", "Flugmodelle", [this] { ShowSelectModell(); });
     fLbMenuEintragEdit = item("lbMenuEintragEdit", "Eintrag bearbeiten", [this] { mnuEintragEditierenClick(); });
-    item("lbMenuImportXML", "Importiere Dateien", [this] {
-        fImportParams.Init();
-        fImportParams.UseFtp = ftp_More;
-        ShowPage(fTabImport);
-    });
+    item("lbMenuImportXML", "Importiere Dateien", [this] { fTabImport->ImportDateienClick(); });
     item("lbMenueFtpZugangsdaten", "FTP Zugangsdaten", [this] {
         if (fVantrelo->HatAktivenGastzugang())
             fSelectedFtpOrt = -2;
@@ -308,7 +315,6 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fIsInit = false;
     fQrTextFileName.clear();
     fSelectedFtpOrt = -1;
-    fImportParams.Init();
     fTabControl1->setCurrentWidget(fTabUebersicht);
 
     fVantrelo = std::make_unique<TVantrelo>(baseDir);
@@ -351,6 +357,7 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fTabModell->FillLists();
     fExpanderAuswahl->SetExpanded(fVantrelo->ShowAuswahl());
     fTabUebersicht->SetTimerTabVisible(fVantrelo->ShowModeTimer());
+    fTabExport->LoadExportSettings();
     // The stored settings are in the controls now; from here on their
     // change handlers store what the user changes.
     fIsInit = true;
@@ -594,6 +601,29 @@ void TVantreloMainDlg::RefreshListDataset() {
     fTabUebersicht->RefreshListDataset();
 }
 
+TDateTime TVantreloMainDlg::VonDatum() const {
+    return EncodeDateTime(fTabUebersicht->deVonDatum()->date());
+}
+
+TDateTime TVantreloMainDlg::BisDatum() const {
+    return EncodeDateTime(fTabUebersicht->deBisDatum()->date());
+}
+
+// The edits' own change handlers act only while the overview is shown.
+void TVantreloMainDlg::SetZeitraum(TDateTime von, TDateTime bis) {
+    fTabUebersicht->deVonDatum()->setDate(DateOf(von));
+    fTabUebersicht->deBisDatum()->setDate(DateOf(bis));
+    RefreshEintragListe(von, bis);
+}
+
+const TFilterRec& TVantreloMainDlg::Filter() const {
+    return fTabUebersicht->Filter();
+}
+
+void TVantreloMainDlg::StopPullRefresh() {
+    fTabUebersicht->StopPullRefresh();
+}
+
 void TVantreloMainDlg::FillAuswahlCombos() {
     fTabUebersicht->FillAuswahlCombos();
     fTabFTPZugangsdaten->FillSiteCombo();
@@ -829,6 +859,13 @@ void TVantreloMainDlg::TabControl1Change() {
     // Drawing a signature must not move the page; the overview restores it.
     if (page == fTabUnterschrift)
         SetTouchScrolling(false);
+    if (page == fTabExport || page == fTabImport)
+        fSelectedFtpOrt = -1;
+    if (page == fTabImport)
+        fLayoutNeueImportDaten->hide();
+    // A running job keeps its overlay whatever page it shows.
+    if (overview || page == fTabQRScanner)
+        HideSperrLayout();
     if (overview) {
         fSelectedFtpOrt = -1;
         SetTouchScrolling(true);
@@ -917,10 +954,26 @@ void TVantreloMainDlg::FtpUploadTap() {
     fTabExport->FtpUploadTap();
 }
 
-// Not yet built: the overlay comes with the export page's worker.
-void TVantreloMainDlg::ShowSperrLayout() {}
+bool TVantreloMainDlg::IsJobRunning() const {
+    return fJobs->IsRunning();
+}
 
-void TVantreloMainDlg::HideSperrLayout() {}
+void TVantreloMainDlg::ShowSperrLayout() {
+    fJobs->ShowOverlay();
+}
+
+void TVantreloMainDlg::HideSperrLayout() {
+    fJobs->HideOverlay();
+}
+
+void TVantreloMainDlg::closeEvent(QCloseEvent* event) {
+    if (fJobs->IsRunning()) {
+        fCloseWhenJobEnds = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
 
 void TVantreloMainDlg::ExpanderExportEintraegeClick() {
     fTabExport->ExpanderExportEintraegeClick();
@@ -956,6 +1009,9 @@ void TVantreloMainDlg::changeEvent(QEvent* event) {
 // --- destroy ---
 
 void TVantreloMainDlg::FormDestroy() {
+    // A worker still running uses the central object and reports to the
+    // pages: it ends first.
+    fJobs->Shutdown();
     // Deleting the pages makes the page stack report page changes; none
     // of them may reach controls that are already gone.
     fIsInit = false;

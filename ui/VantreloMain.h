@@ -41,6 +41,7 @@ class TFTPZugangsdatenPage;
 class TFlugmodell;
 class TFtpQrCodePage;
 class TImportPage;
+class TJobControl;
 class TKeyboardHandler;
 class TLizenzInfoPage;
 class TMenuList;
@@ -56,6 +57,7 @@ class TSubAuswahlManager;
 class TUnterschrift;
 class TUnterschriftPage;
 class TVantrelo;
+struct TFilterRec;
 struct TOverviewRow;
 
 // The single-instance lock's name.
@@ -154,6 +156,14 @@ public:
 
     // The overview's list and selection strip.
     void RefreshEintragListe(TDateTime von, TDateTime bis);
+    // The overview's period: the days of its two date edits.
+    TDateTime VonDatum() const;
+    TDateTime BisDatum() const;
+    // Both date edits to these days and the list rebuilt for them.
+    void SetZeitraum(TDateTime von, TDateTime bis);
+    const TFilterRec& Filter() const;
+    // The list's pull-to-refresh indicator stops.
+    void StopPullRefresh();
     void RefreshListDataset();
     // The site, pilot and model pickers of the strip and the server-access
     // page's site picker refilled, each on the last used item.
@@ -238,10 +248,18 @@ public:
     // Export and upload, kept by the export page. AutoFtpUploadApplies:
     // whether an automatic upload follows a save of an entry of that site
     // (-1: the site selected in the strip). FtpUploadTap: the upload of the
-    // listed period on the export worker.
+    // listed period as a job on a worker; asked while another job runs, it
+    // follows once that job has ended.
     bool AutoFtpUploadApplies(int FtpOrtId) const;
     void FtpUploadTap();
-    // The wait overlay over the whole window while a job runs.
+
+    // The central object's one job at a time (export, upload, download and
+    // import, cleaning): see JobControl.h for how a job begins, runs its
+    // workers and ends.
+    TJobControl& Jobs() const { return *fJobs; }
+    bool IsJobRunning() const;
+    // The wait overlay over the whole window. While a job runs only the
+    // job's end hides it.
     void ShowSperrLayout();
     void HideSperrLayout();
 
@@ -259,6 +277,8 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Asked to close while a job runs, the window closes once it has ended.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -338,10 +358,10 @@ private:
     // A child of the window; FormDestroy may delete it earlier.
     QPointer<TSubAuswahlManager> fAuswahlManager;
     bool fIsInit = false;
-    TImportParams fImportParams;
     QString fQrTextFileName;
     int fSelectedFtpOrt = -1;
     QImage fFtpQrCode;
-    bool fHasChangedExport = false;
     bool fErstEinrichtungOpen = false;
+    TJobControl* fJobs = nullptr;
+    bool fCloseWhenJobEnds = false;
 };

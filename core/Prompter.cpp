@@ -10,6 +10,10 @@ std::mutex g_prompterMutex;
 std::shared_ptr<TPrompter> g_prompter;
 }  // namespace
 
+bool TPrompter::inputText(const QString&, const QString&, QString&) {
+    return false;
+}
+
 void TConsolePrompter::message(const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
@@ -56,6 +60,20 @@ bool TRecordingPrompter::openUrl(const QUrl& url) {
     return m_openUrlResult;
 }
 
+bool TRecordingPrompter::inputText(const QString& caption, const QString&, QString& value) {
+    std::lock_guard lock(m_mutex);
+    m_events.push_back({Event::Input, caption});
+    if (m_inputs.isEmpty())
+        return false;
+    value = m_inputs.takeFirst();
+    return true;
+}
+
+void TRecordingPrompter::queueInput(const QString& text) {
+    std::lock_guard lock(m_mutex);
+    m_inputs.append(text);
+}
+
 void TRecordingPrompter::queueAnswer(bool yes) {
     std::lock_guard lock(m_mutex);
     m_answers.push_back(yes);
@@ -93,12 +111,16 @@ QStringList TRecordingPrompter::questions() const {
 QStringList TRecordingPrompter::openedUrls() const {
     return textsOf(events(), Event::OpenUrl);
 }
+QStringList TRecordingPrompter::inputs() const {
+    return textsOf(events(), Event::Input);
+}
 
 void TRecordingPrompter::clear() {
     std::lock_guard lock(m_mutex);
     m_events.clear();
     m_answers.clear();
     m_fileNames.clear();
+    m_inputs.clear();
 }
 
 std::shared_ptr<TPrompter> Prompter() {

@@ -23,6 +23,10 @@ public:
     virtual QString folderName(const QString& caption, const QString& folder) = 0;
     // Hands a link or a file to the program the system associates with it.
     virtual bool openUrl(const QUrl& url) = 0;
+    // A text to enter under caption and prompt, value shown first (line
+    // breaks kept); false when cancelled, and value then stays as it was.
+    // A prompter without an input dialog cancels.
+    virtual bool inputText(const QString& caption, const QString& prompt, QString& value);
 };
 
 // Writes messages to standard error and answers every question with its
@@ -40,7 +44,7 @@ public:
 class TRecordingPrompter : public TPrompter {
 public:
     struct Event {
-        enum Kind { Message, Question, OpenFile, Folder, OpenUrl } kind;
+        enum Kind { Message, Question, OpenFile, Folder, OpenUrl, Input } kind;
         QString text;
     };
     void message(const QString& text) override;
@@ -48,9 +52,13 @@ public:
     QString openFileName(const QString& caption, const QString&, const QString&) override;
     QString folderName(const QString& caption, const QString&) override;
     bool openUrl(const QUrl& url) override;
+    // Records the caption; answers from queueInput in turn, cancels when none is left.
+    bool inputText(const QString& caption, const QString& prompt, QString& value) override;
 
     // Answers used in turn by question(); when none is left the default is taken.
     void queueAnswer(bool yes);
+    // The next input dialog is confirmed with text.
+    void queueInput(const QString& text);
     void queueFileName(const QString& name);
     void setOpenUrlResult(bool ok);
 
@@ -58,6 +66,7 @@ public:
     QStringList messages() const;
     QStringList questions() const;
     QStringList openedUrls() const;
+    QStringList inputs() const;
     void clear();
 
 private:
@@ -65,6 +74,7 @@ private:
     std::vector<Event> m_events;
     std::vector<bool> m_answers;
     QStringList m_fileNames;
+    QStringList m_inputs;
     bool m_openUrlResult = true;
 };
 

@@ -17,6 +17,19 @@ bool isUploadErfolgreich(const QString& answer) {
     return answer.compare(uploadErfolgreich(), Qt::CaseInsensitive) == 0;
 }
 
+void tellStep(const std::function<void(const QString&)>& onStep, const QString& what, const QString& where) {
+    if (onStep)
+        onStep(what + (where.isEmpty() ? QString() : QStringLiteral(": ") + where) + QStringLiteral(" ..."));
+}
+
+void tellExport(const std::function<void(const QString&)>& onStep, const QString& ort) {
+    tellStep(onStep, TranslateText(QStringLiteral("Export")), ort);
+}
+
+void tellUpload(const std::function<void(const QString&)>& onStep, const TFTPRec& FtpRec) {
+    tellStep(onStep, TranslateText(QStringLiteral("FTP-Upload")), FtpRec.HostName);
+}
+
 // The answer of one upload, trimmed. A failed upload always has a reason
 // to show, even when the server gave none, and never reads as a success.
 QString uploadAnswer(IExportServices& services, const TFTPRec& FtpRec, const QStringList& files, bool& ok) {
@@ -31,7 +44,8 @@ QString uploadAnswer(IExportServices& services, const TFTPRec& FtpRec, const QSt
 
 }  // namespace
 
-void TVantrelo::DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& resultRec) {
+void TVantrelo::DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& resultRec,
+                         const std::function<void(const QString& step)>& onStep) {
     TExportEinstRec einst = ExportEinst;
     resultRec.Init();
     const std::shared_ptr<IExportServices> services = ExportServices();
@@ -42,11 +56,13 @@ void TVantrelo::DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& r
     }
 
     if (einst.ExFTP && HatGelaendeAbhaengigeFTPDaten() && einst.FilterOrtId == -1) {
-        DoExportByOrt(*services, einst, resultRec);
+        DoExportByOrt(*services, einst, resultRec, onStep);
         return;
     }
+    tellExport(onStep, einst.FilterOrt);
     resultRec = services->Export(einst, fDatabaseManager->Connection(), AppGuid(), PdfPath(), ExportPath());
     if (einst.ExFTP && !resultRec.CreatedFiles.isEmpty()) {
+        tellUpload(onStep, einst.FtpRec);
         bool ok = false;
         const QString answer = uploadAnswer(*services, einst.FtpRec, resultRec.CreatedFiles, ok);
         if (!answer.isEmpty())
@@ -54,7 +70,8 @@ void TVantrelo::DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& r
     }
 }
 
-void TVantrelo::DoExportByOrt(IExportServices& services, TExportEinstRec& einst, TExportResultRec& resultRec) {
+void TVantrelo::DoExportByOrt(IExportServices& services, TExportEinstRec& einst, TExportResultRec& resultRec,
+                              const std::function<void(const QString& step)>& onStep) {
     const QString pdfPath = PdfPath();
     const QString exportPath = ExportPath();
     bool uploaded = false;
@@ -65,11 +82,13 @@ void TVantrelo::DoExportByOrt(IExportServices& services, TExportEinstRec& einst,
             continue;
         einst.FilterOrt = ort->OrtsName().trimmed();
         einst.FilterOrtId = ort->ID();
+        tellExport(onStep, einst.FilterOrt);
         const TExportResultRec exported =
             services.Export(einst, fDatabaseManager->Connection(), AppGuid(), pdfPath, exportPath);
         if (exported.CreatedFiles.isEmpty())
             continue;
         uploaded = true;
+        tellUpload(onStep, account);
         bool ok = false;
         const QString answer = uploadAnswer(services, account, exported.CreatedFiles, ok);
         // Each distinct failure stands once, in the order of the sites.

@@ -257,8 +257,12 @@ public:
     // filter, each site is exported and uploaded on its own to the account
     // that applies to it, and the answers are joined into resultStr.
     // ExportEinst is not changed. Without the exchange layer's export
-    // services nothing is exported and resultStr says so.
-    void DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& resultRec);
+    // services nothing is exported and resultStr says so. onStep (may be
+    // empty) is told, on the export's thread, the text of each step as it
+    // begins: an export (with its site when exported site by site) or an
+    // upload to a server.
+    void DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& resultRec,
+                  const std::function<void(const QString& step)>& onStep = {});
 
 private:
     void ApplyTempModellValues(TFlugmodell& tempModell) const;
@@ -275,7 +279,11 @@ private:
     TListOfEintraege fEintraege;
     // The file import stores master data in bulk, past the one-by-one saves.
     friend class TFileImport;
-    void DoExportByOrt(class IExportServices& services, TExportEinstRec& einst, TExportResultRec& resultRec);
+    // Holds the settings connection for a multi-statement account operation;
+    // owns nothing when the settings database is missing.
+    std::unique_lock<std::recursive_mutex> LockEinstellungen();
+    void DoExportByOrt(class IExportServices& services, TExportEinstRec& einst, TExportResultRec& resultRec,
+                       const std::function<void(const QString& step)>& onStep);
     void CheckFirstRun();
     void LoadIniValues();
     void CreateAppGuid();

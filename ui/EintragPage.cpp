@@ -1,19 +1,404 @@
 #include "EintragPage.h"
 
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidgetItem>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTimeEdit>
+
+#include "ImageView.h"
+#include "PageControls.h"
+#include "Prompter.h"
+#include "SprachenLib.h"
+#include "SubAuswahlManager.h"
 #include "VantreloMain.h"
 #include "VantreloObjects.h"
 
-TEintragPage::TEintragPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabEintrag"), main) {}
+namespace {
+constexpr int kSonderTexteOffset = 80;
 
-bool TEintragPage::OpenEntry(int ID) {
-    TVantreloEintragPtr eintrag = ID >= 0 && Vantrelo() ? Vantrelo()->GetEintrag(ID) : nullptr;
-    if (!eintrag)
-        return false;
-    fEintrag = std::move(eintrag);
-    return true;
+const char* const kDetailLabels[] = {
+    "Bezeichnung:", "Modell Typ:", "Motor Typ:", "Gewichtsklasse:", "Frequenz:", "Schulungsnachweis:", "Gelände:"};
+
+QPlainTextEdit* memo(const QString& name, QWidget* parent) {
+    auto* edit = new QPlainTextEdit(parent);
+    edit->setObjectName(name);
+    edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    return edit;
+}
+
+QTimeEdit* timeEdit(const QString& name, QWidget* parent) {
+    auto* edit = new QTimeEdit(parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    return edit;
+}
+}  // namespace
+
+TEintragPage::TEintragPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabEintrag"), main) {
+    CreateControls();
+}
+
+void TEintragPage::CreateControls() {
+    fLbVantreloEintrag = NamedLabel(QStringLiteral("lbVantreloEintrag"), QStringLiteral("Vantrelo Eintrag"), this);
+    fLbVantreloEintrag->setAlignment(Qt::AlignCenter);
+    QFont titleFont = fLbVantreloEintrag->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    fLbVantreloEintrag->setFont(titleFont);
+    // The title carries " importiert" for an imported entry; the page sets it.
+    fLbVantreloEintrag->setProperty(kKeepTextsProperty, true);
+
+    fGridPanelLayoutEintrag = new QWidget(this);
+    fGridPanelLayoutEintrag->setObjectName(QStringLiteral("GridPanelLayoutEintrag"));
+    auto* grid = new QGridLayout(fGridPanelLayoutEintrag);
+    grid->setContentsMargins(0, 0, 0, 0);
+    QWidget* g = fGridPanelLayoutEintrag;
+
+    fDeEintragDatum = new QDateEdit(g);
+    fDeEintragDatum->setObjectName(QStringLiteral("deEintragDatum"));
+    fDeEintragDatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    fDeEintragDatum->setCalendarPopup(true);
+    fTeEintragStart = timeEdit(QStringLiteral("teEintragStart"), g);
+    fTeEintragEnde = timeEdit(QStringLiteral("teEintragEnde"), g);
+    // Midnight stands for "no end": the edit then shows nothing.
+    fTeEintragEnde->setMinimumTime(QTime(0, 0));
+    fTeEintragEnde->setSpecialValueText(QStringLiteral(" "));
+
+    fMemEintragNotiz = memo(QStringLiteral("memEintragNotiz"), g);
+    // Notes are the pilot's text, never captions to translate.
+    fMemEintragNotiz->setProperty(kKeepTextsProperty, true);
+    fMemEintragNotiz->setMinimumHeight(70);
+    fAuswahlSonderTexte = NamedButton(QStringLiteral("AuswahlSonderTexte"), QStringLiteral("Textauswahl"), g);
+    fAuswahlSonderTexte->setStyleSheet(
+        QStringLiteral("#AuswahlSonderTexte { background-color: #F0F8FF; border: 1px solid #A0A0A0; "
+                       "border-radius: 6px; padding: 4px 10px; }"));
+    // A touch target like the pickers of the selection strip.
+    fAuswahlSonderTexte->setMinimumHeight(40);
+
+    fMemEintragModellDetails1 = memo(QStringLiteral("memEintragModellDetails1"), g);
+    fMemEintragModellDetails1->setReadOnly(true);
+    QStringList labels;
+    for (const char* label : kDetailLabels) labels << QString::fromUtf8(label);
+    fMemEintragModellDetails1->setPlainText(labels.join(QLatin1Char('\n')));
+    fMemEintragModellDetails1->setMaximumWidth(150);
+    fMemEintragModellDetails1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    fMemEintragModellDetails2 = memo(QStringLiteral("memEintragModellDetails2"), g);
+    fMemEintragModellDetails2->setReadOnly(true);
+    fMemEintragModellDetails2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    fMemEintragModellDetails2->setProperty(kKeepTextsProperty, true);
+    // Seven lines side by side; a long site text scrolls sideways below them.
+    for (QPlainTextEdit* details : {fMemEintragModellDetails1, fMemEintragModellDetails2}) {
+        details->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        details->setFixedHeight((details->fontMetrics().lineSpacing() + 1) * 7 +
+                                2 * int(details->document()->documentMargin()) + 2 * details->frameWidth() +
+                                details->horizontalScrollBar()->sizeHint().height());
+    }
+    fMemEintragModellDetails1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fImageEintragUnterschrift = new TImageView(QStringLiteral("ImageEintragUnterschrift"), g);
+    fImageEintragUnterschrift->setFixedHeight(90);
+
+    grid->addWidget(NamedLabel(QStringLiteral("lbEintragTag"), QStringLiteral("Tag:"), g), 0, 0);
+    grid->addWidget(fDeEintragDatum, 0, 1, 1, 3);
+    grid->addWidget(NamedLabel(QStringLiteral("lbEintragStart"), QStringLiteral("Start:"), g), 1, 0);
+    grid->addWidget(fTeEintragStart, 1, 1);
+    grid->addWidget(NamedLabel(QStringLiteral("lbEintragEnde"), QStringLiteral("Ende:"), g), 1, 2);
+    grid->addWidget(fTeEintragEnde, 1, 3);
+    grid->addWidget(NamedLabel(QStringLiteral("lbEintragNotiz"), QStringLiteral("Bemerkungen:"), g), 2, 0, 1, 2);
+    grid->addWidget(fAuswahlSonderTexte, 2, 2, 1, 2);
+    grid->addWidget(fMemEintragNotiz, 3, 0, 1, 4);
+    grid->addWidget(
+        NamedLabel(QStringLiteral("lbEintragModellDetails"), QStringLiteral("Details zum gewähltem Modell:"), g), 4, 0,
+        1, 4);
+    auto* details = new QHBoxLayout;
+    details->setSpacing(0);
+    details->addWidget(fMemEintragModellDetails1);
+    details->addWidget(fMemEintragModellDetails2, 1);
+    grid->addLayout(details, 5, 0, 1, 4);
+    grid->addWidget(NamedLabel(QStringLiteral("lbEintragUnterschrift"), QStringLiteral("Unterschrift:"), g), 6, 0, 1,
+                    4);
+    grid->addWidget(fImageEintragUnterschrift, 7, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    fBtEintragSpeichern = NamedButton(QStringLiteral("btEintragSpeichern"), QStringLiteral("Speichern"), this);
+    fBtEintragDetails = NamedButton(QStringLiteral("btEintragDetails"), QStringLiteral("Details >"), this);
+    fBtDeleteEintrag = NamedButton(QStringLiteral("btDeleteEintrag"), QStringLiteral("Eintrag löschen"), this);
+    fBtDeleteEintrag->hide();
+    QHBoxLayout* buttons = nullptr;
+    QWidget* bottom = ButtonPanel(QStringLiteral("PanelEintragButtons"), this, &buttons);
+    buttons->addWidget(fBtDeleteEintrag);
+    buttons->addStretch();
+    buttons->addWidget(fBtEintragDetails);
+    buttons->addWidget(fBtEintragSpeichern);
+
+    PageLayout()->addWidget(fLbVantreloEintrag);
+    PageLayout()->addWidget(fGridPanelLayoutEintrag);
+    PageLayout()->addStretch();
+    PageLayout()->addWidget(bottom);
+
+    connect(fBtEintragSpeichern, &QPushButton::clicked, this, &TEintragPage::btEintragSpeichernTap);
+    connect(fBtEintragDetails, &QPushButton::clicked, this, &TEintragPage::btEintragDetailsTap);
+    connect(fBtDeleteEintrag, &QPushButton::clicked, this, &TEintragPage::btDeleteEintragTap);
+    connect(fAuswahlSonderTexte, &QPushButton::clicked, this, &TEintragPage::AuswahlSonderTexteClick);
 }
 
 void TEintragPage::DropUnsavedEntry() {
     if (fEintrag && fEintrag->ID() == -1)
         fEintrag.reset();
+}
+
+// --- check-in ---
+
+TVantreloEintragPtr TEintragPage::CreateNewEintrag(bool istFlugleiter) {
+    TPilot* pilot = Main().GetSelectedPilot();
+    if (!pilot) {
+        Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst einen Piloten anlegen!")));
+        Main().EditPilot(true);
+        return nullptr;
+    }
+    TOrt* ort = Main().GetSelectedOrt();
+    if (!ort) {
+        Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst ein Gelände anlegen!")));
+        Main().EditGelaende(true);
+        return nullptr;
+    }
+    const TFlugmodell* modell = Main().GetSelectedModell();
+    // A flight with no model at all would be a line nobody can read; the
+    // strip always offers the temporary model, so this needs an empty list.
+    if (!istFlugleiter && !modell) {
+        Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst ein Modell anlegen!")));
+        Main().EditModell(true);
+        return nullptr;
+    }
+
+    auto eintrag = std::make_shared<TVantreloEintrag>(false);
+    eintrag->SetStart();
+    eintrag->Ende = 0;
+    if (istFlugleiter) {
+        eintrag->istFlugleiter = true;
+        eintrag->setModellbezeichnung(QStringLiteral("Flugleiter"));
+    } else {
+        eintrag->setModellbezeichnung(modell->ModellBezeichnung());
+        eintrag->ModellID = modell->ID();
+        eintrag->ModellTypCodes = modell->ModellTypCodes;
+        eintrag->MotorTypCodes = modell->MotorTypCodes;
+        eintrag->GewichtsCodes = TGewichtsCodes{modell->GewichtsKlasse};
+        eintrag->FrequenzCodes = TFrequenzCodes{modell->Frequenz};
+        eintrag->Kanal = modell->Kanal;
+        if (!modell->Registriernummer.isEmpty())
+            eintrag->Notizen =
+                TranslateText(QStringLiteral("Modell-Registrier-Nr.:")) + QLatin1Char(' ') + modell->Registriernummer;
+    }
+    eintrag->Pilot = pilot->GetBezeichnung();
+    eintrag->hatSchulungsnachweis = pilot->hatSchulungsnachweis;
+    eintrag->SteuererID = pilot->SteuererID();
+    Main().CopyPilotUnterschrift(*eintrag, pilot);
+    eintrag->OrtID = ort->ID();
+    eintrag->Aufstiegsort = ort->Adresse();
+    return eintrag;
+}
+
+bool TEintragPage::NewEditEintrag(int ID, bool istFlugleiter) {
+    fBtDeleteEintrag->hide();
+    fMemEintragNotiz->clear();
+    fImageEintragUnterschrift->Clear();
+    bool filled = false;
+    if (ID == -1) {
+        TVantreloEintragPtr eintrag = CreateNewEintrag(istFlugleiter);
+        // The warning has led to the page for a new pilot or site.
+        if (!eintrag)
+            return false;
+        fEintrag = eintrag;
+        if (!istFlugleiter || Vantrelo()->ShowDlgByNewFlugleiter()) {
+            filled = ShowEintragPage();
+        } else {
+            const bool saved = Vantrelo()->SaveEintrag(*eintrag, false);
+            if (saved)
+                Vantrelo()->AddEintrag(eintrag);
+            Main().RefreshListDataset();
+            Main().DeleteLastStartFile();
+            Main().ShowUebersicht();
+            // The upload reads the rows just stored: it comes last.
+            if (saved && Main().AutoFtpUploadApplies(eintrag->OrtID))
+                Main().FtpUploadTap();
+            return false;
+        }
+    } else if (TVantreloEintragPtr eintrag = Vantrelo()->GetEintrag(ID)) {
+        fEintrag = eintrag;
+        filled = ShowEintragPage();
+    }
+    if (filled)
+        Main().ShowPage(this);
+    else
+        Main().ShowUebersicht();
+    return filled;
+}
+
+bool TEintragPage::ShowEintragPage() {
+    fLbVantreloEintrag->setText(TranslateText(QStringLiteral("Vantrelo Eintrag")));
+    fBtEintragSpeichern->setEnabled(true);
+    fBtEintragDetails->setVisible(true);
+    fBtDeleteEintrag->setVisible(false);
+    if (fEintrag) {
+        fBtDeleteEintrag->setVisible(fEintrag->ID() != -1);
+        if (fEintrag->wurdeImportiert())
+            fLbVantreloEintrag->setText(fLbVantreloEintrag->text() + QLatin1Char(' ') +
+                                        TranslateText(QStringLiteral("importiert")));
+        FillEdits(*fEintrag);
+        ShowEintragUnterschrift(fEintrag->Unterschrift);
+        ShowModellDetails();
+        fBtEintragSpeichern->setEnabled(!fEintrag->wurdeImportiert());
+        fBtEintragDetails->setVisible(!fEintrag->istFlugleiter);
+    }
+    // An imported entry is shown read-only.
+    fGridPanelLayoutEintrag->setEnabled(fBtEintragSpeichern->isEnabled());
+    return fEintrag != nullptr;
+}
+
+void TEintragPage::FillEdits(const TVantreloEintrag& eintrag) {
+    fDeEintragDatum->setDate(DateOf(eintrag.Start));
+    fTeEintragStart->setTime(TimeOf(eintrag.Start));
+    fTeEintragEnde->setTime(eintrag.IstOffen() ? QTime(0, 0) : TimeOf(eintrag.Ende));
+    fMemEintragNotiz->setPlainText(eintrag.Notizen);
+}
+
+void TEintragPage::ShowEintragUnterschrift(const std::optional<QByteArray>& png) {
+    if (png)
+        fImageEintragUnterschrift->LoadPng(*png);
+    else
+        fImageEintragUnterschrift->Clear();
+}
+
+void TEintragPage::ShowModellDetails() {
+    fMemEintragModellDetails2->clear();
+    if (!fEintrag)
+        return;
+    QStringList lines{fEintrag->Modellbezeichnung()};
+    if (!fEintrag->istFlugleiter)
+        lines << fEintrag->TypBezeichnung() << fEintrag->MotorBezeichnung() << fEintrag->GewichtsBezeichnung()
+              << fEintrag->FrequenzBezeichnung()
+              << TranslateText(fEintrag->hatSchulungsnachweis ? QStringLiteral("ja") : QStringLiteral("nein"))
+              << fEintrag->Aufstiegsort;
+    fMemEintragModellDetails2->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+bool TEintragPage::TempModellChanged() const {
+    if (!fEintrag || fEintrag->istFlugleiter || fEintrag->ModellID != TFlugmodell::tempModellId)
+        return false;
+    const TFlugmodell* temp = Vantrelo()->ListFlugmodelle().GetById(TFlugmodell::tempModellId);
+    if (!temp)
+        return false;
+    return fEintrag->Modellbezeichnung() != temp->ModellBezeichnung() ||
+           fEintrag->ModellTypCodes != temp->ModellTypCodes || fEintrag->MotorTypCodes != temp->MotorTypCodes ||
+           fEintrag->GewichtsCodes != TGewichtsCodes{temp->GewichtsKlasse} ||
+           fEintrag->FrequenzCodes != TFrequenzCodes{temp->Frequenz} || fEintrag->Kanal != temp->Kanal;
+}
+
+// --- save, details, delete ---
+
+// A save that fails keeps the page open with its input and the entry as it
+// was, so nothing typed is lost and the cache does not hold unsaved values.
+void TEintragPage::btEintragSpeichernTap() {
+    if (!fEintrag) {
+        ShowMessageToast(TranslateText(QStringLiteral("Internes Problem \"fEintrag\" ist NIL")));
+        Main().RefreshListDataset();
+        fMemEintragNotiz->clear();
+        Main().ShowUebersicht();
+        return;
+    }
+    const QDate day = fDeEintragDatum->date();
+    const TDateTime start = EncodeDateTime(day, fTeEintragStart->time());
+    const QTime endTime = fTeEintragEnde->time();
+    // An end left empty keeps the entry open.
+    TDateTime ende = endTime == QTime(0, 0) ? 0 : EncodeDateTime(day, endTime);
+    if (ende != 0 && ende < start) {
+        const QTime startTime = fTeEintragStart->time();
+        if (QTime(endTime.hour(), endTime.minute()) < QTime(startTime.hour(), startTime.minute())) {
+            Prompter()->message(TranslateText(QStringLiteral("Das Ende darf nicht vor dem Start liegen!")));
+            return;
+        }
+        // The same minute as the start: no flight time, the entry stays open.
+        ende = start;
+    }
+    const TVantreloEintrag before = *fEintrag;
+    fEintrag->Start = start;
+    fEintrag->Ende = ende;
+    fEintrag->Notizen = fMemEintragNotiz->toPlainText();
+    const bool isNew = fEintrag->ID() == -1;
+    if (!Vantrelo()->SaveEintrag(*fEintrag, false)) {
+        *fEintrag = before;
+        return;
+    }
+    if (isNew)
+        Vantrelo()->AddEintrag(fEintrag);
+    if (TempModellChanged()) {
+        TFlugmodell values;
+        values.setModellBezeichnung(fEintrag->Modellbezeichnung());
+        values.ModellTypCodes = fEintrag->ModellTypCodes;
+        values.MotorTypCodes = fEintrag->MotorTypCodes;
+        values.GewichtsKlasse = FirstGewichtsKlasse(fEintrag->GewichtsCodes);
+        values.Frequenz = FirstFrequenz(fEintrag->FrequenzCodes);
+        values.Kanal = fEintrag->Kanal;
+        Vantrelo()->setLastTempModellData(values);
+    }
+    const int ortId = fEintrag->OrtID;
+    Main().RefreshListDataset();
+    fEintrag.reset();
+    fMemEintragNotiz->clear();
+    Main().ShowUebersicht();
+    // The upload reads the rows just stored: it comes last.
+    if (Main().AutoFtpUploadApplies(ortId))
+        Main().FtpUploadTap();
+}
+
+void TEintragPage::btEintragDetailsTap() {
+    if (!fEintrag) {
+        ShowMessageToast(TranslateText(QStringLiteral("Internes Problem \"fEintrag\" ist NIL")));
+        Main().ShowUebersicht();
+        return;
+    }
+    Main().EditEintragModell(*fEintrag, fGridPanelLayoutEintrag->isEnabled());
+}
+
+// The entry shown goes, by its id, whatever the list has selected.
+void TEintragPage::btDeleteEintragTap() {
+    if (fEintrag && fEintrag->ID() >= 0 &&
+        Prompter()->question(TranslateText(QStringLiteral("Den gewählten Eintrag wirklich löschen?")), false)) {
+        Vantrelo()->DeleteEintrag(fEintrag->ID());
+        fEintrag.reset();
+        Main().RefreshListDataset();
+    }
+    Main().ShowUebersicht();
+}
+
+// --- remark texts ---
+
+void TEintragPage::AuswahlSonderTexteClick() {
+    TSubAuswahlManager* manager = Main().AuswahlManager();
+    if (!manager)
+        return;
+    // Window coordinates: the tool bar's height is in them.
+    const int y = fGridPanelLayoutEintrag->mapTo(&Main(), QPoint(0, 0)).y() + kSonderTexteOffset;
+    manager->SetSender(fAuswahlSonderTexte, y, QStringLiteral("Bemerkungstext"));
+}
+
+// A text not yet in the notes goes in as their first line; picked again it
+// comes out wherever it stands.
+void TEintragPage::SonderTextItemClick(QListWidgetItem* Item) {
+    if (!Item)
+        return;
+    const QString text = Item->text();
+    QString notes = fMemEintragNotiz->toPlainText();
+    if (!notes.contains(text)) {
+        fMemEintragNotiz->setPlainText(notes.isEmpty() ? text : text + QLatin1Char('\n') + notes);
+        return;
+    }
+    notes.remove(text);
+    fMemEintragNotiz->setPlainText(notes.trimmed().isEmpty() ? QString() : notes);
 }

@@ -1,26 +1,96 @@
 #pragma once
-// The page of one logbook entry (tabEintrag). It holds the entry it shows:
-// a new entry of a check-in, or an entry of the central object's cache
+// The page of one logbook entry (tabEintrag): day, start and end, notes
+// with the remark-text pick list, the model details and the signature of
+// the entry, and save, details and delete. It holds the entry it shows: a
+// new entry of a check-in, or an entry of the central object's cache
 // opened for editing. A running timed entry is not this page's business
 // (the overview's timer tab keeps it), so editing here never touches it.
+//
+// Check-in starts here: CreateNewEintrag makes the new entry from the
+// pilot, site and model selected in the strip, for this page, the timer,
+// the multi-model check-in and scanned codes alike.
+
+#include <QByteArray>
+#include <optional>
 
 #include "Page.h"
 #include "VantreloEintrag.h"
+
+class QDateEdit;
+class QLabel;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QPushButton;
+class QTimeEdit;
+class TImageView;
 
 class TEintragPage : public TPage {
     Q_OBJECT
 public:
     explicit TEintragPage(TVantreloMainDlg& main);
 
+    QLabel* lbVantreloEintrag() const { return fLbVantreloEintrag; }
+    QWidget* GridPanelLayoutEintrag() const { return fGridPanelLayoutEintrag; }
+    QDateEdit* deEintragDatum() const { return fDeEintragDatum; }
+    QTimeEdit* teEintragStart() const { return fTeEintragStart; }
+    // Empty (its special value 00:00) for an open entry.
+    QTimeEdit* teEintragEnde() const { return fTeEintragEnde; }
+    QPlainTextEdit* memEintragNotiz() const { return fMemEintragNotiz; }
+    QPushButton* AuswahlSonderTexte() const { return fAuswahlSonderTexte; }
+    QPlainTextEdit* memEintragModellDetails1() const { return fMemEintragModellDetails1; }
+    QPlainTextEdit* memEintragModellDetails2() const { return fMemEintragModellDetails2; }
+    TImageView* ImageEintragUnterschrift() const { return fImageEintragUnterschrift; }
+    QPushButton* btEintragSpeichern() const { return fBtEintragSpeichern; }
+    QPushButton* btEintragDetails() const { return fBtEintragDetails; }
+    QPushButton* btDeleteEintrag() const { return fBtDeleteEintrag; }
+
     // The entry on the page; none when no entry is open.
     TVantreloEintragPtr Eintrag() const { return fEintrag; }
     void SetEintrag(TVantreloEintragPtr eintrag) { fEintrag = std::move(eintrag); }
-    // Opens the stored entry with that id on the page; false (and the page
-    // unchanged) when there is none.
-    bool OpenEntry(int ID);
     // Leaving the page by the back button: a new entry not yet saved is dropped.
     void DropUnsavedEntry();
 
+    // A new entry (start now, open) of the pilot and site selected in the
+    // strip, with the selected model's data or as flight director. Without
+    // a pilot, a site or (for a model flight) a model: the warning, the
+    // page for a new one, and none.
+    TVantreloEintragPtr CreateNewEintrag(bool istFlugleiter);
+    // ID -1: check-in (a flight director's saved at once unless the
+    // flight-director dialog is on); else the stored entry for editing.
+    // True when the entry page was filled and shown.
+    bool NewEditEintrag(int ID, bool istFlugleiter);
+    // Fills the page from the entry; false when there is none.
+    bool ShowEintragPage();
+    void ShowModellDetails();
+    void ShowEintragUnterschrift(const std::optional<QByteArray>& png);
+    // The entry was made with the temporary model and its model data now
+    // differ from that model's: the model is to remember them.
+    bool TempModellChanged() const;
+
+    void btEintragSpeichernTap();
+    void btEintragDetailsTap();
+    void btDeleteEintragTap();
+    // The remark-text pick list, and a text picked in it.
+    void AuswahlSonderTexteClick();
+    void SonderTextItemClick(QListWidgetItem* Item);
+
 private:
+    void CreateControls();
+    // Shows the entry's values in the page's edits.
+    void FillEdits(const TVantreloEintrag& eintrag);
+
+    QLabel* fLbVantreloEintrag = nullptr;
+    QWidget* fGridPanelLayoutEintrag = nullptr;
+    QDateEdit* fDeEintragDatum = nullptr;
+    QTimeEdit* fTeEintragStart = nullptr;
+    QTimeEdit* fTeEintragEnde = nullptr;
+    QPlainTextEdit* fMemEintragNotiz = nullptr;
+    QPushButton* fAuswahlSonderTexte = nullptr;
+    QPlainTextEdit* fMemEintragModellDetails1 = nullptr;
+    QPlainTextEdit* fMemEintragModellDetails2 = nullptr;
+    TImageView* fImageEintragUnterschrift = nullptr;
+    QPushButton* fBtEintragSpeichern = nullptr;
+    QPushButton* fBtEintragDetails = nullptr;
+    QPushButton* fBtDeleteEintrag = nullptr;
     TVantreloEintragPtr fEintrag;
 };

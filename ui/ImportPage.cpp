@@ -1,3 +1,293 @@
 #include "ImportPage.h"
 
-TImportPage::TImportPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabImport"), main) {}
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "DelayTimer.h"
+#include "JobControl.h"
+#include "MainThread.h"
+#include "Prompter.h"
+#include "SFTPImporter.h"
+#include "SprachenLib.h"
+#include "VantreloMain.h"
+#include "VantreloObjects.h"
+
+namespace {
+// The page is drawn once before the run begins.
+constexpr int kStartDelay = 100;
+// Long enough to read the final figures.
+constexpr int kUebersichtDelay = 1000;
+
+QLabel* label(const QString& name, const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// Figures and dates are data, never translated.
+QLabel* valueLabel(const QString& name, QWidget* parent) {
+    QLabel* l = label(name, QString(), parent);
+    l->setProperty(kKeepTextsProperty, true);
+    return l;
+}
+
+QProgressBar* progressBar(const QString& name, QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(name);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    return bar;
+}
+
+QString dateText(TDateTime value) {
+    return value > 0 ? QLocale().toString(DateOf(value), QLocale::ShortFormat) : QString();
+}
+
+// Share of done in total as 0 to 100; a total of 0 or less gives 0.
+int percent(int done, int total) {
+    if (total <= 0)
+        return 0;
+    return qBound(0, int(qint64(done) * 100 / total), 100);
+}
+}  // namespace
+
+TImportPage::TImportPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabImport"), main) {
+    fLabel11 = label(QStringLiteral("Label11"), QStringLiteral("Vantrelo Import"), this);
+    QFont captionFont = fLabel11->font();
+    captionFont.setBold(true);
+    fLabel11->setFont(captionFont);
+    PageLayout()->addWidget(fLabel11);
+
+    fGridPanelLayoutImport = new QWidget(this);
+    fGridPanelLayoutImport->setObjectName(QStringLiteral("GridPanelLayoutImport"));
+    auto* grid = new QGridLayout(fGridPanelLayoutImport);
+    grid->setContentsMargins(0, 0, 0, 0);
+    fLbImportVom = valueLabel(QStringLiteral("lbImportVom"), fGridPanelLayoutImport);
+    fLbImportBis = valueLabel(QStringLiteral("lbImportBis"), fGridPanelLayoutImport);
+    fLbImportAnzDateien = valueLabel(QStringLiteral("lbImportAnzDateien"), fGridPanelLayoutImport);
+    fLbImportAnzEintraege = valueLabel(QStringLiteral("lbImportAnzEintraege"), fGridPanelLayoutImport);
+    const struct {
+        const char* name;
+        const char* text;
+        QLabel* value;
+    } rows[] = {
+        {"Label13", "Import vom:", fLbImportVom},
+        {"Label14", "Import bis:", fLbImportBis},
+        {"Label15", "Anzahl Dateien:", fLbImportAnzDateien},
+        {"Label17", "Anzahl Einträge:", fLbImportAnzEintraege},
+    };
+    int row = 0;
+    for (const auto& r : rows) {
+        grid->addWidget(label(QString::fromLatin1(r.name), QString::fromUtf8(r.text), fGridPanelLayoutImport), row, 0);
+        grid->addWidget(r.value, row++, 1);
+    }
+    fMemImportProtokoll = new QPlainTextEdit(fGridPanelLayoutImport);
+    fMemImportProtokoll->setObjectName(QStringLiteral("memImportProtokoll"));
+    fMemImportProtokoll->setReadOnly(true);
+    fMemImportProtokoll->setProperty(kKeepTextsProperty, true);
+    grid->addWidget(fMemImportProtokoll, row, 0, 1, 2);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    PageLayout()->addWidget(fGridPanelLayoutImport, 1);
+
+    fProgressBarImportDateien = progressBar(QStringLiteral("ProgressBarImportDateien"), this);
+    fProgressBarImportEintraege = progressBar(QStringLiteral("ProgressBarImportEintraege"), this);
+    PageLayout()->addWidget(fProgressBarImportDateien);
+    PageLayout()->addWidget(fProgressBarImportEintraege);
+}
+
+// --- triggers ---
+
+void TImportPage::ImportDateienClick() {
+    RequestImport(ftp_More);
+}
+
+void TImportPage::btImportClick() {
+    RequestImport(ftp_More);
+}
+
+// Without an account the pull only ends, silently.
+void TImportPage::lvVantreloPullRefresh() {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo || !vantrelo->HasDBConnection() || Main().IsJobRunning() ||
+        !vantrelo->HatFTPDaten(Main().GetSelectedOrtId())) {
+        Main().StopPullRefresh();
+        return;
+    }
+    RequestImport(ftp_Today);
+}
+
+void TImportPage::mnuFtpDownloadClick() {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo || !vantrelo->HasDBConnection() || Main().IsJobRunning())
+        return;
+    if (!vantrelo->HatFTPDaten(Main().GetSelectedOrtId())) {
+        Prompter()->message(TranslateText(QStringLiteral("Keine FTP-Zugangsdaten hinterlegt!")));
+        return;
+    }
+    RequestImport(ftp_Today);
+}
+
+// A page that is shown already is not entered again: the run starts here.
+void TImportPage::RequestImport(TSftpMode mode) {
+    if (Main().IsJobRunning())
+        return;
+    fImportParams.Init();
+    fImportParams.UseFtp = mode;
+    if (Main().ActivePage() == this)
+        StartRun();
+    else
+        Main().ShowPage(this);
+}
+
+void TImportPage::PageEntered() {
+    StartRun();
+}
+
+void TImportPage::StartRun() {
+    if (!Main().Jobs().Begin())
+        return;
+    DelayTimerList().CreateTimer(kStartDelay, [page = QPointer<TImportPage>(this)] {
+        if (page)
+            page->DoImport(page->fImportParams);
+    });
+}
+
+// --- the run ---
+
+void TImportPage::DoImport(const TImportParams& ImportParams) {
+    const TImportParams params = ImportParams;
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo || (!Main().Jobs().IsRunning() && !Main().Jobs().Begin()))
+        return;
+    vantrelo->HasPermission(
+        [this, vantrelo, params] {
+            vantrelo->setZeitraumVon(Main().VonDatum());
+            vantrelo->setZeitraumBis(Main().BisDatum());
+            fImportToDo.ReadSingleFile = params.aFile;
+            fImportToDo.DoDeleteAfterImport = params.DoDeleteAfterImport;
+            fImportToDo.GoUebersicht = params.UseFtp == ftp_Today;
+            fHasFertigRec = false;
+            // Read here: the worker touches no widget.
+            const int ortId = Main().GetSelectedOrtId();
+            const TOnChangeImportRec progress = ProgressHandler();
+            const bool started =
+                Main().Jobs().RunWorker([vantrelo, mode = params.UseFtp, ortId,
+                                         progress]() mutable { StartSFTPImport(*vantrelo, mode, ortId, progress); },
+                                        [this](const QString& error) { AfterSftpImport(error); });
+            if (!started)
+                Main().Jobs().End();
+        },
+        [this] {
+            Main().Jobs().End();
+            Main().ShowUebersicht();
+            ShowMessageToast(TranslateText(QStringLiteral("Berechtigungen für externen Speicherzugriff fehlen!")));
+        });
+}
+
+// A failed download leaves the files waiting in the import folder: they
+// are imported all the same.
+void TImportPage::AfterSftpImport(const QString& error) {
+    if (!error.isEmpty())
+        ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') +
+                             TranslateText(QStringLiteral("Fehler beim FTP-Abruf:")) + QLatin1Char(' ') + error,
+                         false);
+    StartDateiImportThread(fImportToDo.ReadSingleFile, fImportToDo.DoDeleteAfterImport);
+}
+
+void TImportPage::StartDateiImportThread(const QString& aFile, bool DoDeleteAfterImport) {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo || (!Main().Jobs().IsRunning() && !Main().Jobs().Begin()))
+        return;
+    const TOnChangeImportRec progress = ProgressHandler();
+    const bool started = Main().Jobs().RunWorker(
+        [vantrelo, progress, aFile, DoDeleteAfterImport] {
+            vantrelo->DoImport(progress, aFile);
+            if (aFile.isEmpty() || !DoDeleteAfterImport || !QFile::exists(aFile))
+                return;
+            QFile file(aFile);
+            if (!file.remove())
+                ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Löschen einer Datei:")) + QLatin1Char(' ') +
+                                 file.errorString());
+        },
+        [this](const QString& error) { AfterImport(error); });
+    if (!started)
+        Main().Jobs().End();
+}
+
+// The list and the pickers are read again only here, once the import's
+// worker has ended: during a report the import may still hold the
+// database, and the main thread must never wait for it there.
+void TImportPage::AfterImport(const QString& error) {
+    if (!error.isEmpty())
+        AppendProtokoll(TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + error);
+    Main().Jobs().End();
+    Main().StopPullRefresh();
+    Main().ScrollBox()->setEnabled(true);
+    Main().ToolBar()->setEnabled(true);
+    if (fHasFertigRec) {
+        fHasFertigRec = false;
+        if (fFertigRec.vonDatum > 0 && fFertigRec.bisDatum > 0)
+            Main().SetZeitraum(fFertigRec.vonDatum, fFertigRec.bisDatum);
+        if (fFertigRec.AnzahlOrte > 0 || fFertigRec.AnzahlPiloten > 0 || fFertigRec.AnzahlModelle > 0)
+            Main().FillAuswahlCombos();
+    }
+    Main().RefreshListDataset();
+    // Entries the window holds (the running timed entry) stay valid.
+    Vantrelo()->Eintraege().Clear();
+    if (fImportToDo.GoUebersicht)
+        DelayTimerList().CreateTimer(kUebersichtDelay, [page = QPointer<TImportPage>(this)] {
+            if (page)
+                page->Main().ShowUebersicht();
+        });
+}
+
+// --- progress ---
+
+// Each report waits until the page has shown it; the main thread's event
+// loop runs between the reports, so the window repaints meanwhile.
+TOnChangeImportRec TImportPage::ProgressHandler() {
+    return
+        [this](const TImportRec& ImportRec) { RunOnMainThread([this, &ImportRec] { ShowImportProgress(ImportRec); }); };
+}
+
+void TImportPage::ShowImportProgress(const TImportRec& ImportRec) {
+    ShowImportValues(ImportRec);
+    fProgressBarImportDateien->setValue(percent(ImportRec.AnzahlDateien, ImportRec.maxDateien));
+    fProgressBarImportEintraege->setValue(percent(ImportRec.AnzahlEintraege, ImportRec.maxEintraege));
+    if (ImportRec.Fertig && !ImportRec.ImportSFTP) {
+        fFertigRec = ImportRec;
+        fHasFertigRec = true;
+    }
+}
+
+// Called for every stored line: only what changed is set, and Qt paints
+// the page once the report has returned, with everything it wrote.
+void TImportPage::ShowImportValues(const TImportRec& ImportRec) {
+    fLbImportVom->setText(dateText(ImportRec.vonDatum));
+    fLbImportBis->setText(dateText(ImportRec.bisDatum));
+    fLbImportAnzDateien->setText(QString::number(ImportRec.AnzahlDateien));
+    fLbImportAnzEintraege->setText(QString::number(ImportRec.AnzahlEintraege));
+    if (ImportRec.Protokoll != fShownProtokoll) {
+        fShownProtokoll = ImportRec.Protokoll;
+        QString text = fShownProtokoll;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        fMemImportProtokoll->setPlainText(text);
+        // The newest line in view.
+        fMemImportProtokoll->verticalScrollBar()->setValue(fMemImportProtokoll->verticalScrollBar()->maximum());
+    }
+}
+
+void TImportPage::AppendProtokoll(const QString& line) {
+    fShownProtokoll += QStringLiteral("\r\n") + line;
+    fMemImportProtokoll->appendPlainText(line);
+}

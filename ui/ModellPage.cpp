@@ -1,3 +1,322 @@
 #include "ModellPage.h"
 
-TModellPage::TModellPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabModell"), main) {}
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "PageControls.h"
+#include "Prompter.h"
+#include "SprachenLib.h"
+#include "StammdatenNames.h"
+#include "VantreloMain.h"
+#include "VantreloObjects.h"
+#include "WidgetPickers.h"
+
+namespace {
+constexpr int kTypenHeight = 240;
+
+QListWidget* checkList(const QString& name, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    return list;
+}
+
+QComboBox* ordinalCombo(const QString& name, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    return combo;
+}
+}  // namespace
+
+TModellPage::TModellPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabModell"), main) {
+    CreateControls();
+}
+
+void TModellPage::CreateControls() {
+    fToolBarModell = new QWidget(this);
+    fToolBarModell->setObjectName(QStringLiteral("ToolBarModell"));
+    auto* tools = new QHBoxLayout(fToolBarModell);
+    tools->setContentsMargins(0, 0, 0, 0);
+    fBtAddNewModell = ToolBarButton(QStringLiteral("btAddNewModell"), QStyle::SP_FileDialogNewFolder,
+                                    QStringLiteral("Modell neu anlegen"), fToolBarModell);
+    fBtPriorModell = ToolBarButton(QStringLiteral("btPriorModell"), QStyle::SP_ArrowLeft, QString(), fToolBarModell);
+    fBtNextModell = ToolBarButton(QStringLiteral("btNextModell"), QStyle::SP_ArrowRight, QString(), fToolBarModell);
+    fBtDeleteModell = ToolBarButton(QStringLiteral("btDeleteModell"), QStyle::SP_TrashIcon, QStringLiteral("Löschen"),
+                                    fToolBarModell);
+    tools->addWidget(fBtAddNewModell);
+    tools->addStretch();
+    tools->addWidget(fBtPriorModell);
+    tools->addWidget(fBtNextModell);
+    tools->addStretch();
+    tools->addWidget(fBtDeleteModell);
+
+    QFrame* title =
+        TitleBar(QStringLiteral("RectangleModell"), QStringLiteral("lbTxtModell"), QStringLiteral("Modell"), this);
+
+    fGridPanelLayoutModell = new QWidget(this);
+    fGridPanelLayoutModell->setObjectName(QStringLiteral("GridPanelLayoutModell"));
+    auto* grid = new QGridLayout(fGridPanelLayoutModell);
+    grid->setContentsMargins(0, 0, 0, 0);
+    QWidget* g = fGridPanelLayoutModell;
+    fLbModellBezeichnung = NamedLabel(QStringLiteral("lbModellBezeichnung"), QStringLiteral("Bezeichnung:"), g);
+    fEdModellBezeichnung = NamedEdit(QStringLiteral("edModellBezeichnung"), g);
+    fLbModellTypen = checkList(QStringLiteral("lbModellTypen"), g);
+    fLbModellTypen->setFixedHeight(kTypenHeight);
+    fLbModellMotorTypen = checkList(QStringLiteral("lbModellMotorTypen"), g);
+    fLbModellMotorTypen->setFixedHeight(kTypenHeight * 5 / 8);
+    fCbGewichtsklasse = ordinalCombo(QStringLiteral("cbGewichtsklasse"), g);
+    fCbFrequenz = ordinalCombo(QStringLiteral("cbFrequenz"), g);
+    fEdKanal = NamedEdit(QStringLiteral("edKanal"), g);
+
+    grid->addWidget(fLbModellBezeichnung, 0, 0);
+    grid->addWidget(fEdModellBezeichnung, 0, 1);
+    grid->addWidget(NamedLabel(QStringLiteral("lbModellTypen_"), QStringLiteral("Modell Typen:"), g), 1, 0,
+                    Qt::AlignTop);
+    grid->addWidget(fLbModellTypen, 1, 1);
+    grid->addWidget(NamedLabel(QStringLiteral("lbModellMotorTypen_"), QStringLiteral("Motor Typen:"), g), 2, 0,
+                    Qt::AlignTop);
+    grid->addWidget(fLbModellMotorTypen, 2, 1);
+    grid->addWidget(NamedLabel(QStringLiteral("lbGewichtsklasse"), QStringLiteral("Gewichtsklasse:"), g), 3, 0);
+    grid->addWidget(fCbGewichtsklasse, 3, 1);
+    grid->addWidget(NamedLabel(QStringLiteral("lbFrequenz"), QStringLiteral("Frequenz:"), g), 4, 0);
+    grid->addWidget(fCbFrequenz, 4, 1);
+    grid->addWidget(NamedLabel(QStringLiteral("lbKanal"), QStringLiteral("Kanal:"), g), 5, 0);
+    grid->addWidget(fEdKanal, 5, 1);
+    grid->setColumnStretch(1, 1);
+
+    fPRegistriernummer = new QWidget(this);
+    fPRegistriernummer->setObjectName(QStringLiteral("pRegistriernummer"));
+    auto* registrierung = new QHBoxLayout(fPRegistriernummer);
+    registrierung->setContentsMargins(0, 0, 0, 0);
+    fEdModellRegistriernummer = NamedEdit(QStringLiteral("edModellRegistriernummer"), fPRegistriernummer);
+    registrierung->addWidget(NamedLabel(QStringLiteral("lbModellRegistriernummer"),
+                                        QStringLiteral("Registrier-Nr. > 25kg"), fPRegistriernummer));
+    registrierung->addWidget(fEdModellRegistriernummer, 1);
+
+    fBtModellSpeichern = NamedButton(QStringLiteral("btModellSpeichern"), QStringLiteral("Speichern"), this);
+    fBtModellZurueck = NamedButton(QStringLiteral("btModellZurueck"), QStringLiteral("zurück"), this);
+    fBtModellZurueck->hide();
+    QHBoxLayout* buttons = nullptr;
+    QWidget* bottom = ButtonPanel(QStringLiteral("PanelModellButtons"), this, &buttons);
+    buttons->addWidget(fBtModellZurueck);
+    buttons->addStretch();
+    buttons->addWidget(fBtModellSpeichern);
+
+    PageLayout()->addWidget(fToolBarModell);
+    PageLayout()->addWidget(title);
+    PageLayout()->addWidget(fGridPanelLayoutModell);
+    PageLayout()->addWidget(fPRegistriernummer);
+    PageLayout()->addStretch();
+    PageLayout()->addWidget(bottom);
+
+    connect(fBtAddNewModell, &QToolButton::clicked, this, &TModellPage::btAddNewModellClick);
+    connect(fBtPriorModell, &QToolButton::clicked, this, [this] { ShowSelectModell(fBtPriorModell); });
+    connect(fBtNextModell, &QToolButton::clicked, this, [this] { ShowSelectModell(fBtNextModell); });
+    connect(fBtDeleteModell, &QToolButton::clicked, this, &TModellPage::btDeleteModellTap);
+    connect(fBtModellSpeichern, &QPushButton::clicked, this, &TModellPage::btModellSpeichernTap);
+    connect(fBtModellZurueck, &QPushButton::clicked, this, &TModellPage::btModellZurueckTap);
+    connect(fLbModellTypen, &QListWidget::itemClicked, this, &TModellPage::ToggleItem);
+    connect(fLbModellMotorTypen, &QListWidget::itemClicked, this, &TModellPage::ToggleItem);
+}
+
+void TModellPage::FillLists() {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo)
+        return;
+    TListWidgetCheckListe motoren(fLbModellMotorTypen);
+    vantrelo->FillListboxModellMotorTypen(motoren);
+    TListWidgetCheckListe typen(fLbModellTypen);
+    vantrelo->FillListboxModellTypen(typen);
+    TComboPicker frequenzen(fCbFrequenz);
+    vantrelo->FillComboFrequenz(frequenzen);
+    TComboPicker gewichte(fCbGewichtsklasse);
+    vantrelo->FillComboGewichtsCodes(gewichte);
+}
+
+// The items take no taps of their own: a tap anywhere on a row toggles it.
+void TModellPage::ToggleItem(QListWidgetItem* item) {
+    if (item)
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void TModellPage::EditModell(bool IsNew) {
+    TVantrelo* vantrelo = Vantrelo();
+    fModellObj = nullptr;
+    fBtDeleteModell->hide();
+    fEdModellBezeichnung->clear();
+    TListWidgetCheckListe typen(fLbModellTypen);
+    TListWidgetCheckListe motoren(fLbModellMotorTypen);
+    vantrelo->ResetListboxItems(typen);
+    vantrelo->ResetListboxItems(motoren);
+    fCbGewichtsklasse->setCurrentIndex(0);
+    fCbFrequenz->setCurrentIndex(0);
+    fEdKanal->clear();
+    fEdModellRegistriernummer->clear();
+    if (!IsNew) {
+        if (TFlugmodell* modell = Main().GetSelectedModell()) {
+            fModellObj = modell;
+            fEdModellBezeichnung->setText(modell->ModellBezeichnung());
+            vantrelo->SetModellCodes(typen, modell->ModellTypCodes);
+            vantrelo->SetModellMotorCodes(motoren, modell->MotorTypCodes);
+            fCbGewichtsklasse->setCurrentIndex(int(modell->GewichtsKlasse));
+            fCbFrequenz->setCurrentIndex(int(modell->Frequenz));
+            fEdKanal->setText(modell->Kanal);
+            fEdModellRegistriernummer->setText(modell->Registriernummer);
+            fBtDeleteModell->setVisible(vantrelo->CanDeleteModell(modell->ID()));
+        }
+    }
+    SetModellPageMode(kStammdaten);
+}
+
+void TModellPage::SetModellPageMode(TMode Mode, bool gridEnabled) {
+    fMode = Mode;
+    if (Mode == kStammdaten) {
+        fBtModellSpeichern->show();
+        fBtModellZurueck->hide();
+        fGridPanelLayoutModell->setEnabled(true);
+        fPRegistriernummer->show();
+    } else {
+        fBtDeleteModell->hide();
+        fBtModellSpeichern->hide();
+        fBtModellZurueck->show();
+        fGridPanelLayoutModell->setEnabled(gridEnabled);
+        fPRegistriernummer->hide();
+    }
+    Main().ShowPage(this);
+}
+
+void TModellPage::ShowEintragDetails(const TVantreloEintrag& eintrag, bool editable) {
+    TListWidgetCheckListe typen(fLbModellTypen);
+    TListWidgetCheckListe motoren(fLbModellMotorTypen);
+    fLbModellBezeichnung->setText(TranslateText(QStringLiteral("Bezeichnung:")));
+    fEdModellBezeichnung->setText(eintrag.GetModellBezOnly());
+    Vantrelo()->SetModellCodes(typen, eintrag.ModellTypCodes);
+    Vantrelo()->SetModellMotorCodes(motoren, eintrag.MotorTypCodes);
+    fCbGewichtsklasse->setCurrentIndex(int(FirstGewichtsKlasse(eintrag.GewichtsCodes)));
+    fCbFrequenz->setCurrentIndex(int(FirstFrequenz(eintrag.FrequenzCodes)));
+    fEdKanal->setText(eintrag.Kanal);
+    SetModellPageMode(kEintragDetails, editable);
+}
+
+// The designation as it would be stored: the text before a "/" counts.
+bool TModellPage::CheckModellAngabenOK() const {
+    TFlugmodell designation;
+    designation.setModellBezeichnung(fEdModellBezeichnung->text());
+    if (IsBlank(designation.ModellBezeichnung()))
+        return false;
+    TListWidgetCheckListe motoren(fLbModellMotorTypen);
+    return !Vantrelo()->GetModellMotorCodes(motoren).empty();
+}
+
+void TModellPage::ShowSelectModell(QObject* Sender) {
+    fLbModellBezeichnung->setText(TranslateText(QStringLiteral("Bezeichnung:")));
+    if (Sender == fBtPriorModell)
+        Main().StepAuswahl(sa_Modell, -1);
+    else if (Sender == fBtNextModell)
+        Main().StepAuswahl(sa_Modell, 1);
+    EditModell(false);
+    if (fModellObj && fModellObj->isTempModell())
+        fLbModellBezeichnung->setText(fLbModellBezeichnung->text() + QStringLiteral(" (") +
+                                      TranslateText(QStringLiteral("temp. Modell")) + QLatin1Char(')'));
+}
+
+void TModellPage::btAddNewModellClick() {
+    fLbModellBezeichnung->setText(TranslateText(QStringLiteral("Bezeichnung:")));
+    EditModell(true);
+}
+
+void TModellPage::ReadPage(TFlugmodell& modell) const {
+    TListWidgetCheckListe typen(fLbModellTypen);
+    TListWidgetCheckListe motoren(fLbModellMotorTypen);
+    modell.ModellTypCodes = Vantrelo()->GetModellCodes(typen);
+    modell.MotorTypCodes = Vantrelo()->GetModellMotorCodes(motoren);
+    modell.GewichtsKlasse =
+        static_cast<TGewichtsKlasse>(qBound(0, fCbGewichtsklasse->currentIndex(), MaxGewichtsKlasse));
+    modell.Frequenz = static_cast<TFrequenz>(qBound(0, fCbFrequenz->currentIndex(), MaxFrequenz));
+    modell.Kanal = fEdKanal->text();
+}
+
+// The notice comes only for a model that was stored; a refused or failed
+// save leaves the page as it was typed and the listed model unchanged.
+bool TModellPage::btModellSpeichernTap() {
+    if (!CheckModellAngabenOK()) {
+        Prompter()->message(TranslateText(QStringLiteral("Bezeichnung und Motor-Typen sind Pflichtangaben!")));
+        return false;
+    }
+    TVantrelo* vantrelo = Vantrelo();
+    const bool existed = fModellObj != nullptr;
+    TFlugmodell values = existed ? *fModellObj : TFlugmodell();
+    values.setModellBezeichnung(fEdModellBezeichnung->text());
+    ReadPage(values);
+    values.Registriernummer = TrimBlanksAndControls(fEdModellRegistriernummer->text());
+
+    if (existed && fModellObj->isTempModell()) {
+        if (!vantrelo->setLastTempModellData(values))
+            return false;
+    } else {
+        if (ModellNameVergeben(*vantrelo, values.DetailBezeichnung(), fModellObj)) {
+            Prompter()->message(TranslateText(QStringLiteral("Modell bereits vorhanden!")));
+            return false;
+        }
+        TFlugmodell* modell = existed ? fModellObj : new TFlugmodell(values);
+        const TFlugmodell before = *modell;
+        *modell = values;
+        if (!vantrelo->SaveModell(modell)) {
+            if (existed)
+                *modell = before;
+            return false;
+        }
+        fModellObj = modell;
+        Main().FillComboModell(modell->ID());
+    }
+    if (!Main().IsErstEinrichtungOpen()) {
+        fBtDeleteModell->setVisible(!fModellObj->isTempModell() && vantrelo->CanDeleteModell(fModellObj->ID()));
+        ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
+                                               : QStringLiteral("Neues Modell gespeichert")) +
+                         QLatin1Char('!'));
+    }
+    return true;
+}
+
+// Read-only entries (imported ones) get nothing written back.
+void TModellPage::btModellZurueckTap() {
+    if (!CheckModellAngabenOK()) {
+        Prompter()->message(TranslateText(QStringLiteral("Bezeichnung und Motor-Typen sind Pflichtangaben!")));
+        return;
+    }
+    TVantreloEintragPtr eintrag = Main().CurrentEintrag();
+    if (eintrag && fGridPanelLayoutModell->isEnabled()) {
+        TFlugmodell scratch;
+        scratch.setModellBezeichnung(fEdModellBezeichnung->text());
+        ReadPage(scratch);
+        eintrag->setModellbezeichnung(scratch.ModellBezeichnung());
+        eintrag->ModellTypCodes = scratch.ModellTypCodes;
+        eintrag->MotorTypCodes = scratch.MotorTypCodes;
+        eintrag->GewichtsCodes = TGewichtsCodes{scratch.GewichtsKlasse};
+        eintrag->FrequenzCodes = TFrequenzCodes{scratch.Frequenz};
+        eintrag->Kanal = scratch.Kanal;
+        Main().ShowModellDetails();
+    }
+    Main().ReturnToEintragPage();
+}
+
+// The temporary model is never deleted: no question, and the button stays hidden.
+void TModellPage::btDeleteModellTap() {
+    fBtDeleteModell->hide();
+    if (!fModellObj || fModellObj->ID() < 0)
+        return;
+    const int id = fModellObj->ID();
+    const QString question = TranslateText(QStringLiteral("Das Modell vom Gerät löschen?")) + QStringLiteral(" \"") +
+                             fModellObj->DetailBezeichnung() + QLatin1Char('"');
+    if (Prompter()->question(question, false) && Vantrelo()->DeleteDataset(id, sa_Modell)) {
+        fModellObj = nullptr;
+        Main().FillComboModell(-1);
+    }
+    ShowSelectModell(nullptr);
+}

@@ -1,3 +1,230 @@
 #include "OrtPage.h"
 
-TOrtPage::TOrtPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabOrt"), main) {}
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "CoordLib.h"
+#include "PageControls.h"
+#include "Prompter.h"
+#include "SprachenLib.h"
+#include "StammdatenNames.h"
+#include "VantreloMain.h"
+#include "VantreloObjects.h"
+
+TOrtPage::TOrtPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabOrt"), main) {
+    CreateControls();
+}
+
+void TOrtPage::CreateControls() {
+    fToolBarGelaende = new QWidget(this);
+    fToolBarGelaende->setObjectName(QStringLiteral("ToolBarGelaende"));
+    auto* tools = new QHBoxLayout(fToolBarGelaende);
+    tools->setContentsMargins(0, 0, 0, 0);
+    fBtAddGelaende = ToolBarButton(QStringLiteral("btAddGelaende"), QStyle::SP_FileDialogNewFolder,
+                                   QStringLiteral("Ort neu anlegen"), fToolBarGelaende);
+    fBtPriorGelaende =
+        ToolBarButton(QStringLiteral("btPriorGelaende"), QStyle::SP_ArrowLeft, QString(), fToolBarGelaende);
+    fBtNextGelaende =
+        ToolBarButton(QStringLiteral("btNextGelaende"), QStyle::SP_ArrowRight, QString(), fToolBarGelaende);
+    fBtDeleteGelaende = ToolBarButton(QStringLiteral("btDeleteGelaende"), QStyle::SP_TrashIcon,
+                                      QStringLiteral("Löschen"), fToolBarGelaende);
+    tools->addWidget(fBtAddGelaende);
+    tools->addStretch();
+    tools->addWidget(fBtPriorGelaende);
+    tools->addWidget(fBtNextGelaende);
+    tools->addStretch();
+    tools->addWidget(fBtDeleteGelaende);
+
+    QFrame* title = TitleBar(QStringLiteral("RectangleGelaende"), QStringLiteral("lbTxtFlueggelaende"),
+                             QStringLiteral("Fluggelände"), this, &fLbTxtFlueggelaende);
+
+    auto* fields = new QWidget(this);
+    fields->setObjectName(QStringLiteral("GridPanelLayoutGelaende"));
+    auto* grid = new QGridLayout(fields);
+    grid->setContentsMargins(0, 0, 0, 0);
+    fEdOrtsbezeichnung = NamedEdit(QStringLiteral("edOrtsbezeichnung"), fields);
+    fEdOrtStrasse = NamedEdit(QStringLiteral("edOrtStrasse"), fields);
+    fEdOrtPlz = NamedEdit(QStringLiteral("edOrtPlz"), fields);
+    fEdOrtOrt = NamedEdit(QStringLiteral("edOrtOrt"), fields);
+    fEdLatitude = NamedEdit(QStringLiteral("edLatitude"), fields);
+    fEdLongitude = NamedEdit(QStringLiteral("edLongitude"), fields);
+    for (QLineEdit* coord : {fEdLatitude, fEdLongitude}) coord->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    const struct {
+        const char* name;
+        const char* text;
+        QLineEdit* edit;
+    } rows[] = {
+        {"lbOrtsbezeichnung", "Bezeichnung:", fEdOrtsbezeichnung},
+        {"lbOrtStrasse", "Straße:", fEdOrtStrasse},
+        {"lbOrtPlz", "Plz:", fEdOrtPlz},
+        {"lbOrtOrt", "Ort:", fEdOrtOrt},
+    };
+    int row = 0;
+    for (const auto& r : rows) {
+        grid->addWidget(NamedLabel(QString::fromLatin1(r.name), QString::fromUtf8(r.text), fields), row, 0);
+        grid->addWidget(r.edit, row++, 1);
+    }
+    grid->addWidget(NamedLabel(QStringLiteral("lbGelaendebezugspunkt"),
+                               QStringLiteral("Geländebezugspunkt (Dezimalgrad):"), fields),
+                    row++, 0, 1, 2);
+    grid->addWidget(NamedLabel(QStringLiteral("lbLatitude"), QStringLiteral("Latitude:"), fields), row, 0);
+    grid->addWidget(fEdLatitude, row++, 1);
+    grid->addWidget(NamedLabel(QStringLiteral("lbLongitude"), QStringLiteral("Longitude:"), fields), row, 0);
+    grid->addWidget(fEdLongitude, row++, 1);
+    fBtGelaendeFTP = NamedButton(QStringLiteral("btGelaendeFTP"), QStringLiteral("Speichern + FTP öffnen"), fields);
+    grid->addWidget(fBtGelaendeFTP, row++, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    fBtOrtSpeichern = NamedButton(QStringLiteral("btOrtSpeichern"), QStringLiteral("Speichern"), this);
+    // Wired by the big QR code page.
+    fBtShowBigOrtQRCode = NamedButton(QStringLiteral("btShowBigOrtQRCode"), QStringLiteral("QR Anzeigen"), this);
+    QHBoxLayout* buttons = nullptr;
+    QWidget* bottom = ButtonPanel(QStringLiteral("PanelGelaendeButtons"), this, &buttons);
+    buttons->addWidget(fBtShowBigOrtQRCode);
+    buttons->addStretch();
+    buttons->addWidget(fBtOrtSpeichern);
+
+    PageLayout()->addWidget(fToolBarGelaende);
+    PageLayout()->addWidget(title);
+    PageLayout()->addWidget(fields);
+    PageLayout()->addStretch();
+    PageLayout()->addWidget(bottom);
+
+    connect(fBtAddGelaende, &QToolButton::clicked, this, &TOrtPage::btAddGelaendeClick);
+    connect(fBtPriorGelaende, &QToolButton::clicked, this, [this] { ShowSelectGelaende(fBtPriorGelaende); });
+    connect(fBtNextGelaende, &QToolButton::clicked, this, [this] { ShowSelectGelaende(fBtNextGelaende); });
+    connect(fBtDeleteGelaende, &QToolButton::clicked, this, &TOrtPage::btDeleteGelaendeTap);
+    connect(fBtOrtSpeichern, &QPushButton::clicked, this, &TOrtPage::btOrtSpeichernTap);
+    connect(fBtGelaendeFTP, &QPushButton::clicked, this, &TOrtPage::btGelaendeFTPClick);
+}
+
+int TOrtPage::OrtId() const {
+    return fOrtObj ? fOrtObj->ID() : -1;
+}
+
+void TOrtPage::EditGelaende(bool IsNew) {
+    fOrtObj = nullptr;
+    fBtDeleteGelaende->hide();
+    for (QLineEdit* edit : {fEdOrtsbezeichnung, fEdOrtStrasse, fEdOrtPlz, fEdOrtOrt, fEdLatitude, fEdLongitude})
+        edit->clear();
+    if (!IsNew) {
+        if (TOrt* ort = Main().GetSelectedOrt()) {
+            fOrtObj = ort;
+            fEdOrtsbezeichnung->setText(ort->OrtsName());
+            fEdOrtStrasse->setText(ort->Strasse);
+            fEdOrtPlz->setText(ort->Plz);
+            fEdOrtOrt->setText(ort->Ort);
+            if (ort->HasValidCoord()) {
+                fEdLatitude->setText(CoordToStr(ort->Latitude));
+                fEdLongitude->setText(CoordToStr(ort->Longitude));
+            }
+            fBtDeleteGelaende->setVisible(Vantrelo()->CanDeleteGelaende(ort->ID()));
+        }
+    }
+    LockVereinsgelaende(IsNew);
+    Main().ShowPage(this);
+}
+
+void TOrtPage::LockVereinsgelaende(bool IsNew) {
+    const bool verein = fOrtObj && !IsNew && Vantrelo()->HatGelaendeFTPDaten(fOrtObj->ID());
+    for (QLineEdit* edit : {fEdOrtsbezeichnung, fEdOrtStrasse, fEdOrtPlz, fEdOrtOrt}) edit->setEnabled(!verein);
+    fLbTxtFlueggelaende->setText(
+        TranslateText(verein ? QStringLiteral("Vereinsgelände") : QStringLiteral("Fluggelände")));
+    fBtGelaendeFTP->setText(
+        TranslateText(verein ? QStringLiteral("FTP Zugangsdaten") : QStringLiteral("Speichern + FTP öffnen")));
+    fEdLatitude->setEnabled(true);
+    fEdLongitude->setEnabled(true);
+    fBtOrtSpeichern->setVisible(true);
+}
+
+void TOrtPage::ShowSelectGelaende(QObject* Sender) {
+    if (Sender == fBtPriorGelaende)
+        Main().StepAuswahl(sa_Ort, -1);
+    else if (Sender == fBtNextGelaende)
+        Main().StepAuswahl(sa_Ort, 1);
+    EditGelaende(false);
+}
+
+void TOrtPage::btAddGelaendeClick() {
+    EditGelaende(true);
+}
+
+bool TOrtPage::CheckBezeichnung() {
+    const QString name = fEdOrtsbezeichnung->text();
+    if (IsBlank(name)) {
+        Prompter()->message(TranslateText(QStringLiteral("Bezeichnung darf nicht leer sein!")));
+        return false;
+    }
+    if (OrtNameVergeben(*Vantrelo(), name, fOrtObj)) {
+        Prompter()->message(TranslateText(QStringLiteral("Gelände bereits vorhanden!")));
+        return false;
+    }
+    return true;
+}
+
+bool TOrtPage::SaveOrtFromPage() {
+    if (!CheckBezeichnung())
+        return false;
+    const bool existed = fOrtObj != nullptr;
+    TOrt values = existed ? *fOrtObj : TOrt();
+    values.setOrtsName(TrimBlanksAndControls(fEdOrtsbezeichnung->text()));
+    values.Strasse = fEdOrtStrasse->text();
+    values.Plz = fEdOrtPlz->text();
+    values.Ort = fEdOrtOrt->text();
+    values.Latitude = StrToCoord(fEdLatitude->text());
+    values.Longitude = StrToCoord(fEdLongitude->text());
+    TOrt* ort = existed ? fOrtObj : new TOrt(values);
+    const TOrt before = *ort;
+    *ort = values;
+    if (!Vantrelo()->SaveOrt(ort)) {
+        if (existed)
+            *ort = before;
+        return false;
+    }
+    fOrtObj = ort;
+    Main().FillComboOrte(ort->ID());
+    return true;
+}
+
+// The notice comes only for a site that was stored.
+bool TOrtPage::btOrtSpeichernTap() {
+    const bool existed = fOrtObj != nullptr;
+    if (!SaveOrtFromPage())
+        return false;
+    if (!Main().IsErstEinrichtungOpen()) {
+        fBtDeleteGelaende->setVisible(Vantrelo()->CanDeleteGelaende(fOrtObj->ID()));
+        ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
+                                               : QStringLiteral("Neues Gelände gespeichert")) +
+                         QLatin1Char('!'));
+    }
+    return true;
+}
+
+// The account page opens only for a site that is stored.
+void TOrtPage::btGelaendeFTPClick() {
+    if (!fBtOrtSpeichern->isHidden() && !SaveOrtFromPage())
+        return;
+    if (fOrtObj)
+        Main().EditFtpZugangsdaten(fOrtObj->ID(), false);
+}
+
+// Logbook lines of the site keep their own copy of its address; its own
+// server account goes with it.
+void TOrtPage::btDeleteGelaendeTap() {
+    fBtDeleteGelaende->hide();
+    if (!fOrtObj)
+        return;
+    const int id = fOrtObj->ID();
+    const QString question = TranslateText(QStringLiteral("Das Gelände vom Gerät löschen?")) + QStringLiteral(" \"") +
+                             fOrtObj->Adresse() + QLatin1Char('"');
+    if (Prompter()->question(question, false) && Vantrelo()->DeleteDataset(id, sa_Ort)) {
+        fOrtObj = nullptr;
+        Main().FillComboOrte(-1);
+    }
+    ShowSelectGelaende(nullptr);
+}

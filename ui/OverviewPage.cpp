@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGestureEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,8 +24,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "EingabeModeTabs.h"
 #include "Expander.h"
 #include "FilterPicker.h"
+#include "KeyboardHandler.h"
 #include "OverviewItemDelegate.h"
 #include "OverviewListModel.h"
 #include "Prompter.h"
@@ -142,6 +145,9 @@ void TOverviewPage::CreateAuswahlStrip() {
     fCbModell->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(fCbModell, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { fModellPopUp->popup(fCbModell->mapToGlobal(pos)); });
+    // A long tap on the model picker opens the choice of several models.
+    fCbModell->grabGesture(Qt::TapAndHoldGesture);
+    fCbModell->installEventFilter(this);
     fAuswahlFilterArt = new TFilterPicker(content);
 
     grid->addWidget(namedLabel(QStringLiteral("lbGelaende"), QStringLiteral("Gelände:"), content), 0, 0);
@@ -225,8 +231,7 @@ void TOverviewPage::CreatePeriodStrip() {
 // The tabs hold their controls; what the check-in, check-out and timer
 // buttons do is wired where that work lives.
 void TOverviewPage::CreateEingabeMode() {
-    fTabControlEingabeMode = new QTabWidget(this);
-    fTabControlEingabeMode->setObjectName(QStringLiteral("tabControlEingabeMode"));
+    fTabControlEingabeMode = new TEingabeModeTabs(this);
     fTabControlEingabeMode->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     fTabModeModell = new QWidget;
@@ -281,6 +286,16 @@ void TOverviewPage::ConnectControls() {
     connect(fCbPilot, &QComboBox::currentIndexChanged, this, &TOverviewPage::cbPilotChange);
     connect(fCbModell, &QComboBox::currentIndexChanged, this, &TOverviewPage::cbModellChange);
     connect(fMnuEintragEditieren, &QAction::triggered, this, [this] { Main().mnuEintragEditierenClick(); });
+    connect(fMnuNotizErfassen, &QAction::triggered, this, [this] {
+        if (fLvVantrelo->currentIndex().isValid())
+            NewEditNotiz(fLvVantrelo->currentIndex().row());
+    });
+    connect(fMnuMultiModellauswahl, &QAction::triggered, this, &TOverviewPage::ShowMultiModellauswahl);
+    connect(fBtAnmelden, &QPushButton::clicked, this, [this] { Main().NewEditEintrag(-1, false); });
+    connect(fImgFlugleiterStart, &QToolButton::clicked, this, [this] { Main().NewEditEintrag(-1, true); });
+    connect(fBtPilotAbmelden, &QPushButton::clicked, this, &TOverviewPage::btPilotAbmeldenClick);
+    connect(fImgFlugleiterEnde, &QToolButton::clicked, this, &TOverviewPage::imgFlugleiterEndeClick);
+    connect(fTabControlEingabeMode, &QTabWidget::currentChanged, this, &TOverviewPage::tabControlEingabeModeChange);
 }
 
 void TOverviewPage::PageEntered() {
@@ -389,15 +404,38 @@ int TOverviewPage::SelectedEintragId() const {
 // --- the selection strip ---
 
 void TOverviewPage::FillAuswahlCombos() {
-    TVantrelo* vantrelo = Vantrelo();
-    if (!vantrelo)
+    FillComboOrte(-1);
+    FillComboPilot(-1);
+    FillComboModell(-1);
+}
+
+void TOverviewPage::FillComboOrte(int aIndexId) {
+    if (!Vantrelo())
         return;
     TComboPicker orte(fCbGelaende);
-    vantrelo->FillComboOrte(orte, -1, false);
+    Vantrelo()->FillComboOrte(orte, aIndexId, false);
+}
+
+void TOverviewPage::FillComboPilot(int aIndexId) {
+    if (!Vantrelo())
+        return;
     TComboPicker piloten(fCbPilot);
-    vantrelo->FillComboPilot(piloten, -1);
+    Vantrelo()->FillComboPilot(piloten, aIndexId);
+}
+
+void TOverviewPage::FillComboModell(int aIndexId) {
+    if (!Vantrelo())
+        return;
     TComboPicker modelle(fCbModell);
-    vantrelo->FillComboModell(modelle, -1);
+    Vantrelo()->FillComboModell(modelle, aIndexId);
+}
+
+void TOverviewPage::StepAuswahl(TStammArt art, int step) {
+    QComboBox* combo = art == sa_Ort ? fCbGelaende : art == sa_Pilot ? fCbPilot : fCbModell;
+    const int index = combo->currentIndex();
+    if (index < 0 || index + step < 0 || index + step >= combo->count())
+        return;
+    combo->setCurrentIndex(index + step);
 }
 
 int TOverviewPage::GetSelectedOrtId() const {
@@ -503,6 +541,7 @@ void TOverviewPage::cbPilotChange() {
 void TOverviewPage::cbModellChange() {
     if (Main().IsInit() && fCbModell->currentIndex() >= 0)
         Vantrelo()->setAuswahlModell(TComboPicker::SelectedTag(fCbModell));
+    Main().ShowModellDetails();
 }
 
 // --- timed entries ---
@@ -517,12 +556,143 @@ void TOverviewPage::ShowTimerStart() {
 }
 
 void TOverviewPage::SetTimerButtons(TTimerButton Button) {
-    const bool running = Button == TTimerButton::btTimeStop;
-    fTabModeModell->setEnabled(!running);
-    fTabModeFlugleiter->setEnabled(!running);
+    if (Button == TTimerButton::btTimeStop)
+        fTabModeTimer->SetEntryRunning(true);
+    const bool running = fTabModeTimer->IsEntryRunning();
+    fTabControlEingabeMode->setTabEnabled(fTabControlEingabeMode->indexOf(fTabModeModell), !running);
+    fTabControlEingabeMode->setTabEnabled(fTabControlEingabeMode->indexOf(fTabModeFlugleiter), !running);
     fTabModeTimer->SetButtons(running, ShowsToday());
     fDeVonDatum->setEnabled(!running);
     fDeBisDatum->setEnabled(fDeVonDatum->isEnabled());
+}
+
+// The tab control itself takes the height of the tab shown (TEingabeModeTabs).
+void TOverviewPage::tabControlEingabeModeChange() {
+    if (!fTabModeTimer->IsTimerRunning() || fTabControlEingabeMode->currentWidget() == fTabModeTimer)
+        return;
+    fTabControlEingabeMode->setCurrentWidget(fTabModeTimer);
+    ShowMessageToast(TranslateText(QStringLiteral("Timer ist noch aktiv!")));
+}
+
+// --- check-in of several models, check-out, notes ---
+
+void TOverviewPage::btPilotAbmeldenClick() {
+    if (const TPilot* pilot = GetSelectedPilot())
+        EintraegeAbmelden(pilot->SteuererID(), false, pilot->GetBezeichnung());
+}
+
+void TOverviewPage::imgFlugleiterEndeClick() {
+    if (const TPilot* pilot = GetSelectedPilot())
+        EintraegeAbmelden(pilot->SteuererID(), true, pilot->GetBezeichnung());
+}
+
+// Only rows of the list as it stands (its period and filters) are ended;
+// a line of another day stays open unless the period lists it.
+void TOverviewPage::EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QString pilotName) {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo)
+        return;
+    fTabModeTimer->Timer1()->stop();
+    Main().DeleteLastStartFile();
+    if (pilotName.isEmpty())
+        if (const TPilot* pilot = vantrelo->GetPilotById(aSteuererID))
+            pilotName = pilot->GetBezeichnung();
+    const QString question =
+        TranslateText(ModeFlugleiter ? QStringLiteral("Soll die Flugleitertätigkeit des Piloten beendet werden?")
+                                     : QStringLiteral("Sollen alle Modelleinträge des Piloten abgemeldet werden?")) +
+        QStringLiteral("\" %1\"").arg(pilotName);
+    if (!Prompter()->question(question, true))
+        return;
+    QList<int> ids;
+    for (int i = 0; i < fModel->rowCount(); ++i) {
+        const TOverviewRow& row = fModel->Row(i);
+        if (!row.isHeader && row.steuererId == aSteuererID && row.istFlugleiter == ModeFlugleiter)
+            ids << row.id;
+    }
+    int count = 0;
+    for (const int id : std::as_const(ids)) {
+        TVantreloEintragPtr eintrag = vantrelo->GetEintrag(id);
+        if (!eintrag || !eintrag->IstOffen())
+            continue;
+        const TDateTime before = eintrag->Ende;
+        eintrag->SetEnde();
+        if (vantrelo->SaveEintrag(*eintrag, false))
+            ++count;
+        else
+            eintrag->Ende = before;
+    }
+    fTabModeTimer->SetEntryRunning(false);
+    SetTimerButtons(TTimerButton::btTimeStart);
+    RefreshListDataset();
+    if (fModel->rowCount() > 0)
+        fLvVantrelo->scrollToTop();
+    ShowMessageToast(QStringLiteral("%1 ").arg(count) +
+                     TranslateText(QStringLiteral("Einträge wurden als beendet eingetragen.")));
+    if (count > 0 && Main().AutoFtpUploadApplies(-1))
+        Main().FtpUploadTap();
+}
+
+void TOverviewPage::ShowMultiModellauswahl() {
+    TSubAuswahlManager* manager = Main().AuswahlManager();
+    if (!manager)
+        return;
+    fCbModell->hidePopup();
+    const QWidget* strip = Main().AuswahlExpander();
+    const int y = strip->mapTo(&Main(), QPoint(0, strip->height())).y();
+    manager->SetSender(fCbModell, y, TranslateText(QStringLiteral("Multi-Modellauswahl")));
+}
+
+// Every chosen model that still exists gets its own entry, stored at once;
+// without a pilot or a site the one warning is enough.
+void TOverviewPage::CreateMultiModellEintraege(const QList<int>& ModellIdArr) {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo)
+        return;
+    TVantreloEintragPtr last;
+    for (const int id : ModellIdArr) {
+        const TFlugmodell* modell = vantrelo->ListFlugmodelle().GetById(id);
+        if (!modell)
+            continue;
+        TVantreloEintragPtr eintrag = Main().CreateNewEintrag(false);
+        if (!eintrag)
+            break;
+        eintrag->setModellbezeichnung(modell->ModellBezeichnung());
+        eintrag->ModellID = modell->ID();
+        eintrag->ModellTypCodes = modell->ModellTypCodes;
+        eintrag->MotorTypCodes = modell->MotorTypCodes;
+        eintrag->GewichtsCodes = TGewichtsCodes{modell->GewichtsKlasse};
+        eintrag->FrequenzCodes = TFrequenzCodes{modell->Frequenz};
+        eintrag->Kanal = modell->Kanal;
+        eintrag->Notizen =
+            modell->Registriernummer.isEmpty()
+                ? QString()
+                : TranslateText(QStringLiteral("Modell-Registrier-Nr.:")) + QLatin1Char(' ') + modell->Registriernummer;
+        if (vantrelo->SaveEintrag(*eintrag, false)) {
+            vantrelo->AddEintrag(eintrag);
+            last = eintrag;
+        }
+    }
+    if (last)
+        Main().SetCurrentEintrag(last);
+    RefreshListDataset();
+}
+
+void TOverviewPage::NewEditNotiz(int index) {
+    TVantrelo* vantrelo = Vantrelo();
+    const int id = GetListItemId(index);
+    TVantreloEintragPtr eintrag = vantrelo && id >= 0 ? vantrelo->GetEintrag(id) : nullptr;
+    if (!eintrag)
+        return;
+    Main().SetCurrentEintrag(eintrag);
+    QString text = eintrag->Notizen;
+    if (Prompter()->inputText(QStringLiteral("Notiz eingeben"), QStringLiteral("Text:"), text)) {
+        const QString before = eintrag->Notizen;
+        eintrag->Notizen = text;
+        if (!vantrelo->SaveEintrag(*eintrag, false))
+            eintrag->Notizen = before;
+    }
+    if (Main().KeyboardHandler())
+        Main().KeyboardHandler()->DoRestorePosition();
 }
 
 // --- the list's gestures ---
@@ -571,7 +741,22 @@ void TOverviewPage::resizeEvent(QResizeEvent* event) {
 bool TOverviewPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fLvVantrelo->viewport() && ListMouseEvent(event))
         return true;
+    if (watched == fCbModell && ModellComboEvent(event))
+        return true;
     return TPage::eventFilter(watched, event);
+}
+
+bool TOverviewPage::ModellComboEvent(QEvent* event) {
+    if (event->type() != QEvent::Gesture)
+        return false;
+    auto* gestures = static_cast<QGestureEvent*>(event);
+    QGesture* hold = gestures->gesture(Qt::TapAndHoldGesture);
+    if (!hold)
+        return false;
+    gestures->accept(hold);
+    if (hold->state() == Qt::GestureFinished)
+        ShowMultiModellauswahl();
+    return true;
 }
 
 void TOverviewPage::LongTapFired() {

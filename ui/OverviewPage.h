@@ -11,7 +11,9 @@
 #include <QPoint>
 
 #include "DateTimeLib.h"
+#include "FilterRec.h"
 #include "Page.h"
+#include "VantreloConst.h"
 
 class QAction;
 class QComboBox;
@@ -39,15 +41,6 @@ enum class TTimerButton;
 class TOverviewPage : public TPage {
     Q_OBJECT
 public:
-    // The overview's list filter; cleared at creation and never stored.
-    struct TFilterRec {
-        bool Ort = false;
-        bool Pilot = false;
-        bool AktivePiloten = false;
-        void Init() { Ort = Pilot = AktivePiloten = false; }
-        bool hasFilter() const { return Ort || Pilot || AktivePiloten; }
-    };
-
     explicit TOverviewPage(TVantreloMainDlg& main);
 
     void PageEntered() override;
@@ -99,6 +92,7 @@ public:
     int ListItemIndexAt(const QPoint& pos) const;
     // The entry id of the selected line; -1 for none.
     int SelectedEintragId() const;
+    // The list filter; cleared at creation and never stored.
     const TFilterRec& Filter() const { return fFilter; }
     // With a database: both period edits to today and today's entries listed.
     void ShowToday();
@@ -106,6 +100,13 @@ public:
     // The selection strip.
     // Site, pilot and model pickers refilled, each on the last used item.
     void FillAuswahlCombos();
+    // One picker refilled on the object with that id (below 0: the last used one).
+    void FillComboOrte(int aIndexId);
+    void FillComboPilot(int aIndexId);
+    void FillComboModell(int aIndexId);
+    // The selection of that kind's picker one item up (step -1) or down
+    // (1), not beyond the first or last item.
+    void StepAuswahl(TStammArt art, int step);
     // The objects selected in the strip; none when nothing is.
     TOrt* GetSelectedOrt() const;
     int GetSelectedOrtId() const;
@@ -119,9 +120,26 @@ public:
     void SetTimerTabVisible(bool visible);
     // The timer tab shown; its entry shown as running and the tick started.
     void ShowTimerStart();
-    // Idle (btTimeStart) or running (btTimeStop) state of the timer buttons,
-    // the other input modes and the period edits.
+    // The one place that sets the timer buttons, the other input modes and
+    // the period edits. btTimeStop: a timed entry runs from now on.
+    // btTimeStart: the idle state, unless a timed entry runs, whose running
+    // state is then applied again (a period change never ends it).
     void SetTimerButtons(TTimerButton Button);
+    // Another input-mode tab was chosen; while the tick runs the timer tab
+    // comes back with "Timer ist noch aktiv!".
+    void tabControlEingabeModeChange();
+
+    // Check-out: the open entries of the pilot among the rows listed, its
+    // model entries or its flight-director entries, ended now after the
+    // question; the count is reported. The running tick stops and the
+    // recovery file goes first.
+    void EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QString pilotName);
+    // The model pick list of cbModell for a check-in of several models.
+    void ShowMultiModellauswahl();
+    // One entry per chosen model, each stored at once.
+    void CreateMultiModellEintraege(const QList<int>& ModellIdArr);
+    // The notes of the line at index in a short dialog.
+    void NewEditNotiz(int index);
 
     // Handlers of the page's controls.
     void btHeuteClick();
@@ -132,6 +150,8 @@ public:
     void cbPilotChange();
     void cbModellChange();
     void lvVantreloMouseDown(const QPoint& pos);
+    void btPilotAbmeldenClick();
+    void imgFlugleiterEndeClick();
 
     // Pull-to-refresh: the indicator runs from a completed pull until the
     // work it started ends (StopPullRefresh).
@@ -160,6 +180,7 @@ private:
     void CreateEingabeMode();
     void ConnectControls();
     bool ListMouseEvent(QEvent* event);
+    bool ModellComboEvent(QEvent* event);
     void LongTapFired();
     void PlaceRefreshIndicator();
     // The list refreshed for the period of the two date edits.

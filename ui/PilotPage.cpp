@@ -1,24 +1,251 @@
 #include "PilotPage.h"
 
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
+#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
 
-TPilotPage::TPilotPage(TVantreloMainDlg& main)
-    : TPage(QStringLiteral("tabPilot"), main),
-      fMemoPilotenNotes2(new QPlainTextEdit(this)),
-      fImageUnterschrift(new QLabel(this)) {
+#include "ImageView.h"
+#include "PageControls.h"
+#include "Prompter.h"
+#include "SprachenLib.h"
+#include "StammdatenNames.h"
+#include "Unterschrift.h"
+#include "VantreloMain.h"
+#include "VantreloObjects.h"
+
+TPilotPage::TPilotPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabPilot"), main) {
+    CreateControls();
+}
+
+void TPilotPage::CreateControls() {
+    fToolBarPilot = new QWidget(this);
+    fToolBarPilot->setObjectName(QStringLiteral("ToolBarPilot"));
+    auto* tools = new QHBoxLayout(fToolBarPilot);
+    tools->setContentsMargins(0, 0, 0, 0);
+    fBtAddPilot = ToolBarButton(QStringLiteral("btAddPilot"), QStyle::SP_FileDialogNewFolder,
+                                QStringLiteral("Pilot neu anlegen"), fToolBarPilot);
+    fBtPriorPilot = ToolBarButton(QStringLiteral("btPriorPilot"), QStyle::SP_ArrowLeft, QString(), fToolBarPilot);
+    fBtNextPilot = ToolBarButton(QStringLiteral("btNextPilot"), QStyle::SP_ArrowRight, QString(), fToolBarPilot);
+    fBtDeletePilot =
+        ToolBarButton(QStringLiteral("btDeletePilot"), QStyle::SP_TrashIcon, QStringLiteral("Löschen"), fToolBarPilot);
+    tools->addWidget(fBtAddPilot);
+    tools->addStretch();
+    tools->addWidget(fBtPriorPilot);
+    tools->addWidget(fBtNextPilot);
+    tools->addStretch();
+    tools->addWidget(fBtDeletePilot);
+
+    fRectanglePilot =
+        TitleBar(QStringLiteral("RectanglePilot"), QStringLiteral("lbTxtPilot"), QStringLiteral("Pilot"), this);
+
+    fVertScrollBoxPilot = new QScrollArea(this);
+    fVertScrollBoxPilot->setObjectName(QStringLiteral("VertScrollBoxPilot"));
+    fVertScrollBoxPilot->setWidgetResizable(true);
+    fVertScrollBoxPilot->setFrameShape(QFrame::NoFrame);
+    auto* fields = new QWidget;
+    fields->setObjectName(QStringLiteral("LayoutPilotFelder"));
+    auto* grid = new QGridLayout(fields);
+    grid->setContentsMargins(0, 0, 0, 0);
+    fEdPilotNachname = NamedEdit(QStringLiteral("edPilotNachname"), fields);
+    fEdPilotVorname = NamedEdit(QStringLiteral("edPilotVorname"), fields);
+    fImageUnterschrift = new TImageView(QStringLiteral("ImageUnterschrift"), fields);
+    fImageUnterschrift->setFixedHeight(100);
+    fCbHatSchulungsnachweis = new QCheckBox(QStringLiteral("Schulungsnachweis vorhanden"), fields);
+    fCbHatSchulungsnachweis->setObjectName(QStringLiteral("cbHatSchulungsnachweis"));
+    fBtDeletePilotUnterschrift =
+        NamedButton(QStringLiteral("btDeletePilotUnterschrift"), QStringLiteral("Unterschrift löschen"), fields);
+    fMemoPilotenNotes2 = new QPlainTextEdit(fields);
     fMemoPilotenNotes2->setObjectName(QStringLiteral("MemoPilotenNotes2"));
     fMemoPilotenNotes2->setReadOnly(true);
-    fImageUnterschrift->setObjectName(QStringLiteral("ImageUnterschrift"));
-    fImageUnterschrift->setMinimumHeight(100);
-    PageLayout()->addWidget(fMemoPilotenNotes2);
-    PageLayout()->addWidget(fImageUnterschrift);
+    fMemoPilotenNotes2->setMinimumHeight(120);
+
+    grid->addWidget(NamedLabel(QStringLiteral("lbPilotNachname"), QStringLiteral("Nachname:"), fields), 0, 0);
+    grid->addWidget(fEdPilotNachname, 0, 1, 1, 2);
+    grid->addWidget(NamedLabel(QStringLiteral("lbPilotVorname"), QStringLiteral("Vorname:"), fields), 1, 0);
+    grid->addWidget(fEdPilotVorname, 1, 1, 1, 2);
+    grid->addWidget(NamedLabel(QStringLiteral("lbPilotUnterschrift"), QStringLiteral("Unterschrift:"), fields), 2, 0);
+    grid->addWidget(NamedLabel(QStringLiteral("lbPilotUnterschriftOptional"), QStringLiteral("(optional)"), fields), 2,
+                    1);
+    grid->addWidget(fImageUnterschrift, 3, 0, 1, 3);
+    grid->addWidget(fCbHatSchulungsnachweis, 4, 0, 1, 2);
+    grid->addWidget(fBtDeletePilotUnterschrift, 4, 2);
+    grid->addWidget(fMemoPilotenNotes2, 5, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    fVertScrollBoxPilot->setWidget(fields);
+
+    fBtPilotSpeichern = NamedButton(QStringLiteral("btPilotSpeichern"), QStringLiteral("Speichern"), this);
+    fBtUnterschrift = NamedButton(QStringLiteral("btUnterschrift"), QStringLiteral("Unterschrift >"), this);
+    fBtUnterschrift->setStyleSheet(QStringLiteral("#btUnterschrift { background-color: #FFEE88; }"));
+    QHBoxLayout* buttons = nullptr;
+    QWidget* bottom = ButtonPanel(QStringLiteral("PanelPilotButtons"), this, &buttons);
+    buttons->addWidget(fBtUnterschrift);
+    buttons->addStretch();
+    buttons->addWidget(fBtPilotSpeichern);
+
+    PageLayout()->addWidget(fToolBarPilot);
+    PageLayout()->addWidget(fRectanglePilot);
+    PageLayout()->addWidget(fVertScrollBoxPilot, 1);
+    PageLayout()->addWidget(bottom);
+    fLent = TLentControls({fRectanglePilot, fVertScrollBoxPilot});
+
+    connect(fBtAddPilot, &QToolButton::clicked, this, &TPilotPage::btAddPilotClick);
+    connect(fBtPriorPilot, &QToolButton::clicked, this, [this] { ShowSelectPilot(fBtPriorPilot); });
+    connect(fBtNextPilot, &QToolButton::clicked, this, [this] { ShowSelectPilot(fBtNextPilot); });
+    connect(fBtDeletePilot, &QToolButton::clicked, this, &TPilotPage::btDeletePilotTap);
+    connect(fBtPilotSpeichern, &QPushButton::clicked, this, &TPilotPage::btPilotSpeichernClick);
+    connect(fBtUnterschrift, &QPushButton::clicked, this, &TPilotPage::btUnterschriftTap);
+    connect(fBtDeletePilotUnterschrift, &QPushButton::clicked, this, &TPilotPage::btDeletePilotUnterschriftClick);
 }
 
 void TPilotPage::ClearSignatureImage() {
-    QPixmap blank(qMax(1, fImageUnterschrift->width()), qMax(1, fImageUnterschrift->height()));
-    blank.fill(Qt::white);
-    fImageUnterschrift->setPixmap(blank);
+    fImageUnterschrift->Clear();
+}
+
+// A signature drawn for one pilot never reaches another: the pad goes with
+// the pilot it was opened for.
+void TPilotPage::FillPage(bool IsNew) {
+    Main().FreeUnterschrift();
+    fPilotObj = nullptr;
+    fUnterschriftGeloescht = false;
+    ClearSignatureImage();
+    fBtDeletePilot->hide();
+    fEdPilotNachname->clear();
+    fEdPilotVorname->clear();
+    fCbHatSchulungsnachweis->setChecked(false);
+    if (IsNew)
+        return;
+    if (TPilot* pilot = Main().GetSelectedPilot()) {
+        fPilotObj = pilot;
+        fEdPilotNachname->setText(pilot->Name);
+        fEdPilotVorname->setText(pilot->VorName);
+        fCbHatSchulungsnachweis->setChecked(pilot->hatSchulungsnachweis);
+        ShowPilotSignature();
+        fBtDeletePilot->setVisible(Vantrelo()->CanDeletePilot(pilot->SteuererID()));
+    }
+}
+
+void TPilotPage::EditPilot(bool IsNew) {
+    FillPage(IsNew);
+    Main().ShowPage(this);
+}
+
+void TPilotPage::ShowSelectPilot(QObject* Sender) {
+    if (Sender == fBtPriorPilot)
+        Main().StepAuswahl(sa_Pilot, -1);
+    else if (Sender == fBtNextPilot)
+        Main().StepAuswahl(sa_Pilot, 1);
+    EditPilot(false);
+}
+
+void TPilotPage::btAddPilotClick() {
+    EditPilot(true);
+}
+
+bool TPilotPage::CheckPilotAngabenOK() const {
+    return !IsBlank(fEdPilotNachname->text()) && !IsBlank(fEdPilotVorname->text());
+}
+
+void TPilotPage::ShowPilotSignature() {
+    if (fPilotObj && fPilotObj->Unterschrift && !fUnterschriftGeloescht)
+        fImageUnterschrift->LoadPng(*fPilotObj->Unterschrift);
+    else
+        ClearSignatureImage();
+}
+
+// A pad left empty changes nothing: the pilot keeps the signature it has.
+void TPilotPage::ShowPadSignature() {
+    const TUnterschrift* pad = Main().Unterschrift();
+    if (pad && !pad->IsEmpty())
+        fImageUnterschrift->SetImage(pad->Bitmap());
+    else
+        ShowPilotSignature();
+}
+
+// The notice comes only for a pilot that was stored; a refused or failed
+// save leaves the page and the pad as they are and the listed pilot unchanged.
+bool TPilotPage::btPilotSpeichernClick() {
+    if (!CheckPilotAngabenOK()) {
+        Prompter()->message(TranslateText(QStringLiteral("Vor- und Nachname sind Pflichtangaben!")));
+        return false;
+    }
+    TVantrelo* vantrelo = Vantrelo();
+    const bool existed = fPilotObj != nullptr;
+    TPilot values = existed ? *fPilotObj : TPilot();
+    values.hatSchulungsnachweis = fCbHatSchulungsnachweis->isChecked();
+    values.Name = TrimBlanksAndControls(fEdPilotNachname->text());
+    values.VorName = TrimBlanksAndControls(fEdPilotVorname->text());
+    if (PilotNameVergeben(*vantrelo, values.GetBezeichnung(), fPilotObj)) {
+        Prompter()->message(TranslateText(QStringLiteral("Pilot bereits vorhanden!")));
+        return false;
+    }
+    const TUnterschrift* pad = Main().Unterschrift();
+    if (pad && !pad->IsEmpty())
+        values.Unterschrift = pad->AsStream();
+    else if (fUnterschriftGeloescht)
+        values.Unterschrift.reset();
+
+    TPilot* pilot = existed ? fPilotObj : new TPilot(values);
+    const TPilot before = *pilot;
+    *pilot = values;
+    if (!vantrelo->SavePilot(pilot)) {
+        if (existed)
+            *pilot = before;
+        return false;
+    }
+    fPilotObj = pilot;
+    fUnterschriftGeloescht = false;
+    Main().FillComboPilot(pilot->SteuererID());
+    Main().FreeUnterschrift();
+    ShowPilotSignature();
+    if (!Main().IsErstEinrichtungOpen()) {
+        fBtDeletePilot->setVisible(vantrelo->CanDeletePilot(pilot->SteuererID()));
+        ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
+                                               : QStringLiteral("Neuer Pilot gespeichert")) +
+                         QLatin1Char('!'));
+    }
+    return true;
+}
+
+void TPilotPage::btDeletePilotTap() {
+    fBtDeletePilot->hide();
+    if (!fPilotObj)
+        return;
+    const int id = fPilotObj->SteuererID();
+    const QString question = TranslateText(QStringLiteral("Diesen Pilot vom Gerät löschen?")) + QStringLiteral(" \"") +
+                             fPilotObj->GetBezeichnung() + QLatin1Char('"');
+    if (Prompter()->question(question, false) && Vantrelo()->DeleteDataset(id, sa_Pilot)) {
+        fPilotObj = nullptr;
+        Main().FillComboPilot(-1);
+    }
+    ShowSelectPilot(nullptr);
+}
+
+// Takes effect with the next save, like every other change on the page.
+void TPilotPage::btDeletePilotUnterschriftClick() {
+    if (!Prompter()->question(QStringLiteral("Unterschrift wirklich löschen?"), true))
+        return;
+    fUnterschriftGeloescht = true;
+    Main().FreeUnterschrift();
+    ClearSignatureImage();
+}
+
+void TPilotPage::btUnterschriftTap() {
+    Main().ShowUnterschriftPage();
+}
+
+void TPilotPage::LendContent(QWidget* host) {
+    fLent.Lend(host);
+    fToolBarPilot->hide();
+}
+
+void TPilotPage::ReturnContent() {
+    fLent.GiveBack();
+    fToolBarPilot->show();
 }

@@ -8,7 +8,9 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
+#include "FileWriting.h"
 #include "SprachenLib.h"
 #include "TextCodec.h"
 #include "VantreloMain.h"
@@ -74,6 +76,9 @@ TTimerTab::TTimerTab(TVantreloMainDlg& main, QWidget* parent) : QWidget(parent),
     fTimer1->setObjectName(QStringLiteral("Timer1"));
     fTimer1->setInterval(kTimerInterval);
     connect(fTimer1, &QTimer::timeout, this, &TTimerTab::Timer1Timer);
+    connect(fBtTimeStart, &QPushButton::clicked, this, &TTimerTab::btTimeStartClick);
+    connect(fBtTimeStop, &QPushButton::clicked, this, &TTimerTab::btTimeStopClick);
+    connect(fCbTimerFlugleiter, &QCheckBox::toggled, this, [this] { fMain.ShowModellDetails(); });
 }
 
 bool TTimerTab::IsTimerRunning() const {
@@ -91,24 +96,92 @@ void TTimerTab::ShowTimerStart() {
     fTimer1->start();
 }
 
+// A running entry can always be stopped, also while the overview shows
+// another day: Stop ends the entry that was started, whatever is listed.
 void TTimerTab::SetButtons(bool running, bool overviewShowsToday) {
     fBtTimeStart->setChecked(running);
     fBtTimeStart->setEnabled(!running && overviewShowsToday);
-    fBtTimeStop->setEnabled(running && overviewShowsToday);
+    fBtTimeStop->setEnabled(running);
     fCbTimerFlugleiter->setEnabled(!running);
     if (!running)
         fCbTimerFlugleiter->setChecked(false);
 }
 
 // The later minus the earlier of start and now, so a start after the
-// current time also gives a positive span; the hours wrap after 23.
-void TTimerTab::Timer1Timer() {
-    if (!fRunningEntry)
-        return;
-    const qint64 seconds = qAbs(DateTimeToQt(fRunningEntry->Start).secsTo(DateTimeToQt(Now())));
+// current time also gives a positive span; the hours wrap after 23. Both
+// are wall-clock values: their difference needs no time zone, so no local
+// time that a change to summer time skips is ever made.
+QString TTimerTab::DauerText(TDateTime jetzt) const {
+    qint64 seconds = 0;
+    if (fRunningEntry)
+        seconds = qAbs(std::llround((jetzt - fRunningEntry->Start) * 86400.0));
     const QTime span = QTime(0, 0).addSecs(int(seconds % 86400));
-    fLbRunning->setText(TranslateText(QStringLiteral("dauer:")) + QLatin1Char(' ') +
-                        span.toString(QStringLiteral("HH:mm:ss")));
+    return TranslateText(QStringLiteral("dauer:")) + QLatin1Char(' ') + span.toString(QStringLiteral("HH:mm:ss"));
+}
+
+void TTimerTab::Timer1Timer() {
+    if (fRunningEntry)
+        fLbRunning->setText(DauerText(Now()));
+}
+
+void TTimerTab::btTimeStartClick() {
+    TVantreloEintragPtr eintrag = fMain.Vantrelo() ? fMain.CreateNewEintrag(fCbTimerFlugleiter->isChecked()) : nullptr;
+    if (!eintrag) {
+        fMain.SetTimerButtons(TTimerButton::btTimeStart);
+        return;
+    }
+    StartTimedEntry(std::move(eintrag));
+}
+
+// The entry is stored before anything shows it as running; the upload,
+// which reads the rows just stored, comes last.
+bool TTimerTab::StartTimedEntry(TVantreloEintragPtr eintrag) {
+    TVantrelo* vantrelo = fMain.Vantrelo();
+    if (!vantrelo || !eintrag || !vantrelo->SaveEintrag(*eintrag, false)) {
+        fMain.SetTimerButtons(TTimerButton::btTimeStart);
+        return false;
+    }
+    vantrelo->AddEintrag(eintrag);
+    fRunningEntry = eintrag;
+    WriteLastStartFile();
+    fMain.SetTimerButtons(TTimerButton::btTimeStop);
+    fMain.RefreshListDataset();
+    fMain.ShowTimerStart();
+    if (fMain.AutoFtpUploadApplies(eintrag->OrtID))
+        fMain.FtpUploadTap();
+    return true;
+}
+
+// A stop that cannot be stored keeps the entry running (with its recovery
+// file), so Stop can be tried again and the end is not lost.
+void TTimerTab::btTimeStopClick() {
+    TVantrelo* vantrelo = fMain.Vantrelo();
+    if (!fRunningEntry || !fEntryRunning || !vantrelo)
+        return;
+    const TDateTime endeBefore = fRunningEntry->Ende;
+    const bool ticking = fTimer1->isActive();
+    fRunningEntry->SetEnde();
+    fTimer1->stop();
+    if (!vantrelo->SaveEintrag(*fRunningEntry, false)) {
+        fRunningEntry->Ende = endeBefore;
+        if (ticking)
+            fTimer1->start();
+        return;
+    }
+    fEntryRunning = false;
+    fMain.SetTimerButtons(TTimerButton::btTimeStart);
+    fLbEndTime->setText(fRunningEntry->EndeAsString(true));
+    DeleteLastStartFile();
+    fMain.UpdateScanButton();
+    fMain.RefreshListDataset();
+    if (fMain.AutoFtpUploadApplies(fRunningEntry->OrtID))
+        fMain.FtpUploadTap();
+}
+
+void TTimerTab::WriteLastStartFile() {
+    TVantrelo* vantrelo = fMain.Vantrelo();
+    if (vantrelo && fRunningEntry && !SaveWholeFile(vantrelo->JsonFileName(), fRunningEntry->AsJson().toUtf8()))
+        DeleteLastStartFile();
 }
 
 int TTimerTab::GetLaufenderEintragId() {

@@ -6,6 +6,10 @@
 // editing another entry from the list never replaces it; Stop ends this
 // one. The running entry is also written to the recovery file
 // "LastStart.txt", from which the next start of the same day resumes it.
+//
+// A timed entry runs from its start (or resumption) until Stop or a
+// check-out; the 500 ms tick only shows it and may be off meanwhile (a
+// check-out that was answered No stops the tick, not the entry).
 
 #include <QWidget>
 
@@ -35,15 +39,31 @@ public:
     // The running (or last stopped) timed entry; none before the first.
     TVantreloEintragPtr RunningEntry() const { return fRunningEntry; }
     void SetRunningEntry(TVantreloEintragPtr eintrag) { fRunningEntry = std::move(eintrag); }
+    // A timed entry runs: started or resumed, and neither stopped nor
+    // ended by a check-out.
+    bool IsEntryRunning() const { return fEntryRunning; }
+    void SetEntryRunning(bool running) { fEntryRunning = running; }
 
     // The running entry is shown as running and the tick starts.
     void ShowTimerStart();
-    // Running: Stop usable, Start and the flight-director box not. Idle:
-    // the other way round, the box unticked. Both buttons stay unusable
-    // while the overview shows another day than today.
+    // Running: Stop usable, whatever day the overview shows; Start and the
+    // flight-director box not. Idle: Start usable while the overview shows
+    // today, Stop not, the box unticked.
     void SetButtons(bool running, bool overviewShowsToday);
     // The running entry is a flight-director entry.
     bool RunsForFlightDirector() const;
+
+    // Start: a new entry of the strip's pilot, site and model, stored and
+    // written to the recovery file. Without pilot or site nothing starts.
+    void btTimeStartClick();
+    // Runs eintrag (new, id -1) as the timed entry: stored, cached, written
+    // to the recovery file and shown as running; the automatic upload
+    // follows. False, and the idle state, when it cannot be stored.
+    bool StartTimedEntry(TVantreloEintragPtr eintrag);
+    // Stop: the running entry ended now and stored.
+    void btTimeStopClick();
+    // The running time as the tick shows it: "dauer: HH:MM:SS".
+    QString DauerText(TDateTime jetzt) const;
 
     // The id of an entry of today named in "LastStart.txt"; else -1, and
     // the file is gone.
@@ -53,6 +73,8 @@ public:
 
 private:
     void Timer1Timer();
+    // Writes the running entry to the recovery file; on failure the file goes.
+    void WriteLastStartFile();
 
     TVantreloMainDlg& fMain;
     QCheckBox* fCbTimerFlugleiter = nullptr;
@@ -63,4 +85,5 @@ private:
     QPushButton* fBtTimeStop = nullptr;
     QTimer* fTimer1 = nullptr;
     TVantreloEintragPtr fRunningEntry;
+    bool fEntryRunning = false;
 };

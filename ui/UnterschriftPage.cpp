@@ -1,21 +1,93 @@
 #include "UnterschriftPage.h"
 
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include "PageControls.h"
+#include "Unterschrift.h"
+#include "VantreloMain.h"
+
+namespace {
+constexpr int kPadThickness = 14;
+}  // namespace
 
 TUnterschriftPage::TUnterschriftPage(TVantreloMainDlg& main)
     : TPage(QStringLiteral("tabUnterschrift"), main),
-      fMemPilotenNotes(new QPlainTextEdit(this)),
-      fRtUnterschrift(new QWidget(this)) {
+      fRectangleUnterschrift(TitleBar(QStringLiteral("RectangleUnterschrift"), QStringLiteral("lbTxtUnterschrift"),
+                                      QStringLiteral("Unterschrift"), this)),
+      fLayoutUnterschrift(new QWidget(this)),
+      fRtUnterschrift(new QFrame(fLayoutUnterschrift)),
+      fPanelUnterschrift(new QWidget(fRtUnterschrift)),
+      fMemPilotenNotes(new QPlainTextEdit(fLayoutUnterschrift)),
+      fBtUnterschriftZurueck(NamedButton(QStringLiteral("btUnterschriftZurueck"), QStringLiteral("zurück"), this)),
+      fLent({fRectangleUnterschrift, fLayoutUnterschrift}) {
+    fLayoutUnterschrift->setObjectName(QStringLiteral("LayoutUnterschrift"));
+    auto* box = new QVBoxLayout(fLayoutUnterschrift);
+    box->setContentsMargins(0, 0, 0, 0);
+
+    fRtUnterschrift->setObjectName(QStringLiteral("rtUnterschrift"));
+    auto* frame = static_cast<QFrame*>(fRtUnterschrift);
+    frame->setFrameShape(QFrame::Box);
+    frame->setStyleSheet(QStringLiteral("#rtUnterschrift { border: 2px solid #808080; background: white; }"));
+    auto* rtLayout = new QVBoxLayout(fRtUnterschrift);
+    rtLayout->setContentsMargins(2, 2, 2, 2);
+    fPanelUnterschrift->setObjectName(QStringLiteral("PanelUnterschrift"));
+    rtLayout->addWidget(fPanelUnterschrift);
+    auto* panelLayout = new QVBoxLayout(fPanelUnterschrift);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    fRtUnterschrift->installEventFilter(this);
+
     fMemPilotenNotes->setObjectName(QStringLiteral("memPilotenNotes"));
     fMemPilotenNotes->setReadOnly(true);
-    fRtUnterschrift->setObjectName(QStringLiteral("rtUnterschrift"));
-    fRtUnterschrift->setAutoFillBackground(true);
-    PageLayout()->addWidget(fMemPilotenNotes);
-    PageLayout()->addWidget(fRtUnterschrift);
+    fMemPilotenNotes->setMinimumHeight(120);
+    fMemPilotenNotes->setMaximumHeight(220);
+    box->addWidget(fRtUnterschrift);
+    box->addWidget(fMemPilotenNotes);
+
+    QHBoxLayout* buttons = nullptr;
+    QWidget* bottom = ButtonPanel(QStringLiteral("PanelUnterschriftButtons"), this, &buttons);
+    buttons->addWidget(fBtUnterschriftZurueck);
+
+    PageLayout()->addWidget(fRectangleUnterschrift);
+    PageLayout()->addWidget(fLayoutUnterschrift);
     PageLayout()->addStretch();
+    PageLayout()->addWidget(bottom);
+    connect(fBtUnterschriftZurueck, &QPushButton::clicked, this, &TUnterschriftPage::btUnterschriftZurueckClick);
+}
+
+TUnterschrift* TUnterschriftPage::PrepareUnterschrift() {
+    if (!fUnterschrift)
+        fUnterschrift = new TUnterschrift(fPanelUnterschrift);
+    fUnterschrift->SetThickness(kPadThickness);
+    fUnterschrift->Clear();
+    return fUnterschrift;
+}
+
+void TUnterschriftPage::FreeUnterschrift() {
+    delete fUnterschrift.data();
+}
+
+void TUnterschriftPage::ShowUnterschriftPage() {
+    PrepareUnterschrift();
+    Main().ShowPage(this);
+}
+
+void TUnterschriftPage::btUnterschriftZurueckClick() {
+    Main().UnterschriftToPilotImage();
+    Main().ShowPage(Main().PageByName(QStringLiteral("tabPilot")));
 }
 
 void TUnterschriftPage::AdjustLayout() {
     fRtUnterschrift->setFixedHeight(qMax(1, fRtUnterschrift->width() / 3));
+}
+
+// Wherever the box stands (here or lent to the wizard), it keeps 3:1.
+bool TUnterschriftPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fRtUnterschrift && event->type() == QEvent::Resize)
+        AdjustLayout();
+    return TPage::eventFilter(watched, event);
 }

@@ -1,6 +1,8 @@
 #include "VantreloMain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -28,6 +30,7 @@
 #include "FilterPicker.h"
 #include "FtpQrCodePage.h"
 #include "ImportPage.h"
+#include "JobControl.h"
 #include "KeyboardHandler.h"
 #include "LizenzInfoPage.h"
 #include "MenuList.h"
@@ -43,6 +46,7 @@
 #include "SprachenLib.h"
 #include "SubAuswahlManager.h"
 #include "TimerTab.h"
+#include "Unterschrift.h"
 #include "UnterschriftPage.h"
 #include "VantreloBatchRun.h"
 #include "VantreloCommandLine.h"
@@ -107,6 +111,12 @@ TVantreloMainDlg::~TVantreloMainDlg() {
 // --- the frame ---
 
 void TVantreloMainDlg::CreateControls() {
+    // The pages wire themselves to the jobs when they are made.
+    fJobs = new TJobControl(*this);
+    connect(fJobs, &TJobControl::Ended, this, [this] {
+        if (fCloseWhenJobEnds)
+            close();
+    });
     CreateToolBar();
 
     fVertScrollBox1 = new TVertScrollBox(this);
@@ -145,10 +155,14 @@ void TVantreloMainDlg::CreateControls() {
 
     CreateMenu();
 
+    connect(fTabControl1, &QStackedWidget::currentChanged, this, &TVantreloMainDlg::FitPageStack);
     connect(fTabControl1, &QStackedWidget::currentChanged, this, &TVantreloMainDlg::TabControl1Change);
+    FitPageStack();
     connect(fExpanderAuswahl, &TExpander::HeaderClicked, this, &TVantreloMainDlg::ExpanderAuswahlClick);
     connect(fExpanderAuswahl, &TExpander::ExpandedChanged, this, &TVantreloMainDlg::ExpanderAuswahlExpandedChanged);
-    connect(btImport, &QPushButton::clicked, this, [this] { ShowPage(fTabImport); });
+    connect(btImport, &QPushButton::clicked, fTabImport, &TImportPage::btImportClick);
+    connect(fTabUebersicht, &TOverviewPage::lvVantreloPullRefresh, fTabImport, &TImportPage::lvVantreloPullRefresh);
+    connect(fTabUebersicht->mnuFtpDownload(), &QAction::triggered, fTabImport, &TImportPage::mnuFtpDownloadClick);
     connect(fTabUebersicht, &TOverviewPage::lvVantreloLongTap, this, &TVantreloMainDlg::lvVantreloLongTap);
     connect(fTabUebersicht, &TOverviewPage::lvVantreloDoubleTap, this, &TVantreloMainDlg::lvVantreloDoubleTap);
 }
@@ -233,11 +247,7 @@ void TVantreloMainDlg::CreateMenu() {
     item("lbMenuPiloten", "Piloten", [this] { ShowSelectPilot(); });
     item("lbMenuModell", "Flugmodelle", [this] { ShowSelectModell(); });
     fLbMenuEintragEdit = item("lbMenuEintragEdit", "Eintrag bearbeiten", [this] { mnuEintragEditierenClick(); });
-    item("lbMenuImportXML", "Importiere Dateien", [this] {
-        fImportParams.Init();
-        fImportParams.UseFtp = ftp_More;
-        ShowPage(fTabImport);
-    });
+    item("lbMenuImportXML", "Importiere Dateien", [this] { fTabImport->ImportDateienClick(); });
     item("lbMenueFtpZugangsdaten", "FTP Zugangsdaten", [this] {
         if (fVantrelo->HatAktivenGastzugang())
             fSelectedFtpOrt = -2;
@@ -272,6 +282,18 @@ TSubAuswahlManager* TVantreloMainDlg::AuswahlManager() const {
     return fAuswahlManager.data();
 }
 
+// The stack is as high as the page shown needs: a tall page (the model
+// page with its type lists) must not make the overview scroll. The width
+// still counts every page, so none is cut off when it is shown.
+void TVantreloMainDlg::FitPageStack() {
+    QWidget* current = fTabControl1->currentWidget();
+    for (int i = 0; i < fTabControl1->count(); ++i) {
+        QWidget* page = fTabControl1->widget(i);
+        page->setSizePolicy(QSizePolicy::Preferred, page == current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
+    fTabControl1->updateGeometry();
+}
+
 TPage* TVantreloMainDlg::ActivePage() const {
     return static_cast<TPage*>(fTabControl1->currentWidget());
 }
@@ -293,7 +315,6 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fIsInit = false;
     fQrTextFileName.clear();
     fSelectedFtpOrt = -1;
-    fImportParams.Init();
     fTabControl1->setCurrentWidget(fTabUebersicht);
 
     fVantrelo = std::make_unique<TVantrelo>(baseDir);
@@ -307,9 +328,6 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fBackButtonAction->setVisible(false);
     fTabPilot->ClearSignatureImage();
     SetTimerButtons(TTimerButton::btTimeStart);
-    fOrtObj = nullptr;
-    fModellObj = nullptr;
-    fPilotObj = nullptr;
 
     fExpanderAuswahl->SetExpanded(false);
     fLayoutNeueImportDaten->hide();
@@ -321,6 +339,8 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fAuswahlManager->setParent(this);
     fAuswahlManager->setOnItemClick(
         [this](QWidget* sender, QListWidgetItem* item) { OnAuswahlItemClick(sender, item); });
+    fAuswahlManager->setOnAfterModellauswahl(
+        [this](QWidget* sender, const QList<int>& ids) { CreateMultiModellEintraege(sender, ids); });
 
     if (!fVantrelo->HasDBConnection()) {
         ShowNoDatabasePanel();
@@ -334,8 +354,10 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
 
     fAuswahlManager->setBemerkungsTexte(&fVantrelo->BemerkungsTexte());
     FillAuswahlCombos();
+    fTabModell->FillLists();
     fExpanderAuswahl->SetExpanded(fVantrelo->ShowAuswahl());
     fTabUebersicht->SetTimerTabVisible(fVantrelo->ShowModeTimer());
+    fTabExport->LoadExportSettings();
     // The stored settings are in the controls now; from here on their
     // change handlers store what the user changes.
     fIsInit = true;
@@ -450,7 +472,10 @@ void TVantreloMainDlg::ResumeRunningEntry(int id) {
         DeleteLastStartFile();
         return;
     }
-    const QString start = DateTimeToQt(eintrag->Start).toString(QStringLiteral("dd.MM.yy HH:mm:ss"));
+    // From the wall-clock parts, as stored: no local time is made that a
+    // change to summer time could skip.
+    const QString start = DateOf(eintrag->Start).toString(QStringLiteral("dd.MM.yy")) + QLatin1Char(' ') +
+                          TimeOf(eintrag->Start).toString(QStringLiteral("HH:mm:ss"));
     const QString question =
         TranslateText(QStringLiteral("Letzte Erfassung fortsetzen?")) + QStringLiteral(" (%1)").arg(start);
     if (Prompter()->question(question, true)) {
@@ -498,6 +523,10 @@ void TVantreloMainDlg::SetTimerButtons(TTimerButton Button) {
     fTabUebersicht->SetTimerButtons(Button);
 }
 
+bool TVantreloMainDlg::StartTimedEntry(TVantreloEintragPtr eintrag) {
+    return fTabUebersicht->tabModeTimer()->StartTimedEntry(std::move(eintrag));
+}
+
 int TVantreloMainDlg::GetLaufenderEintragId() {
     return fTabUebersicht->tabModeTimer()->GetLaufenderEintragId();
 }
@@ -507,9 +536,61 @@ void TVantreloMainDlg::DeleteLastStartFile() {
 }
 
 void TVantreloMainDlg::CopyPilotUnterschrift(TVantreloEintrag& eintrag, TPilot* pilot) {
-    fPilotObj = pilot ? pilot : GetSelectedPilot();
-    if (fPilotObj && fPilotObj->Unterschrift)
-        eintrag.Unterschrift = *fPilotObj->Unterschrift;
+    const TPilot* signer = pilot ? pilot : GetSelectedPilot();
+    if (signer && signer->Unterschrift)
+        eintrag.Unterschrift = *signer->Unterschrift;
+}
+
+TVantreloEintragPtr TVantreloMainDlg::CreateNewEintrag(bool istFlugleiter) {
+    return fTabEintrag->CreateNewEintrag(istFlugleiter);
+}
+
+bool TVantreloMainDlg::NewEditEintrag(int ID, bool istFlugleiter) {
+    return fTabEintrag->NewEditEintrag(ID, istFlugleiter);
+}
+
+void TVantreloMainDlg::ShowModellDetails() {
+    fTabEintrag->ShowModellDetails();
+}
+
+void TVantreloMainDlg::EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, const QString& pilotName) {
+    fTabUebersicht->EintraegeAbmelden(aSteuererID, ModeFlugleiter, pilotName);
+}
+
+void TVantreloMainDlg::ShowMultiModellauswahl() {
+    fTabUebersicht->ShowMultiModellauswahl();
+}
+
+void TVantreloMainDlg::CreateMultiModellEintraege(QWidget* /*Sender*/, const QList<int>& ModellIdArr) {
+    fTabUebersicht->CreateMultiModellEintraege(ModellIdArr);
+}
+
+void TVantreloMainDlg::NewEditNotiz(int index) {
+    fTabUebersicht->NewEditNotiz(index);
+}
+
+void TVantreloMainDlg::EditEintragModell(const TVantreloEintrag& eintrag, bool editable) {
+    fTabModell->ShowEintragDetails(eintrag, editable);
+}
+
+void TVantreloMainDlg::ReturnToEintragPage() {
+    ShowPage(fTabEintrag);
+}
+
+TUnterschrift* TVantreloMainDlg::Unterschrift() const {
+    return fTabUnterschrift->Unterschrift();
+}
+
+void TVantreloMainDlg::FreeUnterschrift() {
+    fTabUnterschrift->FreeUnterschrift();
+}
+
+void TVantreloMainDlg::ShowUnterschriftPage() {
+    fTabUnterschrift->ShowUnterschriftPage();
+}
+
+void TVantreloMainDlg::UnterschriftToPilotImage() {
+    fTabPilot->ShowPadSignature();
 }
 
 void TVantreloMainDlg::RefreshEintragListe(TDateTime von, TDateTime bis) {
@@ -518,6 +599,29 @@ void TVantreloMainDlg::RefreshEintragListe(TDateTime von, TDateTime bis) {
 
 void TVantreloMainDlg::RefreshListDataset() {
     fTabUebersicht->RefreshListDataset();
+}
+
+TDateTime TVantreloMainDlg::VonDatum() const {
+    return EncodeDateTime(fTabUebersicht->deVonDatum()->date());
+}
+
+TDateTime TVantreloMainDlg::BisDatum() const {
+    return EncodeDateTime(fTabUebersicht->deBisDatum()->date());
+}
+
+// The edits' own change handlers act only while the overview is shown.
+void TVantreloMainDlg::SetZeitraum(TDateTime von, TDateTime bis) {
+    fTabUebersicht->deVonDatum()->setDate(DateOf(von));
+    fTabUebersicht->deBisDatum()->setDate(DateOf(bis));
+    RefreshEintragListe(von, bis);
+}
+
+const TFilterRec& TVantreloMainDlg::Filter() const {
+    return fTabUebersicht->Filter();
+}
+
+void TVantreloMainDlg::StopPullRefresh() {
+    fTabUebersicht->StopPullRefresh();
 }
 
 void TVantreloMainDlg::FillAuswahlCombos() {
@@ -559,6 +663,8 @@ int TVantreloMainDlg::ListItemIndexAt(const QPoint& pos) const {
 void TVantreloMainDlg::OnAuswahlItemClick(QWidget* Sender, QListWidgetItem* Item) {
     if (Sender == fTabUebersicht->AuswahlFilterArt())
         fTabUebersicht->FilterItemClick(Item);
+    else if (Sender == fTabEintrag->AuswahlSonderTexte())
+        fTabEintrag->SonderTextItemClick(Item);
 }
 
 // A long tap edits the line as the menu item "Eintrag bearbeiten" does.
@@ -575,7 +681,7 @@ void TVantreloMainDlg::lvVantreloDoubleTap() {
 // --- navigation ---
 
 int TVantreloMainDlg::OrtId() const {
-    return fOrtObj ? fOrtObj->ID() : -1;
+    return fTabOrt->OrtId();
 }
 
 void TVantreloMainDlg::ShowPage(QWidget* page) {
@@ -587,15 +693,58 @@ void TVantreloMainDlg::ShowUebersicht() {
 }
 
 void TVantreloMainDlg::ShowSelectGelaende() {
-    ShowPage(fTabOrt);
+    fTabOrt->ShowSelectGelaende(nullptr);
 }
 
 void TVantreloMainDlg::ShowSelectPilot() {
-    ShowPage(fTabPilot);
+    fTabPilot->ShowSelectPilot(nullptr);
 }
 
 void TVantreloMainDlg::ShowSelectModell() {
-    ShowPage(fTabModell);
+    fTabModell->ShowSelectModell(nullptr);
+}
+
+void TVantreloMainDlg::EditGelaende(bool IsNew) {
+    fTabOrt->EditGelaende(IsNew);
+}
+
+void TVantreloMainDlg::EditPilot(bool IsNew) {
+    fTabPilot->EditPilot(IsNew);
+}
+
+void TVantreloMainDlg::EditModell(bool IsNew) {
+    fTabModell->EditModell(IsNew);
+}
+
+bool TVantreloMainDlg::SaveOrtFromPage() {
+    return fTabOrt->SaveOrtFromPage();
+}
+
+bool TVantreloMainDlg::CheckPilotAngabenOK() const {
+    return fTabPilot->CheckPilotAngabenOK();
+}
+
+bool TVantreloMainDlg::CheckModellAngabenOK() const {
+    return fTabModell->CheckModellAngabenOK();
+}
+
+void TVantreloMainDlg::FillComboOrte(int aIndexId) {
+    fTabUebersicht->FillComboOrte(aIndexId);
+    fTabFTPZugangsdaten->FillSiteCombo();
+}
+
+void TVantreloMainDlg::FillComboPilot(int aIndexId) {
+    fTabUebersicht->FillComboPilot(aIndexId);
+}
+
+void TVantreloMainDlg::FillComboModell(int aIndexId) {
+    fTabUebersicht->FillComboModell(aIndexId);
+    if (fAuswahlManager)
+        fAuswahlManager->setMustReinitModelle(true);
+}
+
+void TVantreloMainDlg::StepAuswahl(TStammArt art, int step) {
+    fTabUebersicht->StepAuswahl(art, step);
 }
 
 void TVantreloMainDlg::ShowExportPage() {
@@ -610,11 +759,12 @@ void TVantreloMainDlg::EditFtpZugangsdaten(int OrtId, bool AllowChange) {
 
 // Only the entry page's entry changes: a running timed entry stays as it is.
 void TVantreloMainDlg::mnuEintragEditierenClick() {
-    if (!fTabEintrag->OpenEntry(fTabUebersicht->SelectedEintragId())) {
+    const int id = fTabUebersicht->SelectedEintragId();
+    if (id < 0) {
         ShowMessageToast(TranslateText(QStringLiteral("keinen Eintrag gefunden")));
         return;
     }
-    ShowPage(fTabEintrag);
+    fTabEintrag->NewEditEintrag(id, false);
 }
 
 void TVantreloMainDlg::StartErstEinrichtungDelayed() {
@@ -709,6 +859,13 @@ void TVantreloMainDlg::TabControl1Change() {
     // Drawing a signature must not move the page; the overview restores it.
     if (page == fTabUnterschrift)
         SetTouchScrolling(false);
+    if (page == fTabExport || page == fTabImport)
+        fSelectedFtpOrt = -1;
+    if (page == fTabImport)
+        fLayoutNeueImportDaten->hide();
+    // A running job keeps its overlay whatever page it shows.
+    if (overview || page == fTabQRScanner)
+        HideSperrLayout();
     if (overview) {
         fSelectedFtpOrt = -1;
         SetTouchScrolling(true);
@@ -797,10 +954,26 @@ void TVantreloMainDlg::FtpUploadTap() {
     fTabExport->FtpUploadTap();
 }
 
-// Not yet built: the overlay comes with the export page's worker.
-void TVantreloMainDlg::ShowSperrLayout() {}
+bool TVantreloMainDlg::IsJobRunning() const {
+    return fJobs->IsRunning();
+}
 
-void TVantreloMainDlg::HideSperrLayout() {}
+void TVantreloMainDlg::ShowSperrLayout() {
+    fJobs->ShowOverlay();
+}
+
+void TVantreloMainDlg::HideSperrLayout() {
+    fJobs->HideOverlay();
+}
+
+void TVantreloMainDlg::closeEvent(QCloseEvent* event) {
+    if (fJobs->IsRunning()) {
+        fCloseWhenJobEnds = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
 
 void TVantreloMainDlg::ExpanderExportEintraegeClick() {
     fTabExport->ExpanderExportEintraegeClick();
@@ -836,6 +1009,9 @@ void TVantreloMainDlg::changeEvent(QEvent* event) {
 // --- destroy ---
 
 void TVantreloMainDlg::FormDestroy() {
+    // A worker still running uses the central object and reports to the
+    // pages: it ends first.
+    fJobs->Shutdown();
     // Deleting the pages makes the page stack report page changes; none
     // of them may reach controls that are already gone.
     fIsInit = false;

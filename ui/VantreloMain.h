@@ -19,6 +19,7 @@
 
 #include "ImportRec.h"
 #include "SprachenBasisLib.h"
+#include "VantreloConst.h"
 #include "VantreloEintrag.h"
 
 class QAction;
@@ -40,6 +41,7 @@ class TFTPZugangsdatenPage;
 class TFlugmodell;
 class TFtpQrCodePage;
 class TImportPage;
+class TJobControl;
 class TKeyboardHandler;
 class TLizenzInfoPage;
 class TMenuList;
@@ -52,8 +54,10 @@ class TPilot;
 class TPilotPage;
 class TQRScannerPage;
 class TSubAuswahlManager;
+class TUnterschrift;
 class TUnterschriftPage;
 class TVantrelo;
+struct TFilterRec;
 struct TOverviewRow;
 
 // The single-instance lock's name.
@@ -118,6 +122,25 @@ public:
     // into the entry, when the pilot has signed.
     void CopyPilotUnterschrift(TVantreloEintrag& eintrag, TPilot* pilot);
 
+    // Check-in, the entry page and check-out. CreateNewEintrag: a new open
+    // entry of the strip's pilot, site and model, none (after the warning
+    // and the page for a new pilot or site) when one is missing.
+    // NewEditEintrag: -1 checks in, an id opens that entry; true when the
+    // entry page is shown. EintraegeAbmelden: the pilot's open entries
+    // among the listed rows ended after the question (pilotName may be
+    // empty: the pilot's own name is shown).
+    TVantreloEintragPtr CreateNewEintrag(bool istFlugleiter);
+    bool NewEditEintrag(int ID, bool istFlugleiter);
+    void ShowModellDetails();
+    void EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, const QString& pilotName = QString());
+    void ShowMultiModellauswahl();
+    void CreateMultiModellEintraege(QWidget* Sender, const QList<int>& ModellIdArr);
+    void NewEditNotiz(int index);
+    // The model page in its entry-details mode for the entry, and back to
+    // the entry page as it was left.
+    void EditEintragModell(const TVantreloEintrag& eintrag, bool editable);
+    void ReturnToEintragPage();
+
     // Timed entries, kept by the overview's timer tab.
     TVantreloEintragPtr RunningEntry() const;
     bool IsTimerRunning() const;
@@ -125,11 +148,22 @@ public:
     QTimer* Timer() const;
     void ShowTimerStart();
     void SetTimerButtons(TTimerButton Button);
+    // A new entry (made by CreateNewEintrag, then changed as a scanned
+    // code asks) run as the timed entry; false when it could not be stored.
+    bool StartTimedEntry(TVantreloEintragPtr eintrag);
     int GetLaufenderEintragId();
     void DeleteLastStartFile();
 
     // The overview's list and selection strip.
     void RefreshEintragListe(TDateTime von, TDateTime bis);
+    // The overview's period: the days of its two date edits.
+    TDateTime VonDatum() const;
+    TDateTime BisDatum() const;
+    // Both date edits to these days and the list rebuilt for them.
+    void SetZeitraum(TDateTime von, TDateTime bis);
+    const TFilterRec& Filter() const;
+    // The list's pull-to-refresh indicator stops.
+    void StopPullRefresh();
     void RefreshListDataset();
     // The site, pilot and model pickers of the strip and the server-access
     // page's site picker refilled, each on the last used item.
@@ -150,9 +184,41 @@ public:
     // Navigation.
     void ShowPage(QWidget* page);
     void ShowUebersicht();
+    // The master-data pages on the strip's selection.
     void ShowSelectGelaende();
     void ShowSelectPilot();
     void ShowSelectModell();
+    // The master-data pages filled from the strip (IsNew: empty) and shown.
+    void EditGelaende(bool IsNew);
+    void EditPilot(bool IsNew);
+    void EditModell(bool IsNew);
+    // The site page's input stored (also for the big QR code); false when
+    // it was refused or failed.
+    bool SaveOrtFromPage();
+    bool CheckPilotAngabenOK() const;
+    bool CheckModellAngabenOK() const;
+    // One picker of the strip refilled on the object with that id (below 0:
+    // the last used one); sites also refill the server-access page's picker,
+    // models have the multi-model list rebuilt.
+    void FillComboOrte(int aIndexId);
+    void FillComboPilot(int aIndexId);
+    void FillComboModell(int aIndexId);
+    // The strip's selection of that kind one item up (-1) or down (1).
+    void StepAuswahl(TStammArt art, int step);
+    // While the first-run wizard is open, master-data saves show no notice
+    // and leave the delete buttons alone; the wizard says when it opens
+    // and closes.
+    bool IsErstEinrichtungOpen() const { return fErstEinrichtungOpen; }
+    void SetErstEinrichtungOpen(bool open) { fErstEinrichtungOpen = open; }
+
+    // The signature pad: none until the signature page is first opened and
+    // after a pilot save or a signature deletion.
+    TUnterschrift* Unterschrift() const;
+    void FreeUnterschrift();
+    void ShowUnterschriftPage();
+    // What the pad holds (or, left empty, the pilot's own signature) into
+    // the pilot page's image.
+    void UnterschriftToPilotImage();
     void ShowExportPage();
     // The server-access page for the account of OrtId (-2 guest access, -1 standard).
     void EditFtpZugangsdaten(int OrtId, bool AllowChange);
@@ -182,10 +248,18 @@ public:
     // Export and upload, kept by the export page. AutoFtpUploadApplies:
     // whether an automatic upload follows a save of an entry of that site
     // (-1: the site selected in the strip). FtpUploadTap: the upload of the
-    // listed period on the export worker.
+    // listed period as a job on a worker; asked while another job runs, it
+    // follows once that job has ended.
     bool AutoFtpUploadApplies(int FtpOrtId) const;
     void FtpUploadTap();
-    // The wait overlay over the whole window while a job runs.
+
+    // The central object's one job at a time (export, upload, download and
+    // import, cleaning): see JobControl.h for how a job begins, runs its
+    // workers and ends.
+    TJobControl& Jobs() const { return *fJobs; }
+    bool IsJobRunning() const;
+    // The wait overlay over the whole window. While a job runs only the
+    // job's end hides it.
     void ShowSperrLayout();
     void HideSperrLayout();
 
@@ -203,6 +277,8 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Asked to close while a job runs, the window closes once it has ended.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -223,6 +299,7 @@ private:
     bool FormKeyUp(int key);
     bool IsOnScreenKeyboardVisible() const;
     void PlaceMenu();
+    void FitPageStack();
     void SetTouchScrolling(bool on);
     // The wizard after a short delay, unless the window is gone by then.
     void StartErstEinrichtungDelayed();
@@ -281,12 +358,10 @@ private:
     // A child of the window; FormDestroy may delete it earlier.
     QPointer<TSubAuswahlManager> fAuswahlManager;
     bool fIsInit = false;
-    TImportParams fImportParams;
     QString fQrTextFileName;
     int fSelectedFtpOrt = -1;
     QImage fFtpQrCode;
-    TOrt* fOrtObj = nullptr;
-    TFlugmodell* fModellObj = nullptr;
-    TPilot* fPilotObj = nullptr;
-    bool fHasChangedExport = false;
+    bool fErstEinrichtungOpen = false;
+    TJobControl* fJobs = nullptr;
+    bool fCloseWhenJobEnds = false;
 };

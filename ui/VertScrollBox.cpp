@@ -1,5 +1,6 @@
 #include "VertScrollBox.h"
 
+#include <QEvent>
 #include <QScrollBar>
 
 TVertScrollBox::TVertScrollBox(QWidget* parent) : QScrollArea(parent) {
@@ -15,4 +16,11 @@ QSize TVertScrollBox::minimumSizeHint() const {
     if (const QWidget* content = widget())
         hint.setWidth(content->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
     return hint;
+}
+
+bool TVertScrollBox::eventFilter(QObject* watched, QEvent* event) {
+    const bool handled = QScrollArea::eventFilter(watched, event);
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return handled;
 }

@@ -12,4 +12,10 @@ public:
     explicit TVertScrollBox(QWidget* parent);
 
     QSize minimumSizeHint() const override;
+
+protected:
+    // A content that needs more width (longer texts after a change of
+    // language) makes the window ask anew: the window's layout keeps the
+    // hint it read last until told.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

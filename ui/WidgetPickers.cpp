@@ -84,9 +84,11 @@ void TListWidgetCheckListe::Clear() {
     fList->clear();
 }
 
+// The mark is shown but not toggled by the view itself: the list's owner
+// toggles it on every tap of the row, so a tap on the mark does not count twice.
 void TListWidgetCheckListe::AddCheckItem(const QString& text) {
     auto* item = new QListWidgetItem(text, fList);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setCheckState(Qt::Unchecked);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -35,4 +36,13 @@ QString TWidgetPrompter::folderName(const QString& caption, const QString& folde
 
 bool TWidgetPrompter::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
+}
+
+// Several lines, so a note with line breaks comes back as it went in.
+bool TWidgetPrompter::inputText(const QString& caption, const QString& prompt, QString& value) {
+    bool ok = false;
+    const QString text = QInputDialog::getMultiLineText(dialogParent(), caption, prompt, value, &ok);
+    if (ok)
+        value = text;
+    return ok;
 }

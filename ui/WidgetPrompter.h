@@ -12,4 +12,5 @@ public:
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString folderName(const QString& caption, const QString& folder) override;
     bool openUrl(const QUrl& url) override;
+    bool inputText(const QString& caption, const QString& prompt, QString& value) override;
 };

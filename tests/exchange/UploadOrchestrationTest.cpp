@@ -259,6 +259,26 @@ TEST_F(UploadOrchestrationTest, WithoutUploadOrWithAFailedOneTheSingleExportKeep
     EXPECT_EQ(r.CreatedFiles, QStringList({"a.PDF", "a.CSV"}));
 }
 
+// The caller hears of each step as it begins, so it can show which one runs.
+TEST_F(UploadOrchestrationTest, EachStepIsToldAsItBegins) {
+    speichere(konto(QStringLiteral("alpha.example"), alpha));
+    speichere(konto(QStringLiteral("standard"), -1));
+    services->filesFor[alpha] = {QStringLiteral("alpha.VTD")};
+    services->filesFor[beta] = {QStringLiteral("beta.VTD")};
+    QStringList steps;
+    TExportResultRec r;
+    v->DoExport(upload(), r, [&steps](const QString& step) { steps << step; });
+    EXPECT_EQ(steps, (QStringList{"Export: Alpha ...", "FTP-Upload: alpha.example ...", "Export: Beta ...",
+                                  "FTP-Upload: standard ...", "Export: Gamma ..."}));
+
+    // One export without upload: one step.
+    steps.clear();
+    TExportEinstRec e = upload();
+    e.ExFTP = false;
+    v->DoExport(e, r, [&steps](const QString& step) { steps << step; });
+    EXPECT_EQ(steps, QStringList{"Export ..."});
+}
+
 TEST_F(UploadOrchestrationTest, WithoutExportServicesTheCallerHearsOfIt) {
     const TScopedService<SetExportServices> none(nullptr);
     TExportResultRec r;

@@ -112,6 +112,8 @@ TEST_F(NavigationTest, MenuItemsOpenTheirPagesAndBackReturns) {
         ASSERT_TRUE(window->MenuList()->isVisible());
         QTest::mouseClick(menuItem(c.item), Qt::LeftButton);
         EXPECT_EQ(currentPageName(*window), QLatin1String(c.page));
+        // The import page runs an import at once; the window takes input again once it has ended.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->IsJobRunning(); }, 10000));
         EXPECT_FALSE(window->MenuList()->isVisible());
         EXPECT_TRUE(backButtonShown());
         EXPECT_FALSE(window->AuswahlExpander()->isVisibleTo(window.get()));

@@ -277,10 +277,15 @@ TEST_F(OverviewWindowTest, PullAtTheTopStartsTheRefreshUntilItIsStopped) {
         QTest::mouseMove(list->viewport(), QPoint(40, 10 + TOverviewPage::kPullDistance + 10));
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(40, 10 + TOverviewPage::kPullDistance + 10));
     };
-    // Nobody takes the work yet: the indicator does not keep running.
+    // Without an account the import page stops the indicator at once.
+    pull();
+    EXPECT_FALSE(page->IsPullRefreshing());
+    // Nobody takes the work: the indicator does not keep running either.
+    QObject::disconnect(page, &TOverviewPage::lvVantreloPullRefresh, nullptr, nullptr);
     pull();
     EXPECT_FALSE(page->IsPullRefreshing());
 
+    // The gesture alone, with a listener that lets the indicator run.
     QSignalSpy pulls(page, &TOverviewPage::lvVantreloPullRefresh);
     pull();
     EXPECT_EQ(pulls.count(), 1);

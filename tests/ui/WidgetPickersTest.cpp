@@ -48,7 +48,8 @@ TEST_F(WidgetPickersTest, CheckListKeepsModelTypeCodes) {
     TListWidgetCheckListe checks(&list);
     v.FillListboxModellTypen(checks);
     ASSERT_GT(list.count(), 2);
-    EXPECT_TRUE(list.item(0)->flags() & Qt::ItemIsUserCheckable);
+    // The item takes no taps of its own; the list's owner toggles the mark.
+    EXPECT_FALSE(list.item(0)->flags() & Qt::ItemIsUserCheckable);
     const TFlugModellTypes codes{static_cast<TFlugModellTyp>(0), static_cast<TFlugModellTyp>(2)};
     v.SetModellCodes(checks, codes);
     EXPECT_TRUE(checks.IsChecked(0));

@@ -1,0 +1,408 @@
+// Check-in, the entry page and check-out, driven through the window's
+// controls as a pilot at the field uses them.
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+
+#include "EntryWindowFixture.h"
+#include "ImageView.h"
+#include "OverviewListModel.h"
+#include "SubAuswahlManager.h"
+#include "VantreloObjects.h"
+
+namespace {
+QString registrierNotiz() {
+    return QStringLiteral("Modell-Registrier-Nr.: D-MXYZ");
+}
+}  // namespace
+
+class CheckInTest : public EntryWindowTest {
+protected:
+    // Selects the line of the entry in the overview list; false when it is not listed.
+    bool selectLine(int id) {
+        QListView* list = page->lvVantrelo();
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            if (window->GetListItemId(row) == id) {
+                list->setCurrentIndex(list->model()->index(row, 0));
+                return true;
+            }
+        return false;
+    }
+    void openLine(int id) {
+        ASSERT_TRUE(selectLine(id));
+        window->mnuEintragEditierenClick();
+        ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    }
+    QTimeEdit* endEdit() const { return control<QTimeEdit>("teEintragEnde"); }
+};
+
+// A model with a registration number: its data, the pilot's signature and
+// the number in the notes reach the stored line, which stays open.
+TEST_F(CheckInTest, CheckInOfAModelWritesItsLineWithTheRegistrationNumber) {
+    TPilot* anna = window->Vantrelo()->GetPilotById(annaId);
+    anna->Unterschrift = QByteArray("PNG-Anna");
+    const TDateTime before = Now();
+    click("btAnmelden");
+    ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    EXPECT_EQ(control<QPlainTextEdit>("memEintragNotiz")->toPlainText(), registrierNotiz());
+    EXPECT_EQ(control<QDateEdit>("deEintragDatum")->date(), QDate::currentDate());
+    EXPECT_TRUE(endEdit()->text().trimmed().isEmpty());
+    EXPECT_FALSE(control<QPushButton>("btDeleteEintrag")->isVisible());
+    EXPECT_TRUE(control<QPushButton>("btEintragDetails")->isVisible());
+    EXPECT_EQ(control<QPlainTextEdit>("memEintragModellDetails2")->toPlainText(),
+              QStringLiteral("Piper\nMotorflugzeug, Segler\nElektrisch\nbis 25kg\n35MHz / 7\nnein\nBerg, Musterstadt"));
+    ASSERT_EQ(lineCount(), 0);
+
+    click("btEintragSpeichern");
+    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    EXPECT_EQ(window->CurrentEintrag(), nullptr);
+    ASSERT_EQ(lineCount(), 1);
+    const int id = lastId();
+    EXPECT_EQ(column(id, "PilotenName").toString(), QStringLiteral("Meier, Anna"));
+    EXPECT_EQ(column(id, "SteuererID").toInt(), annaId);
+    EXPECT_EQ(column(id, "OrtID").toInt(), bergId);
+    EXPECT_EQ(column(id, "Aufstiegsort").toString(), QStringLiteral("Berg, Musterstadt"));
+    EXPECT_EQ(column(id, "ModellID").toInt(), piperId);
+    EXPECT_EQ(column(id, "Modellbezeichnung").toString(), QStringLiteral("Piper"));
+    EXPECT_EQ(column(id, "ModellTypCodes").toString(), QStringLiteral("0, 1"));
+    EXPECT_EQ(column(id, "MotorTypCodes").toString(), QStringLiteral("1"));
+    EXPECT_EQ(column(id, "Gewichtsklassen").toString(), QStringLiteral("3"));
+    EXPECT_EQ(column(id, "FrequenzCodes").toString(), QStringLiteral("1"));
+    EXPECT_EQ(column(id, "Kanal").toString(), QStringLiteral("7"));
+    EXPECT_EQ(column(id, "Notizen").toString(), registrierNotiz());
+    EXPECT_EQ(column(id, "Unterschrift").toByteArray(), QByteArray("PNG-Anna"));
+    EXPECT_FALSE(VariantToBool(column(id, "istFlugleiter")));
+    EXPECT_EQ(stored(id, "Ende"), 0);
+    const TDateTime start = stored(id, "Start");
+    EXPECT_GE(start, before - 1.0 / 86400);
+    EXPECT_LE(start, Now());
+    // Listed, with an empty end.
+    EXPECT_TRUE(selectLine(id));
+    EXPECT_EQ(window->GetListItemByIndex(page->lvVantrelo()->currentIndex().row())->endZeit, QStringLiteral("00:00"));
+    EXPECT_TRUE(prompter().messages().isEmpty());
+}
+
+// The temporary model has no number: its notes stay empty.
+TEST_F(CheckInTest, TemporaryModelGivesNoNotes) {
+    page->cbModell()->setCurrentIndex(0);
+    ASSERT_TRUE(window->GetSelectedModell()->isTempModell());
+    click("btAnmelden");
+    EXPECT_TRUE(control<QPlainTextEdit>("memEintragNotiz")->toPlainText().isEmpty());
+    EXPECT_EQ(window->CurrentEintrag()->ModellID, TFlugmodell::tempModellId);
+}
+
+TEST_F(CheckInTest, WithoutPilotSiteOrModelNothingIsStoredAndItsPageOpens) {
+    const struct {
+        const char* missing;
+        QComboBox* combo;
+        const char* message;
+        const char* page;
+    } cases[] = {
+        {"pilot", page->cbPilot(), "Sie müssen zuerst einen Piloten anlegen!", "tabPilot"},
+        {"site", page->cbGelaende(), "Sie müssen zuerst ein Gelände anlegen!", "tabOrt"},
+        {"model", page->cbModell(), "Sie müssen zuerst ein Modell anlegen!", "tabModell"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        window->FillAuswahlCombos();
+        prompter().clear();
+        c.combo->setCurrentIndex(-1);
+        window->ShowUebersicht();
+        click("btAnmelden");
+        EXPECT_EQ(prompter().messages(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(pageName(), QLatin1String(c.page));
+        EXPECT_EQ(lineCount(), 0);
+        // The page is empty, for a new one.
+        EXPECT_EQ(window->OrtId(), -1);
+    }
+}
+
+TEST_F(CheckInTest, FlightDirectorIsStoredAtOnceUnlessItsDialogIsOn) {
+    page->tabControlEingabeMode()->setCurrentWidget(page->tabModeFlugleiter());
+    writeFile(window->Vantrelo()->JsonFileName(), "{}");
+    click("imgFlugleiterStart");
+    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_TRUE(VariantToBool(column(lastId(), "istFlugleiter")));
+    EXPECT_EQ(column(lastId(), "Modellbezeichnung").toString(), QStringLiteral("Flugleiter"));
+    EXPECT_EQ(column(lastId(), "ModellID").toInt(), -1);
+    EXPECT_FALSE(QFile::exists(window->Vantrelo()->JsonFileName()));
+
+    window->Vantrelo()->setShowDlgByNewFlugleiter(true);
+    click("imgFlugleiterStart");
+    EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    EXPECT_FALSE(control<QPushButton>("btEintragDetails")->isVisible());
+    EXPECT_EQ(control<QPlainTextEdit>("memEintragModellDetails2")->toPlainText(), QStringLiteral("Flugleiter"));
+    EXPECT_EQ(lineCount(), 1);
+    click("btEintragSpeichern");
+    EXPECT_EQ(lineCount(), 2);
+}
+
+TEST_F(CheckInTest, AnImportedEntryOpensReadOnly) {
+    auto imported = std::make_shared<TVantreloEintrag>(true);
+    imported->Pilot = QStringLiteral("Gast");
+    imported->Start = TodayAt(9);
+    imported->Ende = TodayAt(10);
+    ASSERT_TRUE(window->Vantrelo()->SaveEintrag(*imported, false));
+    window->RefreshEintragListe(Today(), 0);
+    openLine(imported->ID());
+    EXPECT_EQ(control<QLabel>("lbVantreloEintrag")->text(), QStringLiteral("Vantrelo Eintrag importiert"));
+    EXPECT_FALSE(control<QPushButton>("btEintragSpeichern")->isEnabled());
+    EXPECT_FALSE(control("GridPanelLayoutEintrag")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("btDeleteEintrag")->isVisible());
+    EXPECT_EQ(endEdit()->time(), QTime(10, 0));
+}
+
+// The end edit: empty for an open line and kept open when saved empty; an
+// end is stored on the entry's day; an end before the start is refused.
+TEST_F(CheckInTest, EndTimeEditKeepsOpenLinesOpenAndRefusesAnEndBeforeTheStart) {
+    const int id = AddEntry(*window->Vantrelo(), {QStringLiteral("Meier, Anna"), QString(), TodayAt(10, 0, 30), 0});
+    window->RefreshEintragListe(Today(), 0);
+    openLine(id);
+    EXPECT_TRUE(endEdit()->text().trimmed().isEmpty());
+    click("btEintragSpeichern");
+    EXPECT_EQ(stored(id, "Ende"), 0);
+
+    openLine(id);
+    endEdit()->setTime(QTime(9, 59));
+    click("btEintragSpeichern");
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Das Ende darf nicht vor dem Start liegen!")});
+    EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    EXPECT_EQ(stored(id, "Ende"), 0);
+    EXPECT_EQ(window->Vantrelo()->GetEintrag(id)->Ende, 0);
+
+    endEdit()->setTime(QTime(11, 15));
+    control<QPlainTextEdit>("memEintragNotiz")->setPlainText(QStringLiteral("Landung weich"));
+    click("btEintragSpeichern");
+    EXPECT_EQ(stored(id, "Ende"), TodayAt(11, 15));
+    EXPECT_EQ(stored(id, "Start"), TodayAt(10, 0, 30));
+    EXPECT_EQ(column(id, "Notizen").toString(), QStringLiteral("Landung weich"));
+
+    // Emptied again, the line is open again.
+    openLine(id);
+    EXPECT_EQ(endEdit()->time(), QTime(11, 15));
+    endEdit()->setTime(QTime(0, 0));
+    click("btEintragSpeichern");
+    EXPECT_EQ(stored(id, "Ende"), 0);
+}
+
+// A save the database refuses keeps the page with what was typed, and the
+// cached entry as it was stored.
+TEST_F(CheckInTest, AFailedSaveKeepsThePageAndTheEntry) {
+    const int id = AddEntry(*window->Vantrelo(), {QStringLiteral("Meier, Anna"), QString(), TodayAt(10), 0});
+    window->RefreshEintragListe(Today(), 0);
+    refuseWrites(QStringLiteral("tbVantrelo"));
+    openLine(id);
+    control<QPlainTextEdit>("memEintragNotiz")->setPlainText(QStringLiteral("neu"));
+    click("btEintragSpeichern");
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_TRUE(prompter().messages().at(0).startsWith(QStringLiteral("Fehler beim Speichern: ")));
+    EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    EXPECT_EQ(control<QPlainTextEdit>("memEintragNotiz")->toPlainText(), QStringLiteral("neu"));
+    EXPECT_TRUE(window->Vantrelo()->GetEintrag(id)->Notizen.isEmpty());
+
+    // A new check-in that cannot be stored stays on the page, not in the cache.
+    window->ShowUebersicht();
+    click("btAnmelden");
+    click("btEintragSpeichern");
+    EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    EXPECT_EQ(window->CurrentEintrag()->ID(), -1);
+    EXPECT_EQ(window->Vantrelo()->Eintraege().FindById(-1), nullptr);
+    EXPECT_EQ(lineCount(), 1);
+}
+
+// "Eintrag löschen" deletes the entry shown, whatever the list has
+// selected meanwhile; No (the default) keeps it.
+TEST_F(CheckInTest, DeleteRemovesTheEntryShown) {
+    const int shown = AddEntry(*window->Vantrelo(), {QStringLiteral("Meier, Anna"), QString(), TodayAt(10), 0});
+    const int other = AddEntry(*window->Vantrelo(), {QStringLiteral("Huber, Bernd"), QString(), TodayAt(9), 0});
+    window->RefreshEintragListe(Today(), 0);
+    openLine(shown);
+    selectLine(other);
+    click("btDeleteEintrag");
+    EXPECT_EQ(prompter().questions(), QStringList{QStringLiteral("Den gewählten Eintrag wirklich löschen?")});
+    EXPECT_EQ(lineCount(), 2);
+    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+
+    openLine(shown);
+    selectLine(other);
+    prompter().queueAnswer(true);
+    click("btDeleteEintrag");
+    EXPECT_FALSE(column(shown, "ID").isValid());
+    EXPECT_TRUE(column(other, "ID").isValid());
+    EXPECT_FALSE(selectLine(shown));
+}
+
+// "Details >" shows the entry's model data on the model page; "zurück"
+// writes them into the entry, and the temporary model remembers them.
+TEST_F(CheckInTest, DetailsWriteBackAndTheTemporaryModelRemembersThem) {
+    page->cbModell()->setCurrentIndex(0);
+    click("btAnmelden");
+    click("btEintragDetails");
+    ASSERT_EQ(pageName(), QStringLiteral("tabModell"));
+    EXPECT_FALSE(control<QPushButton>("btModellSpeichern")->isVisible());
+    EXPECT_TRUE(control<QPushButton>("btModellZurueck")->isVisible());
+    EXPECT_FALSE(control("pRegistriernummer")->isVisible());
+    control<QLineEdit>("edModellBezeichnung")->setText(QStringLiteral("Ka 6 / S"));
+    control<QLineEdit>("edKanal")->setText(QStringLiteral("12"));
+    auto* typen = control<QListWidget>("lbModellTypen");
+    QTest::mouseClick(typen->viewport(), Qt::LeftButton, {}, typen->visualItemRect(typen->item(1)).center());
+    ASSERT_EQ(typen->item(1)->checkState(), Qt::Checked);
+    click("btModellZurueck");
+    EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    EXPECT_TRUE(
+        control<QPlainTextEdit>("memEintragModellDetails2")->toPlainText().startsWith(QStringLiteral("Ka 6\n")));
+    click("btEintragSpeichern");
+    EXPECT_EQ(column(lastId(), "Modellbezeichnung").toString(), QStringLiteral("Ka 6"));
+    EXPECT_EQ(column(lastId(), "Kanal").toString(), QStringLiteral("12"));
+    const TFlugmodell* temp = window->Vantrelo()->ListFlugmodelle().GetById(TFlugmodell::tempModellId);
+    EXPECT_EQ(temp->ModellBezeichnung(), QStringLiteral("Ka 6"));
+    EXPECT_EQ(temp->Kanal, QStringLiteral("12"));
+    EXPECT_EQ(window->Vantrelo()->IniValues().LtE_Kanal, QStringLiteral("12"));
+
+    // Editing a line of another model later leaves the temporary model alone.
+    const int piperLine = AddEntry(*window->Vantrelo(), {QStringLiteral("Meier, Anna"), QString(), TodayAt(8), 0});
+    window->RefreshEintragListe(Today(), 0);
+    openLine(piperLine);
+    click("btEintragSpeichern");
+    EXPECT_EQ(temp->ModellBezeichnung(), QStringLiteral("Ka 6"));
+}
+
+TEST_F(CheckInTest, NotesDialogStoresTheTextAndCancelKeepsIt) {
+    const int id = AddEntry(*window->Vantrelo(), {QStringLiteral("Meier, Anna"), QString(), TodayAt(10), 0});
+    window->RefreshEintragListe(Today(), 0);
+    ASSERT_TRUE(selectLine(id));
+    prompter().queueInput(QStringLiteral("Zeile 1\nZeile 2"));
+    page->mnuNotizErfassen()->trigger();
+    EXPECT_EQ(prompter().inputs(), QStringList{QStringLiteral("Notiz eingeben")});
+    EXPECT_EQ(column(id, "Notizen").toString(), QStringLiteral("Zeile 1\r\nZeile 2"));
+    page->mnuNotizErfassen()->trigger();
+    EXPECT_EQ(column(id, "Notizen").toString(), QStringLiteral("Zeile 1\r\nZeile 2"));
+    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+}
+
+// A remark text picked goes in as the first line; picked again it goes.
+TEST_F(CheckInTest, RemarkTextsToggleInTheNotes) {
+    QStringList& texte = window->Vantrelo()->BemerkungsTexte();
+    ASSERT_FALSE(texte.isEmpty());
+    const QString text = texte.first();
+    click("btAnmelden");
+    auto pick = [&] {
+        click("AuswahlSonderTexte");
+        QListWidget* list = window->AuswahlManager()->ListBox();
+        ASSERT_TRUE(list->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    };
+    pick();
+    EXPECT_EQ(control<QPlainTextEdit>("memEintragNotiz")->toPlainText(), text + QLatin1Char('\n') + registrierNotiz());
+    pick();
+    EXPECT_EQ(control<QPlainTextEdit>("memEintragNotiz")->toPlainText().trimmed(), registrierNotiz());
+}
+
+// Several models at once: one stored line each, for the models that still
+// exist; no entry page.
+TEST_F(CheckInTest, MultiModelCheckInStoresALinePerExistingModel) {
+    page->mnuMultiModellauswahl()->trigger();
+    QListWidget* list = window->AuswahlManager()->ListBox();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 2);  // without the temporary model
+    for (int i = 0; i < list->count(); ++i)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+    // The Katana goes before the choice is done.
+    ASSERT_TRUE(window->Vantrelo()->DeleteDataset(katanaId, sa_Modell));
+    QTest::mouseClick(window->AuswahlManager()->DoneButton(), Qt::LeftButton);
+    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_EQ(column(lastId(), "ModellID").toInt(), piperId);
+    EXPECT_EQ(column(lastId(), "Notizen").toString(), registrierNotiz());
+    EXPECT_EQ(window->CurrentEintrag()->ID(), lastId());
+    EXPECT_TRUE(selectLine(lastId()));
+}
+
+class CheckOutTest : public CheckInTest {
+protected:
+    void prepare(TVantrelo& v) override {
+        const QString anna = QStringLiteral("Meier, Anna");
+        const QString berg = QStringLiteral("Berg, Musterstadt");
+        auto add = [&](TDateTime start, TDateTime ende, bool flugleiter, int pilot) {
+            auto e = std::make_shared<TVantreloEintrag>();
+            e->Pilot = pilot == annaId ? anna : QStringLiteral("Huber, Bernd");
+            e->SteuererID = pilot;
+            e->Aufstiegsort = berg;
+            e->Start = start;
+            e->Ende = ende;
+            e->istFlugleiter = flugleiter;
+            e->setModellbezeichnung(QStringLiteral("Piper"));
+            EXPECT_TRUE(v.SaveEintrag(*e, false));
+            return e->ID();
+        };
+        modellOffen1 = add(TodayAt(9), 0, false, annaId);
+        modellOffen2 = add(TodayAt(10), TodayAt(10), false, annaId);  // end equals start: open
+        modellZu = add(TodayAt(8), TodayAt(8, 30), false, annaId);
+        flugleiterOffen = add(TodayAt(7), 0, true, annaId);
+        bernd = add(TodayAt(9), 0, false, berndId);
+        gestern = add(TodayAt(9) - 1, 0, false, annaId);
+    }
+    int modellOffen1 = -1, modellOffen2 = -1, modellZu = -1, flugleiterOffen = -1, bernd = -1, gestern = -1;
+};
+
+// Check-out ends exactly the listed open lines of the pilot in the mode,
+// reports their number and leaves everything else as it was.
+TEST_F(CheckOutTest, EndsTheListedOpenLinesOfThePilotAndMode) {
+    const TDateTime zuEnde = stored(modellZu, "Ende");
+    prompter().queueAnswer(true);
+    click("btPilotAbmelden");
+    EXPECT_EQ(prompter().questions(),
+              QStringList{QStringLiteral("Sollen alle Modelleinträge des Piloten abgemeldet werden?\" Meier, Anna\"")});
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("2 Einträge wurden als beendet eingetragen.")});
+    for (const int id : {modellOffen1, modellOffen2}) {
+        const TDateTime ende = stored(id, "Ende");
+        EXPECT_FALSE(IstOffenesEnde(stored(id, "Start"), ende)) << id;
+        EXPECT_EQ(DateOf(ende), QDate::currentDate()) << id;
+    }
+    EXPECT_EQ(stored(modellZu, "Ende"), zuEnde);
+    EXPECT_EQ(stored(flugleiterOffen, "Ende"), 0);
+    EXPECT_EQ(stored(bernd, "Ende"), 0);
+    EXPECT_EQ(stored(gestern, "Ende"), 0);
+
+    prompter().clear();
+    page->tabControlEingabeMode()->setCurrentWidget(page->tabModeFlugleiter());
+    prompter().queueAnswer(true);
+    click("imgFlugleiterEnde");
+    EXPECT_EQ(prompter().questions(),
+              QStringList{QStringLiteral("Soll die Flugleitertätigkeit des Piloten beendet werden?\" Meier, Anna\"")});
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("1 Einträge wurden als beendet eingetragen.")});
+    EXPECT_NE(stored(flugleiterOffen, "Ende"), 0);
+
+    // Nothing open any more: the count is 0.
+    prompter().clear();
+    click("imgFlugleiterEnde");
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("0 Einträge wurden als beendet eingetragen.")});
+}
+
+// Yes is the default; No ends nothing. With yesterday in the period its
+// open line is ended too, on its own day; with the open-entries filter the
+// same lines are ended.
+TEST_F(CheckOutTest, NoEndsNothingAndThePeriodDecidesWhichDaysCount) {
+    prompter().queueAnswer(false);
+    click("btPilotAbmelden");
+    EXPECT_TRUE(prompter().messages().isEmpty());
+    EXPECT_EQ(stored(modellOffen1, "Ende"), 0);
+
+    window->RefreshEintragListe(Today() - 1, Today());
+    prompter().queueAnswer(true);
+    window->EintraegeAbmelden(annaId, false);
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("3 Einträge wurden als beendet eingetragen.")});
+    EXPECT_EQ(DateOf(stored(gestern, "Ende")), QDate::currentDate().addDays(-1));
+    // The question names the pilot by the id when no name is given.
+    EXPECT_TRUE(prompter().questions().last().endsWith(QStringLiteral("\" Meier, Anna\"")));
+}

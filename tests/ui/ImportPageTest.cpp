@@ -1,0 +1,225 @@
+// The import page: its triggers, a run with its protocol and counters, the
+// window during a long import, and the figures of a progress report.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "ExchangePagesFixture.h"
+#include "InstallImportServices.h"
+#include "MenuList.h"
+#include "OverviewFixture.h"
+#include "OverviewListModel.h"
+
+class ImportPageTest : public ExchangePagesFixture {
+protected:
+    void SetUp() override {
+        InstallImportServices();
+        ExchangePagesFixture::SetUp();
+    }
+
+    QString importFile(const QString& name) const { return QDir(vantrelo().ImportPath()).filePath(name); }
+    void clickMenu(const char* item) {
+        click(control<QToolButton>("btMenu"));
+        click(window->MenuList()->findChild<QPushButton*>(QLatin1String(item)));
+    }
+    QString protocol() const { return importPage()->memImportProtokoll()->toPlainText(); }
+    QStringList listedPilots() const {
+        QStringList pilots;
+        for (const QString& row : OverviewRows(*window->OverviewPage()->ListModel()))
+            if (!row.startsWith(QStringLiteral("H:")))
+                pilots << row;
+        pilots.sort();
+        return pilots;
+    }
+    // A downward pull at the top of the overview's list.
+    void pullList() {
+        QWidget* viewport = window->OverviewPage()->lvVantrelo()->viewport();
+        const QPoint top(viewport->width() / 2, 5);
+        const QPoint down = top + QPoint(0, TOverviewPage::kPullDistance + 10);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, top);
+        QTest::mouseMove(viewport, down);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, down);
+    }
+};
+
+TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
+    writeFile(importFile("fremd.vtd"), ForeignVtd({"Zander, Zoe", "Yilmaz, Yusuf", "Xaver, Xenia"}));
+    writeFile(importFile("Vantrelo_Piloten.vts"), "Name;VorName;hatSchulungsnachweis;\r\n\"Meier\";\"Max\";True;\r\n");
+    // An entry the window holds stays valid when the cache is emptied.
+    const int own = addEintrag(vantrelo(), Now(), 0);
+    TVantreloEintragPtr held = vantrelo().GetEintrag(own);
+    window->SetCurrentEintrag(held);
+
+    clickMenu("lbMenuImportXML");
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
+    EXPECT_TRUE(window->IsJobRunning());
+    EXPECT_TRUE(overlayShown());
+    ASSERT_TRUE(waitForJob());
+
+    TImportPage* page = importPage();
+    EXPECT_EQ(page->ImportParams().UseFtp, ftp_More);
+    EXPECT_FALSE(page->ImportToDo().GoUebersicht);
+    const QString heute = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    EXPECT_EQ(page->lbImportVom()->text(), heute);
+    EXPECT_EQ(page->lbImportBis()->text(), heute);
+    EXPECT_EQ(page->lbImportAnzDateien()->text(), QStringLiteral("2"));
+    EXPECT_EQ(page->lbImportAnzEintraege()->text(), QStringLiteral("3"));
+    EXPECT_EQ(page->ProgressBarImportDateien()->value(), 100);
+    EXPECT_EQ(page->ProgressBarImportEintraege()->value(), 0);
+    EXPECT_TRUE(protocol().startsWith(QStringLiteral("Datei Import startet..."))) << protocol().toStdString();
+    EXPECT_TRUE(protocol().contains(QStringLiteral("Import beendet."))) << protocol().toStdString();
+    EXPECT_TRUE(protocol().contains(QStringLiteral("1 Pilot wurde importiert!"))) << protocol().toStdString();
+    EXPECT_FALSE(overlayShown());
+
+    // The overview lists the new lines, the pickers offer the new pilot.
+    EXPECT_EQ(listedPilots(), (QStringList{"Huber, Anna", "Xaver, Xenia", "Yilmaz, Yusuf", "Zander, Zoe"}));
+    EXPECT_GE(window->OverviewPage()->cbPilot()->findText(QStringLiteral("Meier, Max"), Qt::MatchStartsWith), 0);
+    EXPECT_EQ(vantrelo().Eintraege().Count(), 0);
+    EXPECT_EQ(window->CurrentEintrag(), held);
+    EXPECT_EQ(held->ID(), own);
+
+    // Without a download of today's folder the page stays.
+    QTest::qWait(1200);
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
+
+    // Asked again while the page is shown, the next run starts all the same.
+    writeFile(importFile("noch.vtd"), ForeignVtd({"Weber, Willi"}, 30));
+    clickMenu("lbMenuImportXML");
+    ASSERT_TRUE(waitForJob());
+    EXPECT_EQ(page->lbImportAnzEintraege()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(vantrelo().BackupPath()).filePath("noch.vtd")));
+}
+
+TEST_F(ImportPageTest, TheCalloutButtonImportsTheWaitingFiles) {
+    writeFile(importFile("fremd.vtd"), ForeignVtd({"Zander, Zoe"}));
+    window->FormShow();
+    QWidget* callout = control("LayoutNeueImportDaten");
+    ASSERT_TRUE(callout->isVisibleTo(window.get()));
+    click(control<QPushButton>("btImport"));
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
+    EXPECT_FALSE(callout->isVisibleTo(window.get()));
+    ASSERT_TRUE(waitForJob());
+    EXPECT_EQ(importPage()->lbImportAnzEintraege()->text(), QStringLiteral("1"));
+}
+
+// The window keeps repainting and its timers keep firing while a long
+// import runs, the counters move during the run, and no input reaches the
+// window before the import has ended.
+TEST_F(ImportPageTest, TheWindowStaysAliveButTakesNoInputDuringALongImport) {
+    QStringList pilots;
+    for (int i = 0; i < 10000; ++i) pilots << QStringLiteral("Pilot %1, Nr").arg(i, 5, 10, QLatin1Char('0'));
+    writeFile(importFile("gross.vtd"), ForeignVtd(pilots));
+    TImportPage* page = importPage();
+
+    int ticks = 0;
+    bool countedWhileRunning = false;
+    bool inputTried = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!window->IsJobRunning())
+            return;
+        ++ticks;
+        if (page->lbImportAnzEintraege()->text() == QStringLiteral("10000"))
+            countedWhileRunning = true;
+        if (!inputTried && ticks > 2) {
+            // Back button, back key and the menu: all held off.
+            inputTried = true;
+            click(control<QToolButton>("btZurueck"));
+            QTest::keyClick(window.get(), Qt::Key_Back);
+            click(control<QToolButton>("btMenu"));
+        }
+    });
+    timer.start(2);
+    clickMenu("lbMenuImportXML");
+    ASSERT_TRUE(waitForJob(120000));
+    timer.stop();
+
+    EXPECT_TRUE(inputTried);
+    EXPECT_GT(ticks, 3);
+    EXPECT_TRUE(countedWhileRunning);
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
+    EXPECT_FALSE(window->MenuList()->isVisible());
+    EXPECT_EQ(page->lbImportAnzEintraege()->text(), QStringLiteral("10000"));
+    EXPECT_TRUE(protocol().contains(QStringLiteral("Import beendet.")));
+    EXPECT_EQ(window->OverviewPage()->ListModel()->RecordCount(), 10000);
+}
+
+TEST_F(ImportPageTest, WithoutAnAccountTheDownloadTriggersStop) {
+    // Pull-to-refresh stops silently.
+    pullList();
+    EXPECT_FALSE(window->OverviewPage()->IsPullRefreshing());
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
+    EXPECT_FALSE(window->IsJobRunning());
+    EXPECT_TRUE(prompter().messages().isEmpty());
+
+    // The list's item says why.
+    window->OverviewPage()->mnuFtpDownload()->trigger();
+    EXPECT_EQ(prompter().messages(), QStringList{"Keine FTP-Zugangsdaten hinterlegt!"});
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
+    EXPECT_FALSE(window->IsJobRunning());
+}
+
+// With an account the pull asks for today's folder; a guest access of today
+// only uploads, so the download does nothing and the waiting files are
+// still imported; the overview returns a second after the import.
+TEST_F(ImportPageTest, PullToRefreshWithAGuestAccessImportsWhatWaits) {
+    TFTPRec standard = Account(-1, QStringLiteral("127.0.0.1"));
+    standard.Port = QString::number(1);
+    ASSERT_TRUE(vantrelo().SaveFtpDaten(standard));
+    TFTPRec gast = GuestAccount(Today());
+    ASSERT_TRUE(vantrelo().SaveFtpDaten(gast));
+    writeFile(importFile("fremd.vtd"), ForeignVtd({"Zander, Zoe"}));
+
+    QWidget* indicator = window->OverviewPage()->PullRefreshIndicator();
+    pullList();
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
+    EXPECT_TRUE(indicator->isVisibleTo(window->OverviewPage()));
+    ASSERT_TRUE(waitForJob());
+    EXPECT_FALSE(indicator->isVisibleTo(window->OverviewPage()));
+    EXPECT_EQ(importPage()->ImportParams().UseFtp, ftp_Today);
+    EXPECT_TRUE(importPage()->ImportToDo().GoUebersicht);
+    EXPECT_EQ(importPage()->lbImportAnzEintraege()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(prompter().messages().isEmpty()) << prompter().messages().join('\n').toStdString();
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
+    EXPECT_TRUE(waitFor([&] { return currentPageName(*window) == QStringLiteral("tabUebersicht"); }, 3000));
+    EXPECT_EQ(listedPilots(), QStringList{"Zander, Zoe"});
+}
+
+TEST_F(ImportPageTest, ProgressFiguresOfAReport) {
+    TImportPage* page = importPage();
+    const struct {
+        const char* name;
+        int dateien, maxDateien, eintraege, maxEintraege;
+        int expectedDateien, expectedEintraege;
+    } cases[] = {
+        {"no totals", 3, 0, 7, 0, 0, 0},
+        {"a share", 3, 4, 1, 8, 75, 12},
+        {"more done than the list holds", 5, 2, 0, -1, 100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TImportRec rec;
+        rec.AnzahlDateien = c.dateien;
+        rec.maxDateien = c.maxDateien;
+        rec.AnzahlEintraege = c.eintraege;
+        rec.maxEintraege = c.maxEintraege;
+        rec.Protokoll = QStringLiteral("Zeile 1\r\nZeile 2");
+        page->ShowImportProgress(rec);
+        EXPECT_EQ(page->ProgressBarImportDateien()->value(), c.expectedDateien);
+        EXPECT_EQ(page->ProgressBarImportEintraege()->value(), c.expectedEintraege);
+        EXPECT_EQ(page->lbImportAnzDateien()->text(), QString::number(c.dateien));
+        EXPECT_EQ(page->lbImportAnzEintraege()->text(), QString::number(c.eintraege));
+        // Dates of 0 give no text.
+        EXPECT_TRUE(page->lbImportVom()->text().isEmpty());
+        EXPECT_TRUE(page->lbImportBis()->text().isEmpty());
+        EXPECT_EQ(protocol(), QStringLiteral("Zeile 1\nZeile 2"));
+    }
+}

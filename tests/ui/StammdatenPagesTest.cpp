@@ -1,0 +1,323 @@
+// The site, pilot and model pages: master data made, changed, browsed and
+// deleted through the pages, the pickers of the strip kept sorted, and
+// every bad input refused with its message and nothing stored.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "EntryWindowFixture.h"
+#include "MenuList.h"
+#include "SubAuswahlManager.h"
+#include "VantreloObjects.h"
+
+class StammdatenPagesTest : public EntryWindowTest {
+protected:
+    QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
+    void type(const char* name, const QString& text) const { edit(name)->setText(text); }
+    void menu(const char* item) {
+        window->btMenuClick();
+        QTest::mouseClick(window->MenuList()->findChild<QPushButton*>(QLatin1String(item)), Qt::LeftButton);
+    }
+    static QStringList items(const QComboBox* combo) {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+        return texts;
+    }
+    void tick(const char* list, int row) {
+        auto* l = control<QListWidget>(list);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+    }
+};
+
+// A new site goes through its page into the logbook and the pickers, in
+// their order; the next start shows it the same.
+TEST_F(StammdatenPagesTest, ASiteRoundTripsThroughItsPage) {
+    menu("lbMenuGelaende");
+    ASSERT_EQ(pageName(), QStringLiteral("tabOrt"));
+    EXPECT_EQ(edit("edOrtsbezeichnung")->text(), QStringLiteral("Berg"));
+    EXPECT_TRUE(control<QToolButton>("btDeleteGelaende")->isVisible());
+
+    click("btAddGelaende");
+    EXPECT_TRUE(edit("edOrtsbezeichnung")->text().isEmpty());
+    EXPECT_FALSE(control<QToolButton>("btDeleteGelaende")->isVisible());
+    type("edOrtsbezeichnung", QStringLiteral("  Adlerhorst "));
+    type("edOrtStrasse", QStringLiteral("Feldweg 1"));
+    type("edOrtPlz", QStringLiteral("12345"));
+    type("edOrtOrt", QStringLiteral("Oberdorf"));
+    type("edLatitude", QStringLiteral("48,1234567"));
+    type("edLongitude", QStringLiteral("11.5"));
+    click("btOrtSpeichern");
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Neues Gelände gespeichert!")});
+    EXPECT_TRUE(control<QToolButton>("btDeleteGelaende")->isVisible());
+    const QString adler = QStringLiteral("Adlerhorst, Feldweg 1, 12345, Oberdorf");
+    EXPECT_EQ(items(page->cbGelaende()),
+              (QStringList{adler, QStringLiteral("Berg, Musterstadt"), QStringLiteral("Tal, Musterstadt")}));
+    EXPECT_EQ(page->cbGelaende()->currentText(), adler);
+    const int id = window->OrtId();
+    EXPECT_EQ(window->GetSelectedOrtId(), id);
+
+    // Changed and stored again: the same row.
+    type("edOrtOrt", QStringLiteral("Unterdorf"));
+    click("btOrtSpeichern");
+    EXPECT_EQ(prompter().messages().last(), QStringLiteral("Datensatz aktualisiert!"));
+    EXPECT_EQ(window->OrtId(), id);
+    EXPECT_EQ(window->Vantrelo()->ListOrte().Count(), 3);
+
+    // Browsing stops at both ends.
+    click("btPriorGelaende");
+    EXPECT_EQ(edit("edOrtsbezeichnung")->text(), QStringLiteral("Adlerhorst"));
+    click("btNextGelaende");
+    click("btNextGelaende");
+    click("btNextGelaende");
+    EXPECT_EQ(edit("edOrtsbezeichnung")->text(), QStringLiteral("Tal"));
+
+    window.reset();
+    window = makeWindow();
+    TOrt* stored = window->Vantrelo()->ListOrte().GetById(id);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->OrtsName(), QStringLiteral("Adlerhorst"));
+    EXPECT_EQ(stored->Ort, QStringLiteral("Unterdorf"));
+    EXPECT_DOUBLE_EQ(stored->Latitude, 48.1234567);
+    EXPECT_DOUBLE_EQ(stored->Longitude, 11.5);
+}
+
+TEST_F(StammdatenPagesTest, APilotAndAModelRoundTripThroughTheirPages) {
+    menu("lbMenuPiloten");
+    ASSERT_EQ(pageName(), QStringLiteral("tabPilot"));
+    EXPECT_EQ(edit("edPilotNachname")->text(), QStringLiteral("Meier"));
+    click("btAddPilot");
+    type("edPilotNachname", QStringLiteral(" Özdemir"));
+    type("edPilotVorname", QStringLiteral("Can "));
+    control<QCheckBox>("cbHatSchulungsnachweis")->setChecked(true);
+    click("btPilotSpeichern");
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Neuer Pilot gespeichert!")});
+    // Letters with diacritics after the plain ones.
+    EXPECT_EQ(items(page->cbPilot()), (QStringList{"Huber, Bernd", "Meier, Anna", "Özdemir, Can"}));
+    EXPECT_EQ(page->cbPilot()->currentText(), QStringLiteral("Özdemir, Can"));
+    const TPilot* can = window->GetSelectedPilot();
+    ASSERT_NE(can, nullptr);
+    EXPECT_TRUE(can->hatSchulungsnachweis);
+    EXPECT_EQ(window->Vantrelo()->AuswahlPilot(), can->SteuererID());
+
+    menu("lbMenuModell");
+    ASSERT_EQ(pageName(), QStringLiteral("tabModell"));
+    EXPECT_EQ(edit("edModellBezeichnung")->text(), QStringLiteral("Piper"));
+    EXPECT_EQ(edit("edModellRegistriernummer")->text(), QStringLiteral("D-MXYZ"));
+    click("btAddNewModell");
+    type("edModellBezeichnung", QStringLiteral("Alpina / alt"));
+    tick("lbModellMotorTypen", 0);  // a motor type, no model type
+    control<QComboBox>("cbGewichtsklasse")->setCurrentIndex(1);
+    control<QComboBox>("cbFrequenz")->setCurrentIndex(4);
+    type("edKanal", QStringLiteral(" 3"));
+    click("btModellSpeichern");
+    EXPECT_EQ(prompter().messages().last(), QStringLiteral("Neues Modell gespeichert!"));
+    EXPECT_EQ(items(page->cbModell()),
+              (QStringList{"temp. Modell", "Alpina /  / O", "Katana / F / O", "Piper / F, S / E"}));
+    const TFlugmodell* alpina = window->GetSelectedModell();
+    ASSERT_NE(alpina, nullptr);
+    EXPECT_EQ(alpina->ModellBezeichnung(), QStringLiteral("Alpina"));
+    EXPECT_EQ(alpina->GewichtsKlasse, gk_bis_2kg);
+    EXPECT_EQ(alpina->Frequenz, f_1900MHz);
+    EXPECT_EQ(alpina->Kanal, QStringLiteral(" 3"));
+    EXPECT_TRUE(window->AuswahlManager()->MustReinitModelle());
+}
+
+// The temporary model keeps its values in the settings; it is never deleted.
+TEST_F(StammdatenPagesTest, TheTemporaryModelIsStoredInTheSettings) {
+    page->cbModell()->setCurrentIndex(0);
+    window->ShowSelectModell();
+    EXPECT_EQ(control<QLabel>("lbModellBezeichnung")->text(), QStringLiteral("Bezeichnung: (temp. Modell)"));
+    EXPECT_FALSE(control<QToolButton>("btDeleteModell")->isVisible());
+    type("edModellBezeichnung", QStringLiteral("Leihmodell"));
+    type("edKanal", QStringLiteral("9"));
+    const int models = count(QStringLiteral("select count(*) from tbFlugmodelle"));
+    click("btModellSpeichern");
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Datensatz aktualisiert!")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tbFlugmodelle")), models);
+    EXPECT_EQ(window->Vantrelo()->IniValues().LtE_ModellBezeichnung, QStringLiteral("Leihmodell"));
+    EXPECT_EQ(window->Vantrelo()->ListFlugmodelle().GetById(-2)->Kanal, QStringLiteral("9"));
+    EXPECT_FALSE(control<QToolButton>("btDeleteModell")->isVisible());
+    window->btZurueckClick();
+    window->ShowSelectModell();
+    QTest::mouseClick(control<QToolButton>("btDeleteModell"), Qt::LeftButton);
+    EXPECT_TRUE(prompter().questions().isEmpty());
+}
+
+// Blank or taken names and missing required fields are refused with their
+// message; nothing is stored and the page keeps what was typed.
+TEST_F(StammdatenPagesTest, BadInputIsRefusedAndNothingIsStored) {
+    const struct {
+        const char* what;
+        std::function<void()> fill;
+        const char* save;
+        const char* message;
+    } cases[] = {
+        {"blank site",
+         [this] {
+             window->EditGelaende(true);
+             type("edOrtsbezeichnung", "   ");
+         },
+         "btOrtSpeichern", "Bezeichnung darf nicht leer sein!"},
+        {"taken site",
+         [this] {
+             window->EditGelaende(true);
+             type("edOrtsbezeichnung", " berg");
+         },
+         "btOrtSpeichern", "Gelände bereits vorhanden!"},
+        {"taken site, umlaut in another case",
+         [this] {
+             window->EditGelaende(true);
+             type("edOrtsbezeichnung", "ÜBERLINGEN");
+         },
+         "btOrtSpeichern", "Gelände bereits vorhanden!"},
+        {"site renamed to a taken name",
+         [this] {
+             window->EditGelaende(false);
+             type("edOrtsbezeichnung", "TAL");
+         },
+         "btOrtSpeichern", "Gelände bereits vorhanden!"},
+        {"blank first name",
+         [this] {
+             window->EditPilot(true);
+             type("edPilotNachname", "Neu");
+             type("edPilotVorname", " \t");
+         },
+         "btPilotSpeichern", "Vor- und Nachname sind Pflichtangaben!"},
+        {"taken pilot",
+         [this] {
+             window->EditPilot(true);
+             type("edPilotNachname", "MEIER");
+             type("edPilotVorname", "anna");
+         },
+         "btPilotSpeichern", "Pilot bereits vorhanden!"},
+        {"model without motor type",
+         [this] {
+             window->EditModell(true);
+             type("edModellBezeichnung", "Neu");
+             tick("lbModellTypen", 1);
+         },
+         "btModellSpeichern", "Bezeichnung und Motor-Typen sind Pflichtangaben!"},
+        {"model designation only after a slash",
+         [this] {
+             window->EditModell(true);
+             type("edModellBezeichnung", " / Segler");
+             tick("lbModellMotorTypen", 1);
+         },
+         "btModellSpeichern", "Bezeichnung und Motor-Typen sind Pflichtangaben!"},
+        {"taken model",
+         [this] {
+             window->EditModell(true);
+             type("edModellBezeichnung", "KATANA");
+             tick("lbModellTypen", 0);
+             tick("lbModellMotorTypen", 0);
+         },
+         "btModellSpeichern", "Modell bereits vorhanden!"},
+    };
+    const auto stammCount = [this] {
+        return count(
+            QStringLiteral("select (select count(*) from tbOrte) + (select count(*) from tbSteuerer) + "
+                           "(select count(*) from tbFlugmodelle)"));
+    };
+    AddOrt(*window->Vantrelo(), QStringLiteral("Überlingen"));
+    const int before = stammCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter().clear();
+        c.fill();
+        const QString shownPage = pageName();
+        click(c.save);
+        EXPECT_EQ(prompter().messages(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(pageName(), shownPage);
+        EXPECT_EQ(stammCount(), before);
+    }
+    // The site renamed in vain kept its name, on the page and in the list.
+    EXPECT_EQ(window->Vantrelo()->ListOrte().GetById(bergId)->OrtsName(), QStringLiteral("Berg"));
+    EXPECT_EQ(edit("edModellBezeichnung")->text(), QStringLiteral("KATANA"));
+    // Another motor set makes another model, shown apart in the picker.
+    tick("lbModellMotorTypen", 1);
+    prompter().clear();
+    click("btModellSpeichern");
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Neues Modell gespeichert!")});
+}
+
+// A save the database refuses shows its error and no success notice; the
+// page keeps its input and the listed object stays as stored.
+TEST_F(StammdatenPagesTest, AFailedSaveKeepsThePageAndTheListedObject) {
+    refuseWrites(QStringLiteral("tbSteuerer"));
+    window->ShowSelectPilot();
+    type("edPilotNachname", QStringLiteral("Meyer"));
+    click("btPilotSpeichern");
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_TRUE(prompter().messages().at(0).startsWith(QStringLiteral("Fehler beim Pilot speichern: ")));
+    EXPECT_EQ(edit("edPilotNachname")->text(), QStringLiteral("Meyer"));
+    EXPECT_EQ(window->Vantrelo()->GetPilotById(annaId)->Name, QStringLiteral("Meier"));
+    EXPECT_EQ(page->cbPilot()->currentText(), QStringLiteral("Meier, Anna"));
+
+    prompter().clear();
+    click("btAddPilot");
+    type("edPilotNachname", QStringLiteral("Neu"));
+    type("edPilotVorname", QStringLiteral("Nina"));
+    click("btPilotSpeichern");
+    EXPECT_EQ(prompter().messages().size(), 1);
+    EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 2);
+    EXPECT_EQ(items(page->cbPilot()), (QStringList{"Huber, Bernd", "Meier, Anna"}));
+    EXPECT_FALSE(control<QToolButton>("btDeletePilot")->isVisible());
+}
+
+// Deleting a site keeps its logbook lines (they carry their own copy of
+// its address); its own server account goes with it. No keeps the site
+// and still refreshes the page.
+TEST_F(StammdatenPagesTest, DeletingASiteKeepsItsLinesAndTakesItsAccount) {
+    const int line = AddEntry(*window->Vantrelo(), {QStringLiteral("Meier, Anna"), "Berg, Musterstadt", TodayAt(9)});
+    TFTPRec account;
+    account.Init();
+    account.OrtId = bergId;
+    account.HostName = QStringLiteral("ftp.verein.example");
+    account.UserName = QStringLiteral("verein");
+    account.Password = QStringLiteral("geheim");
+    account.Port = QStringLiteral("21");
+    ASSERT_TRUE(window->Vantrelo()->SaveFtpDaten(account));
+    ASSERT_TRUE(window->Vantrelo()->HatGelaendeFTPDaten(bergId));
+
+    window->ShowSelectGelaende();
+    // A club site: its address as the club gave it, its point open.
+    EXPECT_EQ(control<QLabel>("lbTxtFlueggelaende")->text(), QStringLiteral("Vereinsgelände"));
+    EXPECT_FALSE(edit("edOrtsbezeichnung")->isEnabled());
+    EXPECT_TRUE(edit("edLatitude")->isEnabled());
+    EXPECT_EQ(control<QPushButton>("btGelaendeFTP")->text(), QStringLiteral("FTP Zugangsdaten"));
+
+    click("btDeleteGelaende");
+    EXPECT_EQ(prompter().questions(),
+              QStringList{QStringLiteral("Das Gelände vom Gerät löschen? \"Berg, Musterstadt\"")});
+    EXPECT_TRUE(control<QToolButton>("btDeleteGelaende")->isVisible());
+    EXPECT_EQ(window->Vantrelo()->ListOrte().Count(), 2);
+
+    prompter().queueAnswer(true);
+    click("btDeleteGelaende");
+    EXPECT_EQ(window->Vantrelo()->ListOrte().Count(), 1);
+    EXPECT_FALSE(window->Vantrelo()->HatGelaendeFTPDaten(bergId));
+    EXPECT_EQ(column(line, "Aufstiegsort").toString(), QStringLiteral("Berg, Musterstadt"));
+    EXPECT_EQ(items(page->cbGelaende()), QStringList{QStringLiteral("Tal, Musterstadt")});
+    EXPECT_EQ(edit("edOrtsbezeichnung")->text(), QStringLiteral("Tal"));
+    EXPECT_EQ(control<QLabel>("lbTxtFlueggelaende")->text(), QStringLiteral("Fluggelände"));
+}
+
+TEST_F(StammdatenPagesTest, DeletingAPilotAndAModelAsksWithTheirNames) {
+    window->ShowSelectPilot();
+    prompter().queueAnswer(true);
+    click("btDeletePilot");
+    EXPECT_EQ(prompter().questions().last(), QStringLiteral("Diesen Pilot vom Gerät löschen? \"Meier, Anna\""));
+    EXPECT_EQ(items(page->cbPilot()), QStringList{QStringLiteral("Huber, Bernd")});
+    EXPECT_EQ(edit("edPilotNachname")->text(), QStringLiteral("Huber"));
+
+    window->ShowSelectModell();
+    prompter().queueAnswer(true);
+    click("btDeleteModell");
+    EXPECT_EQ(prompter().questions().last(), QStringLiteral("Das Modell vom Gerät löschen? \"Piper / F, S / E\""));
+    EXPECT_EQ(items(page->cbModell()), (QStringList{"temp. Modell", "Katana / F / O"}));
+}

@@ -1,0 +1,239 @@
+// Timed entries: start and stop, the running state that only Stop and a
+// check-out end, and the recovery of a running entry after the program
+// went down without its normal end.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <ctime>
+
+#include "EntryWindowFixture.h"
+#include "TimerTab.h"
+#include "VantreloObjects.h"
+
+class TimerTest : public EntryWindowTest {
+protected:
+    void prepare(TVantrelo& v) override { v.setShowModeTimer(true); }
+    void SetUp() override {
+        EntryWindowTest::SetUp();
+        timer = page->tabModeTimer();
+        page->tabControlEingabeMode()->setCurrentWidget(timer);
+    }
+    void TearDown() override {
+        if (window)
+            window->Timer()->stop();
+        EntryWindowTest::TearDown();
+    }
+    QString lastStart() const { return window->Vantrelo()->JsonFileName(); }
+    // The state the buttons, tabs and period edits show.
+    void expectRunning(bool running) const {
+        EXPECT_EQ(timer->btTimeStop()->isEnabled(), running);
+        EXPECT_EQ(timer->btTimeStart()->isChecked(), running);
+        EXPECT_EQ(page->tabControlEingabeMode()->isTabEnabled(0), !running);
+        EXPECT_EQ(page->tabControlEingabeMode()->isTabEnabled(1), !running);
+        EXPECT_EQ(page->deVonDatum()->isEnabled(), !running);
+        EXPECT_EQ(timer->cbTimerFlugleiter()->isEnabled(), !running);
+    }
+
+    TTimerTab* timer = nullptr;
+};
+
+TEST_F(TimerTest, StartStoresAndRecordsTheEntryAndStopEndsIt) {
+    expectRunning(false);
+    EXPECT_TRUE(timer->btTimeStart()->isEnabled());
+    click("btTimeStart");
+    ASSERT_EQ(lineCount(), 1);
+    const int id = lastId();
+    TVantreloEintragPtr running = window->RunningEntry();
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->ID(), id);
+    EXPECT_EQ(window->CurrentEintrag(), nullptr);
+    EXPECT_EQ(column(id, "Notizen").toString(), QStringLiteral("Modell-Registrier-Nr.: D-MXYZ"));
+    EXPECT_TRUE(window->IsTimerRunning());
+    expectRunning(true);
+    EXPECT_EQ(timer->lbStartTime()->text(), running->StartAsString(true));
+    EXPECT_EQ(timer->lbRunning()->text(), QStringLiteral("dauer: 00:00:00"));
+    EXPECT_TRUE(timer->lbEndTime()->text().isEmpty());
+    // The recovery file names the entry.
+    TVantreloEintrag recovered;
+    ASSERT_TRUE(recovered.FromJson(QString::fromUtf8(readFile(lastStart()))));
+    EXPECT_EQ(recovered.ID(), id);
+    EXPECT_EQ(recovered.Start, running->Start);
+    // While it runs, choosing another input mode returns to the timer.
+    page->tabControlEingabeMode()->setCurrentIndex(0);
+    EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Timer ist noch aktiv!")});
+
+    click("btTimeStop");
+    EXPECT_FALSE(window->IsTimerRunning());
+    expectRunning(false);
+    EXPECT_FALSE(QFile::exists(lastStart()));
+    const TDateTime ende = stored(id, "Ende");
+    EXPECT_NE(ende, 0);
+    EXPECT_EQ(DateOf(ende), DateOf(running->Start));
+    EXPECT_EQ(ende, running->Ende);
+    EXPECT_EQ(timer->lbEndTime()->text(), running->EndeAsString(true));
+    EXPECT_EQ(window->RunningEntry(), running);  // the stopped entry stays shown
+}
+
+TEST_F(TimerTest, AStartWithoutPilotStartsNothing) {
+    page->cbPilot()->setCurrentIndex(-1);
+    click("btTimeStart");
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Sie müssen zuerst einen Piloten anlegen!")});
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_FALSE(QFile::exists(lastStart()));
+    EXPECT_FALSE(window->IsTimerRunning());
+    expectRunning(false);
+    EXPECT_EQ(window->RunningEntry(), nullptr);
+}
+
+// An entry made elsewhere (as a scanned timer code makes it) runs the same
+// way; one that cannot be stored leaves everything idle.
+TEST_F(TimerTest, AnEntryMadeElsewhereRunsAndOneThatCannotBeStoredDoesNot) {
+    TVantreloEintragPtr eintrag = window->CreateNewEintrag(false);
+    ASSERT_NE(eintrag, nullptr);
+    eintrag->Kanal = QStringLiteral("12");
+    refuseWrites(QStringLiteral("tbVantrelo"));
+    EXPECT_FALSE(window->StartTimedEntry(eintrag));
+    expectRunning(false);
+    EXPECT_FALSE(QFile::exists(lastStart()));
+    EXPECT_EQ(window->RunningEntry(), nullptr);
+
+    TSqlQuery(window->Vantrelo()->DatabaseManager().Connection(),
+              QStringLiteral("drop trigger refuse_tbVantrelo_insert"))
+        .exec();
+    EXPECT_TRUE(window->StartTimedEntry(eintrag));
+    expectRunning(true);
+    EXPECT_EQ(column(lastId(), "Kanal").toString(), QStringLiteral("12"));
+    EXPECT_TRUE(QFile::exists(lastStart()));
+}
+
+// A change of the period never drops the running state; Stop stays usable
+// whatever day is shown, Start only while today is.
+TEST_F(TimerTest, PeriodChangesKeepTheRunningStateAndStopUsable) {
+    click("btTimeStart");
+    const int id = lastId();
+    window->ShowUebersicht();
+    page->deVonDatum()->setDate(QDate::currentDate().addDays(-3));
+    expectRunning(true);
+    window->SetTimerButtons(TTimerButton::btTimeStart);
+    expectRunning(true);
+    click("btTimeStop");
+    EXPECT_NE(stored(id, "Ende"), 0);
+    expectRunning(false);
+    EXPECT_FALSE(timer->btTimeStart()->isEnabled());  // another day shown
+    QTest::mouseClick(page->btHeute(), Qt::LeftButton);
+    EXPECT_TRUE(timer->btTimeStart()->isEnabled());
+}
+
+// The running time is the wall-clock span from the start, also across the
+// night that summer time begins; a start in the skipped hour shows as stored.
+TEST_F(TimerTest, TheDurationCountsFromTheStartInWallClockTime) {
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        if (oldTz.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", oldTz);
+        tzset();
+    });
+    auto entry = std::make_shared<TVantreloEintrag>();
+    entry->Start = EncodeDateTime(QDate(2025, 3, 30), QTime(2, 30, 0));
+    timer->SetRunningEntry(entry);
+    EXPECT_EQ(timer->DauerText(EncodeDateTime(QDate(2025, 3, 30), QTime(4, 45, 10))),
+              QStringLiteral("dauer: 02:15:10"));
+    EXPECT_EQ(timer->DauerText(EncodeDateTime(QDate(2025, 3, 30), QTime(2, 29, 0))), QStringLiteral("dauer: 00:01:00"));
+    EXPECT_EQ(timer->DauerText(EncodeDateTime(QDate(2025, 3, 31), QTime(3, 30, 0))), QStringLiteral("dauer: 01:00:00"));
+    timer->ShowTimerStart();
+    EXPECT_EQ(timer->lbStartTime()->text(), QStringLiteral("30.03.2025 02:30:00"));
+}
+
+// The cache emptied by an import: Stop still ends and stores the entry it started.
+TEST_F(TimerTest, StopAfterTheCacheWasEmptiedStoresTheStartedEntry) {
+    click("btTimeStart");
+    const int id = lastId();
+    window->Vantrelo()->Eintraege().Clear();
+    click("btTimeStop");
+    EXPECT_NE(stored(id, "Ende"), 0);
+    EXPECT_EQ(lineCount(), 1);
+}
+
+// A stop that cannot be stored keeps the entry running, with its file.
+TEST_F(TimerTest, AStopThatCannotBeStoredKeepsRunning) {
+    click("btTimeStart");
+    const int id = lastId();
+    refuseWrites(QStringLiteral("tbVantrelo"));
+    click("btTimeStop");
+    EXPECT_EQ(prompter().messages().size(), 1);
+    expectRunning(true);
+    EXPECT_TRUE(window->IsTimerRunning());
+    EXPECT_TRUE(QFile::exists(lastStart()));
+    EXPECT_EQ(window->RunningEntry()->Ende, 0);
+    EXPECT_EQ(stored(id, "Ende"), 0);
+}
+
+// A check-out stops the tick and removes the file before it asks. After
+// No the entry still runs and Stop ends it; after Yes everything is idle.
+TEST_F(TimerTest, CheckOutStopsTheTickFirst) {
+    click("btTimeStart");
+    const int id = lastId();
+    prompter().queueAnswer(false);
+    window->EintraegeAbmelden(annaId, false);
+    EXPECT_FALSE(QFile::exists(lastStart()));
+    EXPECT_FALSE(window->IsTimerRunning());
+    expectRunning(true);
+    click("btTimeStop");
+    EXPECT_NE(stored(id, "Ende"), 0);
+
+    click("btTimeStart");
+    const int second = lastId();
+    prompter().queueAnswer(true);
+    window->EintraegeAbmelden(annaId, false);
+    expectRunning(false);
+    EXPECT_NE(stored(second, "Ende"), 0);
+}
+
+// The program goes down while an entry runs (no Stop, no normal end); the
+// next start of the same day offers to resume it and counts from its first
+// start; Stop then ends that entry.
+TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWentDown) {
+    click("btTimeStart");
+    const int id = lastId();
+    const TDateTime start = window->RunningEntry()->Start;
+    window.reset();
+    ASSERT_TRUE(QFile::exists(path(QStringLiteral("LastStart.txt"))));
+
+    prompter().clear();
+    prompter().queueAnswer(true);
+    window = makeWindow();
+    window->show();
+    QTRY_COMPARE(prompter().questions().size(), 1);
+    const QString shown =
+        DateOf(start).toString(QStringLiteral("dd.MM.yy ")) + TimeOf(start).toString(QStringLiteral("HH:mm:ss"));
+    EXPECT_EQ(prompter().questions().at(0), QStringLiteral("Letzte Erfassung fortsetzen? (%1)").arg(shown));
+    page = window->OverviewPage();
+    timer = page->tabModeTimer();
+    ASSERT_NE(window->RunningEntry(), nullptr);
+    EXPECT_EQ(window->RunningEntry()->ID(), id);
+    EXPECT_TRUE(window->IsTimerRunning());
+    expectRunning(true);
+    EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);
+    EXPECT_EQ(timer->lbStartTime()->text(), FormatDateTime(start));
+    EXPECT_EQ(timer->DauerText(start + 65.0 / 86400), QStringLiteral("dauer: 00:01:05"));
+    QTRY_VERIFY(timer->lbRunning()->text() != QStringLiteral("dauer: 00:00:00"));
+
+    click("btTimeStop");
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_NE(stored(id, "Ende"), 0);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("LastStart.txt"))));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The small controls every data page is built from: labels, edits and
+// buttons named after their control, a page's title bar and its tool bar
+// of icon buttons. Texts are given in German; the language switch
+// translates them with the window.
+
+#include <QString>
+#include <QStyle>
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent);
+QLineEdit* NamedEdit(const QString& name, QWidget* parent);
+QPushButton* NamedButton(const QString& name, const QString& text, QWidget* parent);
+// A flat button of a page's tool bar, showing a standard icon.
+QToolButton* ToolBarButton(const QString& name, QStyle::StandardPixmap icon, const QString& hint, QWidget* parent);
+// A coloured bar across the page with its title in the middle; the title
+// label is given back through titleLabel when asked for.
+QFrame* TitleBar(const QString& name, const QString& labelName, const QString& text, QWidget* parent,
+                 QLabel** titleLabel = nullptr);
+// A row for the buttons at the bottom of a page.
+QWidget* ButtonPanel(const QString& name, QWidget* parent, QHBoxLayout** layout);

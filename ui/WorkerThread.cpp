@@ -1,0 +1,21 @@
+#include "WorkerThread.h"
+
+#include <exception>
+
+#include "SprachenLib.h"
+
+TWorkerThread::TWorkerThread(std::function<void()> body, QObject* parent) : QThread(parent), fBody(std::move(body)) {}
+
+void TWorkerThread::run() {
+    try {
+        fBody();
+        return;
+    } catch (const std::exception& e) {
+        fError = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        fError.clear();
+    }
+    // A reason is shown in any case, also for an exception without a message.
+    if (fError.isEmpty())
+        fError = TranslateText(QStringLiteral("Unbekannter Fehler"));
+}

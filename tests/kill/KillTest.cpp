@@ -326,7 +326,11 @@ void KillTest::exportGetoetet(const char* art) {
         SCOPED_TRACE(zehntel);
         const QString ordner = kopie(QStringLiteral("fall%1").arg(zehntel));
         const TLauf getoetet = lauf(ordner, argumente, schreibt(ordner), [&](qint64 ms, qint64 seit) {
-            return gesehen ? seit >= dauer * zehntel / 10 : ms >= dauer * zehntel / 10;
+            if (!gesehen)
+                return ms >= dauer * zehntel / 10;
+            // On a busy machine a brief write can slip between two looks:
+            // then the kill comes when the whole run began to write.
+            return seit >= dauer * zehntel / 10 || (zehntel == 0 && ms >= voll.ereignisMs);
         });
         // Only the kill as the writing begins is sure to come; a later one
         // may find the run over, which proves nothing but harms nothing.

@@ -134,13 +134,32 @@ TEST_F(ImportPageTest, TheWindowStaysAliveButTakesNoInputDuringALongImport) {
     for (int i = 0; i < 10000; ++i) pilots << QStringLiteral("Pilot %1, Nr").arg(i, 5, 10, QLatin1Char('0'));
     writeFile(importFile("gross.vtd"), ForeignVtd(pilots));
     TImportPage* page = importPage();
+    // Between the file import's first report and its last.
+    const auto importing = [&] {
+        const QString shown = protocol();
+        return window->IsJobRunning() && shown.contains(QStringLiteral("Datei Import startet")) &&
+               !shown.contains(QStringLiteral("Import beendet."));
+    };
+
+    // The counter label is painted again while the import runs.
+    struct PaintCounter : QObject {
+        std::function<bool()> counts;
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && counts())
+                ++paints;
+            return false;
+        }
+    } painted;
+    painted.counts = importing;
+    page->lbImportAnzEintraege()->installEventFilter(&painted);
 
     int ticks = 0;
     bool countedWhileRunning = false;
     bool inputTried = false;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (!window->IsJobRunning())
+        if (!importing())
             return;
         ++ticks;
         if (page->lbImportAnzEintraege()->text() == QStringLiteral("10000"))
@@ -160,6 +179,7 @@ TEST_F(ImportPageTest, TheWindowStaysAliveButTakesNoInputDuringALongImport) {
 
     EXPECT_TRUE(inputTried);
     EXPECT_GT(ticks, 3);
+    EXPECT_GT(painted.paints, 0);
     EXPECT_TRUE(countedWhileRunning);
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
     EXPECT_FALSE(window->MenuList()->isVisible());

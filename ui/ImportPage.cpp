@@ -1,6 +1,5 @@
 #include "ImportPage.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
@@ -212,17 +211,13 @@ void TImportPage::StartDateiImportThread(const QString& aFile, bool DoDeleteAfte
     fAuswahlPilot = vantrelo->AuswahlPilot();
     fAuswahlModell = vantrelo->AuswahlModell();
     const TOnChangeImportRec progress = ProgressHandler();
-    const bool started = Main().Jobs().RunWorker(
-        [vantrelo, progress, aFile, DoDeleteAfterImport] {
-            vantrelo->DoImport(progress, aFile);
-            if (aFile.isEmpty() || !DoDeleteAfterImport || !QFile::exists(aFile))
-                return;
-            QFile file(aFile);
-            if (!file.remove())
-                ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Löschen einer Datei:")) + QLatin1Char(' ') +
-                                 file.errorString());
-        },
-        [this](const QString& error) { AfterImport(error); });
+    // The import moves each file it takes into the backup folder before it
+    // reads it, so after the import a file asked to be deleted is either
+    // gone from its place already or was not imported at all (a kind the
+    // import does not read, a move that failed): it is never deleted.
+    Q_UNUSED(DoDeleteAfterImport);
+    const bool started = Main().Jobs().RunWorker([vantrelo, progress, aFile] { vantrelo->DoImport(progress, aFile); },
+                                                 [this](const QString& error) { AfterImport(error); });
     if (!started)
         Main().Jobs().End();
 }

@@ -269,6 +269,25 @@ TEST_F(ImportPageTest, AFailedDownloadOrImportIsToldAndTheRunEnds) {
     EXPECT_TRUE(QFileInfo::exists(QDir(vantrelo().BackupPath()).filePath("noch.vtd")));
 }
 
+// A single file asked to be deleted after its import: the import takes it
+// into the backup folder, and one it does not take stays where it was.
+TEST_F(ImportPageTest, ASingleFileIsNeverDeletedUnimported) {
+    const QString vtd = path(QStringLiteral("anhang.vtd"));
+    const QString zip = path(QStringLiteral("anhang.zip"));
+    writeFile(vtd, ForeignVtd({"Zander, Zoe"}));
+    writeFile(zip, "PK kein Archiv");
+    importPage()->StartDateiImportThread(vtd, true);
+    ASSERT_TRUE(waitForJob());
+    EXPECT_FALSE(QFileInfo::exists(vtd));
+    EXPECT_TRUE(QFileInfo::exists(QDir(vantrelo().BackupPath()).filePath("anhang.vtd")));
+    EXPECT_EQ(listedPilots(), QStringList{"Zander, Zoe"});
+
+    importPage()->StartDateiImportThread(zip, true);
+    ASSERT_TRUE(waitForJob());
+    EXPECT_TRUE(QFileInfo::exists(zip));
+    EXPECT_TRUE(prompter().messages().isEmpty()) << prompter().messages().join('\n').toStdString();
+}
+
 TEST_F(ImportPageTest, ProgressFiguresOfAReport) {
     TImportPage* page = importPage();
     const struct {

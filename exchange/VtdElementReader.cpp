@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <exception>
+
+#include "SprachenLib.h"
 
 namespace {
 
@@ -80,7 +83,18 @@ TVtdWerte readEintragElements(QXmlStreamReader& xml, QString& text) {
 
 }  // namespace
 
-TVtdElementReader::TVtdElementReader(const QString& aFile) : fThread([this, aFile] { Parse(aFile); }) {}
+// An exception must not leave the parsing thread, where it would end the
+// program: the file then counts as one that could not be read.
+TVtdElementReader::TVtdElementReader(const QString& aFile)
+    : fThread([this, aFile] {
+          try {
+              Parse(aFile);
+          } catch (const std::exception& e) {
+              ParseFailed(QString::fromLocal8Bit(e.what()));
+          } catch (...) {
+              ParseFailed(QString());
+          }
+      }) {}
 
 TVtdElementReader::~TVtdElementReader() {
     {
@@ -135,6 +149,16 @@ void TVtdElementReader::Parse(const QString& aFile) {
     }
     {
         std::lock_guard lock(fMutex);
+        fDone = true;
+    }
+    fChanged.notify_all();
+}
+
+void TVtdElementReader::ParseFailed(const QString& why) {
+    {
+        std::lock_guard lock(fMutex);
+        fEnde = TEnde::NichtGeoeffnet;
+        fFehler = why.isEmpty() ? TranslateText(QStringLiteral("Unbekannter Fehler")) : why;
         fDone = true;
     }
     fChanged.notify_all();

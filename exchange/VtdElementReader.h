@@ -71,13 +71,16 @@ public:
     bool Next(TVtdTeil& part);
 
     TEnde Ende() const { return fEnde; }
-    // Beschaedigt: where and why; NichtGeoeffnet: why.
+    // Beschaedigt: where and why; NichtGeoeffnet: why (also when parsing
+    // failed otherwise, as when memory ran out).
     qint64 FehlerZeile() const { return fZeile; }
     qint64 FehlerSpalte() const { return fSpalte; }
     QString Fehler() const { return fFehler; }
 
 private:
     void Parse(const QString& aFile);
+    // The end after an exception of the parsing thread.
+    void ParseFailed(const QString& why);
     bool Hand(TVtdTeil&& part);
 
     std::mutex fMutex;

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <mutex>
 
@@ -90,6 +91,8 @@ protected:
 
 TEST_F(EntryUploadTest, EachSaveUploadsWhatItHasJustStored) {
     click("btAnmelden");
+    // Started earlier: a check-out in the same second would leave it open.
+    control<QTimeEdit>("teEintragStart")->setTime(QTime(0, 0, 1));
     click("btEintragSpeichern");
     const int modell = lastId();
     QMap<int, TDateTime> seen = upload(1);

@@ -216,6 +216,15 @@ TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWentDown) {
     const TDateTime start = window->RunningEntry()->Start;
     window.reset();
     ASSERT_TRUE(QFile::exists(path(QStringLiteral("LastStart.txt"))));
+    // Meanwhile another pilot, who has signed, is selected: the entry
+    // stays Anna's, unsigned as she is.
+    {
+        TVantrelo v;
+        TPilot* bernd = v.GetPilotById(berndId);
+        bernd->Unterschrift = QByteArray("PNG-Bernd");
+        ASSERT_TRUE(v.SavePilot(bernd));
+        v.setAuswahlPilot(berndId);
+    }
 
     prompter().clear();
     prompter().queueAnswer(true);
@@ -229,6 +238,8 @@ TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWentDown) {
     timer = page->tabModeTimer();
     ASSERT_NE(window->RunningEntry(), nullptr);
     EXPECT_EQ(window->RunningEntry()->ID(), id);
+    EXPECT_EQ(window->GetSelectedPilot()->SteuererID(), berndId);
+    EXPECT_FALSE(window->RunningEntry()->Unterschrift.has_value());
     EXPECT_TRUE(window->IsTimerRunning());
     expectRunning(true);
     EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);

@@ -482,7 +482,10 @@ void TVantreloMainDlg::ResumeRunningEntry(int id) {
         // Shown also when timer mode is off in the settings.
         fTabUebersicht->SetTimerTabVisible(true);
         fTabUebersicht->tabModeTimer()->SetRunningEntry(eintrag);
-        CopyPilotUnterschrift(*eintrag, nullptr);
+        // The entry's own pilot signs it, whoever the strip shows now; an
+        // entry of a scanned code (no pilot of the list) stays unsigned.
+        if (TPilot* pilot = fVantrelo->GetPilotById(eintrag->SteuererID))
+            CopyPilotUnterschrift(*eintrag, pilot);
         SetTimerButtons(TTimerButton::btTimeStop);
         ShowTimerStart();
         return;

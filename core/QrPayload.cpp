@@ -267,7 +267,12 @@ bool BuildGelaendeQrText(const TQrGelaende& fields, const QString& latitude, con
 
 bool BuildFtpQrText(const TFTPRec& rec, const QString& gastTag, const QStringList& gelaendeFelder, int key,
                     QString& text, QString* error) {
-    QStringList values{rec.HostName, rec.UserName, rec.Password, rec.Port, rec.Dir, gastTag,
+    QStringList values{rec.HostName,
+                       rec.UserName,
+                       rec.Password,
+                       rec.Port,
+                       rec.Dir,
+                       gastTag,
                        rec.UseFTPS ? QStringLiteral("T") : QStringLiteral("F")};
     for (int i = 0; i < kQrGelaendeFelder; ++i) values << gelaendeFelder.value(i);
     text.clear();

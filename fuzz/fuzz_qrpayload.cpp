@@ -22,8 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     QString made;
     const TFTPRec& ftp = payload.Ftp;
-    const QStringList site{payload.Gelaende.OrtsName, payload.Gelaende.Strasse, payload.Gelaende.Plz,
-                           payload.Gelaende.Ort, QString(), QString()};
+    const QStringList site{payload.Gelaende.OrtsName,
+                           payload.Gelaende.Strasse,
+                           payload.Gelaende.Plz,
+                           payload.Gelaende.Ort,
+                           QString(),
+                           QString()};
     if (!BuildFtpQrText(ftp, QStringLiteral("0"), site, key, made, nullptr))
         return 0;  // a field held ";": no code is made
     const TQrPayload again = ParseQrText(made, key);

@@ -53,9 +53,8 @@ bool TCameraFrameSource::Start(QString* error) {
                     emit FrameReady(image);
             },
             Qt::QueuedConnection);
-        connect(fCamera, &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& text) {
-            emit Failed(text);
-        });
+        connect(fCamera, &QCamera::errorOccurred, this,
+                [this](QCamera::Error, const QString& text) { emit Failed(text); });
     }
     if (fCamera->isFocusModeSupported(QCamera::FocusModeAuto))
         fCamera->setFocusMode(QCamera::FocusModeAuto);

@@ -74,9 +74,7 @@ public:
     // None: the whole picture is decoded.
     void SetBracketsLayout(QWidget* layout) { fBracketsLayout = layout; }
     void SetGetResult(std::function<void(const QString&)> callback) { fOnGetScanResult = std::move(callback); }
-    void SetOnChangeScanStatus(std::function<void(const QString&)> callback) {
-        fOnGetScanStatus = std::move(callback);
-    }
+    void SetOnChangeScanStatus(std::function<void(const QString&)> callback) { fOnGetScanStatus = std::move(callback); }
     QString LastError() const { return fLastError; }
     void SetLastError(const QString& error) { fLastError = error; }
     QString ScanStatus() const { return fScanStatus; }

@@ -84,9 +84,9 @@ bool TQrCodeReader::SaveFtpZugangFromQr(const TQrPayload& payload) {
     TVantrelo* vantrelo = fMain.Vantrelo();
     TFTPRec rec = payload.Ftp;
     if (rec.Gueltigkeit > 0 && DateOf(rec.Gueltigkeit) < DateOf(Now())) {
-        ShowMessageToast(TranslateText(QStringLiteral("FTP Gastcode ist bereits abgelaufen!")) +
-                         QStringLiteral(" (%1)").arg(
-                             QLocale().toString(DateOf(rec.Gueltigkeit), QLocale::ShortFormat)));
+        ShowMessageToast(
+            TranslateText(QStringLiteral("FTP Gastcode ist bereits abgelaufen!")) +
+            QStringLiteral(" (%1)").arg(QLocale().toString(DateOf(rec.Gueltigkeit), QLocale::ShortFormat)));
         return false;
     }
     int ortId = payload.HatGelaende ? SaveGelaendeFromQr(payload.Gelaende, false) : -1;

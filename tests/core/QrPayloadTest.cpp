@@ -81,15 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the first field of a letter that holds a value counts.
         ModellCase{"Modell#M;M2;E0;G0;F0;BErster;BZweiter", TQrArt::Modell, true, modelle({fmt_Hubschrauber}),
                    motoren({mt_Ohne}), gk_bis_250g, f_2400MHz, "", -1, "", "Erster", false},
-        refused("Modell#M9;E1;G2;F0", TQrArt::Modell),
-        refused("Modell#M0;E1;G2", TQrArt::Modell),
-        refused("Modell#", TQrArt::Modell),
-        refused("Modell#m0;e1;g2;f0", TQrArt::Modell),
+        refused("Modell#M9;E1;G2;F0", TQrArt::Modell), refused("Modell#M0;E1;G2", TQrArt::Modell),
+        refused("Modell#", TQrArt::Modell), refused("Modell#m0;e1;g2;f0", TQrArt::Modell),
         ModellCase{"Abmeldung#P5", TQrArt::Abmeldung, true, {}, {}, kg_bis_12kg, f_2400MHz, "", 5, "", nullptr, false},
-        refused("Abmeldung#SMaier;P5", TQrArt::Abmeldung),
-        refused("Abmeldung#Px", TQrArt::Abmeldung),
-        refused("modell#M0;E1;G2;F0", TQrArt::Unbekannt),
-        refused(" Modell#M0;E1;G2;F0", TQrArt::Unbekannt),
+        refused("Abmeldung#SMaier;P5", TQrArt::Abmeldung), refused("Abmeldung#Px", TQrArt::Abmeldung),
+        refused("modell#M0;E1;G2;F0", TQrArt::Unbekannt), refused(" Modell#M0;E1;G2;F0", TQrArt::Unbekannt),
         refused("", TQrArt::Unbekannt)));
 
 TEST(QrGelaendeCodeTest, ReadsSixFieldsWithEitherSeparator) {
@@ -151,7 +147,7 @@ TEST(QrFtpCodeTest, BuiltCodeReadsBackWithTheSameKeyOnly) {
     rec.Port = QStringLiteral("990");
     rec.Dir = QStringLiteral("/log");
     rec.UseFTPS = true;
-    const QStringList site{QStringLiteral("Platz Nord"), QStringLiteral("Weg 1"), QStringLiteral("12345"),
+    const QStringList site{QStringLiteral("Platz Nord"), QStringLiteral("Weg 1"),     QStringLiteral("12345"),
                            QStringLiteral("Dorf"),       QStringLiteral("51,500000"), QStringLiteral("7.250000")};
     QString text;
     ASSERT_TRUE(BuildFtpQrText(rec, QStringLiteral("13.12.2026"), site, 13, text, nullptr));
@@ -178,9 +174,7 @@ TEST(QrFtpCodeTest, BuiltCodeReadsBackWithTheSameKeyOnly) {
 }
 
 TEST(QrFtpCodeTest, FieldsAsTheReaderTakesThem) {
-    const auto code = [](const QString& plain) {
-        return QStringLiteral("VKR_FtpQR#") + ScrambleText(plain, 13);
-    };
+    const auto code = [](const QString& plain) { return QStringLiteral("VKR_FtpQR#") + ScrambleText(plain, 13); };
     // Any protocol but "T" is SFTP; "0" is no guest day; no site fields.
     TQrPayload p = ParseQrText(code(QStringLiteral("h;u;p;22;/;0; X ;;;;;;")), 13);
     ASSERT_TRUE(p.isOk);

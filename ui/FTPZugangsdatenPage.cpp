@@ -79,7 +79,7 @@ void TFTPZugangsdatenPage::CreateControls() {
     fEdFtpPasswort->setEchoMode(QLineEdit::Password);
     fBtShowPw = new QToolButton(this);
     fBtShowPw->setObjectName(QStringLiteral("btShowPw"));
-    fBtShowPw->setText(QStringLiteral("👁"));
+    fBtShowPw->setText(QStringLiteral("abc"));
     fBtShowPw->setToolTip(QStringLiteral("Passwort anzeigen"));
     auto* passwordRow = new QHBoxLayout;
     passwordRow->addWidget(fEdFtpPasswort, 1);

@@ -33,6 +33,11 @@ TModellMotorTypes motoren(std::initializer_list<TModellMotorTyp> members) {
     return set;
 }
 
+// Names a case by its text in the test's name.
+void PrintTo(const ModellCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
 // A text that must not be read.
 ModellCase refused(const char* text, TQrArt art) {
     return ModellCase{text, art, false, {}, {}, kg_bis_12kg, f_2400MHz, "", -1, "", nullptr, false};

@@ -3,6 +3,7 @@
 // does in the window, the server-access page, and codes made in one
 // working folder and read in another.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -156,6 +157,11 @@ TEST_F(QrWindowTest, ScanButtonShowsExactlyWhenACameraCanBeUsed) {
     EXPECT_EQ(pageName(), QStringLiteral("tabQRScanner"));
     EXPECT_FALSE(scanButtonShown());
     EXPECT_TRUE(scannerPage->Scanner().IsScanning());
+    // A window that loses the focus keeps scanning; one sent to the background does not.
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_TRUE(scannerPage->Scanner().IsScanning());
+    emit qApp->applicationStateChanged(Qt::ApplicationSuspended);
+    EXPECT_FALSE(scannerPage->Scanner().IsScanning());
     window->btZurueckClick();
     EXPECT_FALSE(scannerPage->Scanner().IsScanning());
     EXPECT_TRUE(scanButtonShown());
@@ -234,7 +240,8 @@ TEST_F(QrWindowTest, ModelTimerAndCheckOutCodes) {
     ASSERT_EQ(lineCount(), before + 1);
     const int modelId = lastId();
     EXPECT_EQ(column(modelId, "PilotenName").toString(), QStringLiteral("Huber, Bernd"));
-    EXPECT_EQ(column(modelId, "Modellbezeichnung").toString(), ModellTypesToStr({fmt_Motorflugzeug, fmt_Multikopter}, false, false));
+    EXPECT_EQ(column(modelId, "Modellbezeichnung").toString(),
+              ModellTypesToStr({fmt_Motorflugzeug, fmt_Multikopter}, false, false));
     EXPECT_FALSE(window->IsTimerRunning());
 
     // Refused texts store nothing and say nothing.
@@ -319,8 +326,8 @@ TEST_F(QrWindowTest, ServerAccessPageEditsAccountsAndShowsTheirCode) {
     EXPECT_EQ(ftpPage->edFtpPort()->text(), QStringLiteral("21"));
     click("btRefreshFTPCode");
     // The small code reads back to the page's data and its site.
-    const TQrPayload shown = ParseQrText(decode(ftpPage->FtpQrCode().scaled(ftpPage->FtpQrCode().size() * 8)),
-                                         QrScrambleKey());
+    const TQrPayload shown =
+        ParseQrText(decode(ftpPage->FtpQrCode().scaled(ftpPage->FtpQrCode().size() * 8)), QrScrambleKey());
     ASSERT_TRUE(shown.isOk);
     EXPECT_EQ(shown.Ftp.Password, QStringLiteral("geheim"));
     EXPECT_TRUE(shown.Ftp.UseFTPS);

@@ -251,7 +251,8 @@ TEST_F(QrWindowTest, ModelTimerAndCheckOutCodes) {
     EXPECT_EQ(lineCount(), before + 1);
     EXPECT_TRUE(prompter().messages().isEmpty());
 
-    window->HandleScanResult(QStringLiteral("Timer#M1;E0;G1;F0;SGast Pilot"));
+    // Read from their pictures, as the scanner hands them over.
+    window->HandleScanResult(decode(DrawQrCodeScaled(300, QStringLiteral("Timer#M1;E0;G1;F0;SGast Pilot"))));
     ASSERT_TRUE(window->IsTimerRunning());
     const int timedId = lastId();
     EXPECT_EQ(window->RunningEntry()->ID(), timedId);
@@ -259,7 +260,7 @@ TEST_F(QrWindowTest, ModelTimerAndCheckOutCodes) {
     EXPECT_EQ(column(timedId, "SteuererID").toInt(), -1);
 
     prompter().queueAnswer(true);
-    window->HandleScanResult(QStringLiteral("Abmeldung#P%1").arg(berndId));
+    window->HandleScanResult(decode(DrawQrCodeScaled(300, QStringLiteral("Abmeldung#P%1").arg(berndId))));
     EXPECT_GT(stored(modelId, "Ende"), 0);
     EXPECT_EQ(prompter().questions().size(), 1);
 }

@@ -1,6 +1,7 @@
 #include "VantreloMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QGuiApplication>
@@ -9,16 +10,19 @@
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScroller>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "AppEinstellungenPage.h"
+#include "BarcodeManager.h"
 #include "BemerkungstextePage.h"
 #include "CleanPage.h"
 #include "DatabaseErrorPanel.h"
@@ -41,6 +45,7 @@
 #include "PilotPage.h"
 #include "Prompter.h"
 #include "QRScannerPage.h"
+#include "QrCodeReader.h"
 #include "QtBaseTranslation.h"
 #include "ShowFileLib.h"
 #include "SprachenLib.h"
@@ -198,6 +203,7 @@ void TVantreloMainDlg::CreateToolBar() {
         toolButton(QStringLiteral("btScanQR"), QStringLiteral("QR"),
                    QStringLiteral("QR-Code Scannen zum Anmelden von Modellen oder Abmelden eines Piloten"), fToolBar1);
     fScanQRAction = fToolBar1->addWidget(fBtScanQR);
+    connect(fBtScanQR, &QToolButton::clicked, this, &TVantreloMainDlg::btScanQRClick);
 
     auto* logo = new QLabel(fToolBar1);
     logo->setObjectName(QStringLiteral("ImageLogo"));
@@ -232,6 +238,9 @@ void TVantreloMainDlg::CreatePages() {
         fTabControl1->addWidget(page);
     fTabUebersicht->AttachAuswahlStrip(fExpanderAuswahl);
     fPreviousPage = fTabUebersicht;
+    fQrReader = std::make_unique<TQrCodeReader>(*this);
+    connect(fTabOrt->btShowBigOrtQRCode(), &QPushButton::clicked, fTabFtpQrCode,
+            &TFtpQrCodePage::btShowBigOrtQRCodeClick);
 }
 
 void TVantreloMainDlg::CreateMenu() {
@@ -313,7 +322,6 @@ QSize TVantreloMainDlg::StartSize() const {
 // before the list is filled for a window that is never shown.
 void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fIsInit = false;
-    fQrTextFileName.clear();
     fSelectedFtpOrt = -1;
     fTabControl1->setCurrentWidget(fTabUebersicht);
 
@@ -331,8 +339,6 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
 
     fExpanderAuswahl->SetExpanded(false);
     fLayoutNeueImportDaten->hide();
-    fFtpQrCode = QImage(500, 500, QImage::Format_ARGB32);
-    fFtpQrCode.fill(Qt::white);
     ShowDeclarationTexts();
 
     fAuswahlManager = new TSubAuswahlManager(this);
@@ -373,7 +379,6 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     }
     fTabUebersicht->ShowToday();
     fTabExport->ShowExportId(fVantrelo->AppGuid());
-    fTabFTPZugangsdaten->btFtpQrTextImport()->show();
 }
 
 void TVantreloMainDlg::ApplyStoredLanguage() {
@@ -755,9 +760,59 @@ void TVantreloMainDlg::ShowExportPage() {
 }
 
 void TVantreloMainDlg::EditFtpZugangsdaten(int OrtId, bool AllowChange) {
-    Q_UNUSED(AllowChange);
-    fSelectedFtpOrt = OrtId;
-    ShowPage(fTabFTPZugangsdaten);
+    fTabFTPZugangsdaten->EditFtpZugangsdaten(OrtId, AllowChange);
+}
+
+// --- QR codes ---
+
+void TVantreloMainDlg::btScanQRClick() {
+    fLastActiveTab = ActivePage();
+    if (!checkHandler)
+        checkHandler = std::make_unique<TCameraPermissionHandler>(
+            [this] { ShowPage(fTabQRScanner); },
+            [] { ShowMessageToast(TranslateText(QStringLiteral("Berechtigungen für Kamera sind erforderlich!"))); });
+    checkHandler->hasCameraPermission();
+}
+
+void TVantreloMainDlg::HandleScanResult(const QString& text) {
+    fQrReader->HandleScanResult(text);
+}
+
+bool TVantreloMainDlg::ftpQrDataOk() const {
+    return fQrReader->ftpQrDataOk();
+}
+
+void TVantreloMainDlg::ShowLastActiveTab() {
+    if (fLastActiveTab)
+        ShowPage(fLastActiveTab);
+    fLastActiveTab = nullptr;
+}
+
+bool TVantreloMainDlg::FtpZugangsdatenShown() const {
+    return ActivePage() == fTabFTPZugangsdaten;
+}
+
+bool TVantreloMainDlg::IsTimerModeShown() const {
+    const auto* tab = static_cast<QWidget*>(fTabUebersicht->tabModeTimer());
+    return fTabUebersicht->tabControlEingabeMode()->currentWidget() == tab;
+}
+
+void TVantreloMainDlg::PrepareTimerTabForScan() {
+    fTabUebersicht->tabModeTimer()->cbTimerFlugleiter()->setChecked(false);
+    fTabUebersicht->SetTimerTabVisible(true);
+}
+
+void TVantreloMainDlg::ShowBigQrCode(const QString& caption, const QString& text, const QString& fileName, bool gast) {
+    fTabFtpQrCode->ShowCode(caption, text, fileName, gast);
+}
+
+void TVantreloMainDlg::OrtPageQrFields(TQrGelaende& site, QString& latitude, QString& longitude) const {
+    site.OrtsName = fTabOrt->edOrtsbezeichnung()->text().trimmed();
+    site.Strasse = fTabOrt->edOrtStrasse()->text();
+    site.Plz = fTabOrt->edOrtPlz()->text();
+    site.Ort = fTabOrt->edOrtOrt()->text();
+    latitude = fTabOrt->edLatitude()->text();
+    longitude = fTabOrt->edLongitude()->text();
 }
 
 // Only the entry page's entry changes: a running timed entry stays as it is.
@@ -782,8 +837,8 @@ void TVantreloMainDlg::StartErstEinrichtung() {
 }
 
 void TVantreloMainDlg::UpdateScanButton() {
-    // The desktop build has no camera the scanner could use.
-    const bool canUseScanner = false;
+    // Only where a camera exists.
+    const bool canUseScanner = fTabQRScanner->CanUseScanner();
     QWidget* page = fTabControl1->currentWidget();
     fScanQRAction->setVisible(canUseScanner && page != fTabQRScanner && page != fTabExport && page != fTabImport &&
                               !IsTimerRunning());

@@ -31,6 +31,9 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TAppEinstellungenPage;
+class TCameraPermissionHandler;
+class TQrCodeReader;
+struct TQrGelaende;
 class TBemerkungstextePage;
 class TCleanPage;
 class TDatabaseErrorPanel;
@@ -229,6 +232,27 @@ public:
     // The scan button shows only where the camera scanner can be used.
     void UpdateScanButton();
 
+    // QR codes. btScanQRClick: the scanner page, remembering the page to
+    // return to. HandleScanResult: what a scanned or imported code does
+    // (QrCodeReader.h); ftpQrDataOk: its last server-access code was
+    // stored. ShowLastActiveTab: back to the page the scan started from.
+    void btScanQRClick();
+    void HandleScanResult(const QString& text);
+    bool ftpQrDataOk() const;
+    void ShowLastActiveTab();
+    // The site id the server-access page works on (-1 standard, -2 guest).
+    int SelectedFtpOrt() const { return fSelectedFtpOrt; }
+    void SetSelectedFtpOrt(int OrtId) { fSelectedFtpOrt = OrtId; }
+    bool FtpZugangsdatenShown() const;
+    // The overview's input mode is the timer tab.
+    bool IsTimerModeShown() const;
+    // The timer tab shown and set for a model check-in (not flight director).
+    void PrepareTimerTabForScan();
+    // The big QR page showing text (see TFtpQrCodePage::ShowCode).
+    void ShowBigQrCode(const QString& caption, const QString& text, const QString& fileName, bool gast);
+    // The site page's fields as typed, the designation trimmed.
+    void OrtPageQrFields(TQrGelaende& site, QString& latitude, QString& longitude) const;
+
     // Menu.
     void btMenuClick();
     void UpdateMenuItems(bool reduced);
@@ -358,9 +382,11 @@ private:
     // A child of the window; FormDestroy may delete it earlier.
     QPointer<TSubAuswahlManager> fAuswahlManager;
     bool fIsInit = false;
-    QString fQrTextFileName;
     int fSelectedFtpOrt = -1;
-    QImage fFtpQrCode;
+    // The page the scanner was started from; none once a code returned to it.
+    QPointer<TPage> fLastActiveTab;
+    std::unique_ptr<TQrCodeReader> fQrReader;
+    std::unique_ptr<TCameraPermissionHandler> checkHandler;
     bool fErstEinrichtungOpen = false;
     TJobControl* fJobs = nullptr;
     bool fCloseWhenJobEnds = false;

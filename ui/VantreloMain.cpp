@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScroller>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -24,6 +26,7 @@
 #include "DatabaseErrorPanel.h"
 #include "DelayTimer.h"
 #include "EintragPage.h"
+#include "ErstEinrichtungDlg.h"
 #include "Expander.h"
 #include "ExportPage.h"
 #include "FTPZugangsdatenPage.h"
@@ -356,7 +359,7 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     FillAuswahlCombos();
     fTabModell->FillLists();
     fExpanderAuswahl->SetExpanded(fVantrelo->ShowAuswahl());
-    fTabUebersicht->SetTimerTabVisible(fVantrelo->ShowModeTimer());
+    fTabAppEinstellungen->LoadAppSettings();
     fTabExport->LoadExportSettings();
     // The stored settings are in the controls now; from here on their
     // change handlers store what the user changes.
@@ -776,6 +779,105 @@ void TVantreloMainDlg::StartErstEinrichtungDelayed() {
 
 void TVantreloMainDlg::StartErstEinrichtung() {
     emit ErstEinrichtungRequested();
+    if (fErstEinrichtung || !fVantrelo->HasDBConnection())
+        return;
+    auto* wizard = new TErstEinrichtungDlg(*this);
+    fErstEinrichtung = wizard;
+    SetErstEinrichtungOpen(true);
+    wizard->rbKeinGelaende()->setChecked(true);
+    SetOnExternChangeSprache([this, wizard] {
+        wizard->SetSprache();
+        InitAssis();
+    });
+    ReparentAssiControls(wizard);
+    InitAssis();
+    connect(wizard, &TErstEinrichtungDlg::Closing, this, [this, wizard] { ErstEinrichtungClosing(wizard); });
+    wizard->show();
+}
+
+TErstEinrichtungDlg* TVantreloMainDlg::ErstEinrichtung() const {
+    return fErstEinrichtung.data();
+}
+
+void TVantreloMainDlg::ErstEinrichtungClosing(TErstEinrichtungDlg* wizard) {
+    fOnExternChangeSprache = nullptr;
+    fErstEinrichtung = nullptr;
+    ReparentAssiControls(nullptr);
+    SetErstEinrichtungOpen(false);
+    if (wizard->rbVereinsFTP()->isChecked()) {
+        btScanQRClick();
+        return;
+    }
+    if (wizard->rbKeinGelaende()->isChecked() && !GetSelectedOrt()) {
+        auto* ort = new TOrt;
+        ort->setOrtsName(TranslateText(QString::fromUtf8("außerhalb Vereinsgelände")));
+        if (fVantrelo->SaveOrt(ort))
+            FillComboOrte(ort->ID());
+    }
+    ShowUebersicht();
+}
+
+void TVantreloMainDlg::ReparentAssiControls(TErstEinrichtungDlg* wizard) {
+    if (wizard) {
+        fTabAppEinstellungen->LendLanguage(wizard->SpracheHost());
+        fTabPilot->LendContent(wizard->PilotHost());
+        fTabUnterschrift->LendContent(wizard->UnterschriftHost());
+        fTabOrt->ToolBarGelaende()->hide();
+        return;
+    }
+    fTabAppEinstellungen->ReturnLanguage();
+    fTabPilot->ReturnContent();
+    fTabUnterschrift->ReturnContent();
+    fTabOrt->ToolBarGelaende()->show();
+}
+
+void TVantreloMainDlg::InitAssis() {
+    fTabPilot->FillPage(false);
+}
+
+bool TVantreloMainDlg::SavePilotFromPage() {
+    return fTabPilot->btPilotSpeichernClick();
+}
+
+TUnterschrift* TVantreloMainDlg::PrepareUnterschrift() {
+    return fTabUnterschrift->PrepareUnterschrift();
+}
+
+// The scanner itself is the scanner page's: it starts the camera when it
+// is entered, and a scanned code leads back to the page shown before.
+void TVantreloMainDlg::btScanQRClick() {
+    ShowPage(fTabQRScanner);
+}
+
+void TVantreloMainDlg::SetTimerModeVisible(bool visible) {
+    fTabUebersicht->SetTimerTabVisible(visible);
+    fTabUebersicht->tabControlEingabeMode()->setCurrentWidget(fTabUebersicht->tabModeModell());
+}
+
+void TVantreloMainDlg::EditBemerkungstexte() {
+    fTabBemerkungstexte->btEditBemerkungstexteClick();
+}
+
+void TVantreloMainDlg::ApplyLanguage(TAppLanguage language) {
+    TSprachmanager& manager = GetSprachmanager();
+    manager.SetLanguage(TAppLanguage::de);
+    RefreshLanguageDependentTexts();
+    manager.SetLanguage(language);
+    RefreshLanguageDependentTexts();
+    InstallQtBaseTranslation(language);
+    if (fOnExternChangeSprache)
+        fOnExternChangeSprache();
+}
+
+// The pickers' item texts are made translated; a language change makes
+// them anew. The memos take the declaration and the licence from their
+// German source, so no text drifts through a chain of translations.
+void TVantreloMainDlg::RefreshLanguageDependentTexts() {
+    QWidget* lastActiveTab = fTabControl1->currentWidget();
+    fTabFTPZugangsdaten->FillSiteCombo();
+    fTabModell->FillLists();
+    ShowDeclarationTexts();
+    fTabControl1->setCurrentWidget(lastActiveTab);
 }
 
 void TVantreloMainDlg::UpdateScanButton() {
@@ -1023,6 +1125,15 @@ void TVantreloMainDlg::FormDestroy() {
     fKeyboardHandler = nullptr;
     // The pick-list manager goes while the controls it points to still exist.
     delete fAuswahlManager;
+    // An open wizard holds controls of the pages: they go back first, and
+    // the wizard goes without acting on its choice.
+    if (TErstEinrichtungDlg* wizard = fErstEinrichtung.data()) {
+        fErstEinrichtung = nullptr;
+        fOnExternChangeSprache = nullptr;
+        wizard->disconnect(this);
+        ReparentAssiControls(nullptr);
+        delete wizard;
+    }
     // The entries the pages hold go before the central object.
     fTabEintrag->SetEintrag(nullptr);
     fTabUebersicht->tabModeTimer()->SetRunningEntry(nullptr);

@@ -32,7 +32,6 @@ QWidget* page(const char* name, QStackedWidget* stack) {
 
 TErstEinrichtungDlg::TErstEinrichtungDlg(TVantreloMainDlg& mainForm) : QDialog(nullptr), fMainForm(mainForm) {
     setObjectName(QStringLiteral("ErstEinrichtungDlg"));
-    setWindowTitle(QStringLiteral("Vantrelo"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     resize(476, 556);
@@ -61,6 +60,8 @@ TErstEinrichtungDlg::TErstEinrichtungDlg(TVantreloMainDlg& mainForm) : QDialog(n
     fSpracheHost->setObjectName(QStringLiteral("SpracheHost"));
     new QVBoxLayout(fSpracheHost);
     fSpracheHost->layout()->setContentsMargins(0, 0, 0, 0);
+    // As high as the combo, whatever stretch the combo brings along.
+    fSpracheHost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     start->addWidget(fSpracheHost);
     // Bilingual: the user may not read the language set so far.
     auto* label1 = new QLabel(QString::fromUtf8("Bitte wählen Sie die Sprache des Assistenen:\nPlease select the "
@@ -86,8 +87,8 @@ TErstEinrichtungDlg::TErstEinrichtungDlg(TVantreloMainDlg& mainForm) : QDialog(n
 
     fTsAbschluss = page("tsAbschluss", fTabControlAssi);
     auto* abschluss = new QVBoxLayout(fTsAbschluss);
-    auto* label2 = new QLabel(
-        QString::fromUtf8("Bitte wählen Sie den weiteren Vorgang:\nPlease select the next step:"), fTsAbschluss);
+    auto* label2 = new QLabel(QString::fromUtf8("Bitte wählen Sie den weiteren Vorgang:\nPlease select the next step:"),
+                              fTsAbschluss);
     label2->setObjectName(QStringLiteral("Label2"));
     label2->setWordWrap(true);
     abschluss->addWidget(label2);
@@ -104,6 +105,7 @@ TErstEinrichtungDlg::TErstEinrichtungDlg(TVantreloMainDlg& mainForm) : QDialog(n
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
+    fPanel1 = panel;
     auto* buttons = new QHBoxLayout(panel);
     fBtPrior = button("btPrior", "zurück", panel);
     fBtUnterschrift = button("btUnterschrift", "Unterschrift >", panel);
@@ -137,6 +139,7 @@ void TErstEinrichtungDlg::SetSprache() {
     fRbKeinGelaende->setText(TranslateText(QString::fromUtf8("außerhalb Vereinsgelände")));
     fBtUnterschrift->setText(TranslateText(QStringLiteral("Unterschrift >")));
     fLbUeberschrift->setText(TranslateText(QStringLiteral("Vantrelo Einrichtungsassistent")));
+    setWindowTitle(fLbUeberschrift->text());
 }
 
 void TErstEinrichtungDlg::ShowStep() {
@@ -190,16 +193,18 @@ void TErstEinrichtungDlg::btPriorClick() {
     ShowStep();
 }
 
+// Under the pad only its own "zurück" leads on: a second "zurück" and
+// "weiter" beside it would leave the drawn signature behind.
 void TErstEinrichtungDlg::btUnterschriftClick() {
     fMainForm.PrepareUnterschrift();
     fTabControlAssi->setCurrentWidget(fTsUnterschrift);
-    fBtUnterschrift->hide();
+    fPanel1->hide();
 }
 
 void TErstEinrichtungDlg::btUnterschriftZurueckClick() {
     fMainForm.UnterschriftToPilotImage();
     fTabControlAssi->setCurrentWidget(fTsPilot);
-    fBtUnterschrift->show();
+    fPanel1->show();
 }
 
 void TErstEinrichtungDlg::done(int result) {

@@ -75,6 +75,7 @@ private:
     QWidget* fTsAbschluss;
     QRadioButton* fRbVereinsFTP;
     QRadioButton* fRbKeinGelaende;
+    QWidget* fPanel1;
     QPushButton* fBtPrior;
     QPushButton* fBtNext;
     QPushButton* fBtUnterschrift;

@@ -1,9 +1,8 @@
 #include "NoteLines.h"
 
-#include <algorithm>
-
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 QString ToggleNoteLine(const QString& notes, const QString& text) {
     const QString wanted = text.trimmed();

@@ -26,13 +26,14 @@ protected:
         EXPECT_TRUE(clean()->btStartClean()->isEnabled());
     }
     int at(const QDate& day, int hour = 10) {
-        return AddEntry(*window->Vantrelo(), {QStringLiteral("Meier, Anna"), QString(),
-                                              EncodeDateTime(day, QTime(hour, 0)), EncodeDateTime(day, QTime(hour + 1, 0))});
+        return AddEntry(*window->Vantrelo(),
+                        {QStringLiteral("Meier, Anna"), QString(), EncodeDateTime(day, QTime(hour, 0)),
+                         EncodeDateTime(day, QTime(hour + 1, 0))});
     }
     bool exists(int id) { return count(QStringLiteral("select count(*) from tbVantrelo where ID = %1").arg(id)) == 1; }
     void tempFiles() {
-        for (const char* file : {"Export/a.vtd", "Import/b.vtd", "Import/Backup/c.vtd", "Import/tmpZip/d/e.vtd",
-                                 "Pdf/f.pdf"})
+        for (const char* file :
+             {"Export/a.vtd", "Import/b.vtd", "Import/Backup/c.vtd", "Import/tmpZip/d/e.vtd", "Pdf/f.pdf"})
             writeFile(path(QString::fromLatin1(file)), "x");
     }
     static int filesIn(const QString& folder) {
@@ -51,9 +52,10 @@ TEST_F(CleanPageTest, TheDateStaysBeforeTheRetentionPeriod) {
         prompter().clear();
         edit->setDate(refused);
         EXPECT_EQ(edit->date(), retentionStart().addDays(-1));
-        EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Das Datum muss vor Beginn der Aufbewahrungsfrist "
-                                                                    "liegen! (%1)")
-                                                         .arg(retentionStart().toString(QStringLiteral("dd.MM.yyyy")))});
+        EXPECT_EQ(prompter().messages(),
+                  QStringList{QStringLiteral("Das Datum muss vor Beginn der Aufbewahrungsfrist "
+                                             "liegen! (%1)")
+                                  .arg(retentionStart().toString(QStringLiteral("dd.MM.yyyy")))});
     }
     prompter().clear();
     edit->setDate(retentionStart().addYears(-3));

@@ -100,6 +100,7 @@ TEST_F(ErstEinrichtungTest, ANewUserSetsUpPilotSignatureAndSite) {
     TUnterschrift* pad = window->Unterschrift();
     ASSERT_NE(pad, nullptr);
     EXPECT_TRUE(wizard->isAncestorOf(pad));
+    EXPECT_FALSE(wizard->btNext()->isVisibleTo(wizard));  // only the pad's own "zurück" leads on
     QCoreApplication::processEvents();
     QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(10, pad->height() / 2));
     QTest::mouseMove(pad, QPoint(pad->width() - 10, pad->height() / 3));

@@ -104,8 +104,8 @@ TEST_F(SettingsPageTest, EachLanguageRewritesTheWindowAndIsKept) {
     QComboBox* combo = control<QComboBox>("cbLanguage");
     auto* typen = control<QListWidget>("lbModellTypen");
     const QString typDe = typen->item(0)->text();
-    for (TAppLanguage language : {TAppLanguage::en, TAppLanguage::es, TAppLanguage::it, TAppLanguage::ca,
-                                  TAppLanguage::en, TAppLanguage::de}) {
+    for (TAppLanguage language :
+         {TAppLanguage::en, TAppLanguage::es, TAppLanguage::it, TAppLanguage::ca, TAppLanguage::en, TAppLanguage::de}) {
         combo->setCurrentIndex(int(language));
         EXPECT_EQ(window->Vantrelo()->Sprache(), int(language));
         EXPECT_EQ(GetSprachmanager().Language(), language);

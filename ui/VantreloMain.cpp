@@ -859,12 +859,19 @@ void TVantreloMainDlg::EditBemerkungstexte() {
 }
 
 void TVantreloMainDlg::ApplyLanguage(TAppLanguage language) {
+    // Controls lent to the wizard are the window's own and are translated
+    // with it: they come home for the change and go out again.
+    TErstEinrichtungDlg* wizard = fErstEinrichtung.data();
+    if (wizard)
+        ReparentAssiControls(nullptr);
     TSprachmanager& manager = GetSprachmanager();
     manager.SetLanguage(TAppLanguage::de);
     RefreshLanguageDependentTexts();
     manager.SetLanguage(language);
     RefreshLanguageDependentTexts();
     InstallQtBaseTranslation(language);
+    if (wizard)
+        ReparentAssiControls(wizard);
     if (fOnExternChangeSprache)
         fOnExternChangeSprache();
 }

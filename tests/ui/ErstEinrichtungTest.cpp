@@ -199,6 +199,10 @@ TEST_F(ErstEinrichtungTest, ALanguageChosenInTheWizardTranslatesBoth) {
     EXPECT_EQ(wizard->lbUeberschrift()->text(), english("Vantrelo Einrichtungsassistent"));
     EXPECT_EQ(inWindow<QLabel>("lbAppEinstellungen")->text(), english("App Einstellungen"));
     EXPECT_EQ(nachname->text(), QString());
+    // The lent pilot fields are the window's own and speak its language.
+    auto* label = wizard->findChild<QLabel*>(QStringLiteral("lbPilotNachname"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), english("Nachname:"));
     EXPECT_EQ(window->Vantrelo()->Sprache(), int(TAppLanguage::en));
     wizard->close();
     closed();

@@ -14,6 +14,7 @@
 #include "EntryWindowFixture.h"
 #include "IniFile.h"
 #include "LanguageDlg.h"
+#include "SmallFilesystem.h"
 #include "SprachenLib.h"
 #include "SubAuswahlManager.h"
 #include "TimerTab.h"
@@ -31,6 +32,8 @@ QString textIn(TAppLanguage language, const char* german) {
 class SettingsPageTest : public EntryWindowTest {
 protected:
     void TearDown() override {
+        // The closed editors are freed before the window goes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EntryWindowTest::TearDown();
         // The next window must start from German, as a new program does.
         FreeSprachmanager();
@@ -226,4 +229,52 @@ TEST_F(RemarkTextsPageTest, ASaveThatFailsKeepsThePage) {
     EXPECT_EQ(pageName(), QStringLiteral("tabBemerkungstexte"));
     EXPECT_TRUE(items().contains(QStringLiteral("Regen")));
     EXPECT_TRUE(window->Vantrelo()->BemerkungsTexte().contains(QStringLiteral("Regen")));
+}
+
+class SettingsFullDiskTest : public MainWindowFixture {
+protected:
+    void TearDown() override {
+        FreeSprachmanager();
+        MainWindowFixture::TearDown();
+    }
+};
+
+// Switches flipped while the ini file cannot be written: one notice, each
+// switch keeps showing the value in force, and the values reach the file
+// with the next write that succeeds.
+TEST_F(SettingsFullDiskTest, SwitchesFlippedOnAFullDiskAreKeptAndWrittenLater) {
+    TSmallFilesystem fs;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 2 * 1024 * 1024);
+    {
+        TVantrelo v(fs.Path());
+        addSiteAndPilot(v);
+        v.setShowDlgByNewFlugleiter(false);
+        v.setPrintModellbezeichnung(false);
+        v.setShowModeTimer(false);
+    }
+    auto window = std::make_unique<TVantreloMainDlg>(fs.Path());
+    window->show();
+    window->ShowPage(window->PageByName(QStringLiteral("tabAppEinstellungen")));
+    const QByteArray ini = readFile(fs.FilePath("Vantrelo.ini"));
+    prompter().clear();
+    fs.FillUp();
+    auto* dialog = window->findChild<QCheckBox*>(QStringLiteral("SwitchShowDlgByNewFlugleiter"));
+    auto* print = window->findChild<QCheckBox*>(QStringLiteral("SwitchPrintModellbezeichnung"));
+    QTest::mouseClick(dialog, Qt::LeftButton);
+    QTest::mouseClick(print, Qt::LeftButton);
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_TRUE(prompter().messages().first().startsWith(QStringLiteral("Fehler beim Speichern: ")));
+    EXPECT_TRUE(dialog->isChecked());
+    EXPECT_TRUE(window->Vantrelo()->ShowDlgByNewFlugleiter());
+    EXPECT_TRUE(window->Vantrelo()->PrintModellbezeichnung());
+    EXPECT_EQ(readFile(fs.FilePath("Vantrelo.ini")), ini);
+
+    ASSERT_TRUE(QFile::remove(fs.FilePath("filler")));
+    QTest::mouseClick(window->findChild<QCheckBox*>(QStringLiteral("SwitchTimermodus")), Qt::LeftButton);
+    EXPECT_EQ(prompter().messages().size(), 1);
+    window.reset();
+    TVantrelo again(fs.Path());
+    EXPECT_TRUE(again.ShowDlgByNewFlugleiter());
+    EXPECT_TRUE(again.PrintModellbezeichnung());
+    EXPECT_TRUE(again.ShowModeTimer());
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "ImageView.h"
+#include "NoteLines.h"
 #include "PageControls.h"
 #include "Prompter.h"
 #include "SprachenLib.h"
@@ -410,16 +411,8 @@ void TEintragPage::AuswahlSonderTexteClick() {
 }
 
 // A text not yet in the notes goes in as their first line; picked again it
-// comes out wherever it stands.
+// comes out wherever it stands, as whole lines only.
 void TEintragPage::SonderTextItemClick(QListWidgetItem* Item) {
-    if (!Item)
-        return;
-    const QString text = Item->text();
-    QString notes = fMemEintragNotiz->toPlainText();
-    if (!notes.contains(text)) {
-        fMemEintragNotiz->setPlainText(notes.isEmpty() ? text : text + QLatin1Char('\n') + notes);
-        return;
-    }
-    notes.remove(text);
-    fMemEintragNotiz->setPlainText(notes.trimmed().isEmpty() ? QString() : notes);
+    if (Item)
+        fMemEintragNotiz->setPlainText(ToggleNoteLine(fMemEintragNotiz->toPlainText(), Item->text()));
 }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScroller>
 #include <QStackedWidget>
@@ -28,6 +29,7 @@
 #include "DatabaseErrorPanel.h"
 #include "DelayTimer.h"
 #include "EintragPage.h"
+#include "ErstEinrichtungDlg.h"
 #include "Expander.h"
 #include "ExportPage.h"
 #include "FTPZugangsdatenPage.h"
@@ -362,7 +364,7 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     FillAuswahlCombos();
     fTabModell->FillLists();
     fExpanderAuswahl->SetExpanded(fVantrelo->ShowAuswahl());
-    fTabUebersicht->SetTimerTabVisible(fVantrelo->ShowModeTimer());
+    fTabAppEinstellungen->LoadAppSettings();
     fTabExport->LoadExportSettings();
     // The stored settings are in the controls now; from here on their
     // change handlers store what the user changes.
@@ -834,6 +836,106 @@ void TVantreloMainDlg::StartErstEinrichtungDelayed() {
 
 void TVantreloMainDlg::StartErstEinrichtung() {
     emit ErstEinrichtungRequested();
+    if (fErstEinrichtung || !fVantrelo->HasDBConnection())
+        return;
+    auto* wizard = new TErstEinrichtungDlg(*this);
+    fErstEinrichtung = wizard;
+    SetErstEinrichtungOpen(true);
+    wizard->rbKeinGelaende()->setChecked(true);
+    SetOnExternChangeSprache([this, wizard] {
+        wizard->SetSprache();
+        InitAssis();
+    });
+    ReparentAssiControls(wizard);
+    InitAssis();
+    connect(wizard, &TErstEinrichtungDlg::Closing, this, [this, wizard] { ErstEinrichtungClosing(wizard); });
+    wizard->show();
+}
+
+TErstEinrichtungDlg* TVantreloMainDlg::ErstEinrichtung() const {
+    return fErstEinrichtung.data();
+}
+
+void TVantreloMainDlg::ErstEinrichtungClosing(TErstEinrichtungDlg* wizard) {
+    fOnExternChangeSprache = nullptr;
+    fErstEinrichtung = nullptr;
+    ReparentAssiControls(nullptr);
+    SetErstEinrichtungOpen(false);
+    if (wizard->rbVereinsFTP()->isChecked()) {
+        btScanQRClick();
+        return;
+    }
+    if (wizard->rbKeinGelaende()->isChecked() && !GetSelectedOrt()) {
+        auto* ort = new TOrt;
+        ort->setOrtsName(TranslateText(QString::fromUtf8("außerhalb Vereinsgelände")));
+        if (fVantrelo->SaveOrt(ort))
+            FillComboOrte(ort->ID());
+    }
+    ShowUebersicht();
+}
+
+void TVantreloMainDlg::ReparentAssiControls(TErstEinrichtungDlg* wizard) {
+    if (wizard) {
+        fTabAppEinstellungen->LendLanguage(wizard->SpracheHost());
+        fTabPilot->LendContent(wizard->PilotHost());
+        fTabUnterschrift->LendContent(wizard->UnterschriftHost());
+        fTabOrt->ToolBarGelaende()->hide();
+        return;
+    }
+    fTabAppEinstellungen->ReturnLanguage();
+    fTabPilot->ReturnContent();
+    fTabUnterschrift->ReturnContent();
+    fTabOrt->ToolBarGelaende()->show();
+}
+
+void TVantreloMainDlg::InitAssis() {
+    fTabPilot->FillPage(false);
+}
+
+bool TVantreloMainDlg::SavePilotFromPage() {
+    return fTabPilot->btPilotSpeichernClick();
+}
+
+TUnterschrift* TVantreloMainDlg::PrepareUnterschrift() {
+    return fTabUnterschrift->PrepareUnterschrift();
+}
+
+void TVantreloMainDlg::SetTimerModeVisible(bool visible) {
+    fTabUebersicht->SetTimerTabVisible(visible);
+    fTabUebersicht->tabControlEingabeMode()->setCurrentWidget(fTabUebersicht->tabModeModell());
+}
+
+void TVantreloMainDlg::EditBemerkungstexte() {
+    fTabBemerkungstexte->btEditBemerkungstexteClick();
+}
+
+void TVantreloMainDlg::ApplyLanguage(TAppLanguage language) {
+    // Controls lent to the wizard are the window's own and are translated
+    // with it: they come home for the change and go out again.
+    TErstEinrichtungDlg* wizard = fErstEinrichtung.data();
+    if (wizard)
+        ReparentAssiControls(nullptr);
+    TSprachmanager& manager = GetSprachmanager();
+    manager.SetLanguage(TAppLanguage::de);
+    RefreshLanguageDependentTexts();
+    manager.SetLanguage(language);
+    RefreshLanguageDependentTexts();
+    InstallQtBaseTranslation(language);
+    if (wizard)
+        ReparentAssiControls(wizard);
+    if (fOnExternChangeSprache)
+        fOnExternChangeSprache();
+}
+
+// The pickers' item texts are made translated; a language change makes
+// them anew. The memos take the declaration and the licence from their
+// German source, so no text drifts through a chain of translations.
+void TVantreloMainDlg::RefreshLanguageDependentTexts() {
+    QWidget* lastActiveTab = fTabControl1->currentWidget();
+    fTabFTPZugangsdaten->FillSiteCombo();
+    fTabModell->FillLists();
+    ShowDeclarationTexts();
+    fTabControl1->setCurrentWidget(lastActiveTab);
 }
 
 void TVantreloMainDlg::UpdateScanButton() {
@@ -1081,6 +1183,15 @@ void TVantreloMainDlg::FormDestroy() {
     fKeyboardHandler = nullptr;
     // The pick-list manager goes while the controls it points to still exist.
     delete fAuswahlManager;
+    // An open wizard holds controls of the pages: they go back first, and
+    // the wizard goes without acting on its choice.
+    if (TErstEinrichtungDlg* wizard = fErstEinrichtung.data()) {
+        fErstEinrichtung = nullptr;
+        fOnExternChangeSprache = nullptr;
+        wizard->disconnect(this);
+        ReparentAssiControls(nullptr);
+        delete wizard;
+    }
     // The entries the pages hold go before the central object.
     fTabEintrag->SetEintrag(nullptr);
     fTabUebersicht->tabModeTimer()->SetRunningEntry(nullptr);

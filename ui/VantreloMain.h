@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "ImportRec.h"
@@ -38,6 +39,7 @@ class TBemerkungstextePage;
 class TCleanPage;
 class TDatabaseErrorPanel;
 class TEintragPage;
+class TErstEinrichtungDlg;
 class TExpander;
 class TExportPage;
 class TFTPZugangsdatenPage;
@@ -227,8 +229,34 @@ public:
     void EditFtpZugangsdaten(int OrtId, bool AllowChange);
     // The selected overview row opens on the entry page.
     void mnuEintragEditierenClick();
-    // The first-run wizard.
+    // The first-run wizard: made, given the language combo and the pilot
+    // and signature pages' content, and shown (application-modal); every
+    // way it closes gives them back and acts on its last choice.
     void StartErstEinrichtung();
+    // The open wizard; none otherwise.
+    TErstEinrichtungDlg* ErstEinrichtung() const;
+    // The borrowed controls into the wizard's hosts, or (none) back into
+    // their pages, with the site and pilot tool bars shown again.
+    void ReparentAssiControls(TErstEinrichtungDlg* wizard);
+    // The pilot page filled from the strip's pilot (cleared without one).
+    void InitAssis();
+    // The pilot page's input stored; false when refused or failed.
+    bool SavePilotFromPage();
+    // The signature pad, made when there is none, cleared.
+    TUnterschrift* PrepareUnterschrift();
+
+    // Settings and language. The timer tab shown or hidden, the input area
+    // on its pilot/model tab.
+    void SetTimerModeVisible(bool visible);
+    // The remark-texts page filled and shown.
+    void EditBemerkungstexte();
+    // The window in that language (by way of German, as the translator
+    // pairs the texts of the language before with those of the new one),
+    // the language-dependent pickers refilled, then whoever listens told.
+    void ApplyLanguage(TAppLanguage language);
+    void RefreshLanguageDependentTexts();
+    // Called after every language change while set (the open wizard).
+    void SetOnExternChangeSprache(std::function<void()> hook) { fOnExternChangeSprache = std::move(hook); }
     // The scan button shows only where the camera scanner can be used.
     void UpdateScanButton();
 
@@ -327,6 +355,8 @@ private:
     void SetTouchScrolling(bool on);
     // The wizard after a short delay, unless the window is gone by then.
     void StartErstEinrichtungDelayed();
+    // The wizard's close handler: the controls back, then its choice.
+    void ErstEinrichtungClosing(TErstEinrichtungDlg* wizard);
 
     QStringList fArguments;
     bool fTerminationRequested = false;
@@ -388,6 +418,8 @@ private:
     std::unique_ptr<TQrCodeReader> fQrReader;
     std::unique_ptr<TCameraPermissionHandler> checkHandler;
     bool fErstEinrichtungOpen = false;
+    QPointer<TErstEinrichtungDlg> fErstEinrichtung;
+    std::function<void()> fOnExternChangeSprache;
     TJobControl* fJobs = nullptr;
     bool fCloseWhenJobEnds = false;
 };

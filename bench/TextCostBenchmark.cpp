@@ -16,8 +16,7 @@ namespace {
 QString LongNote(int kb) {
     QString note;
     note.reserve(kb * 1024);
-    for (int i = 0; note.size() < kb * 1024; ++i)
-        note += QStringLiteral("Landung%1 ").arg(i % 97);
+    for (int i = 0; note.size() < kb * 1024; ++i) note += QStringLiteral("Landung%1 ").arg(i % 97);
     return note;
 }
 

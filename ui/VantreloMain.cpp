@@ -603,6 +603,10 @@ void TVantreloMainDlg::UnterschriftToPilotImage() {
     fTabPilot->ShowPadSignature();
 }
 
+void TVantreloMainDlg::ShowPilotPage() {
+    ShowPage(fTabPilot);
+}
+
 void TVantreloMainDlg::RefreshEintragListe(TDateTime von, TDateTime bis) {
     fTabUebersicht->RefreshEintragListe(von, bis);
 }

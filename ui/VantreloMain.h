@@ -224,6 +224,8 @@ public:
     // What the pad holds (or, left empty, the pilot's own signature) into
     // the pilot page's image.
     void UnterschriftToPilotImage();
+    // Back from the signature page to the pilot it was drawn for.
+    void ShowPilotPage();
     void ShowExportPage();
     // The server-access page for the account of OrtId (-2 guest access, -1 standard).
     void EditFtpZugangsdaten(int OrtId, bool AllowChange);

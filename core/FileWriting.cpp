@@ -1,8 +1,10 @@
 #include "FileWriting.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -47,6 +49,36 @@ bool SaveWholeFile(const QString& fileName, const QByteArray& bytes, QString* er
     if (file.write(bytes) != bytes.size())
         return failed(file, file.errorString(), error);
     return CommitSaveFile(file, error);
+}
+
+namespace {
+
+bool saveOwnerOnly(const QString& fileName, const QByteArray& bytes, QString* error) {
+    // QSaveFile would write through a link to wherever it points.
+    if (QFileInfo(fileName).isSymLink() && !QFile::remove(fileName)) {
+        if (error)
+            *error = QStringLiteral("cannot replace the link");
+        return false;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file, file.errorString(), error);
+    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0)
+        return failed(file, QString::fromLocal8Bit(std::strerror(errno)), error);
+    if (file.write(bytes) != bytes.size())
+        return failed(file, file.errorString(), error);
+    return CommitSaveFile(file, error);
+}
+
+}  // namespace
+
+bool SaveOwnerOnlyFile(const QString& fileName, const QByteArray& bytes, QString* error) {
+    QString reason;
+    if (saveOwnerOnly(fileName, bytes, &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), reason);
+    return false;
 }
 
 bool IsFolderWritable(const QString& folder) {

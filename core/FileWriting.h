@@ -15,6 +15,11 @@ class QSaveFile;
 // step failed; the old file then stays as it was.
 bool SaveWholeFile(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
 
+// SaveWholeFile for a file only its owner may read (mode 0600 before the
+// first byte is written): files that carry a password. A link in the
+// target's place is replaced, never followed.
+bool SaveOwnerOnlyFile(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
+
 // Ends a QSaveFile that was written piece by piece: flushes and syncs it,
 // checks that no write failed on the way and puts it in place. On any
 // failure the new content is dropped and the old file stays.

@@ -186,13 +186,16 @@ bool TVantrelo::CleanData(bool DoDeleteTempData, TDateTime DoDeleteEintraegeBis,
     // through the date index; date(Start) keeps the rule for a start stored
     // in another form, so no other line is ever deleted.
     const QDate bis = DateOf(DoDeleteEintraegeBis);
-    TSqlQuery q(DatabaseManager().Connection(),
-                QStringLiteral("Delete from tbVantrelo where (Start < ?) and (date(Start) <= ?)"));
-    q.bind(1, DateToDbText(bis.addDays(1)));
-    q.bind(2, DateToDbText(bis));
-    if (q.exec())
-        return true;
-    if (error)
-        *error = q.errorText();
-    return false;
+    // The cleaning runs on a worker: the connection is held for the statement.
+    return RunDbWork(DatabaseManager().Connection(), [&] {
+        TSqlQuery q(DatabaseManager().Connection(),
+                    QStringLiteral("Delete from tbVantrelo where (Start < ?) and (date(Start) <= ?)"));
+        q.bind(1, DateToDbText(bis.addDays(1)));
+        q.bind(2, DateToDbText(bis));
+        if (q.exec())
+            return true;
+        if (error)
+            *error = q.errorText();
+        return false;
+    });
 }

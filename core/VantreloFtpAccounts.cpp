@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "DbWork.h"
+#include "FileWriting.h"
 #include "VantreloObjects.h"
 
 namespace {
@@ -31,30 +32,6 @@ bool isToday(TDateTime value) {
 // The day part of a date-time, as a guest access's day is tested.
 double dayPart(TDateTime value) {
     return std::trunc(value);
-}
-
-// Replaces the file by one that only its owner can read: the old file (or
-// a link put in its place) is removed and the new one created exclusively
-// with owner-only permissions before any byte is written.
-bool writeOwnerOnlyFile(const QString& path, const QByteArray& bytes, QString* errorText) {
-    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QFile::remove(path);
-    QFile file(path);
-    const bool created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly);
-    bool ok = created && file.setPermissions(ownerOnly) && file.write(bytes) == bytes.size() && file.flush();
-    if (ok) {
-        file.close();
-        ok = file.error() == QFileDevice::NoError;
-    }
-    if (!ok) {
-        if (errorText)
-            *errorText = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString());
-        file.close();
-        if (created)
-            file.remove();  // no half-written code is left behind
-    }
-    return ok;
 }
 
 // An account operation holds the settings connection, when there is one,
@@ -229,7 +206,9 @@ bool TVantrelo::ExportFtpQrCode(const QImage& QRCode, const QString& QRText, boo
             *errorText = QStringLiteral("Das Bild des QR-Codes konnte nicht erstellt werden.");
         return false;
     }
-    if (!writeOwnerOnlyFile(pngPath, png, errorText))
+    // Written beside the old files and put in their place only when
+    // complete: a failure leaves the codes exported before.
+    if (!SaveOwnerOnlyFile(pngPath, png, errorText))
         return false;
     if (QRText.trimmed().isEmpty())
         return true;
@@ -240,5 +219,5 @@ bool TVantrelo::ExportFtpQrCode(const QImage& QRCode, const QString& QRText, boo
     QByteArray text("\xEF\xBB\xBF");
     for (const QString& line : lines) text += line.toUtf8() + "\r\n";
     const QFileInfo info(pngPath);
-    return writeOwnerOnlyFile(info.dir().filePath(info.completeBaseName() + QStringLiteral(".txt")), text, errorText);
+    return SaveOwnerOnlyFile(info.dir().filePath(info.completeBaseName() + QStringLiteral(".txt")), text, errorText);
 }

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <exception>
 
 #include "ImportLimits.h"
 #include "SprachenLib.h"
@@ -133,7 +134,18 @@ const char* VtdFeldName(TVtdFeld feld) {
     return kVtdFeldNamen[feld];
 }
 
-TVtdElementReader::TVtdElementReader(const QString& aFile) : fThread([this, aFile] { Parse(aFile); }) {}
+// An exception must not leave the parsing thread, where it would end the
+// program: the file then counts as one that could not be read.
+TVtdElementReader::TVtdElementReader(const QString& aFile)
+    : fThread([this, aFile] {
+          try {
+              Parse(aFile);
+          } catch (const std::exception& e) {
+              ParseFailed(QString::fromLocal8Bit(e.what()));
+          } catch (...) {
+              ParseFailed(QString());
+          }
+      }) {}
 
 TVtdElementReader::~TVtdElementReader() {
     {
@@ -240,6 +252,16 @@ void TVtdElementReader::Parse(const QString& aFile) {
     }
     {
         std::lock_guard lock(fMutex);
+        fDone = true;
+    }
+    fChanged.notify_all();
+}
+
+void TVtdElementReader::ParseFailed(const QString& why) {
+    {
+        std::lock_guard lock(fMutex);
+        fEnde = TEnde::NichtGeoeffnet;
+        fFehler = why.isEmpty() ? TranslateText(QStringLiteral("Unbekannter Fehler")) : why;
         fDone = true;
     }
     fChanged.notify_all();

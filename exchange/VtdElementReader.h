@@ -91,13 +91,16 @@ public:
 
     TEnde Ende() const { return fEnde; }
     // Beschaedigt: where (0 when the whole file is meant) and why;
-    // NichtGeoeffnet and ZuGross: why.
+    // NichtGeoeffnet: why (also when parsing failed otherwise, as when
+    // memory ran out); ZuGross: why.
     qint64 FehlerZeile() const { return fZeile; }
     qint64 FehlerSpalte() const { return fSpalte; }
     QString Fehler() const { return fFehler; }
 
 private:
     void Parse(const QString& aFile);
+    // The end after an exception of the parsing thread.
+    void ParseFailed(const QString& why);
     bool Hand(TVtdTeil&& part);
 
     std::mutex fMutex;

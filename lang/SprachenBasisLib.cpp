@@ -127,9 +127,15 @@ QStringList TSprachValues::GetExterneSprache() const {
     QStringList lines;
     if (!QFileInfo::exists(GetCustomFileName()) || !LoadCustomFile(lines))
         return {};
+    return CustomTexts(lines);
+}
+
+QStringList TSprachValues::CustomTexts(const QStringList& lines) {
     QStringList texts;
     texts.reserve(RowCount);
-    for (const QString& line : std::as_const(lines)) {
+    for (const QString& line : lines) {
+        if (texts.size() == RowCount)
+            break;
         const qsizetype separator = line.indexOf(u'=');
         texts.append(separator < 0 ? QString() : line.mid(separator + 1));
     }

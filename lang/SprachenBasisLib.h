@@ -48,6 +48,10 @@ public:
     // unreadable or has too many lines. Read from the file at every call.
     QStringList GetExterneSprache() const;
     QStringList ExterneSprache() const { return GetExterneSprache(); }
+    // The translations of a custom file's lines ("German=translation"): the
+    // text behind the first "=" of each line, by position; RowCount entries,
+    // empty for a line without "=" and for rows beyond the last line.
+    static QStringList CustomTexts(const QStringList& lines);
     // The active pairs as "source=target" lines in row order.
     QStringList Translate() const;
     // The pairs in force; a caller keeps one snapshot for a whole text.

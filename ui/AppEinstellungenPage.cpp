@@ -1,4 +1,151 @@
 #include "AppEinstellungenPage.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "LanguageDlg.h"
+#include "PageControls.h"
+#include "SprachenLib.h"
+#include "VantreloMain.h"
+#include "VantreloObjects.h"
+
+namespace {
+QWidget* settingsItem(const QString& name, QWidget* parent, QHBoxLayout** layout) {
+    auto* item = new QWidget(parent);
+    item->setObjectName(name);
+    item->setMinimumHeight(44);
+    *layout = new QHBoxLayout(item);
+    (*layout)->setContentsMargins(6, 2, 6, 2);
+    return item;
+}
+}  // namespace
+
 TAppEinstellungenPage::TAppEinstellungenPage(TVantreloMainDlg& main)
-    : TPage(QStringLiteral("tabAppEinstellungen"), main) {}
+    : TPage(QStringLiteral("tabAppEinstellungen"), main) {
+    PageLayout()->addWidget(TitleBar(QStringLiteral("RectangleAppEinstellungen"), QStringLiteral("lbAppEinstellungen"),
+                                     QStringLiteral("App Einstellungen"), this));
+    fLbAppEinstellungen = new QWidget(this);
+    fLbAppEinstellungen->setObjectName(QStringLiteral("lbAppEinstellungen"));
+    auto* list = new QVBoxLayout(fLbAppEinstellungen);
+    list->setContentsMargins(0, 0, 0, 0);
+
+    const struct {
+        const char* item;
+        const char* name;
+        const char* text;
+        QCheckBox** control;
+    } switches[] = {
+        {"AppEinstItem1", "SwitchTimermodus", "Timermodus an/aus", &fSwitchTimermodus},
+        {"AppEinstItem2", "SwitchShowDlgByNewFlugleiter", "Flugleiter Dialog", &fSwitchShowDlgByNewFlugleiter},
+        {"AppEinstItemExportOrderFlugleiter", "SwitchExOrderByFlugleiter", "Export Flugleiter immer oben",
+         &fSwitchExOrderByFlugleiter},
+        {"AppEinstAutoFTPUpload", "SwitchAutoFtpUpload", "auto FTP Upload", &fSwitchAutoFtpUpload},
+        {"AppEinstPrintModellbezeichnung", "SwitchPrintModellbezeichnung", "Modellbezeichnung drucken",
+         &fSwitchPrintModellbezeichnung},
+    };
+    for (const auto& s : switches) {
+        QHBoxLayout* row = nullptr;
+        QWidget* item = settingsItem(QString::fromLatin1(s.item), fLbAppEinstellungen, &row);
+        row->addWidget(NamedLabel(QString::fromLatin1(s.name).replace(QStringLiteral("Switch"), QStringLiteral("lb")),
+                                  QString::fromUtf8(s.text), item),
+                       1);
+        auto* box = new QCheckBox(item);
+        box->setObjectName(QString::fromLatin1(s.name));
+        row->addWidget(box);
+        *s.control = box;
+        list->addWidget(item);
+        // clicked, not toggled: only the user's click stores, never the load.
+        connect(box, &QCheckBox::clicked, this, [this, box] { SwitchAppEinstellungenClick(box); });
+    }
+
+    QHBoxLayout* row = nullptr;
+    QWidget* texte = settingsItem(QStringLiteral("AppEinstTexte"), fLbAppEinstellungen, &row);
+    fBtEditBemerkungstexte =
+        NamedButton(QStringLiteral("btEditBemerkungstexte"), QStringLiteral("Texte bearbeiten"), texte);
+    row->addWidget(fBtEditBemerkungstexte);
+    list->addWidget(texte);
+
+    fAppEinstItemSprache = settingsItem(QStringLiteral("AppEinstItemSprache"), fLbAppEinstellungen, &row);
+    fCbLanguage = new QComboBox(fAppEinstItemSprache);
+    fCbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    // Each language under its own name, never translated.
+    fCbLanguage->setProperty(kKeepTextsProperty, true);
+    fCbLanguage->addItems({QStringLiteral("DE (Deutsch)"), QStringLiteral("EN (English)"),
+                           QString::fromUtf8("ES (Español)"), QStringLiteral("IT (Italiano)"),
+                           QString::fromUtf8("CA (Català)"), QStringLiteral("Custom (Extern Language)")});
+    row->addWidget(fCbLanguage, 1);
+    list->addWidget(fAppEinstItemSprache);
+
+    QWidget* edit = settingsItem(QStringLiteral("AppEinstLanguageEdit"), fLbAppEinstellungen, &row);
+    fBtLanguageEdit = NamedButton(QStringLiteral("btLanguageEdit"), QStringLiteral("Edit custom language"), edit);
+    row->addWidget(fBtLanguageEdit);
+    list->addWidget(edit);
+
+    PageLayout()->addWidget(fLbAppEinstellungen);
+    PageLayout()->addStretch();
+    fLent = TLentControls({fCbLanguage});
+
+    connect(fCbLanguage, &QComboBox::currentIndexChanged, this, &TAppEinstellungenPage::cbLanguageChange);
+    connect(fBtEditBemerkungstexte, &QPushButton::clicked, this, [this] { Main().EditBemerkungstexte(); });
+    connect(fBtLanguageEdit, &QPushButton::clicked, this, [this] { btLanguageEditClick(); });
+}
+
+void TAppEinstellungenPage::LoadAppSettings() {
+    TVantrelo* vantrelo = Vantrelo();
+    Main().SetTimerModeVisible(vantrelo->ShowModeTimer());
+    fSwitchTimermodus->setChecked(vantrelo->ShowModeTimer());
+    fSwitchShowDlgByNewFlugleiter->setChecked(vantrelo->ShowDlgByNewFlugleiter());
+    fSwitchExOrderByFlugleiter->setChecked(vantrelo->ExOrderByFlugleiter());
+    fSwitchAutoFtpUpload->setChecked(vantrelo->AutomatischerFtpUpload());
+    fSwitchPrintModellbezeichnung->setChecked(vantrelo->PrintModellbezeichnung());
+    const int sprache = vantrelo->Sprache();
+    fCbLanguage->setCurrentIndex(sprache >= 0 && sprache < fCbLanguage->count() ? sprache : 0);
+}
+
+// A refused write has told the user already (the central object's notice);
+// the value is held and goes into the file with the next write that works,
+// so the switch keeps showing what is in force.
+void TAppEinstellungenPage::SwitchAppEinstellungenClick(QCheckBox* Sender) {
+    TVantrelo* vantrelo = Vantrelo();
+    const bool on = Sender->isChecked();
+    if (Sender == fSwitchTimermodus) {
+        vantrelo->setShowModeTimer(on);
+        Main().SetTimerModeVisible(on);
+    } else if (Sender == fSwitchShowDlgByNewFlugleiter) {
+        vantrelo->setShowDlgByNewFlugleiter(on);
+    } else if (Sender == fSwitchExOrderByFlugleiter) {
+        vantrelo->setExOrderByFlugleiter(on);
+    } else if (Sender == fSwitchAutoFtpUpload) {
+        vantrelo->setAutomatischerFtpUpload(on);
+    } else if (Sender == fSwitchPrintModellbezeichnung) {
+        vantrelo->setPrintModellbezeichnung(on);
+    }
+}
+
+void TAppEinstellungenPage::cbLanguageChange(int index) {
+    if (!Main().IsInit() || index < 0)
+        return;
+    Vantrelo()->setSprache(index);
+    Main().ApplyLanguage(static_cast<TAppLanguage>(index));
+}
+
+TLanguageDlg* TAppEinstellungenPage::btLanguageEditClick() {
+    if (fLanguageDlg)
+        return fLanguageDlg;
+    // The editor starts from the German texts, and the window must not show
+    // a custom text while its file is being rewritten.
+    if (Vantrelo()->Sprache() == int(TAppLanguage::custom))
+        Main().ApplyLanguage(TAppLanguage::de);
+    fLanguageDlg = new TLanguageDlg();
+    connect(fLanguageDlg, &QDialog::finished, this, [this] {
+        fLanguageDlg = nullptr;
+        if (Vantrelo()->Sprache() == int(TAppLanguage::custom))
+            Main().ApplyLanguage(TAppLanguage::custom);
+    });
+    fLanguageDlg->show();
+    return fLanguageDlg;
+}

@@ -1,4 +1,90 @@
 #include "BemerkungstextePage.h"
 
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "PageControls.h"
+#include "Prompter.h"
+#include "SprachenLib.h"
+#include "SubAuswahlManager.h"
+#include "VantreloMain.h"
+#include "VantreloObjects.h"
+
 TBemerkungstextePage::TBemerkungstextePage(TVantreloMainDlg& main)
-    : TPage(QStringLiteral("tabBemerkungstexte"), main) {}
+    : TPage(QStringLiteral("tabBemerkungstexte"), main),
+      fLvBemerkungstexte(new QListWidget(this)),
+      fBtSaveBemerkungstexte(NamedButton(QStringLiteral("btSaveBemerkungstexte"), QStringLiteral("Speichern"), this)),
+      fImageAddText(ToolBarButton(QStringLiteral("ImageAddText"), QStyle::SP_FileDialogNewFolder,
+                                  QStringLiteral("neuer Text"), this)),
+      fImageDeleteText(
+          ToolBarButton(QStringLiteral("ImageDeleteText"), QStyle::SP_TrashIcon, QStringLiteral("Löschen"), this)) {
+    PageLayout()->addWidget(TitleBar(QStringLiteral("RectangleBemerkungstexte"), QStringLiteral("lbBemerkungstexte"),
+                                     QStringLiteral("Texte bearbeiten"), this));
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(fImageAddText);
+    tools->addStretch();
+    tools->addWidget(fImageDeleteText);
+    PageLayout()->addLayout(tools);
+    fLvBemerkungstexte->setObjectName(QStringLiteral("lvBemerkungstexte"));
+    // The user's own texts: the language switch leaves them alone.
+    fLvBemerkungstexte->setProperty(kKeepTextsProperty, true);
+    fLvBemerkungstexte->setMinimumHeight(240);
+    PageLayout()->addWidget(fLvBemerkungstexte, 1);
+    PageLayout()->addWidget(fBtSaveBemerkungstexte);
+
+    connect(fImageAddText, &QToolButton::clicked, this, [this] { DoNewEditBemerkungstexte(nullptr); });
+    connect(fLvBemerkungstexte, &QListWidget::itemClicked, this, &TBemerkungstextePage::DoNewEditBemerkungstexte);
+    connect(fImageDeleteText, &QToolButton::clicked, this, &TBemerkungstextePage::ImageDeleteTextClick);
+    connect(fBtSaveBemerkungstexte, &QPushButton::clicked, this, &TBemerkungstextePage::btSaveBemerkungstexteClick);
+}
+
+void TBemerkungstextePage::btEditBemerkungstexteClick() {
+    fLvBemerkungstexte->setUpdatesEnabled(false);
+    fLvBemerkungstexte->clear();
+    fLvBemerkungstexte->addItems(Vantrelo()->BemerkungsTexte());
+    fLvBemerkungstexte->setUpdatesEnabled(true);
+    Main().ShowPage(this);
+}
+
+void TBemerkungstextePage::DoNewEditBemerkungstexte(QListWidgetItem* aItem) {
+    QString value = aItem ? aItem->text() : QString();
+    if (!Prompter()->inputText(TranslateText(QStringLiteral("neuer Text")), QString(), value))
+        return;
+    // One text is one line of the file: a line break would make it two.
+    value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (value.trimmed().isEmpty())
+        return;
+    if (aItem)
+        aItem->setText(value);
+    else
+        fLvBemerkungstexte->addItem(value);
+}
+
+void TBemerkungstextePage::ImageDeleteTextClick() {
+    QListWidgetItem* item = fLvBemerkungstexte->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const QString question =
+        TranslateText(QStringLiteral("Text löschen?")) + QStringLiteral(" \"") + item->text() + QLatin1Char('"');
+    if (Prompter()->question(question, false))
+        delete item;
+}
+
+bool TBemerkungstextePage::btSaveBemerkungstexteClick() {
+    QStringList& texte = Vantrelo()->BemerkungsTexte();
+    texte.clear();
+    for (int i = 0; i < fLvBemerkungstexte->count(); ++i) texte.append(fLvBemerkungstexte->item(i)->text());
+    // The pick list shows what the central object holds, stored or not.
+    if (TSubAuswahlManager* manager = Main().AuswahlManager())
+        manager->setMustReinitBemTexte(true);
+    QString error;
+    if (!Vantrelo()->SaveBemerkungsTexte(&error)) {
+        Prompter()->message(TranslateText(QStringLiteral("Fehler beim Speichern:")) + QLatin1Char(' ') + error);
+        return false;
+    }
+    Main().ShowUebersicht();
+    return true;
+}

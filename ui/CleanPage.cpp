@@ -1,19 +1,109 @@
 #include "CleanPage.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "JobControl.h"
+#include "PageControls.h"
+#include "Prompter.h"
+#include "SprachenLib.h"
 #include "VantreloConst.h"
+#include "VantreloExporter.h"
+#include "VantreloMain.h"
+#include "VantreloObjects.h"
 
-TCleanPage::TCleanPage(TVantreloMainDlg& main)
-    : TPage(QStringLiteral("tabClean"), main), fDateEditDelete(new QDateEdit(this)) {
+namespace {
+QCheckBox* switchRow(const QString& labelName, const QString& name, const QString& text, QWidget* page,
+                     QVBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    QLabel* label = NamedLabel(labelName, text, page);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    auto* box = new QCheckBox(page);
+    box->setObjectName(name);
+    row->addWidget(box);
+    layout->addLayout(row);
+    return box;
+}
+}  // namespace
+
+TCleanPage::TCleanPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabClean"), main) {
+    PageLayout()->addWidget(
+        TitleBar(QStringLiteral("RectangleClean"), QStringLiteral("Label35"), QStringLiteral("Daten löschen"), this));
+    fSwitchDeleteTempData = switchRow(QStringLiteral("lbCleanTempData"), QStringLiteral("SwitchDeleteTempData"),
+                                      QString::fromUtf8("temporäre Daten löschen"), this, PageLayout());
+    fSwitchDeleteEintraege =
+        switchRow(QStringLiteral("lbDeleteEintraege"), QStringLiteral("SwitchDeleteEintraege"),
+                  QString::fromUtf8("lokale Einträge bis zum angegebenen Datum löschen:"), this, PageLayout());
+    fDateEditDelete = new QDateEdit(this);
     fDateEditDelete->setObjectName(QStringLiteral("DateEditDelete"));
+    fDateEditDelete->setToolTip(QString::fromUtf8("Einträge bis Datum löschen"));
     fDateEditDelete->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     fDateEditDelete->setCalendarPopup(true);
+    // Checked when the typing is done, not at every digit on the way.
+    fDateEditDelete->setKeyboardTracking(false);
+    fDateEditDelete->setDate(LetzterLoeschtag());
     PageLayout()->addWidget(fDateEditDelete);
+    fBtStartClean = NamedButton(QStringLiteral("btStartClean"), QString::fromUtf8("Eintrag löschen"), this);
+    PageLayout()->addWidget(fBtStartClean);
     PageLayout()->addStretch();
+
+    connect(fDateEditDelete, &QDateEdit::dateChanged, this, &TCleanPage::DateEditDeleteChange);
+    connect(fBtStartClean, &QPushButton::clicked, this, &TCleanPage::btStartCleanTap);
+}
+
+QDate TCleanPage::LetzterLoeschtag() {
+    return DateOf(GetAufbewahrungsBeginn()).addDays(-1);
 }
 
 void TCleanPage::PageEntered() {
-    fDateEditDelete->setDate(DateOf(GetAufbewahrungsBeginn()).addDays(-1));
+    fDateEditDelete->setDate(LetzterLoeschtag());
+}
+
+void TCleanPage::DateEditDeleteChange() {
+    if (fDateEditDelete->date() <= LetzterLoeschtag())
+        return;
+    fDateEditDelete->setDate(LetzterLoeschtag());
+    ShowMessageToast(TranslateText(QStringLiteral("Das Datum muss vor Beginn der Aufbewahrungsfrist liegen")) +
+                     QStringLiteral("! (%1)").arg(DateToDDMMYYYY(GetAufbewahrungsBeginn())));
+}
+
+bool TCleanPage::btStartCleanTap() {
+    fBtStartClean->setEnabled(false);
+    const bool deleteTempData = fSwitchDeleteTempData->isChecked();
+    // The edit never holds a day of the retention period; the central object
+    // refuses one all the same.
+    const TDateTime bis =
+        fSwitchDeleteEintraege->isChecked() ? EncodeDateTime(qMin(fDateEditDelete->date(), LetzterLoeschtag())) : 0;
+    TJobControl& jobs = Main().Jobs();
+    if (!jobs.Begin()) {
+        fBtStartClean->setEnabled(true);
+        return false;
+    }
+    Main().ShowUebersicht();
+    auto result = std::make_shared<std::pair<bool, QString>>(false, QString());
+    TVantrelo* vantrelo = Vantrelo();
+    const bool started =
+        jobs.RunWorker([vantrelo, deleteTempData, bis,
+                        result] { result->first = vantrelo->CleanData(deleteTempData, bis, &result->second); },
+                       [this, result](const QString& error) {
+                           Main().Jobs().End();
+                           fBtStartClean->setEnabled(true);
+                           Main().RefreshEintragListe(Main().VonDatum(), Main().BisDatum());
+                           if (!error.isEmpty() || !result->first) {
+                               Prompter()->message(TranslateText(QStringLiteral("Fehler beim Löschen:")) +
+                                                   QLatin1Char(' ') + (error.isEmpty() ? result->second : error));
+                               return;
+                           }
+                           ShowMessageToast(TranslateText(QStringLiteral("Daten wurden bereinigt!")));
+                       });
+    if (!started) {
+        jobs.End();
+        fBtStartClean->setEnabled(true);
+    }
+    return started;
 }

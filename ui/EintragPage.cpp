@@ -10,8 +10,10 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include "ImageView.h"
+#include "NoteLines.h"
 #include "PageControls.h"
 #include "Prompter.h"
 #include "SprachenLib.h"
@@ -142,10 +144,30 @@ void TEintragPage::CreateControls() {
     PageLayout()->addStretch();
     PageLayout()->addWidget(bottom);
 
+    fTeEintragStart->installEventFilter(this);
+    fTeEintragEnde->installEventFilter(this);
+
     connect(fBtEintragSpeichern, &QPushButton::clicked, this, &TEintragPage::btEintragSpeichernTap);
     connect(fBtEintragDetails, &QPushButton::clicked, this, &TEintragPage::btEintragDetailsTap);
     connect(fBtDeleteEintrag, &QPushButton::clicked, this, &TEintragPage::btDeleteEintragTap);
     connect(fAuswahlSonderTexte, &QPushButton::clicked, this, &TEintragPage::AuswahlSonderTexteClick);
+}
+
+// A tap into a time edit selects its hours, so the digits typed replace
+// the time ("2230" gives 22:30) instead of going nowhere. The empty end
+// of an open entry takes the start time first: typed over it gives the
+// end, left as it is the entry stays open.
+bool TEintragPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && (watched == fTeEintragStart || watched == fTeEintragEnde)) {
+        auto* edit = static_cast<QTimeEdit*>(watched);
+        if (edit == fTeEintragEnde && edit->time() == QTime(0, 0)) {
+            const QTime start = fTeEintragStart->time();
+            edit->setTime(QTime(start.hour(), start.minute()));
+        }
+        // After the tap has put the cursor where it landed.
+        QTimer::singleShot(0, edit, [edit] { edit->setSelectedSection(QDateTimeEdit::HourSection); });
+    }
+    return TPage::eventFilter(watched, event);
 }
 
 void TEintragPage::DropUnsavedEntry() {
@@ -324,7 +346,7 @@ void TEintragPage::btEintragSpeichernTap() {
             return;
         }
         // The same minute as the start: no flight time, the entry stays open.
-        ende = start;
+        ende = 0;
     }
     const TVantreloEintrag before = *fEintrag;
     fEintrag->Start = start;
@@ -389,16 +411,8 @@ void TEintragPage::AuswahlSonderTexteClick() {
 }
 
 // A text not yet in the notes goes in as their first line; picked again it
-// comes out wherever it stands.
+// comes out wherever it stands, as whole lines only.
 void TEintragPage::SonderTextItemClick(QListWidgetItem* Item) {
-    if (!Item)
-        return;
-    const QString text = Item->text();
-    QString notes = fMemEintragNotiz->toPlainText();
-    if (!notes.contains(text)) {
-        fMemEintragNotiz->setPlainText(notes.isEmpty() ? text : text + QLatin1Char('\n') + notes);
-        return;
-    }
-    notes.remove(text);
-    fMemEintragNotiz->setPlainText(notes.trimmed().isEmpty() ? QString() : notes);
+    if (Item)
+        fMemEintragNotiz->setPlainText(ToggleNoteLine(fMemEintragNotiz->toPlainText(), Item->text()));
 }

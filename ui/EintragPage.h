@@ -74,6 +74,9 @@ public:
     void AuswahlSonderTexteClick();
     void SonderTextItemClick(QListWidgetItem* Item);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CreateControls();
     // Shows the entry's values in the page's edits.

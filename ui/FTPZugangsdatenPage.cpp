@@ -1,36 +1,316 @@
 #include "FTPZugangsdatenPage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "PageControls.h"
+#include "Prompter.h"
+#include "QrCodeDrawing.h"
+#include "QrImageView.h"
+#include "QrPayload.h"
 #include "SprachenLib.h"
+#include "VantreloMain.h"
 #include "VantreloObjects.h"
 #include "WidgetPickers.h"
 
-TFTPZugangsdatenPage::TFTPZugangsdatenPage(TVantreloMainDlg& main)
-    : TPage(QStringLiteral("tabFTPZugangsdaten"), main),
-      fCbFtpGelaende(new QComboBox(this)),
-      fBtDeleteFTP(new QPushButton(this)),
-      fBtFtpQrTextImport(new QPushButton(this)) {
+namespace {
+
+constexpr int kGastOrtId = -2;
+const QColor kGastRot(0xFF, 0x00, 0x00);
+const QColor kNormalBlau(0x00, 0x00, 0xFF);
+
+// "%2.6f" with the decimal separator of the local number settings.
+QString localCoord(double value) {
+    QString text = QString::number(value, 'f', 6);
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text;
+}
+
+}  // namespace
+
+TFTPZugangsdatenPage::TFTPZugangsdatenPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabFTPZugangsdaten"), main) {
+    CreateControls();
+}
+
+void TFTPZugangsdatenPage::CreateControls() {
+    PageLayout()->addWidget(TitleBar(QStringLiteral("rectFTPZugangadaten"), QStringLiteral("Label26"),
+                                     QStringLiteral("Server FTP Zugangsdaten"), this, &fLabel26));
+    auto* form = new QFormLayout;
+    PageLayout()->addLayout(form);
+
+    fCbFtpGelaende = new QComboBox(this);
     fCbFtpGelaende->setObjectName(QStringLiteral("cbFtpGelaende"));
+    fCbFtpGelaende->setToolTip(QStringLiteral("Modellfluggelände auf dem man sich gerade befindet"));
     // Site names are data: a change of language leaves them, and their
     // length does not decide the window's width.
     fCbFtpGelaende->setProperty(kKeepTextsProperty, true);
     fCbFtpGelaende->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     fCbFtpGelaende->setMinimumContentsLength(8);
-    fBtDeleteFTP->setObjectName(QStringLiteral("btDeleteFTP"));
+    form->addRow(NamedLabel(QStringLiteral("lbFtpGelaende"), QStringLiteral("Gelände:"), this), fCbFtpGelaende);
+
+    fGbFTPMode = new QGroupBox(this);
+    fGbFTPMode->setObjectName(QStringLiteral("gbFTPMode"));
+    auto* modes = new QHBoxLayout(fGbFTPMode);
+    fRbSFTPMode = new QRadioButton(QStringLiteral("SFTP"), fGbFTPMode);
+    fRbSFTPMode->setObjectName(QStringLiteral("rbSFTPMode"));
+    fRbFTPSMode = new QRadioButton(QStringLiteral("FTPS"), fGbFTPMode);
+    fRbFTPSMode->setObjectName(QStringLiteral("rbFTPSMode"));
+    fRbSFTPMode->setChecked(true);
+    modes->addWidget(fRbSFTPMode);
+    modes->addWidget(fRbFTPSMode);
+    form->addRow(fGbFTPMode);
+
+    fEdFtpServer = NamedEdit(QStringLiteral("edFtpServer"), this);
+    form->addRow(NamedLabel(QStringLiteral("lbFtpServer"), QStringLiteral("FTP Server:"), this), fEdFtpServer);
+    fEdFtpBenutzer = NamedEdit(QStringLiteral("edFtpBenutzer"), this);
+    form->addRow(NamedLabel(QStringLiteral("lbFtpBenutzer"), QStringLiteral("FTP Benutzer:"), this), fEdFtpBenutzer);
+    fEdFtpPasswort = NamedEdit(QStringLiteral("edFtpPasswort"), this);
+    fEdFtpPasswort->setEchoMode(QLineEdit::Password);
+    fBtShowPw = new QToolButton(this);
+    fBtShowPw->setObjectName(QStringLiteral("btShowPw"));
+    fBtShowPw->setText(QStringLiteral("abc"));
+    fBtShowPw->setToolTip(QStringLiteral("Passwort anzeigen"));
+    auto* passwordRow = new QHBoxLayout;
+    passwordRow->addWidget(fEdFtpPasswort, 1);
+    passwordRow->addWidget(fBtShowPw);
+    form->addRow(NamedLabel(QStringLiteral("lbFtpPasswort"), QStringLiteral("FTP Passwort:"), this), passwordRow);
+    fEdFtpPort = NamedEdit(QStringLiteral("edFtpPort"), this);
+    fEdFtpPort->setText(QStringLiteral("22"));
+    form->addRow(NamedLabel(QStringLiteral("lbFtpPort"), QStringLiteral("FTP Port:"), this), fEdFtpPort);
+    fEdFtpVerzeichnis = NamedEdit(QStringLiteral("edFtpVerzeichnis"), this);
+    fEdFtpVerzeichnis->setText(QStringLiteral("/"));
+    form->addRow(NamedLabel(QStringLiteral("lbFtpVerzeichnis"), QStringLiteral("FTP Verzeichnis:"), this),
+                 fEdFtpVerzeichnis);
+    fCbFtpGastZugang = new QCheckBox(QStringLiteral("nur Heute gültig"), this);
+    fCbFtpGastZugang->setObjectName(QStringLiteral("cbFtpGastZugang"));
+    form->addRow(NamedLabel(QStringLiteral("lbFtpGastZugang"), QStringLiteral("für Gastpiloten:"), this),
+                 fCbFtpGastZugang);
+
+    fFtpDatenQR = new TQrImageView(QStringLiteral("FtpDatenQR"), this);
+    PageLayout()->addWidget(fFtpDatenQR, 1);
+    fLbFtpQrHinweis = new QLabel(this);
+    fLbFtpQrHinweis->setObjectName(QStringLiteral("lbFtpQrHinweis"));
+    fLbFtpQrHinweis->setWordWrap(true);
+    fLbFtpQrHinweis->hide();
+    PageLayout()->addWidget(fLbFtpQrHinweis);
+
+    QHBoxLayout* buttons = nullptr;
+    PageLayout()->addWidget(ButtonPanel(QStringLiteral("LayoutFtpButtons"), this, &buttons));
+    fBtRefreshFTPCode = NamedButton(QStringLiteral("btRefreshFTPCode"), QStringLiteral("neu erzeugen"), this);
+    fBtDeleteFTP = NamedButton(QStringLiteral("btDeleteFTP"), QStringLiteral("FTP-Zugang löschen"), this);
     fBtDeleteFTP->hide();
-    fBtFtpQrTextImport->setObjectName(QStringLiteral("btFtpQrTextImport"));
-    PageLayout()->addWidget(fCbFtpGelaende);
-    PageLayout()->addWidget(fBtDeleteFTP);
-    PageLayout()->addWidget(fBtFtpQrTextImport);
-    PageLayout()->addStretch();
+    fBtShowBigFtpQrCode = NamedButton(QStringLiteral("btShowBigFtpQrCode"), QStringLiteral("QR Anzeigen"), this);
+    fBtFtpZugangsdatenSpeichern =
+        NamedButton(QStringLiteral("btFtpZugangsdatenSpeichern"), QStringLiteral("Speichern"), this);
+    for (QPushButton* button : {fBtRefreshFTPCode, fBtDeleteFTP, fBtShowBigFtpQrCode, fBtFtpZugangsdatenSpeichern})
+        buttons->addWidget(button);
+
+    fFtpQrCode = QImage(500, 500, QImage::Format_ARGB32);
+    fFtpQrCode.fill(Qt::white);
+    fFtpDatenQR->SetImage(fFtpQrCode);
+
+    connect(fRbSFTPMode, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            FTPModeChange(fRbSFTPMode);
+    });
+    connect(fRbFTPSMode, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            FTPModeChange(fRbFTPSMode);
+    });
+    connect(fCbFtpGastZugang, &QCheckBox::toggled, this, &TFTPZugangsdatenPage::cbFtpGastZugangChange);
+    connect(fCbFtpGelaende, &QComboBox::currentIndexChanged, this, &TFTPZugangsdatenPage::cbFtpGelaendeChange);
+    connect(fEdFtpPasswort, &QLineEdit::textChanged, this, &TFTPZugangsdatenPage::edFtpPasswortChange);
+    connect(fBtShowPw, &QToolButton::clicked, this, &TFTPZugangsdatenPage::btShowPwClick);
+    connect(fBtRefreshFTPCode, &QPushButton::clicked, this, &TFTPZugangsdatenPage::BuildFtpQrText);
+    connect(fBtDeleteFTP, &QPushButton::clicked, this, &TFTPZugangsdatenPage::btDeleteFTPClick);
+    connect(fBtFtpZugangsdatenSpeichern, &QPushButton::clicked, this,
+            &TFTPZugangsdatenPage::btFtpZugangsdatenSpeichernClick);
+    connect(fBtShowBigFtpQrCode, &QPushButton::clicked, this, &TFTPZugangsdatenPage::btShowBigFtpQrCodeClick);
 }
 
 void TFTPZugangsdatenPage::FillSiteCombo() {
     if (!Vantrelo())
         return;
+    const bool wasInit = fIsInit;
+    fIsInit = false;
     TComboPicker picker(fCbFtpGelaende);
     Vantrelo()->FillComboOrte(picker, -1, true);
+    fIsInit = wasInit;
+}
+
+void TFTPZugangsdatenPage::SelectFtpGelaende(int OrtId, bool AllowChange) {
+    fIsInit = false;
+    Main().SetSelectedFtpOrt(-1);
+    TComboPicker picker(fCbFtpGelaende);
+    for (int i = 0; i < picker.Count(); ++i)
+        if (picker.ItemTag(i) == OrtId) {
+            picker.SetItemIndex(i);
+            Main().SetSelectedFtpOrt(OrtId);
+            break;
+        }
+    fIsInit = true;
+    fCbFtpGelaende->setEnabled(AllowChange);
+}
+
+void TFTPZugangsdatenPage::EditFtpZugangsdaten(int OrtId, bool AllowChange) {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo)
+        return;
+    TFTPRec rec;
+    vantrelo->GetFtpDaten(rec, OrtId, OrtId != -1);
+    if (rec.istGastZugang())
+        OrtId = kGastOrtId;
+    SelectFtpGelaende(OrtId, AllowChange);
+    {
+        // The page is being filled: the code is built once, at the end.
+        const QSignalBlocker blockSftp(fRbSFTPMode);
+        const QSignalBlocker blockFtps(fRbFTPSMode);
+        const QSignalBlocker blockGast(fCbFtpGastZugang);
+        fEdFtpServer->setText(rec.HostName);
+        fEdFtpBenutzer->setText(rec.UserName);
+        fEdFtpPasswort->setText(rec.Password);
+        fEdFtpPort->setText(rec.Port);
+        fEdFtpVerzeichnis->setText(rec.Dir);
+        (rec.UseFTPS ? fRbFTPSMode : fRbSFTPMode)->setChecked(true);
+        fCbFtpGastZugang->setChecked(rec.istGastZugang());
+    }
+    fEdFtpPasswort->setEchoMode(QLineEdit::Password);
+    fBtShowPw->setVisible(fEdFtpPasswort->text().isEmpty());
+    cbFtpGastZugangChange();
+    fBtDeleteFTP->setVisible(fCbFtpGastZugang->isChecked() || rec.ID != -1);
+    Main().ShowPage(this);
+    BuildFtpQrText();
+}
+
+bool TFTPZugangsdatenPage::CheckFtpZugangsdatenOK(TFTPRec& FtpRec) const {
+    FtpRec.Init();
+    FtpRec.OrtId = TComboPicker::SelectedTag(fCbFtpGelaende);
+    FtpRec.HostName = fEdFtpServer->text();
+    FtpRec.UserName = fEdFtpBenutzer->text();
+    FtpRec.Password = fEdFtpPasswort->text();
+    FtpRec.Port = fEdFtpPort->text();
+    FtpRec.Dir = fEdFtpVerzeichnis->text();
+    FtpRec.UseFTPS = fRbFTPSMode->isChecked();
+    if (fCbFtpGastZugang->isChecked() || FtpRec.OrtId == kGastOrtId)
+        FtpRec.Gueltigkeit = Now();
+    return FtpRec.isValid();
+}
+
+void TFTPZugangsdatenPage::btFtpZugangsdatenSpeichernClick() {
+    TFTPRec rec;
+    if (!CheckFtpZugangsdatenOK(rec)) {
+        ShowMessageToast(QStringLiteral("FTP Daten unvollständig!"));
+        return;
+    }
+    // A failed save keeps the page as typed, so nothing typed is lost.
+    if (!Vantrelo()->SaveFtpDaten(rec)) {
+        Prompter()->message(TranslateText(QStringLiteral("Die FTP-Zugangsdaten konnten nicht gespeichert werden.")));
+        return;
+    }
+    BuildFtpQrText();
+    Main().ShowUebersicht();
+}
+
+void TFTPZugangsdatenPage::btDeleteFTPClick() {
+    const int tag = TComboPicker::SelectedTag(fCbFtpGelaende);
+    Vantrelo()->DeleteFTPdatenByOrtId(tag);
+    if (Main().ActivePage() == this)
+        EditFtpZugangsdaten(tag, true);
+}
+
+void TFTPZugangsdatenPage::FTPModeChange(QRadioButton* sender) {
+    if (sender == fRbSFTPMode && fEdFtpPort->text() == QLatin1String("21"))
+        fEdFtpPort->setText(QStringLiteral("22"));
+    else if (sender == fRbFTPSMode && fEdFtpPort->text() == QLatin1String("22"))
+        fEdFtpPort->setText(QStringLiteral("21"));
+    BuildFtpQrText();
+}
+
+void TFTPZugangsdatenPage::cbFtpGastZugangChange() {
+    BuildFtpQrText();
+    QPalette palette = fCbFtpGastZugang->palette();
+    const bool gast = fCbFtpGastZugang->isChecked();
+    palette.setColor(QPalette::WindowText, gast ? kGastRot : kNormalBlau);
+    palette.setColor(QPalette::ButtonText, gast ? kGastRot : kNormalBlau);
+    fCbFtpGastZugang->setPalette(palette);
+    // A guest access is stored only under its own entry.
+    fBtFtpZugangsdatenSpeichern->setVisible(!gast || TComboPicker::SelectedTag(fCbFtpGelaende) == kGastOrtId);
+}
+
+void TFTPZugangsdatenPage::cbFtpGelaendeChange() {
+    if (!fIsInit || fCbFtpGelaende->currentIndex() < 0 || Main().ActivePage() != this)
+        return;
+    EditFtpZugangsdaten(TComboPicker::SelectedTag(fCbFtpGelaende), true);
+}
+
+void TFTPZugangsdatenPage::edFtpPasswortChange() {
+    if (fEdFtpPasswort->text().isEmpty())
+        fBtShowPw->setVisible(true);
+}
+
+void TFTPZugangsdatenPage::btShowPwClick() {
+    fEdFtpPasswort->setEchoMode(fEdFtpPasswort->echoMode() == QLineEdit::Password ? QLineEdit::Normal
+                                                                                  : QLineEdit::Password);
+    fEdFtpPasswort->setFocus();
+}
+
+QStringList TFTPZugangsdatenPage::GelaendeQrPart() const {
+    const int tag = TComboPicker::SelectedTag(fCbFtpGelaende);
+    const TOrt* ort = nullptr;
+    if (tag > 0 && Vantrelo())
+        ort = Vantrelo()->ListOrte().GetById(tag);
+    else if (tag <= 0)
+        ort = Main().GetSelectedOrt();
+    if (!ort)
+        return QStringList(6, QString());
+    return {ort->OrtsName().trimmed(), ort->Strasse, ort->Plz, ort->Ort, localCoord(ort->Latitude),
+            localCoord(ort->Longitude)};
+}
+
+void TFTPZugangsdatenPage::BuildFtpQrText() {
+    fFtpQrText.clear();
+    fLbFtpQrHinweis->clear();
+    fLbFtpQrHinweis->hide();
+    TFTPRec rec;
+    rec.HostName = fEdFtpServer->text();
+    rec.UserName = fEdFtpBenutzer->text();
+    rec.Password = fEdFtpPasswort->text();
+    rec.Port = fEdFtpPort->text();
+    rec.Dir = fEdFtpVerzeichnis->text();
+    rec.UseFTPS = fRbFTPSMode->isChecked();
+    const bool complete = !rec.HostName.isEmpty() && !rec.UserName.isEmpty() && !rec.Password.isEmpty() &&
+                          !rec.Port.isEmpty() && !rec.Dir.isEmpty();
+    if (complete) {
+        const QString gastTag =
+            fCbFtpGastZugang->isChecked() ? DateOf(Now()).toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("0");
+        QString error;
+        if (!::BuildFtpQrText(rec, gastTag, GelaendeQrPart(), QrScrambleKey(), fFtpQrText, &error)) {
+            fLbFtpQrHinweis->setText(error);
+            fLbFtpQrHinweis->show();
+        }
+    }
+    DrawQrCode(fFtpQrText, fFtpQrCode);
+    fFtpDatenQR->SetImage(fFtpQrCode);
+}
+
+void TFTPZugangsdatenPage::btShowBigFtpQrCodeClick() {
+    BuildFtpQrText();
+    // A code that would read back wrong is not shown, not even large.
+    if (!fLbFtpQrHinweis->text().isEmpty()) {
+        Prompter()->message(fLbFtpQrHinweis->text());
+        return;
+    }
+    Main().ShowBigQrCode(TranslateText(QStringLiteral("Server FTP QR-Code")), fFtpQrText, QString(),
+                         fCbFtpGastZugang->isChecked());
 }

@@ -1,26 +1,99 @@
 #pragma once
-// The server-access page.
+// The server-access page (tabFTPZugangsdaten): edits one exchange-server
+// account at a time (the standard account, a site's own, or the guest
+// access of today) and shows the server-access QR code of the data on
+// screen, so a club can hand its access to members' devices. A stored
+// password is never shown: only one typed anew can be unmasked.
+
+#include <QImage>
 
 #include "Page.h"
+#include "VantreloRecords.h"
 
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
+class QToolButton;
+class TQrImageView;
 
 class TFTPZugangsdatenPage : public TPage {
     Q_OBJECT
 public:
     explicit TFTPZugangsdatenPage(TVantreloMainDlg& main);
 
+    QLabel* Label26() const { return fLabel26; }
+    QRadioButton* rbSFTPMode() const { return fRbSFTPMode; }
+    QRadioButton* rbFTPSMode() const { return fRbFTPSMode; }
+    QLineEdit* edFtpServer() const { return fEdFtpServer; }
+    QLineEdit* edFtpBenutzer() const { return fEdFtpBenutzer; }
+    QLineEdit* edFtpPasswort() const { return fEdFtpPasswort; }
+    QToolButton* btShowPw() const { return fBtShowPw; }
+    QLineEdit* edFtpPort() const { return fEdFtpPort; }
+    QLineEdit* edFtpVerzeichnis() const { return fEdFtpVerzeichnis; }
+    QCheckBox* cbFtpGastZugang() const { return fCbFtpGastZugang; }
+    QPushButton* btRefreshFTPCode() const { return fBtRefreshFTPCode; }
+    TQrImageView* FtpDatenQR() const { return fFtpDatenQR; }
+    // Why no code is shown for data that are complete.
+    QLabel* lbFtpQrHinweis() const { return fLbFtpQrHinweis; }
+    QPushButton* btDeleteFTP() const { return fBtDeleteFTP; }
     // The flying sites an account can belong to, server entries included.
     QComboBox* cbFtpGelaende() const { return fCbFtpGelaende; }
-    QPushButton* btDeleteFTP() const { return fBtDeleteFTP; }
-    QPushButton* btFtpQrTextImport() const { return fBtFtpQrTextImport; }
+    QPushButton* btFtpZugangsdatenSpeichern() const { return fBtFtpZugangsdatenSpeichern; }
+    QPushButton* btShowBigFtpQrCode() const { return fBtShowBigFtpQrCode; }
 
-    // The site picker refilled from the central object.
+    // The site picker refilled from the central object, its change handler quiet.
     void FillSiteCombo();
 
+    // The account of OrtId (-1 standard, -2 guest access, else a site's)
+    // into the page, which is then shown; AllowChange unlocks the site choice.
+    void EditFtpZugangsdaten(int OrtId, bool AllowChange);
+    // The page read into FtpRec; true when host, user, password and port are given.
+    bool CheckFtpZugangsdatenOK(TFTPRec& FtpRec) const;
+    // The server-access text and its module image from the page; the text
+    // is empty when the data are incomplete or a field holds ";".
+    void BuildFtpQrText();
+    const QString& FtpQrText() const { return fFtpQrText; }
+    const QImage& FtpQrCode() const { return fFtpQrCode; }
+
+    void btFtpZugangsdatenSpeichernClick();
+    void btDeleteFTPClick();
+    void FTPModeChange(QRadioButton* sender);
+    void cbFtpGastZugangChange();
+    void cbFtpGelaendeChange();
+    void edFtpPasswortChange();
+    void btShowPwClick();
+    void btShowBigFtpQrCodeClick();
+
 private:
-    QComboBox* fCbFtpGelaende;
-    QPushButton* fBtDeleteFTP;
-    QPushButton* fBtFtpQrTextImport;
+    void CreateControls();
+    // Fields 7 to 12 of the server-access text: the page's site, else the strip's.
+    QStringList GelaendeQrPart() const;
+    void SelectFtpGelaende(int OrtId, bool AllowChange);
+
+    QLabel* fLabel26 = nullptr;
+    QGroupBox* fGbFTPMode = nullptr;
+    QRadioButton* fRbSFTPMode = nullptr;
+    QRadioButton* fRbFTPSMode = nullptr;
+    QLineEdit* fEdFtpServer = nullptr;
+    QLineEdit* fEdFtpBenutzer = nullptr;
+    QLineEdit* fEdFtpPasswort = nullptr;
+    QToolButton* fBtShowPw = nullptr;
+    QLineEdit* fEdFtpPort = nullptr;
+    QLineEdit* fEdFtpVerzeichnis = nullptr;
+    QCheckBox* fCbFtpGastZugang = nullptr;
+    QPushButton* fBtRefreshFTPCode = nullptr;
+    TQrImageView* fFtpDatenQR = nullptr;
+    QLabel* fLbFtpQrHinweis = nullptr;
+    QPushButton* fBtDeleteFTP = nullptr;
+    QComboBox* fCbFtpGelaende = nullptr;
+    QPushButton* fBtFtpZugangsdatenSpeichern = nullptr;
+    QPushButton* fBtShowBigFtpQrCode = nullptr;
+    // The site combo's change handler acts only once the page is filled.
+    bool fIsInit = false;
+    QString fFtpQrText;
+    QImage fFtpQrCode;
 };

@@ -1,3 +1,131 @@
 #include "FtpQrCodePage.h"
 
-TFtpQrCodePage::TFtpQrCodePage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabFtpQrCode"), main) {}
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+
+#include "PageControls.h"
+#include "Prompter.h"
+#include "QrCodeDrawing.h"
+#include "QrImageView.h"
+#include "QrPayload.h"
+#include "SprachenLib.h"
+#include "VantreloMain.h"
+#include "VantreloObjects.h"
+
+namespace {
+
+// A QR code holds at most a few kilobytes; a larger file is none of ours.
+constexpr qint64 kMaxQrTextFile = 64 * 1024;
+
+}  // namespace
+
+TFtpQrCodePage::TFtpQrCodePage(TVantreloMainDlg& main)
+    : TPage(QStringLiteral("tabFtpQrCode"), main),
+      fLbBigQrCodeCaption(NamedLabel(QStringLiteral("lbBigQrCodeCaption"), QStringLiteral("Server FTP QR-Code"), this)),
+      fImageBigFtpCode(new TQrImageView(QStringLiteral("ImageBigFtpCode"), this)),
+      fBtFtpQrExport(NamedButton(QStringLiteral("btFtpQrExport"), QStringLiteral("Export"), this)),
+      fBtFtpQrTextImport(NamedButton(QStringLiteral("btFtpQrTextImport"), QStringLiteral("Import"), this)) {
+    fLbBigQrCodeCaption->setAlignment(Qt::AlignCenter);
+    QFont font = fLbBigQrCodeCaption->font();
+    font.setBold(true);
+    fLbBigQrCodeCaption->setFont(font);
+    fImageBigFtpCode->setMinimumSize(300, 300);
+    PageLayout()->addWidget(fLbBigQrCodeCaption);
+    PageLayout()->addWidget(fImageBigFtpCode, 1);
+    QHBoxLayout* buttons = nullptr;
+    PageLayout()->addWidget(ButtonPanel(QStringLiteral("LayoutBigQrButtons"), this, &buttons));
+    buttons->addWidget(fBtFtpQrExport);
+    buttons->addWidget(fBtFtpQrTextImport);
+    connect(fBtFtpQrExport, &QPushButton::clicked, this, &TFtpQrCodePage::btFtpQrExportClick);
+    connect(fBtFtpQrTextImport, &QPushButton::clicked, this, &TFtpQrCodePage::btFtpQrTextImportClick);
+    // The picture follows the page's size, module for module in whole pixels.
+    connect(fImageBigFtpCode, &TQrImageView::Resized, this, &TFtpQrCodePage::DrawCode);
+}
+
+void TFtpQrCodePage::DrawCode() {
+    const int side = qMin(fImageBigFtpCode->width(), fImageBigFtpCode->height());
+    fImageBigFtpCode->SetImage(DrawQrCodeScaled(side, fQrText));
+}
+
+void TFtpQrCodePage::ShowCode(const QString& caption, const QString& text, const QString& fileName, bool gast) {
+    fQrText = text;
+    fQrTextFileName = fileName;
+    fGast = gast;
+    fLbBigQrCodeCaption->setText(caption);
+    Main().ShowPage(this);
+    DrawCode();
+}
+
+void TFtpQrCodePage::btFtpQrExportClick() {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo)
+        return;
+    const QImage copy = fImageBigFtpCode->Image().copy();
+    QString error;
+    if (!vantrelo->ExportFtpQrCode(copy, fQrText, fGast, fQrTextFileName, &error)) {
+        Prompter()->message(TranslateText(QStringLiteral("Fehler:")) + QLatin1Char(' ') + error);
+        return;
+    }
+    Main().ShowUebersicht();
+    ShowMessageToast(TranslateText(QStringLiteral("Qr-Code wurde exportiert.")));
+}
+
+void TFtpQrCodePage::btFtpQrTextImportClick() {
+    const QString fileName =
+        Prompter()->openFileName(TranslateText(QStringLiteral("Import")), QString(), QStringLiteral("*.txt"));
+    if (fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessageToast(TranslateText(QStringLiteral("Fehler:")) + QLatin1Char(' ') + file.errorString());
+        return;
+    }
+    if (file.size() > kMaxQrTextFile) {
+        ShowMessageToast(TranslateText(QStringLiteral("Unbekannte Datei, Vorgang abgebrochen!")));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ShowMessageToast(TranslateText(QStringLiteral("Fehler:")) + QLatin1Char(' ') + file.errorString());
+        return;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.remove(QStringLiteral("\r\n"));
+    if (!text.startsWith(QLatin1String(kQrPrefixFtpZugang))) {
+        ShowMessageToast(TranslateText(QStringLiteral("Unbekannte Datei, Vorgang abgebrochen!")));
+        return;
+    }
+    Main().HandleScanResult(text);
+    if (Main().ftpQrDataOk())
+        Main().EditFtpZugangsdaten(Main().SelectedFtpOrt(), true);
+    else
+        Main().ShowUebersicht();
+}
+
+void TFtpQrCodePage::btShowBigOrtQRCodeClick() {
+    TQrGelaende site;
+    QString latitude;
+    QString longitude;
+    Main().OrtPageQrFields(site, latitude, longitude);
+    if (site.OrtsName.isEmpty()) {
+        Prompter()->message(TranslateText(QStringLiteral("Bezeichnung darf nicht leer sein!")));
+        return;
+    }
+    QString text;
+    QString error;
+    // Checked before the site is stored: a refused code changes nothing.
+    if (!BuildGelaendeQrText(site, latitude, longitude, text, &error)) {
+        Prompter()->message(error);
+        return;
+    }
+    if (!Main().SaveOrtFromPage())
+        return;
+    ShowCode(TranslateText(QStringLiteral("Gelände QR-Code")), text, QStringLiteral("Gelaende_QRCode.png"), false);
+}

@@ -1,6 +1,5 @@
 #include "ImportPage.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
@@ -208,18 +207,17 @@ void TImportPage::StartDateiImportThread(const QString& aFile, bool DoDeleteAfte
     TVantrelo* vantrelo = Vantrelo();
     if (!vantrelo || (!Main().Jobs().IsRunning() && !Main().Jobs().Begin()))
         return;
+    fAuswahlOrt = vantrelo->AuswahlOrt();
+    fAuswahlPilot = vantrelo->AuswahlPilot();
+    fAuswahlModell = vantrelo->AuswahlModell();
     const TOnChangeImportRec progress = ProgressHandler();
-    const bool started = Main().Jobs().RunWorker(
-        [vantrelo, progress, aFile, DoDeleteAfterImport] {
-            vantrelo->DoImport(progress, aFile);
-            if (aFile.isEmpty() || !DoDeleteAfterImport || !QFile::exists(aFile))
-                return;
-            QFile file(aFile);
-            if (!file.remove())
-                ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Löschen einer Datei:")) + QLatin1Char(' ') +
-                                 file.errorString());
-        },
-        [this](const QString& error) { AfterImport(error); });
+    // The import moves each file it takes into the backup folder before it
+    // reads it, so after the import a file asked to be deleted is either
+    // gone from its place already or was not imported at all (a kind the
+    // import does not read, a move that failed): it is never deleted.
+    Q_UNUSED(DoDeleteAfterImport);
+    const bool started = Main().Jobs().RunWorker([vantrelo, progress, aFile] { vantrelo->DoImport(progress, aFile); },
+                                                 [this](const QString& error) { AfterImport(error); });
     if (!started)
         Main().Jobs().End();
 }
@@ -234,6 +232,7 @@ void TImportPage::AfterImport(const QString& error) {
     Main().StopPullRefresh();
     Main().ScrollBox()->setEnabled(true);
     Main().ToolBar()->setEnabled(true);
+    RestoreAuswahl();
     if (fHasFertigRec) {
         fHasFertigRec = false;
         if (fFertigRec.vonDatum > 0 && fFertigRec.bisDatum > 0)
@@ -251,6 +250,21 @@ void TImportPage::AfterImport(const QString& error) {
         });
 }
 
+// Storing an imported site, pilot or model makes it the last one used,
+// which the pickers preselect when they are filled again. A pilot of
+// another device's master data must not take the place of the one chosen
+// in the strip (the next check-in would be his), also after an import that
+// failed half way.
+void TImportPage::RestoreAuswahl() {
+    TVantrelo* vantrelo = Vantrelo();
+    if (vantrelo->AuswahlOrt() != fAuswahlOrt)
+        vantrelo->setAuswahlOrt(fAuswahlOrt);
+    if (vantrelo->AuswahlPilot() != fAuswahlPilot)
+        vantrelo->setAuswahlPilot(fAuswahlPilot);
+    if (vantrelo->AuswahlModell() != fAuswahlModell)
+        vantrelo->setAuswahlModell(fAuswahlModell);
+}
+
 // --- progress ---
 
 // Each report waits until the page has shown it; the main thread's event
@@ -265,6 +279,11 @@ void TImportPage::ShowImportProgress(const TImportRec& ImportRec) {
     fProgressBarImportDateien->setValue(percent(ImportRec.AnzahlDateien, ImportRec.maxDateien));
     fProgressBarImportEintraege->setValue(percent(ImportRec.AnzahlEintraege, ImportRec.maxEintraege));
     if (ImportRec.Fertig && !ImportRec.ImportSFTP) {
+        // The import gives no total of lines, and its file total is that of
+        // the last kind of file it read (often none): bars at 0 would tell
+        // of an import that did nothing.
+        fProgressBarImportDateien->setValue(100);
+        fProgressBarImportEintraege->setValue(100);
         fFertigRec = ImportRec;
         fHasFertigRec = true;
     }

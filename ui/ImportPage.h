@@ -74,6 +74,8 @@ private:
     void AppendProtokoll(const QString& line);
     void AfterSftpImport(const QString& error);
     void AfterImport(const QString& error);
+    // The last site, pilot and model used as they were before the run.
+    void RestoreAuswahl();
     // The progress handler the workers call on their own thread.
     TOnChangeImportRec ProgressHandler();
 
@@ -94,4 +96,8 @@ private:
     // The report that ended a file import, applied once its worker has ended.
     TImportRec fFertigRec;
     bool fHasFertigRec = false;
+    // The last site, pilot and model used when the file import began.
+    int fAuswahlOrt = -1;
+    int fAuswahlPilot = -1;
+    int fAuswahlModell = -1;
 };

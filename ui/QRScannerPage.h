@@ -1,22 +1,44 @@
 #pragma once
-// The camera QR scanner's page.
+// The camera QR scanner's page (tabQRScanner): the live picture, veiled
+// outside its centre, where four corner marks show the area that is
+// decoded, and the scanner's status line above it. Showing the page
+// starts the scanner, leaving it stops the camera; a code found goes to
+// the window's dispatcher.
+
+#include <memory>
 
 #include "Page.h"
 
 class QLabel;
+class TBarcodeManager;
+class TImageView;
+class TQrFrameSource;
 
 class TQRScannerPage : public TPage {
     Q_OBJECT
 public:
     explicit TQRScannerPage(TVantreloMainDlg& main);
+    ~TQRScannerPage() override;
 
     void PageEntered() override;
+    void PageLeft() override;
+    bool LocksKeyboardHandler() const override { return true; }
 
-    QLabel* lbScanInfo() const { return fLbScanInfo; }
     // The scanner's status line.
-    QLabel* lbScanStatus() const { return fLbScanStatus; }
+    QLabel* lbScanInfo() const { return fLbScanInfo; }
+    TImageView* BarcodeImage() const { return fBarcodeImage; }
+    QWidget* BracketsLayout() const { return fBracketsLayout; }
+    TBarcodeManager& Scanner() const { return *fQRScanner; }
+    // A camera exists.
+    bool CanUseScanner() const;
+    // Frames from elsewhere than the camera (a test's pictures).
+    void SetFrameSource(std::unique_ptr<TQrFrameSource> source);
+
+    void ShowScanStatus(const QString& text);
 
 private:
     QLabel* fLbScanInfo;
-    QLabel* fLbScanStatus;
+    TImageView* fBarcodeImage;
+    QWidget* fBracketsLayout;
+    std::unique_ptr<TBarcodeManager> fQRScanner;
 };

@@ -158,6 +158,25 @@ void TTimerTab::btTimeStopClick() {
     TVantrelo* vantrelo = fMain.Vantrelo();
     if (!fRunningEntry || !fEntryRunning || !vantrelo)
         return;
+    // The list may have changed the line while it ran (its notes, after an
+    // import emptied the cache, are then on another object) or deleted it:
+    // the line as stored is the one ended, and a deleted one is not
+    // brought back.
+    TVantreloEintragPtr stored = vantrelo->GetEintrag(fRunningEntry->ID());
+    if (!stored) {
+        fEntryRunning = false;
+        fTimer1->stop();
+        fMain.SetTimerButtons(TTimerButton::btTimeStart);
+        DeleteLastStartFile();
+        fMain.UpdateScanButton();
+        fMain.RefreshListDataset();
+        return;
+    }
+    if (stored != fRunningEntry) {
+        if (!stored->Unterschrift)
+            stored->Unterschrift = fRunningEntry->Unterschrift;
+        fRunningEntry = stored;
+    }
     const TDateTime endeBefore = fRunningEntry->Ende;
     const bool ticking = fTimer1->isActive();
     fRunningEntry->SetEnde();

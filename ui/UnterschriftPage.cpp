@@ -78,7 +78,7 @@ void TUnterschriftPage::ShowUnterschriftPage() {
 
 void TUnterschriftPage::btUnterschriftZurueckClick() {
     Main().UnterschriftToPilotImage();
-    Main().ShowPage(Main().PageByName(QStringLiteral("tabPilot")));
+    Main().ShowPilotPage();
 }
 
 void TUnterschriftPage::AdjustLayout() {

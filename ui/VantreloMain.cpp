@@ -1,6 +1,7 @@
 #include "VantreloMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QGuiApplication>
@@ -9,21 +10,26 @@
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScroller>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "AppEinstellungenPage.h"
+#include "BarcodeManager.h"
 #include "BemerkungstextePage.h"
 #include "CleanPage.h"
 #include "DatabaseErrorPanel.h"
 #include "DelayTimer.h"
 #include "EintragPage.h"
+#include "ErstEinrichtungDlg.h"
 #include "Expander.h"
 #include "ExportPage.h"
 #include "FTPZugangsdatenPage.h"
@@ -41,6 +47,7 @@
 #include "PilotPage.h"
 #include "Prompter.h"
 #include "QRScannerPage.h"
+#include "QrCodeReader.h"
 #include "QtBaseTranslation.h"
 #include "ShowFileLib.h"
 #include "SprachenLib.h"
@@ -198,6 +205,7 @@ void TVantreloMainDlg::CreateToolBar() {
         toolButton(QStringLiteral("btScanQR"), QStringLiteral("QR"),
                    QStringLiteral("QR-Code Scannen zum Anmelden von Modellen oder Abmelden eines Piloten"), fToolBar1);
     fScanQRAction = fToolBar1->addWidget(fBtScanQR);
+    connect(fBtScanQR, &QToolButton::clicked, this, &TVantreloMainDlg::btScanQRClick);
 
     auto* logo = new QLabel(fToolBar1);
     logo->setObjectName(QStringLiteral("ImageLogo"));
@@ -232,6 +240,9 @@ void TVantreloMainDlg::CreatePages() {
         fTabControl1->addWidget(page);
     fTabUebersicht->AttachAuswahlStrip(fExpanderAuswahl);
     fPreviousPage = fTabUebersicht;
+    fQrReader = std::make_unique<TQrCodeReader>(*this);
+    connect(fTabOrt->btShowBigOrtQRCode(), &QPushButton::clicked, fTabFtpQrCode,
+            &TFtpQrCodePage::btShowBigOrtQRCodeClick);
 }
 
 void TVantreloMainDlg::CreateMenu() {
@@ -313,7 +324,6 @@ QSize TVantreloMainDlg::StartSize() const {
 // before the list is filled for a window that is never shown.
 void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fIsInit = false;
-    fQrTextFileName.clear();
     fSelectedFtpOrt = -1;
     fTabControl1->setCurrentWidget(fTabUebersicht);
 
@@ -331,8 +341,6 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
 
     fExpanderAuswahl->SetExpanded(false);
     fLayoutNeueImportDaten->hide();
-    fFtpQrCode = QImage(500, 500, QImage::Format_ARGB32);
-    fFtpQrCode.fill(Qt::white);
     ShowDeclarationTexts();
 
     fAuswahlManager = new TSubAuswahlManager(this);
@@ -356,7 +364,7 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     FillAuswahlCombos();
     fTabModell->FillLists();
     fExpanderAuswahl->SetExpanded(fVantrelo->ShowAuswahl());
-    fTabUebersicht->SetTimerTabVisible(fVantrelo->ShowModeTimer());
+    fTabAppEinstellungen->LoadAppSettings();
     fTabExport->LoadExportSettings();
     // The stored settings are in the controls now; from here on their
     // change handlers store what the user changes.
@@ -373,7 +381,6 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     }
     fTabUebersicht->ShowToday();
     fTabExport->ShowExportId(fVantrelo->AppGuid());
-    fTabFTPZugangsdaten->btFtpQrTextImport()->show();
 }
 
 void TVantreloMainDlg::ApplyStoredLanguage() {
@@ -482,7 +489,10 @@ void TVantreloMainDlg::ResumeRunningEntry(int id) {
         // Shown also when timer mode is off in the settings.
         fTabUebersicht->SetTimerTabVisible(true);
         fTabUebersicht->tabModeTimer()->SetRunningEntry(eintrag);
-        CopyPilotUnterschrift(*eintrag, nullptr);
+        // The entry's own pilot signs it, whoever the strip shows now; an
+        // entry of a scanned code (no pilot of the list) stays unsigned.
+        if (TPilot* pilot = fVantrelo->GetPilotById(eintrag->SteuererID))
+            CopyPilotUnterschrift(*eintrag, pilot);
         SetTimerButtons(TTimerButton::btTimeStop);
         ShowTimerStart();
         return;
@@ -591,6 +601,10 @@ void TVantreloMainDlg::ShowUnterschriftPage() {
 
 void TVantreloMainDlg::UnterschriftToPilotImage() {
     fTabPilot->ShowPadSignature();
+}
+
+void TVantreloMainDlg::ShowPilotPage() {
+    ShowPage(fTabPilot);
 }
 
 void TVantreloMainDlg::RefreshEintragListe(TDateTime von, TDateTime bis) {
@@ -752,9 +766,59 @@ void TVantreloMainDlg::ShowExportPage() {
 }
 
 void TVantreloMainDlg::EditFtpZugangsdaten(int OrtId, bool AllowChange) {
-    Q_UNUSED(AllowChange);
-    fSelectedFtpOrt = OrtId;
-    ShowPage(fTabFTPZugangsdaten);
+    fTabFTPZugangsdaten->EditFtpZugangsdaten(OrtId, AllowChange);
+}
+
+// --- QR codes ---
+
+void TVantreloMainDlg::btScanQRClick() {
+    fLastActiveTab = ActivePage();
+    if (!checkHandler)
+        checkHandler = std::make_unique<TCameraPermissionHandler>(
+            [this] { ShowPage(fTabQRScanner); },
+            [] { ShowMessageToast(TranslateText(QStringLiteral("Berechtigungen für Kamera sind erforderlich!"))); });
+    checkHandler->hasCameraPermission();
+}
+
+void TVantreloMainDlg::HandleScanResult(const QString& text) {
+    fQrReader->HandleScanResult(text);
+}
+
+bool TVantreloMainDlg::ftpQrDataOk() const {
+    return fQrReader->ftpQrDataOk();
+}
+
+void TVantreloMainDlg::ShowLastActiveTab() {
+    if (fLastActiveTab)
+        ShowPage(fLastActiveTab);
+    fLastActiveTab = nullptr;
+}
+
+bool TVantreloMainDlg::FtpZugangsdatenShown() const {
+    return ActivePage() == fTabFTPZugangsdaten;
+}
+
+bool TVantreloMainDlg::IsTimerModeShown() const {
+    const auto* tab = static_cast<QWidget*>(fTabUebersicht->tabModeTimer());
+    return fTabUebersicht->tabControlEingabeMode()->currentWidget() == tab;
+}
+
+void TVantreloMainDlg::PrepareTimerTabForScan() {
+    fTabUebersicht->tabModeTimer()->cbTimerFlugleiter()->setChecked(false);
+    fTabUebersicht->SetTimerTabVisible(true);
+}
+
+void TVantreloMainDlg::ShowBigQrCode(const QString& caption, const QString& text, const QString& fileName, bool gast) {
+    fTabFtpQrCode->ShowCode(caption, text, fileName, gast);
+}
+
+void TVantreloMainDlg::OrtPageQrFields(TQrGelaende& site, QString& latitude, QString& longitude) const {
+    site.OrtsName = fTabOrt->edOrtsbezeichnung()->text().trimmed();
+    site.Strasse = fTabOrt->edOrtStrasse()->text();
+    site.Plz = fTabOrt->edOrtPlz()->text();
+    site.Ort = fTabOrt->edOrtOrt()->text();
+    latitude = fTabOrt->edLatitude()->text();
+    longitude = fTabOrt->edLongitude()->text();
 }
 
 // Only the entry page's entry changes: a running timed entry stays as it is.
@@ -776,11 +840,111 @@ void TVantreloMainDlg::StartErstEinrichtungDelayed() {
 
 void TVantreloMainDlg::StartErstEinrichtung() {
     emit ErstEinrichtungRequested();
+    if (fErstEinrichtung || !fVantrelo->HasDBConnection())
+        return;
+    auto* wizard = new TErstEinrichtungDlg(*this);
+    fErstEinrichtung = wizard;
+    SetErstEinrichtungOpen(true);
+    wizard->rbKeinGelaende()->setChecked(true);
+    SetOnExternChangeSprache([this, wizard] {
+        wizard->SetSprache();
+        InitAssis();
+    });
+    ReparentAssiControls(wizard);
+    InitAssis();
+    connect(wizard, &TErstEinrichtungDlg::Closing, this, [this, wizard] { ErstEinrichtungClosing(wizard); });
+    wizard->show();
+}
+
+TErstEinrichtungDlg* TVantreloMainDlg::ErstEinrichtung() const {
+    return fErstEinrichtung.data();
+}
+
+void TVantreloMainDlg::ErstEinrichtungClosing(TErstEinrichtungDlg* wizard) {
+    fOnExternChangeSprache = nullptr;
+    fErstEinrichtung = nullptr;
+    ReparentAssiControls(nullptr);
+    SetErstEinrichtungOpen(false);
+    if (wizard->rbVereinsFTP()->isChecked()) {
+        btScanQRClick();
+        return;
+    }
+    if (wizard->rbKeinGelaende()->isChecked() && !GetSelectedOrt()) {
+        auto* ort = new TOrt;
+        ort->setOrtsName(TranslateText(QString::fromUtf8("außerhalb Vereinsgelände")));
+        if (fVantrelo->SaveOrt(ort))
+            FillComboOrte(ort->ID());
+    }
+    ShowUebersicht();
+}
+
+void TVantreloMainDlg::ReparentAssiControls(TErstEinrichtungDlg* wizard) {
+    if (wizard) {
+        fTabAppEinstellungen->LendLanguage(wizard->SpracheHost());
+        fTabPilot->LendContent(wizard->PilotHost());
+        fTabUnterschrift->LendContent(wizard->UnterschriftHost());
+        fTabOrt->ToolBarGelaende()->hide();
+        return;
+    }
+    fTabAppEinstellungen->ReturnLanguage();
+    fTabPilot->ReturnContent();
+    fTabUnterschrift->ReturnContent();
+    fTabOrt->ToolBarGelaende()->show();
+}
+
+void TVantreloMainDlg::InitAssis() {
+    fTabPilot->FillPage(false);
+}
+
+bool TVantreloMainDlg::SavePilotFromPage() {
+    return fTabPilot->btPilotSpeichernClick();
+}
+
+TUnterschrift* TVantreloMainDlg::PrepareUnterschrift() {
+    return fTabUnterschrift->PrepareUnterschrift();
+}
+
+void TVantreloMainDlg::SetTimerModeVisible(bool visible) {
+    fTabUebersicht->SetTimerTabVisible(visible);
+    fTabUebersicht->tabControlEingabeMode()->setCurrentWidget(fTabUebersicht->tabModeModell());
+}
+
+void TVantreloMainDlg::EditBemerkungstexte() {
+    fTabBemerkungstexte->btEditBemerkungstexteClick();
+}
+
+void TVantreloMainDlg::ApplyLanguage(TAppLanguage language) {
+    // Controls lent to the wizard are the window's own and are translated
+    // with it: they come home for the change and go out again.
+    TErstEinrichtungDlg* wizard = fErstEinrichtung.data();
+    if (wizard)
+        ReparentAssiControls(nullptr);
+    TSprachmanager& manager = GetSprachmanager();
+    manager.SetLanguage(TAppLanguage::de);
+    RefreshLanguageDependentTexts();
+    manager.SetLanguage(language);
+    RefreshLanguageDependentTexts();
+    InstallQtBaseTranslation(language);
+    if (wizard)
+        ReparentAssiControls(wizard);
+    if (fOnExternChangeSprache)
+        fOnExternChangeSprache();
+}
+
+// The pickers' item texts are made translated; a language change makes
+// them anew. The memos take the declaration and the licence from their
+// German source, so no text drifts through a chain of translations.
+void TVantreloMainDlg::RefreshLanguageDependentTexts() {
+    QWidget* lastActiveTab = fTabControl1->currentWidget();
+    fTabFTPZugangsdaten->FillSiteCombo();
+    fTabModell->FillLists();
+    ShowDeclarationTexts();
+    fTabControl1->setCurrentWidget(lastActiveTab);
 }
 
 void TVantreloMainDlg::UpdateScanButton() {
-    // The desktop build has no camera the scanner could use.
-    const bool canUseScanner = false;
+    // Only where a camera exists.
+    const bool canUseScanner = fTabQRScanner->CanUseScanner();
     QWidget* page = fTabControl1->currentWidget();
     fScanQRAction->setVisible(canUseScanner && page != fTabQRScanner && page != fTabExport && page != fTabImport &&
                               !IsTimerRunning());
@@ -1023,6 +1187,15 @@ void TVantreloMainDlg::FormDestroy() {
     fKeyboardHandler = nullptr;
     // The pick-list manager goes while the controls it points to still exist.
     delete fAuswahlManager;
+    // An open wizard holds controls of the pages: they go back first, and
+    // the wizard goes without acting on its choice.
+    if (TErstEinrichtungDlg* wizard = fErstEinrichtung.data()) {
+        fErstEinrichtung = nullptr;
+        fOnExternChangeSprache = nullptr;
+        wizard->disconnect(this);
+        ReparentAssiControls(nullptr);
+        delete wizard;
+    }
     // The entries the pages hold go before the central object.
     fTabEintrag->SetEintrag(nullptr);
     fTabUebersicht->tabModeTimer()->SetRunningEntry(nullptr);

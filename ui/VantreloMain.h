@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "ImportRec.h"
@@ -31,10 +32,14 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TAppEinstellungenPage;
+class TCameraPermissionHandler;
+class TQrCodeReader;
+struct TQrGelaende;
 class TBemerkungstextePage;
 class TCleanPage;
 class TDatabaseErrorPanel;
 class TEintragPage;
+class TErstEinrichtungDlg;
 class TExpander;
 class TExportPage;
 class TFTPZugangsdatenPage;
@@ -219,15 +224,64 @@ public:
     // What the pad holds (or, left empty, the pilot's own signature) into
     // the pilot page's image.
     void UnterschriftToPilotImage();
+    // Back from the signature page to the pilot it was drawn for.
+    void ShowPilotPage();
     void ShowExportPage();
     // The server-access page for the account of OrtId (-2 guest access, -1 standard).
     void EditFtpZugangsdaten(int OrtId, bool AllowChange);
     // The selected overview row opens on the entry page.
     void mnuEintragEditierenClick();
-    // The first-run wizard.
+    // The first-run wizard: made, given the language combo and the pilot
+    // and signature pages' content, and shown (application-modal); every
+    // way it closes gives them back and acts on its last choice.
     void StartErstEinrichtung();
+    // The open wizard; none otherwise.
+    TErstEinrichtungDlg* ErstEinrichtung() const;
+    // The borrowed controls into the wizard's hosts, or (none) back into
+    // their pages, with the site and pilot tool bars shown again.
+    void ReparentAssiControls(TErstEinrichtungDlg* wizard);
+    // The pilot page filled from the strip's pilot (cleared without one).
+    void InitAssis();
+    // The pilot page's input stored; false when refused or failed.
+    bool SavePilotFromPage();
+    // The signature pad, made when there is none, cleared.
+    TUnterschrift* PrepareUnterschrift();
+
+    // Settings and language. The timer tab shown or hidden, the input area
+    // on its pilot/model tab.
+    void SetTimerModeVisible(bool visible);
+    // The remark-texts page filled and shown.
+    void EditBemerkungstexte();
+    // The window in that language (by way of German, as the translator
+    // pairs the texts of the language before with those of the new one),
+    // the language-dependent pickers refilled, then whoever listens told.
+    void ApplyLanguage(TAppLanguage language);
+    void RefreshLanguageDependentTexts();
+    // Called after every language change while set (the open wizard).
+    void SetOnExternChangeSprache(std::function<void()> hook) { fOnExternChangeSprache = std::move(hook); }
     // The scan button shows only where the camera scanner can be used.
     void UpdateScanButton();
+
+    // QR codes. btScanQRClick: the scanner page, remembering the page to
+    // return to. HandleScanResult: what a scanned or imported code does
+    // (QrCodeReader.h); ftpQrDataOk: its last server-access code was
+    // stored. ShowLastActiveTab: back to the page the scan started from.
+    void btScanQRClick();
+    void HandleScanResult(const QString& text);
+    bool ftpQrDataOk() const;
+    void ShowLastActiveTab();
+    // The site id the server-access page works on (-1 standard, -2 guest).
+    int SelectedFtpOrt() const { return fSelectedFtpOrt; }
+    void SetSelectedFtpOrt(int OrtId) { fSelectedFtpOrt = OrtId; }
+    bool FtpZugangsdatenShown() const;
+    // The overview's input mode is the timer tab.
+    bool IsTimerModeShown() const;
+    // The timer tab shown and set for a model check-in (not flight director).
+    void PrepareTimerTabForScan();
+    // The big QR page showing text (see TFtpQrCodePage::ShowCode).
+    void ShowBigQrCode(const QString& caption, const QString& text, const QString& fileName, bool gast);
+    // The site page's fields as typed, the designation trimmed.
+    void OrtPageQrFields(TQrGelaende& site, QString& latitude, QString& longitude) const;
 
     // Menu.
     void btMenuClick();
@@ -303,6 +357,8 @@ private:
     void SetTouchScrolling(bool on);
     // The wizard after a short delay, unless the window is gone by then.
     void StartErstEinrichtungDelayed();
+    // The wizard's close handler: the controls back, then its choice.
+    void ErstEinrichtungClosing(TErstEinrichtungDlg* wizard);
 
     QStringList fArguments;
     bool fTerminationRequested = false;
@@ -358,10 +414,14 @@ private:
     // A child of the window; FormDestroy may delete it earlier.
     QPointer<TSubAuswahlManager> fAuswahlManager;
     bool fIsInit = false;
-    QString fQrTextFileName;
     int fSelectedFtpOrt = -1;
-    QImage fFtpQrCode;
+    // The page the scanner was started from; none once a code returned to it.
+    QPointer<TPage> fLastActiveTab;
+    std::unique_ptr<TQrCodeReader> fQrReader;
+    std::unique_ptr<TCameraPermissionHandler> checkHandler;
     bool fErstEinrichtungOpen = false;
+    QPointer<TErstEinrichtungDlg> fErstEinrichtung;
+    std::function<void()> fOnExternChangeSprache;
     TJobControl* fJobs = nullptr;
     bool fCloseWhenJobEnds = false;
 };

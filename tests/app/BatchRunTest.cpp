@@ -12,7 +12,9 @@
 #include "InstallExportServices.h"
 #include "MutexLib.h"
 #include "SmallFilesystem.h"
+#include "TestServers.h"
 #include "TestSupport.h"
+#include "VantreloExporter.h"
 #include "VantreloMain.h"
 #include "VantreloObjects.h"
 
@@ -206,6 +208,67 @@ TEST_F(BatchFtpImportTest, AFullDiskIsNothingDone) {
     EXPECT_FALSE(r.errors.isEmpty());
     QFile::remove(disk.FilePath(QStringLiteral("filler")));
     EXPECT_EQ(linesOfBea(disk.Path()), 0);
+}
+
+// The same with a real SFTP server on loopback: a file fetched from the
+// day folder is work done even when all its lines are already stored.
+class BatchFtpImportServerTest : public BatchFtpImportTest {
+protected:
+    static void TearDownTestSuite() { TTestServer::StopShared(); }
+    void SetUp() override {
+        BatchFtpImportTest::SetUp();
+        if (IsSkipped())
+            return;
+        QString why;
+        bool skip = false;
+        server = TTestServer::Shared(TTestServer::Sftp, why, skip);
+        if (skip)
+            GTEST_SKIP() << why.toStdString();
+        ASSERT_NE(server, nullptr) << why.toStdString();
+        TVantrelo vantrelo(dir());
+        TFTPRec account;
+        account.Init();
+        account.HostName = TTestServer::Host();
+        account.UserName = server->Account().User;
+        account.Password = server->Account().Password;
+        account.Port = QString::number(server->Port());
+        account.Dir = server->Root();
+        account.OrtId = -1;
+        ASSERT_TRUE(vantrelo.SaveFtpDaten(account));
+    }
+    // Puts a copy of file into today's day folder on the server.
+    void onServerToday(const QString& file, const QString& name) {
+        const QString folder = server->Root() + QLatin1Char('/') + DateToDDMMYYYY(Now());
+        QDir().mkpath(folder);
+        server->GiveToAccount(folder);
+        const QString target = folder + QLatin1Char('/') + name;
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(file, target));
+        server->GiveToAccount(target);
+    }
+    TTestServer* server = nullptr;
+};
+
+TEST_F(BatchFtpImportServerTest, AFetchedFileIsWorkDoneAlsoWhenItsLinesWereStoredBefore) {
+    const QString vtd = otherInstallationsFile(false);
+    onServerToday(vtd, QStringLiteral("andere_1.vtd"));
+    TRun r = run({"-ftpimport", "-monat"}, 120000);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(linesOfBea(dir()), 2);
+
+    // A second file with the same lines: fetched, nothing new stored.
+    onServerToday(vtd, QStringLiteral("andere_2.vtd"));
+    r = run({"-ftpimport", "-monat"}, 120000);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(linesOfBea(dir()), 2);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Import/Backup/andere_2.vtd"))));
+
+    // Nothing left to fetch and nothing stored: 1.
+    r = run({"-ftpimport", "-monat"}, 120000);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1) << r.errors.toStdString();
 }
 
 TEST_F(BatchRunTest, CsvExportOfAPeriodWritesTheFileAndEndsWithZero) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <thread>
 
+#include "SmallFilesystem.h"
 #include "TestSupport.h"
 #include "VantreloObjects.h"
 
@@ -323,6 +324,28 @@ TEST_F(FtpAccountsTest, ServerAccessCodeExportKeepsItsFilesInTheExportFolder) {
     EXPECT_FALSE(v->ExportFtpQrCode(qrImage(), QStringLiteral("x"), false, QStringLiteral("Block.png"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Block.png")));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("Export/Block.png/inner"))).isDir());
+}
+
+// The new files go in beside the old ones: a disk that fills up while
+// they are written leaves the codes exported before as they were.
+TEST_F(FtpAccountsTest, ServerAccessCodeExportOnAFullDiskKeepsTheOldFiles) {
+    TSmallFilesystem disk;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(disk, 64 * 1024);
+    ASSERT_TRUE(QDir(path(QStringLiteral("Export"))).removeRecursively());
+    ASSERT_TRUE(QFile::link(disk.Path(), path(QStringLiteral("Export"))));
+    const QString png = path(QStringLiteral("Export/VTD_FTP_Qr_Code.png"));
+    const QString txt = path(QStringLiteral("Export/VTD_FTP_Qr_Code.txt"));
+    writeFile(png, "old picture");
+    writeFile(txt, "old text");
+    disk.FillUp();
+    QImage big(600, 600, QImage::Format_ARGB32);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x) big.setPixel(x, y, qRgba(x * 7, y * 13, x ^ y, 255));
+    QString error;
+    EXPECT_FALSE(v->ExportFtpQrCode(big, QStringLiteral("VKR_FtpQR#neu"), false, QString(), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readFile(png), QByteArray("old picture"));
+    EXPECT_EQ(readFile(txt), QByteArray("old text"));
 }
 
 class DamagedSettingsTest : public TempDirTest {};

@@ -266,6 +266,11 @@ TEST_F(PdfWriterTest, FinishesIntoTheFileWithTheFontEmbedded) {
     ASSERT_FALSE(fonts.isEmpty());
     for (const QString& font : fonts)
         EXPECT_TRUE(font.contains(QRegularExpression("\\byes\\s+(yes|no)\\s+(yes|no)\\s+\\d+"))) << font.toStdString();
+    // The report's widths are Tahoma's: fonts-wine's face wins over Liberation Sans.
+    if (QFileInfo::exists("/usr/share/wine/fonts/tahoma.ttf")) {
+        for (const QString& font : fonts)
+            EXPECT_TRUE(font.contains("Tahoma", Qt::CaseInsensitive)) << font.toStdString();
+    }
 }
 
 // An older file of the name stays until a finished document replaces it.

@@ -27,16 +27,6 @@ QString registrierNotiz() {
 
 class CheckInTest : public EntryWindowTest {
 protected:
-    // Selects the line of the entry in the overview list; false when it is not listed.
-    bool selectLine(int id) {
-        QListView* list = page->lvVantrelo();
-        for (int row = 0; row < list->model()->rowCount(); ++row)
-            if (window->GetListItemId(row) == id) {
-                list->setCurrentIndex(list->model()->index(row, 0));
-                return true;
-            }
-        return false;
-    }
     void openLine(int id) {
         ASSERT_TRUE(selectLine(id));
         window->mnuEintragEditierenClick();
@@ -189,10 +179,38 @@ TEST_F(CheckInTest, EndTimeEditKeepsOpenLinesOpenAndRefusesAnEndBeforeTheStart) 
 
     // Emptied again, the line is open again.
     openLine(id);
-    EXPECT_EQ(endEdit()->time(), QTime(11, 15));
+    EXPECT_EQ(endEdit()->time().toString(), QStringLiteral("11:15:00")) << endEdit()->text().toStdString();
     endEdit()->setTime(QTime(0, 0));
     click("btEintragSpeichern");
     EXPECT_EQ(stored(id, "Ende"), 0);
+}
+
+// Times are typed as a pilot types them: a tap into the edit and the
+// digits. An open entry's empty end, tapped and left alone, keeps it open.
+TEST_F(CheckInTest, TypedTimesReplaceTheShownOnesAndAnUntouchedEndStaysOpen) {
+    const int id = AddEntry(*window->Vantrelo(), {QStringLiteral("Meier, Anna"), QString(), TodayAt(10, 0, 30), 0});
+    window->RefreshEintragListe(Today(), 0);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto typeInto = [](QTimeEdit* edit, const char* digits) {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(8, edit->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(edit, QString::fromLatin1(digits));
+    };
+    openLine(id);
+    QTest::mouseClick(endEdit(), Qt::LeftButton, {}, QPoint(8, endEdit()->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(endEdit()->time(), QTime(10, 0));
+    click("btEintragSpeichern");
+    EXPECT_EQ(stored(id, "Ende"), 0);
+
+    openLine(id);
+    typeInto(endEdit(), "1115");
+    EXPECT_EQ(endEdit()->time(), QTime(11, 15));
+    typeInto(control<QTimeEdit>("teEintragStart"), "0930");
+    click("btEintragSpeichern");
+    EXPECT_EQ(TimeOf(stored(id, "Start")).toString(QStringLiteral("HH:mm")), QStringLiteral("09:30"));
+    EXPECT_EQ(stored(id, "Ende"), TodayAt(11, 15));
 }
 
 // A save the database refuses keeps the page with what was typed, and the

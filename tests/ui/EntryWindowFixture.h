@@ -4,6 +4,7 @@
 // and the Piper selected. Controls are driven by their names.
 
 #include <QAbstractButton>
+#include <QListView>
 #include <QTest>
 #include <QVariant>
 
@@ -67,6 +68,16 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
     QString pageName() const { return currentPageName(*window); }
+    // Selects the line of the entry in the overview list; false when it is not listed.
+    bool selectLine(int id) {
+        QListView* list = page->lvVantrelo();
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            if (window->GetListItemId(row) == id) {
+                list->setCurrentIndex(list->model()->index(row, 0));
+                return true;
+            }
+        return false;
+    }
 
     // A column of a stored line, read from the database itself.
     QVariant column(int id, const char* name) const {

@@ -502,3 +502,43 @@ TEST_F(ExportPageTest, AnUploadAskedForDuringAJobFollowsIt) {
     EXPECT_EQ(services->Uploads().size(), 1u);
     EXPECT_FALSE(exportPage()->IsUploadWaiting());
 }
+
+// While a job runs, none of the actions that would start one does: not
+// the export page's buttons, not the import triggers (also when called
+// without a tap, as a delayed action would). Only the upload waits.
+TEST_F(ExportPageTest, NoActionStartsASecondJob) {
+    TFTPRec standard = Account(-1);
+    ASSERT_TRUE(vantrelo().SaveFtpDaten(standard));
+    TExportPage* page = exportPage();
+    TImportPage* import = importPage();
+    page->cbExportCSV()->setChecked(true);
+    page->cbExStammOrte()->setChecked(true);
+    ASSERT_TRUE(window->Jobs().Begin());
+    const struct {
+        const char* name;
+        std::function<void()> action;
+    } cases[] = {
+        {"E-Mail Export", [&] { page->btEmailExportTap(page->btEmailExport()); }},
+        {"Backup Einträge", [&] { page->btEmailExportTap(page->btBackupEintraege()); }},
+        {"master-data backup", [&] { page->btBackupStammdatenClick(); }},
+        {"PDF anzeigen", [&] { page->btShowPDFClick(); }},
+        {"Importiere Dateien", [&] { import->ImportDateienClick(); }},
+        {"callout Import", [&] { import->btImportClick(); }},
+        {"pull-to-refresh", [&] { import->lvVantreloPullRefresh(); }},
+        {"Einträge per FTP aktualisieren", [&] { import->mnuFtpDownloadClick(); }},
+        {"upload", [&] { page->FtpUploadTap(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.action();
+        QTest::qWait(150);
+        EXPECT_TRUE(services->Exports().empty());
+        EXPECT_FALSE(window->Jobs().IsWorkerRunning());
+        EXPECT_EQ(currentPageName(*window), QStringLiteral("tabExport"));
+        EXPECT_TRUE(prompter().messages().isEmpty()) << prompter().messages().join('\n').toStdString();
+    }
+    EXPECT_TRUE(page->IsUploadWaiting());
+    window->Jobs().End();
+    ASSERT_TRUE(waitFor([&] { return services->Exports().size() == 1 && !window->IsJobRunning(); }));
+    EXPECT_TRUE(services->Exports()[0].ExFTP);
+}

@@ -8,15 +8,18 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include "ExchangePagesFixture.h"
+#include "ImportServices.h"
 #include "InstallImportServices.h"
 #include "MenuList.h"
 #include "OverviewFixture.h"
 #include "OverviewListModel.h"
+#include "ScopedService.h"
 
 class ImportPageTest : public ExchangePagesFixture {
 protected:
@@ -53,6 +56,9 @@ protected:
 TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
     writeFile(importFile("fremd.vtd"), ForeignVtd({"Zander, Zoe", "Yilmaz, Yusuf", "Xaver, Xenia"}));
     writeFile(importFile("Vantrelo_Piloten.vts"), "Name;VorName;hatSchulungsnachweis;\r\n\"Meier\";\"Max\";True;\r\n");
+    writeFile(importFile("Vantrelo_Orte.vts"), "Bezeichnung;Strasse;Plz;Ort;\r\n\"Wiese\";\"\";\"\";\"Au\";\r\n");
+    const QString pilotBefore = window->OverviewPage()->cbPilot()->currentText();
+    const QString siteBefore = window->OverviewPage()->cbGelaende()->currentText();
     // An entry the window holds stays valid when the cache is emptied.
     const int own = addEintrag(vantrelo(), Now(), 0);
     TVantreloEintragPtr held = vantrelo().GetEintrag(own);
@@ -70,10 +76,11 @@ TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
     const QString heute = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     EXPECT_EQ(page->lbImportVom()->text(), heute);
     EXPECT_EQ(page->lbImportBis()->text(), heute);
-    EXPECT_EQ(page->lbImportAnzDateien()->text(), QStringLiteral("2"));
+    EXPECT_EQ(page->lbImportAnzDateien()->text(), QStringLiteral("3"));
     EXPECT_EQ(page->lbImportAnzEintraege()->text(), QStringLiteral("3"));
+    // A finished import fills both bars, whatever totals it gave.
     EXPECT_EQ(page->ProgressBarImportDateien()->value(), 100);
-    EXPECT_EQ(page->ProgressBarImportEintraege()->value(), 0);
+    EXPECT_EQ(page->ProgressBarImportEintraege()->value(), 100);
     EXPECT_TRUE(protocol().startsWith(QStringLiteral("Datei Import startet..."))) << protocol().toStdString();
     EXPECT_TRUE(protocol().contains(QStringLiteral("Import beendet."))) << protocol().toStdString();
     EXPECT_TRUE(protocol().contains(QStringLiteral("1 Pilot wurde importiert!"))) << protocol().toStdString();
@@ -82,6 +89,15 @@ TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
     // The overview lists the new lines, the pickers offer the new pilot.
     EXPECT_EQ(listedPilots(), (QStringList{"Huber, Anna", "Xaver, Xenia", "Yilmaz, Yusuf", "Zander, Zoe"}));
     EXPECT_GE(window->OverviewPage()->cbPilot()->findText(QStringLiteral("Meier, Max"), Qt::MatchStartsWith), 0);
+    EXPECT_GE(window->OverviewPage()->cbGelaende()->findText(QStringLiteral("Wiese"), Qt::MatchStartsWith), 0);
+    // Storing another device's master data does not change what the strip
+    // has selected: the next check-in is still that pilot's, at that site.
+    EXPECT_EQ(window->OverviewPage()->cbPilot()->currentText(), pilotBefore);
+    EXPECT_EQ(window->OverviewPage()->cbGelaende()->currentText(), siteBefore);
+    // Nor what the pickers preselect when they are filled next.
+    window->FillAuswahlCombos();
+    EXPECT_EQ(window->OverviewPage()->cbPilot()->currentText(), pilotBefore);
+    EXPECT_EQ(window->OverviewPage()->cbGelaende()->currentText(), siteBefore);
     EXPECT_EQ(vantrelo().Eintraege().Count(), 0);
     EXPECT_EQ(window->CurrentEintrag(), held);
     EXPECT_EQ(held->ID(), own);
@@ -118,13 +134,32 @@ TEST_F(ImportPageTest, TheWindowStaysAliveButTakesNoInputDuringALongImport) {
     for (int i = 0; i < 10000; ++i) pilots << QStringLiteral("Pilot %1, Nr").arg(i, 5, 10, QLatin1Char('0'));
     writeFile(importFile("gross.vtd"), ForeignVtd(pilots));
     TImportPage* page = importPage();
+    // Between the file import's first report and its last.
+    const auto importing = [&] {
+        const QString shown = protocol();
+        return window->IsJobRunning() && shown.contains(QStringLiteral("Datei Import startet")) &&
+               !shown.contains(QStringLiteral("Import beendet."));
+    };
+
+    // The counter label is painted again while the import runs.
+    struct PaintCounter : QObject {
+        std::function<bool()> counts;
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && counts())
+                ++paints;
+            return false;
+        }
+    } painted;
+    painted.counts = importing;
+    page->lbImportAnzEintraege()->installEventFilter(&painted);
 
     int ticks = 0;
     bool countedWhileRunning = false;
     bool inputTried = false;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (!window->IsJobRunning())
+        if (!importing())
             return;
         ++ticks;
         if (page->lbImportAnzEintraege()->text() == QStringLiteral("10000"))
@@ -144,6 +179,7 @@ TEST_F(ImportPageTest, TheWindowStaysAliveButTakesNoInputDuringALongImport) {
 
     EXPECT_TRUE(inputTried);
     EXPECT_GT(ticks, 3);
+    EXPECT_GT(painted.paints, 0);
     EXPECT_TRUE(countedWhileRunning);
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
     EXPECT_FALSE(window->MenuList()->isVisible());
@@ -193,16 +229,80 @@ TEST_F(ImportPageTest, PullToRefreshWithAGuestAccessImportsWhatWaits) {
     EXPECT_EQ(listedPilots(), QStringList{"Zander, Zoe"});
 }
 
+// Import services that fail with something that is no std::exception.
+class ThrowingImportServices : public IImportServices {
+public:
+    bool ReadVtdEntries(const QString&, const std::function<bool(TVantreloEintragPtr)>&, QStringList&,
+                        QString*) override {
+        throw 42;
+    }
+    bool ReadVtsFile(TStammArt, const QString&, TImportStammdaten&, QStringList&, QString*) override { throw 42; }
+    bool UnpackZip(const QString&, const QString&, QStringList&, QString*) override { throw 42; }
+};
+
+// What goes wrong in either worker reaches the user and the run still ends:
+// a download from a dead server is told in a notice and the waiting files
+// are imported all the same; what escapes the file import ends its protocol.
+TEST_F(ImportPageTest, AFailedDownloadOrImportIsToldAndTheRunEnds) {
+    TFTPRec dead = Account(-1, QStringLiteral("127.0.0.1"));
+    dead.Port = QStringLiteral("1");
+    ASSERT_TRUE(vantrelo().SaveFtpDaten(dead));
+    writeFile(importFile("fremd.vtd"), ForeignVtd({"Zander, Zoe"}));
+    window->OverviewPage()->mnuFtpDownload()->trigger();
+    ASSERT_TRUE(waitForJob());
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_TRUE(prompter().messages()[0].startsWith(QStringLiteral("Fehler beim Import: ")) &&
+                prompter().messages()[0].contains(QStringLiteral("127.0.0.1")))
+        << prompter().messages()[0].toStdString();
+    EXPECT_EQ(importPage()->lbImportAnzEintraege()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(protocol().contains(QStringLiteral("Import beendet."))) << protocol().toStdString();
+    ASSERT_TRUE(waitFor([&] { return currentPageName(*window) == QStringLiteral("tabUebersicht"); }, 3000));
+
+    TScopedService<SetImportServices> throwing{std::make_shared<ThrowingImportServices>()};
+    writeFile(importFile("noch.vtd"), ForeignVtd({"Weber, Willi"}));
+    clickMenu("lbMenuImportXML");
+    ASSERT_TRUE(waitForJob());
+    EXPECT_TRUE(protocol().endsWith(QStringLiteral("\nFehler beim Import: Unbekannter Fehler")))
+        << protocol().toStdString();
+    EXPECT_FALSE(overlayShown());
+    EXPECT_TRUE(window->ScrollBox()->isEnabled());
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
+    // Nothing of the file is kept, and the file itself is not lost.
+    EXPECT_EQ(listedPilots(), (QStringList{"Zander, Zoe"}));
+    EXPECT_TRUE(QFileInfo::exists(QDir(vantrelo().BackupPath()).filePath("noch.vtd")));
+}
+
+// A single file asked to be deleted after its import: the import takes it
+// into the backup folder, and one it does not take stays where it was.
+TEST_F(ImportPageTest, ASingleFileIsNeverDeletedUnimported) {
+    const QString vtd = path(QStringLiteral("anhang.vtd"));
+    const QString zip = path(QStringLiteral("anhang.zip"));
+    writeFile(vtd, ForeignVtd({"Zander, Zoe"}));
+    writeFile(zip, "PK kein Archiv");
+    importPage()->StartDateiImportThread(vtd, true);
+    ASSERT_TRUE(waitForJob());
+    EXPECT_FALSE(QFileInfo::exists(vtd));
+    EXPECT_TRUE(QFileInfo::exists(QDir(vantrelo().BackupPath()).filePath("anhang.vtd")));
+    EXPECT_EQ(listedPilots(), QStringList{"Zander, Zoe"});
+
+    importPage()->StartDateiImportThread(zip, true);
+    ASSERT_TRUE(waitForJob());
+    EXPECT_TRUE(QFileInfo::exists(zip));
+    EXPECT_TRUE(prompter().messages().isEmpty()) << prompter().messages().join('\n').toStdString();
+}
+
 TEST_F(ImportPageTest, ProgressFiguresOfAReport) {
     TImportPage* page = importPage();
     const struct {
         const char* name;
         int dateien, maxDateien, eintraege, maxEintraege;
+        bool fertig;
         int expectedDateien, expectedEintraege;
     } cases[] = {
-        {"no totals", 3, 0, 7, 0, 0, 0},
-        {"a share", 3, 4, 1, 8, 75, 12},
-        {"more done than the list holds", 5, 2, 0, -1, 100, 0},
+        {"no totals", 3, 0, 7, 0, false, 0, 0},
+        {"a share", 3, 4, 1, 8, false, 75, 12},
+        {"more done than the list holds", 5, 2, 0, -1, false, 100, 0},
+        {"finished", 3, 0, 7, 0, true, 100, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +311,7 @@ TEST_F(ImportPageTest, ProgressFiguresOfAReport) {
         rec.maxDateien = c.maxDateien;
         rec.AnzahlEintraege = c.eintraege;
         rec.maxEintraege = c.maxEintraege;
+        rec.Fertig = c.fertig;
         rec.Protokoll = QStringLiteral("Zeile 1\r\nZeile 2");
         page->ShowImportProgress(rec);
         EXPECT_EQ(page->ProgressBarImportDateien()->value(), c.expectedDateien);

@@ -304,7 +304,7 @@ TEST_F(NavigationTest, PageChangeSetsUpThePages) {
     EXPECT_EQ(control<QLabel>("lbExportInfo")->text(), QStringLiteral("Info:"));
 
     window->ShowPage(window->PageByName(QStringLiteral("tabQRScanner")));
-    EXPECT_EQ(control<QLabel>("lbScanStatus")->text(), QStringLiteral("Starte Scanner, bitte warten..."));
+    EXPECT_EQ(control<QLabel>("lbScanInfo")->text().left(10), QStringLiteral("Kamera kon"));
 
     // Touch scrolling stays off from the signature page until the overview.
     EXPECT_TRUE(window->TouchScrolling());

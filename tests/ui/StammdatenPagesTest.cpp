@@ -267,6 +267,28 @@ TEST_F(StammdatenPagesTest, AFailedSaveKeepsThePageAndTheListedObject) {
     EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 2);
     EXPECT_EQ(items(page->cbPilot()), (QStringList{"Huber, Bernd", "Meier, Anna"}));
     EXPECT_FALSE(control<QToolButton>("btDeletePilot")->isVisible());
+
+    // The site and the model page alike.
+    refuseWrites(QStringLiteral("tbOrte"));
+    refuseWrites(QStringLiteral("tbFlugmodelle"));
+    prompter().clear();
+    window->ShowSelectGelaende();
+    type("edOrtOrt", QStringLiteral("Neustadt"));
+    click("btOrtSpeichern");
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_TRUE(prompter().messages().at(0).startsWith(QStringLiteral("Fehler beim Ort speichern: ")));
+    EXPECT_EQ(edit("edOrtOrt")->text(), QStringLiteral("Neustadt"));
+    EXPECT_EQ(window->Vantrelo()->ListOrte().GetById(bergId)->Ort, QStringLiteral("Musterstadt"));
+    EXPECT_EQ(page->cbGelaende()->currentText(), QStringLiteral("Berg, Musterstadt"));
+
+    prompter().clear();
+    window->ShowSelectModell();
+    type("edModellBezeichnung", QStringLiteral("Piper Cub"));
+    click("btModellSpeichern");
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_TRUE(prompter().messages().at(0).startsWith(QStringLiteral("Fehler beim Modell speichern: ")));
+    EXPECT_EQ(edit("edModellBezeichnung")->text(), QStringLiteral("Piper Cub"));
+    EXPECT_EQ(window->Vantrelo()->ListFlugmodelle().GetById(piperId)->ModellBezeichnung(), QStringLiteral("Piper"));
 }
 
 // Deleting a site keeps its logbook lines (they carry their own copy of

@@ -21,6 +21,8 @@ public:
         addSiteAndPilot(vantrelo);
         const int id = addEintrag(vantrelo, start, 0);
         TVantreloEintragPtr eintrag = vantrelo.GetEintrag(id);
+        eintrag->SteuererID = vantrelo.ListPiloten().Items(0)->SteuererID();
+        EXPECT_TRUE(vantrelo.SaveEintrag(*eintrag, false));
         writeFile(lastStart(), eintrag->AsJson().toUtf8());
         return id;
     }
@@ -88,7 +90,7 @@ TEST_F(StartUpTest, ResumingARunningEntryOfToday) {
     EXPECT_EQ(window->RunningEntry()->ID(), id);
     EXPECT_EQ(window->CurrentEintrag(), nullptr);
     EXPECT_TRUE(window->IsTimerRunning());
-    // The signature of the pilot selected in the strip goes with the entry.
+    // The signature of the entry's pilot goes with the entry.
     EXPECT_EQ(window->RunningEntry()->Unterschrift, QByteArray("PNG-Unterschrift"));
     EXPECT_TRUE(QFile::exists(lastStart()));
     // Neither the import notice nor the wizard offer came.

@@ -8,11 +8,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <csignal>
 #include <ctime>
 
 #include "EntryWindowFixture.h"
@@ -212,6 +216,15 @@ TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWentDown) {
     const TDateTime start = window->RunningEntry()->Start;
     window.reset();
     ASSERT_TRUE(QFile::exists(path(QStringLiteral("LastStart.txt"))));
+    // Meanwhile another pilot, who has signed, is selected: the entry
+    // stays Anna's, unsigned as she is.
+    {
+        TVantrelo v;
+        TPilot* bernd = v.GetPilotById(berndId);
+        bernd->Unterschrift = QByteArray("PNG-Bernd");
+        ASSERT_TRUE(v.SavePilot(bernd));
+        v.setAuswahlPilot(berndId);
+    }
 
     prompter().clear();
     prompter().queueAnswer(true);
@@ -225,6 +238,8 @@ TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWentDown) {
     timer = page->tabModeTimer();
     ASSERT_NE(window->RunningEntry(), nullptr);
     EXPECT_EQ(window->RunningEntry()->ID(), id);
+    EXPECT_EQ(window->GetSelectedPilot()->SteuererID(), berndId);
+    EXPECT_FALSE(window->RunningEntry()->Unterschrift.has_value());
     EXPECT_TRUE(window->IsTimerRunning());
     expectRunning(true);
     EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);
@@ -236,4 +251,120 @@ TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWentDown) {
     EXPECT_EQ(lineCount(), 1);
     EXPECT_NE(stored(id, "Ende"), 0);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("LastStart.txt"))));
+}
+
+// Other lines opened from the list while an entry runs (the list's own
+// menu and gestures do not ask about the timer) never replace it; notes
+// given to the running line itself, also after an import emptied the
+// cache, stay when Stop ends it.
+TEST_F(TimerTest, EditingLinesFromTheListLeavesTheRunningEntryToStop) {
+    click("btTimeStart");
+    const int running = lastId();
+    const int other = AddEntry(*window->Vantrelo(), {QStringLiteral("Huber, Bernd"), QString(), TodayAt(9), 0});
+    window->RefreshListDataset();
+    ASSERT_TRUE(selectLine(other));
+    page->mnuEintragEditieren()->trigger();
+    ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    EXPECT_EQ(window->CurrentEintrag()->ID(), other);
+    control<QPlainTextEdit>("memEintragNotiz")->setPlainText(QStringLiteral("anderer Eintrag"));
+    click("btEintragSpeichern");
+    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);
+    expectRunning(true);
+    ASSERT_EQ(window->RunningEntry()->ID(), running);
+
+    window->Vantrelo()->Eintraege().Clear();
+    ASSERT_TRUE(selectLine(running));
+    prompter().queueInput(QStringLiteral("Platzrunde"));
+    page->mnuNotizErfassen()->trigger();
+    EXPECT_EQ(column(running, "Notizen").toString(), QStringLiteral("Platzrunde"));
+    click("btTimeStop");
+    EXPECT_NE(stored(running, "Ende"), 0);
+    EXPECT_EQ(column(running, "Notizen").toString(), QStringLiteral("Platzrunde"));
+    EXPECT_EQ(stored(other, "Ende"), 0);
+    EXPECT_EQ(column(other, "Notizen").toString(), QStringLiteral("anderer Eintrag"));
+    EXPECT_EQ(lineCount(), 2);
+}
+
+// The running line deleted from the entry page: Stop does not bring it
+// back, and the timer is idle again.
+TEST_F(TimerTest, ALineDeletedWhileItRunsStaysDeleted) {
+    click("btTimeStart");
+    const int id = lastId();
+    ASSERT_TRUE(selectLine(id));
+    page->mnuEintragEditieren()->trigger();
+    prompter().queueAnswer(true);
+    click("btDeleteEintrag");
+    ASSERT_EQ(lineCount(), 0);
+    click("btTimeStop");
+    EXPECT_EQ(lineCount(), 0);
+    expectRunning(false);
+    EXPECT_FALSE(window->IsTimerRunning());
+    EXPECT_FALSE(QFile::exists(lastStart()));
+}
+
+// The program killed while an entry runs, in a process of its own: no
+// destructor, no Stop, nothing written at the end. The next start of the
+// same day offers to resume it and counts from its first start.
+TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWasKilled) {
+    window.reset();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VANTRELO_KILLED_TIMER_DIR"), dir());
+    // A lock of its own: this process holds the program's lock.
+    QTemporaryDir locks;
+    env.insert(QStringLiteral("VANTRELO_LOCK_DIR"), locks.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=KilledTimerProcess.StartsATimedEntryAndIsKilled")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(QFile::exists(path(QStringLiteral("LastStart.txt"))));
+    int id = -1;
+    TDateTime start = 0;
+    {
+        TVantrelo v;
+        TSqlQuery q(v.DatabaseManager().Connection(), QStringLiteral("select ID, Start, Ende from tbVantrelo"));
+        ASSERT_TRUE(q.next());
+        id = q.value(0).toInt();
+        start = VariantToDateTime(q.value(1));
+        EXPECT_EQ(VariantToDateTime(q.value(2)), 0);
+        EXPECT_FALSE(q.next());
+    }
+
+    prompter().queueAnswer(true);
+    window = makeWindow();
+    window->show();
+    QTRY_COMPARE(prompter().questions().size(), 1);
+    EXPECT_TRUE(prompter().questions().at(0).startsWith(QStringLiteral("Letzte Erfassung fortsetzen? (")));
+    page = window->OverviewPage();
+    timer = page->tabModeTimer();
+    ASSERT_NE(window->RunningEntry(), nullptr);
+    EXPECT_EQ(window->RunningEntry()->ID(), id);
+    EXPECT_EQ(window->RunningEntry()->Start, start);
+    expectRunning(true);
+    EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);
+    EXPECT_EQ(timer->DauerText(start + 65.0 / 86400), QStringLiteral("dauer: 00:01:05"));
+    QTRY_VERIFY(timer->lbRunning()->text() != QStringLiteral("dauer: 00:00:00"));
+    click("btTimeStop");
+    EXPECT_NE(stored(id, "Ende"), 0);
+    EXPECT_EQ(lineCount(), 1);
+}
+
+// The child of the test above: starts a timed entry in the logbook it is
+// given and ends by a kill. Skipped in every other run.
+TEST(KilledTimerProcess, StartsATimedEntryAndIsKilled) {
+    const QString folder = qEnvironmentVariable("VANTRELO_KILLED_TIMER_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of ARunningEntryIsResumedAfterTheProgramWasKilled";
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    auto* window = new TVantreloMainDlg();
+    window->show();
+    auto* overview = window->OverviewPage();
+    overview->tabControlEingabeMode()->setCurrentWidget(overview->tabModeTimer());
+    QTest::mouseClick(overview->tabModeTimer()->btTimeStart(), Qt::LeftButton);
+    ASSERT_TRUE(window->IsTimerRunning());
+    QTest::qWait(600);
+    ::raise(SIGKILL);
 }

@@ -1,0 +1,139 @@
+// Data cleaning: the date kept before the retention period, the job that
+// deletes exactly the temporary files and the old lines, and its failures.
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPushButton>
+
+#include "CleanPage.h"
+#include "EntryWindowFixture.h"
+#include "JobControl.h"
+#include "VantreloConst.h"
+
+class CleanPageTest : public EntryWindowTest {
+protected:
+    TCleanPage* clean() const { return static_cast<TCleanPage*>(window->PageByName(QStringLiteral("tabClean"))); }
+    QDate retentionStart() const { return DateOf(GetAufbewahrungsBeginn()); }
+    void openPage() {
+        window->ShowPage(clean());
+        prompter().clear();
+    }
+    // Starts the cleaning and waits for its job's end.
+    void startAndWait() {
+        click("btStartClean");
+        EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->IsJobRunning(); }, 10000));
+        EXPECT_TRUE(clean()->btStartClean()->isEnabled());
+    }
+    int at(const QDate& day, int hour = 10) {
+        return AddEntry(*window->Vantrelo(),
+                        {QStringLiteral("Meier, Anna"), QString(), EncodeDateTime(day, QTime(hour, 0)),
+                         EncodeDateTime(day, QTime(hour + 1, 0))});
+    }
+    bool exists(int id) { return count(QStringLiteral("select count(*) from tbVantrelo where ID = %1").arg(id)) == 1; }
+    void tempFiles() {
+        for (const char* file :
+             {"Export/a.vtd", "Import/b.vtd", "Import/Backup/c.vtd", "Import/tmpZip/d/e.vtd", "Pdf/f.pdf"})
+            writeFile(path(QString::fromLatin1(file)), "x");
+    }
+    static int filesIn(const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size();
+    }
+};
+
+// Entering proposes the last day before the retention period; a day in it
+// (its first day, or the future) is set back with the notice naming that
+// first day; an earlier day is taken silently.
+TEST_F(CleanPageTest, TheDateStaysBeforeTheRetentionPeriod) {
+    openPage();
+    QDateEdit* edit = clean()->DateEditDelete();
+    EXPECT_EQ(edit->date(), retentionStart().addDays(-1));
+    for (const QDate& refused : {retentionStart(), QDate::currentDate().addYears(1)}) {
+        prompter().clear();
+        edit->setDate(refused);
+        EXPECT_EQ(edit->date(), retentionStart().addDays(-1));
+        EXPECT_EQ(prompter().messages(),
+                  QStringList{QStringLiteral("Das Datum muss vor Beginn der Aufbewahrungsfrist "
+                                             "liegen! (%1)")
+                                  .arg(retentionStart().toString(QStringLiteral("dd.MM.yyyy")))});
+    }
+    prompter().clear();
+    edit->setDate(retentionStart().addYears(-3));
+    EXPECT_EQ(edit->date(), retentionStart().addYears(-3));
+    EXPECT_TRUE(prompter().messages().isEmpty());
+}
+
+// Each switch deletes its own part and nothing more; with both off the
+// notice still follows. The lines of the chosen day go, the next day's stay.
+TEST_F(CleanPageTest, EachSwitchDeletesExactlyItsPart) {
+    const QDate lastDay = retentionStart().addDays(-1);
+    for (int mask : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mask);
+        const bool temp = mask & 1, entries = mask & 2;
+        tempFiles();
+        const int older = at(lastDay.addDays(-30));
+        const int chosen = at(lastDay, 22);
+        const int kept = at(retentionStart(), 0);
+        openPage();
+        clean()->SwitchDeleteTempData()->setChecked(temp);
+        clean()->SwitchDeleteEintraege()->setChecked(entries);
+        startAndWait();
+        EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Daten wurden bereinigt!")});
+        EXPECT_EQ(exists(older), !entries);
+        EXPECT_EQ(exists(chosen), !entries);
+        EXPECT_TRUE(exists(kept));
+        for (const char* folder : {"Export", "Import", "Pdf"})
+            EXPECT_EQ(filesIn(path(QString::fromLatin1(folder))) == 0, temp) << folder;
+        // The program's own files stay.
+        for (const char* file : {"Vantrelo.ini", "Vantrelo.db", "VantreloTexte.txt"})
+            EXPECT_TRUE(QFile::exists(path(QString::fromLatin1(file)))) << file;
+    }
+}
+
+// A day before every line deletes none, and says so as done.
+TEST_F(CleanPageTest, ADayBeforeEveryLineDeletesNothing) {
+    const int id = at(retentionStart().addYears(-1));
+    openPage();
+    clean()->DateEditDelete()->setDate(retentionStart().addYears(-5));
+    clean()->SwitchDeleteEintraege()->setChecked(true);
+    startAndWait();
+    EXPECT_TRUE(exists(id));
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Daten wurden bereinigt!")});
+}
+
+// The delete refused: the error, no success notice, the lines and the
+// button are back as before.
+TEST_F(CleanPageTest, AFailedDeleteShowsTheErrorAndFreesTheButton) {
+    const int id = at(retentionStart().addYears(-1));
+    {
+        TSqlQuery q(window->Vantrelo()->DatabaseManager().Connection(),
+                    QStringLiteral("create trigger refuse_delete before delete on tbVantrelo begin select "
+                                   "raise(abort, 'Datenträger voll'); end"));
+        ASSERT_TRUE(q.exec());
+    }
+    openPage();
+    clean()->SwitchDeleteEintraege()->setChecked(true);
+    startAndWait();
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_TRUE(prompter().messages().first().startsWith(QString::fromUtf8("Fehler beim Löschen: ")));
+    EXPECT_TRUE(prompter().messages().first().contains(QString::fromUtf8("Datenträger voll")));
+    EXPECT_TRUE(exists(id));
+}
+
+// One job at a time: while the cleaning runs its button takes no second
+// press, and with another job running it does not start at all.
+TEST_F(CleanPageTest, TheCleaningIsTheOneJob) {
+    openPage();
+    ASSERT_TRUE(window->Jobs().Begin());
+    EXPECT_FALSE(clean()->btStartCleanTap());
+    EXPECT_TRUE(clean()->btStartClean()->isEnabled());
+    window->Jobs().End();
+
+    openPage();
+    EXPECT_TRUE(clean()->btStartCleanTap());
+    EXPECT_TRUE(window->IsJobRunning());
+    EXPECT_FALSE(clean()->btStartClean()->isEnabled());
+    EXPECT_FALSE(clean()->btStartCleanTap());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->IsJobRunning(); }, 10000));
+    EXPECT_TRUE(clean()->btStartClean()->isEnabled());
+}

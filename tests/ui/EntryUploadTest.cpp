@@ -1,0 +1,134 @@
+// The automatic upload that follows the saves of check-in, check-out and
+// timed entries: it comes after the step's own database work, so what it
+// exports holds what the step has just stored.
+
+#include <QListWidget>
+#include <QMap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <mutex>
+
+#include "EntryWindowFixture.h"
+#include "ExportServices.h"
+#include "ScopedService.h"
+#include "SubAuswahlManager.h"
+#include "TimerTab.h"
+#include "VantreloObjects.h"
+
+namespace {
+// Records, for every export, the ends of the lines stored at that moment.
+class SnapshotExportServices : public IExportServices {
+public:
+    TExportResultRec Export(const TExportEinstRec& einst, TSqlDatabase& db, const QString&, const QString&,
+                            const QString& aExportPath) override {
+        QMap<int, TDateTime> lines;
+        TSqlQuery q(db, QStringLiteral("select ID, Ende from tbVantrelo"));
+        while (q.next()) lines.insert(q.value(0).toInt(), VariantToDateTime(q.value(1)));
+        std::lock_guard lock(fMutex);
+        fSnapshots.push_back(lines);
+        fUploadAsked.push_back(einst.ExFTP);
+        TExportResultRec result;
+        result.resultStr = QStringLiteral("Daten wurden exportiert.");
+        result.CreatedFiles << aExportPath + QStringLiteral("/Vantrelo.VTD");
+        return result;
+    }
+    bool Upload(const TFTPRec&, const QStringList&, QString& answer) override {
+        answer = QStringLiteral("Upload erfolgreich");
+        return true;
+    }
+    std::vector<QMap<int, TDateTime>> Snapshots() const {
+        std::lock_guard lock(fMutex);
+        return fSnapshots;
+    }
+    std::vector<bool> UploadAsked() const {
+        std::lock_guard lock(fMutex);
+        return fUploadAsked;
+    }
+
+private:
+    mutable std::mutex fMutex;
+    std::vector<QMap<int, TDateTime>> fSnapshots;
+    std::vector<bool> fUploadAsked;
+};
+}  // namespace
+
+class EntryUploadTest : public EntryWindowTest {
+protected:
+    void prepare(TVantrelo& v) override {
+        v.setShowModeTimer(true);
+        v.setAutomatischerFtpUpload(true);
+        TFTPRec standard;
+        standard.Init();
+        standard.HostName = QStringLiteral("verein.example.org");
+        standard.UserName = QStringLiteral("verein");
+        standard.Password = QStringLiteral("geheim");
+        standard.Port = QStringLiteral("22");
+        standard.OrtId = -1;
+        EXPECT_TRUE(v.SaveFtpDaten(standard));
+    }
+    // Waits for the upload job; the lines the export saw.
+    QMap<int, TDateTime> upload(size_t number) {
+        const bool done =
+            QTest::qWaitFor([&] { return services->Snapshots().size() >= number && !window->IsJobRunning(); }, 30000);
+        EXPECT_TRUE(done);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(services->Snapshots().size(), number);
+        EXPECT_TRUE(services->UploadAsked().back());
+        return services->Snapshots().empty() ? QMap<int, TDateTime>() : services->Snapshots().back();
+    }
+    // No upload follows: still that many after the step.
+    void noUpload(size_t number) {
+        QTest::qWait(100);
+        EXPECT_FALSE(window->IsJobRunning());
+        EXPECT_EQ(services->Snapshots().size(), number);
+    }
+
+    std::shared_ptr<SnapshotExportServices> services = std::make_shared<SnapshotExportServices>();
+    TScopedService<SetExportServices> scope{services};
+};
+
+TEST_F(EntryUploadTest, EachSaveUploadsWhatItHasJustStored) {
+    click("btAnmelden");
+    // Started earlier: a check-out in the same second would leave it open.
+    control<QTimeEdit>("teEintragStart")->setTime(QTime(0, 0, 1));
+    click("btEintragSpeichern");
+    const int modell = lastId();
+    QMap<int, TDateTime> seen = upload(1);
+    ASSERT_TRUE(seen.contains(modell));
+    EXPECT_EQ(seen.value(modell), 0);
+
+    page->tabControlEingabeMode()->setCurrentWidget(page->tabModeFlugleiter());
+    click("imgFlugleiterStart");
+    const int flugleiter = lastId();
+    EXPECT_TRUE(upload(2).contains(flugleiter));
+
+    // A check-out that ended the model's line uploads it ended; one that
+    // ended nothing uploads nothing.
+    page->tabControlEingabeMode()->setCurrentWidget(page->tabModeModell());
+    click("btPilotAbmelden");
+    seen = upload(3);
+    EXPECT_NE(seen.value(modell), 0);
+    EXPECT_EQ(seen.value(flugleiter), 0);
+    click("btPilotAbmelden");
+    EXPECT_EQ(prompter().messages().last(), QStringLiteral("0 Einträge wurden als beendet eingetragen."));
+    noUpload(3);
+
+    // Several models at once: stored, not uploaded.
+    page->mnuMultiModellauswahl()->trigger();
+    QListWidget* list = window->AuswahlManager()->ListBox();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(window->AuswahlManager()->DoneButton(), Qt::LeftButton);
+    EXPECT_EQ(lineCount(), 3);
+    noUpload(3);
+
+    page->tabControlEingabeMode()->setCurrentWidget(page->tabModeTimer());
+    click("btTimeStart");
+    const int timed = lastId();
+    seen = upload(4);
+    ASSERT_TRUE(seen.contains(timed));
+    EXPECT_EQ(seen.value(timed), 0);
+    click("btTimeStop");
+    EXPECT_NE(upload(5).value(timed), 0);
+}

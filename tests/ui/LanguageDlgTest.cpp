@@ -1,0 +1,201 @@
+// The custom-language editor: its list built after the first show, Save,
+// Load and Export, and the bad files a user may hand it.
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringEncoder>
+#include <QTest>
+#include <QToolButton>
+
+#include "LanguageDlg.h"
+#include "SperrLayout.h"
+#include "SprachenLib.h"
+#include "TestSupport.h"
+
+class LanguageDlgTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        FreeSprachmanager();
+        GetSprachmanager().SetAppPath(dir());
+        messageScope.emplace([this](const QString& text) { languageMessages.append(text); });
+    }
+    void TearDown() override {
+        delete dlg.data();
+        FreeSprachmanager();
+        messageScope.reset();
+        TempDirTest::TearDown();
+    }
+    // The dialog shown and its list complete.
+    TLanguageDlg* openComplete() {
+        dlg = new TLanguageDlg();
+        dlg->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return dlg && dlg->IsListComplete(); }, 5000));
+        return dlg;
+    }
+    QStringList fields() const {
+        QStringList texts;
+        for (int i = 0; i < TSprachValues::RowCount; ++i) texts << dlg->EditOf(i)->text();
+        return texts;
+    }
+    static QStringList lines(int count, const QString& prefix, bool withSeparator = true) {
+        QStringList result;
+        const QStringList deu = TSprachValues::GetDeutscheVorlage();
+        for (int i = 0; i < count; ++i)
+            result << (withSeparator ? deu.value(i) + u'=' : QString()) + prefix + QString::number(i);
+        return result;
+    }
+    static QByteArray utf8File(const QStringList& l) { return "\xEF\xBB\xBF" + (l.join("\r\n") + "\r\n").toUtf8(); }
+    QStringList savedLines() const {
+        const QByteArray bytes = readFile(path("Language_Custom.txt"));
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+        QStringList l = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+        EXPECT_EQ(l.takeLast(), QString());  // every line ends with CR LF
+        return l;
+    }
+
+    QPointer<TLanguageDlg> dlg;
+    QStringList languageMessages;
+    std::optional<TScopedService<SetLanguageMessageHandler>> messageScope;
+};
+
+// The overlay stands and the buttons that need the list wait until every
+// row is in; a second show builds nothing again. A file of 120 lines fills
+// the first 120 fields; Save writes all 289 rows and closes the dialog.
+TEST_F(LanguageDlgTest, TheListIsBuiltAfterShowingAndSaveWritesEveryRow) {
+    writeFile(path("Language_Custom.txt"), utf8File(lines(120, QStringLiteral("t"))));
+    dlg = new TLanguageDlg();
+    dlg->show();
+    EXPECT_EQ(dlg->EditOf(0), nullptr);
+    EXPECT_FALSE(dlg->btSaveFile()->isEnabled());
+    EXPECT_FALSE(dlg->btExportAuswahl()->isEnabled());
+    EXPECT_FALSE(dlg->btLoadFile()->isEnabled());
+    EXPECT_FALSE(dlg->SaveLanguageFile());
+    auto* overlay = dlg->findChild<TSperrLayout*>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_TRUE(dlg->btZurueck()->isEnabled());
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dlg->IsListComplete(); }, 5000));
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_TRUE(dlg->btSaveFile()->isEnabled());
+    EXPECT_EQ(dlg->EditOf(119)->text(), QStringLiteral("t119"));
+    EXPECT_EQ(dlg->EditOf(120)->text(), QString());
+    QLineEdit* first = dlg->EditOf(0);
+    dlg->hide();
+    dlg->show();
+    QTest::qWait(300);
+    EXPECT_EQ(dlg->EditOf(0), first);
+
+    dlg->EditOf(200)->setText(QStringLiteral("zweihundert"));
+    QTest::mouseClick(dlg->btSaveFile(), Qt::LeftButton);
+    const QStringList saved = savedLines();
+    ASSERT_EQ(saved.size(), TSprachValues::RowCount);
+    const QStringList deu = TSprachValues::GetDeutscheVorlage();
+    EXPECT_EQ(saved.at(5), deu.at(5) + QStringLiteral("=t5"));
+    EXPECT_EQ(saved.at(150), deu.at(150) + u'=');
+    EXPECT_EQ(saved.at(200), deu.at(200) + QStringLiteral("=zweihundert"));
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Save language finished")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dlg.isNull());
+}
+
+// Closed before and while the list is built: the build stops with the
+// dialog and writes nothing.
+TEST_F(LanguageDlgTest, ClosingWhileTheListIsBuiltIsSafe) {
+    for (int waitForRows : {0, 1}) {
+        dlg = new TLanguageDlg();
+        dlg->show();
+        if (waitForRows)
+            ASSERT_TRUE(QTest::qWaitFor([this] { return dlg->EditOf(0) != nullptr; }, 5000));
+        QTest::mouseClick(dlg->btZurueck(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dlg.isNull());
+        QTest::qWait(400);
+    }
+    EXPECT_FALSE(QFile::exists(path("Language_Custom.txt")));
+}
+
+// Files handed to Load: by position, short ones empty the rest, lines
+// without "=" give empty fields, the ANSI code page and UTF-16 read as
+// their UTF-8 form; too many lines or an unreadable file change nothing.
+TEST_F(LanguageDlgTest, LoadTakesTheTranslationsByPosition) {
+    openComplete();
+    const QStringList deu = TSprachValues::GetDeutscheVorlage();
+    const QString umlaut = QString::fromUtf8("Grüße äöü");
+    QStringList umlautLines = {deu.at(0) + u'=' + umlaut};
+    QStringEncoder ansi("windows-1252");
+    QStringEncoder utf16("UTF-16LE");
+
+    writeFile(path("ten.txt"), utf8File(lines(10, QStringLiteral("x"))));
+    writeFile(path("plain.txt"), utf8File(lines(20, QStringLiteral("x"), false)));
+    writeFile(path("ansi.txt"), ansi.encode(umlautLines.join("\r\n")));
+    writeFile(path("utf16.txt"), "\xFF\xFE" + QByteArray(utf16.encode(umlautLines.join("\r\n"))));
+    writeFile(path("long.txt"), utf8File(lines(290, QStringLiteral("x"))));
+
+    for (int i = 0; i < TSprachValues::RowCount; ++i) dlg->EditOf(i)->setText(QStringLiteral("alt"));
+    dlg->SetFilenameToLoad(path("ten.txt"));
+    dlg->LoadLanguageFile();
+    EXPECT_EQ(dlg->EditOf(9)->text(), QStringLiteral("x9"));
+    EXPECT_EQ(dlg->EditOf(10)->text(), QString());
+    EXPECT_EQ(dlg->EditOf(288)->text(), QString());
+
+    dlg->SetFilenameToLoad(path("plain.txt"));
+    dlg->LoadLanguageFile();
+    EXPECT_EQ(fields(), QStringList(TSprachValues::RowCount, QString()));
+
+    for (const char* name : {"ansi.txt", "utf16.txt"}) {
+        dlg->EditOf(0)->clear();
+        dlg->SetFilenameToLoad(path(QString::fromLatin1(name)));
+        dlg->LoadLanguageFile();
+        EXPECT_EQ(dlg->EditOf(0)->text(), umlaut) << name;
+    }
+
+    const QStringList before = fields();
+    prompter().queueFileName(path("long.txt"));
+    QTest::mouseClick(dlg->btLoadFile(), Qt::LeftButton);
+    EXPECT_EQ(languageMessages, QStringList{QStringLiteral("File not OK, contains more than 289 lines")});
+    dlg->SetFilenameToLoad(path("missing.txt"));
+    dlg->LoadLanguageFile();
+    EXPECT_EQ(fields(), before);
+    EXPECT_EQ(languageMessages.size(), 1);
+    EXPECT_FALSE(QFile::exists(path("Language_Custom.txt")));  // loading writes nothing
+}
+
+// Export saves first, then copies into the chosen folder (replacing a copy
+// there); cancelled, it copies nothing; a copy that fails says why.
+TEST_F(LanguageDlgTest, ExportSavesAndCopiesTheFile) {
+    openComplete();
+    dlg->EditOf(3)->setText(QStringLiteral("drei"));
+    QTest::mouseClick(dlg->btExportAuswahl(), Qt::LeftButton);  // no folder chosen
+    EXPECT_EQ(savedLines().at(3), TSprachValues::GetDeutscheVorlage().at(3) + QStringLiteral("=drei"));
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Finished")});
+
+    QDir().mkpath(path("usb"));
+    writeFile(path("usb/Language_Custom.txt"), "alt");
+    prompter().queueFileName(path("usb"));
+    QTest::mouseClick(dlg->btExportAuswahl(), Qt::LeftButton);
+    EXPECT_EQ(readFile(path("usb/Language_Custom.txt")), readFile(path("Language_Custom.txt")));
+
+    prompter().clear();
+    prompter().queueFileName(path("usb/Language_Custom.txt/nirgends"));
+    QTest::mouseClick(dlg->btExportAuswahl(), Qt::LeftButton);
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_NE(prompter().messages().first(), QStringLiteral("Finished"));
+    EXPECT_FALSE(dlg.isNull());
+}
+
+// The file cannot be written: the message, the dialog and what was typed stay.
+TEST_F(LanguageDlgTest, ASaveThatFailsKeepsTheDialog) {
+    ASSERT_TRUE(QDir(dir()).mkdir(QStringLiteral("Language_Custom.txt")));
+    openComplete();
+    dlg->EditOf(0)->setText(QStringLiteral("null"));
+    QTest::mouseClick(dlg->btSaveFile(), Qt::LeftButton);
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_NE(prompter().messages().first(), QStringLiteral("Save language finished"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(dlg.isNull());
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->EditOf(0)->text(), QStringLiteral("null"));
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The first-run wizard: the language, the user as pilot (with signature),
+// then how to go on (the club's server access from a QR code, or flying
+// outside a club site). It has no language, pilot or signature controls of
+// its own: the window lends it its language combo and the pilot and
+// signature pages' content while it is open, and takes them back the
+// moment it closes, whichever way it closes (Closing is the signal).
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class TVantreloMainDlg;
+
+class TErstEinrichtungDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Application-modal and without owner; it frees itself when it closes.
+    explicit TErstEinrichtungDlg(TVantreloMainDlg& mainForm);
+
+    TVantreloMainDlg& Mainform() const { return fMainForm; }
+    int Step() const { return fStep; }
+
+    QLabel* lbUeberschrift() const { return fLbUeberschrift; }
+    QStackedWidget* TabControlAssi() const { return fTabControlAssi; }
+    QWidget* tsStart() const { return fTsStart; }
+    QWidget* tsPilot() const { return fTsPilot; }
+    QWidget* tsUnterschrift() const { return fTsUnterschrift; }
+    QWidget* tsAbschluss() const { return fTsAbschluss; }
+    // Where the borrowed controls go: the language combo, the pilot's
+    // fields, the signature box.
+    QWidget* SpracheHost() const { return fSpracheHost; }
+    QWidget* PilotHost() const { return fTsPilot; }
+    QWidget* UnterschriftHost() const { return fUnterschriftHost; }
+    QRadioButton* rbVereinsFTP() const { return fRbVereinsFTP; }
+    QRadioButton* rbKeinGelaende() const { return fRbKeinGelaende; }
+    QPushButton* btPrior() const { return fBtPrior; }
+    QPushButton* btNext() const { return fBtNext; }
+    QPushButton* btUnterschrift() const { return fBtUnterschrift; }
+    QPushButton* btUnterschriftZurueck() const { return fBtUnterschriftZurueck; }
+
+    // Its own six texts in the language now in force.
+    void SetSprache();
+    void btNextClick();
+    void btPriorClick();
+    void btUnterschriftClick();
+    void btUnterschriftZurueckClick();
+
+    // Every way of closing ends here ("fertig", "zurück" on the first step,
+    // the window's close button, Escape).
+    void done(int result) override;
+
+signals:
+    // The wizard is closing; the borrowed controls go back now, while it
+    // still exists.
+    void Closing();
+
+private:
+    bool CheckStep();
+    void ShowStep();
+
+    TVantreloMainDlg& fMainForm;
+    int fStep = 0;
+    bool fClosing = false;
+
+    QLabel* fLbUeberschrift;
+    QStackedWidget* fTabControlAssi;
+    QWidget* fTsStart;
+    QWidget* fSpracheHost;
+    QWidget* fTsPilot;
+    QWidget* fTsUnterschrift;
+    QWidget* fUnterschriftHost;
+    QWidget* fTsAbschluss;
+    QRadioButton* fRbVereinsFTP;
+    QRadioButton* fRbKeinGelaende;
+    QWidget* fPanel1;
+    QPushButton* fBtPrior;
+    QPushButton* fBtNext;
+    QPushButton* fBtUnterschrift;
+    QPushButton* fBtUnterschriftZurueck;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// What a QR text read by the scanner or from a server-access text file
+// does (the window's dispatcher HandleScanResult): a model or timer code
+// checks a model in (timed for a timer code, or a model code read while
+// the timer tab is shown), a check-out code checks a pilot out, a site
+// code adds a site or gives a stored one the code's reference point, a
+// server-access code stores the account with its site. A text that
+// cannot be read is ignored and stores nothing.
+
+#include <QString>
+
+#include "QrPayload.h"
+
+class TVantreloMainDlg;
+
+class TQrCodeReader {
+public:
+    explicit TQrCodeReader(TVantreloMainDlg& main) : fMain(main) {}
+
+    void HandleScanResult(const QString& text);
+    // The last server-access code handled was read and stored.
+    bool ftpQrDataOk() const { return fFtpQrDataOk; }
+
+    // The stored site with these fields, or the site stored new; -1 when
+    // the fields are empty or it could not be stored.
+    int SaveGelaendeFromQr(const TQrGelaende& site, bool notify);
+
+private:
+    bool SaveFtpZugangFromQr(const TQrPayload& payload);
+    void MakeEintragByQRCode(const TModellRec& rec, bool timed);
+
+    TVantreloMainDlg& fMain;
+    bool fFtpQrDataOk = false;
+};

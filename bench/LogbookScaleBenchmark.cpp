@@ -477,7 +477,7 @@ const bool gRegistered = [] {
     }
     Register({"Logbook/PdfMonth12Signatures", QString::number(BenchMonthLines())}, 3, BM_PdfMonth12Signatures,
              BenchMonthLines());
-    Register({"Logbook/ImportPilots", QString::number(BenchPilotCount())}, 1, BM_ImportPilots, BenchPilotCount());
+    Register({"Logbook/ImportPilots", QString::number(BenchPilotCount())}, 5, BM_ImportPilots, BenchPilotCount());
     return true;
 }();
 

@@ -27,22 +27,28 @@ public:
 
     // The lines of one VTD file as new entries marked as imported, handed
     // to take in file order as they are read; none for a file that is no
-    // exchange file. take answers false to stop reading. Throws a
-    // std::exception (message for the protocol) when the file cannot be
-    // read or is damaged, possibly after lines were handed over: the
-    // caller must then keep none of them.
-    virtual void ReadVtdEntries(const QString& aFile, const std::function<bool(TVantreloEintragPtr)>& take) = 0;
+    // exchange file. take answers false to stop reading; it must not throw.
+    // protocol gets one line for every line left out and for a file that is
+    // no exchange file. False, with the reason in *error, when the file
+    // could not be read to its end (not opened, too large, damaged, cut
+    // off): the lines handed over before are complete and may be kept.
+    virtual bool ReadVtdEntries(const QString& aFile, const std::function<bool(TVantreloEintragPtr)>& take,
+                                QStringList& protocol, QString* error) = 0;
 
     // The objects of one VTS master-data file of the kind Art (sa_None:
-    // none). Throws a std::exception when the file cannot be read.
-    virtual void ReadVtsFile(TStammArt Art, const QString& aFile, TImportStammdaten& result) = 0;
+    // none); protocol gets one line for every row left out and for a header
+    // naming other columns. False, with the reason in *error, when the file
+    // cannot be read.
+    virtual bool ReadVtsFile(TStammArt Art, const QString& aFile, TImportStammdaten& result, QStringList& protocol,
+                             QString* error) = 0;
 
     // Unpacks every entry of the archive below targetDir with its relative
     // path. An entry that would land outside targetDir (absolute name, ".."
-    // component) or that is a link is not written; the answer holds one
-    // protocol line for each such entry. Throws a std::exception when the
-    // archive cannot be opened or an entry cannot be read or written.
-    virtual QStringList UnpackZip(const QString& zipFile, const QString& targetDir) = 0;
+    // component) or that is a link is not written; protocol gets one line
+    // for each. False, with the reason in *error, when the archive cannot be
+    // opened, an entry cannot be read or written, or it unpacks past the
+    // limits of size and compression.
+    virtual bool UnpackZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error) = 0;
 };
 
 // The services in use; none until the exchange layer installs them.

@@ -8,10 +8,10 @@ constexpr const char* kAnsiCodePage = "windows-1252";
 }
 
 QString DecodeUtf8OrAnsi(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
+    // Checked before decoding, so a file in the 8-bit code page is decoded
+    // once, not twice: a large master-data file costs half the memory.
+    if (QUtf8StringView(bytes).isValidUtf8())
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless).decode(bytes);
     QStringDecoder ansi(kAnsiCodePage);
     return ansi.isValid() ? QString(ansi.decode(bytes)) : QString::fromLatin1(bytes);
 }

@@ -57,9 +57,21 @@ QString TrimBlanksAndControls(const QString& text) {
 
 bool SortTextLess(const QString& a, const QString& b) {
     const QLocale locale = QLocale::system();
-    const QString la = locale.toLower(a);
-    const QString lb = locale.toLower(b);
-    return std::lexicographical_compare(la.cbegin(), la.cend(), lb.cbegin(), lb.cend(), [](QChar x, QChar y) {
+    return SortKeyLess(SortTextKey(a, locale), SortTextKey(b, locale));
+}
+
+QString SortTextKey(const QString& text, const QLocale& locale) {
+    // Plain ASCII lowers alike in every locale but Turkish and Azerbaijani
+    // (dotless i), and without the locale's tables: sorting ten thousand
+    // imported pilots spent most of its time there.
+    const bool dotlessI = locale.language() == QLocale::Turkish || locale.language() == QLocale::Azerbaijani;
+    if (!dotlessI && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLower();
+    return locale.toLower(text);
+}
+
+bool SortKeyLess(const QString& keyA, const QString& keyB) {
+    return std::lexicographical_compare(keyA.cbegin(), keyA.cend(), keyB.cbegin(), keyB.cend(), [](QChar x, QChar y) {
         return foldAscii(x.unicode()) < foldAscii(y.unicode());
     });
 }

@@ -4,6 +4,7 @@
 // lists the central object keeps them in.
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <algorithm>
 #include <memory>
@@ -25,6 +26,10 @@ inline bool IsBlank(const QString& text) {
 // code unit by code unit with a..z counted as A..Z, so letters with
 // diacritics come after all plain letters. True when a sorts before b.
 bool SortTextLess(const QString& a, const QString& b);
+// SortTextLess in two steps, for sorting many texts: each text's key once,
+// then keys compared.
+QString SortTextKey(const QString& text, const QLocale& locale);
+bool SortKeyLess(const QString& keyA, const QString& keyB);
 // Equal with the letters A..Z compared case-blind, all else exactly.
 bool SameTextAscii(const QString& a, const QString& b);
 
@@ -167,6 +172,8 @@ public:
         return taken;
     }
     void Remove(const T* obj) { Extract(obj); }
+    // Takes every object out at once, in list order; the list is empty afterwards.
+    std::vector<std::unique_ptr<T>> TakeAll() { return std::exchange(fItems, {}); }
     void Delete(int index) { fItems.erase(fItems.begin() + index); }
     void Clear() { fItems.clear(); }
 
@@ -179,16 +186,21 @@ protected:
         return nullptr;
     }
     // Sorts by (rank, text) with SortTextLess on the texts; the keys are
-    // worked out once per object.
+    // worked out once per object, not once per comparison.
     template <typename KeyOf>
     void sortByKey(KeyOf keyOf) {
         std::vector<std::pair<std::pair<int, QString>, std::unique_ptr<T>>> keyed;
         keyed.reserve(fItems.size());
-        for (auto& p : fItems) keyed.emplace_back(keyOf(*p), std::move(p));
-        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const QLocale locale = QLocale::system();
+        for (auto& p : fItems) {
+            std::pair<int, QString> key = keyOf(*p);
+            key.second = SortTextKey(key.second, locale);
+            keyed.emplace_back(std::move(key), std::move(p));
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
             if (a.first.first != b.first.first)
                 return a.first.first < b.first.first;
-            return SortTextLess(a.first.second, b.first.second);
+            return SortKeyLess(a.first.second, b.first.second);
         });
         for (std::size_t i = 0; i < keyed.size(); ++i) fItems[i] = std::move(keyed[i].second);
     }

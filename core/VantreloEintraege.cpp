@@ -127,6 +127,7 @@ int TVantrelo::FindCompletionRow(const TVantreloEintrag& Eintrag, bool& isDuplic
 
 bool TVantrelo::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate) {
     fImportEditId = -1;
+    fSaveEintragFailed = false;
     TDbTable* table = tbVantrelo();
     if (!table)
         return false;
@@ -139,8 +140,10 @@ bool TVantrelo::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate) {
             completionId = FindCompletionRow(Eintrag, isDuplicate);
         fImportEditId = completionId;
         if (completionId >= 0) {
-            if (!table->locate(QStringLiteral("ID"), completionId))
+            if (!table->locate(QStringLiteral("ID"), completionId)) {
+                fSaveEintragFailed = true;
                 return false;
+            }
             table->edit();
             table->setDateTime(QStringLiteral("Ende"), Eintrag.Ende);
             table->setValue(QStringLiteral("Notizen"), NotizenMitCrLf(Eintrag.Notizen));
@@ -148,13 +151,15 @@ bool TVantrelo::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate) {
                 const QString reason = table->lastError();
                 table->cancel();
                 ShowSpeicherFehler(reason);
+                fSaveEintragFailed = true;
                 return false;
             }
             return true;
         }
         if (isDuplicate)
             return false;
-        return Eintrag.Save(*table);
+        fSaveEintragFailed = !Eintrag.Save(*table);
+        return !fSaveEintragFailed;
     });
 }
 

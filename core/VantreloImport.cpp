@@ -1,31 +1,62 @@
 // The file import: the VTD files, ZIP archives and VTS files waiting in the
 // import folder come into the logbook. Each file is moved into the backup
 // folder before it is read, so a file is in exactly one place at a time and
-// a file read once (even in part) is never read again.
+// the download pass never fetches it again. The import journal names the
+// file being read until its lines are stored: an import cut short is
+// finished by the next one from the backup copy.
+//
+// Files come from every member of a club: a damaged or hostile file gives
+// a protocol line and what could be read of it, and the import goes on
+// with the next file. Only a failing database or a working folder the
+// import cannot use ends the import.
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <stdexcept>
+#include <algorithm>
+#include <optional>
 
+#include "ImportJournal.h"
 #include "ImportRec.h"
 #include "ImportServices.h"
 #include "SprachenLib.h"
+#include "StammIndex.h"
 #include "VantreloObjects.h"
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The files matching the mask (without regard to case) at the top of the folder.
+// Everything matching the mask (without regard to case) at the top of the
+// folder: files, and also links and special files, which the import then
+// refuses by name.
 QStringList FilesIn(const QString& folder, const QString& mask) {
     const QDir dir(folder);
     QStringList files;
-    for (const QString& name : dir.entryList({mask}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+    for (const QString& name : dir.entryList({mask}, QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase))
         files << dir.filePath(name);
     return files;
+}
+
+// A link could lead the import to any file of the machine, or carry the
+// backup copies out of the working folder.
+bool IsPlainFile(const QString& path) {
+    const QFileInfo info(path);
+    return !info.isSymLink() && info.isFile();
+}
+
+// What the import refuses by name; a file that is gone meanwhile is not
+// refused but fails its move.
+bool IsLinkOrSpecial(const QString& path) {
+    const QFileInfo info(path);
+    return info.isSymLink() || (info.exists() && !info.isFile());
+}
+
+QString LinkRefused(const QString& path) {
+    return TranslateText(QStringLiteral("%1 ist keine gewöhnliche Datei (Verknüpfung) und wurde nicht importiert."))
+        .arg(QFileInfo(path).fileName());
 }
 
 // The name itself when it is free, else "_1", "_2", ... before the extension.
@@ -60,59 +91,64 @@ QString FormatWords(QString format, const QStringList& words) {
     return format;
 }
 
-// The lines of one exchange file go into the logbook together or not at
-// all: a file found damaged at its end takes back what was stored of it.
-// A savepoint rather than a transaction, so that inside a transaction of
-// someone else the lines simply join it.
+bool Fail(QString* error, const QString& reason) {
+    if (error)
+        *error = reason;
+    return false;
+}
+
+// The lines of one file go into the logbook in one transaction: quick, and
+// a crash in the middle leaves none of them, so the next import (through
+// the journal) stores the file whole. A savepoint rather than a
+// transaction, so that inside a transaction of someone else the lines
+// simply join it.
 class TDateiTransaktion {
 public:
     // The connection must be locked for the transaction's whole life.
-    // Without a database nothing is stored, and there is nothing to bracket.
-    explicit TDateiTransaktion(TSqlDatabase& db) : fDb(db), fOpen(db.isOpen()) {
-        if (fOpen && !fDb.exec(QStringLiteral("SAVEPOINT vtd_datei")))
-            throw EVantreloDbError(fDb.errorText());
-    }
-    ~TDateiTransaktion() {
-        if (fOpen)
-            RollBack();
-    }
+    explicit TDateiTransaktion(TSqlDatabase& db) : fDb(db) {}
+    ~TDateiTransaktion() { RollBack(); }
     TDateiTransaktion(const TDateiTransaktion&) = delete;
     TDateiTransaktion& operator=(const TDateiTransaktion&) = delete;
 
-    // After a line was saved or refused. A full disk or an I/O error makes
-    // SQLite roll back the whole transaction: nothing of the file is kept.
-    void CheckAlive() {
-        if (fOpen && !Alive()) {
-            fOpen = false;
-            throw EVantreloDbError(fDb.errorText());
-        }
+    // Without a database nothing is stored, and there is nothing to bracket.
+    bool Begin(QString* error) {
+        if (!fDb.isOpen())
+            return true;
+        if (!fDb.exec(QStringLiteral("SAVEPOINT import_datei")))
+            return Fail(error, fDb.errorText());
+        fOpen = true;
+        return true;
     }
-    // A transaction that SQLite rolled back is over without a word.
-    void Commit() {
-        if (!fOpen || !Alive()) {
+    // False once SQLite has rolled the transaction back by itself (a full
+    // disk, an I/O error): what was stored of the file is gone.
+    bool Alive() const { return !fOpen || (fDb.handle() && sqlite3_get_autocommit(fDb.handle()) == 0); }
+    bool Commit(QString* error) {
+        if (!fOpen)
+            return true;
+        if (!Alive()) {
             fOpen = false;
-            return;
+            return Fail(error, fDb.errorText());
         }
-        if (!fDb.exec(QStringLiteral("RELEASE vtd_datei"))) {
+        if (!fDb.exec(QStringLiteral("RELEASE import_datei"))) {
             const QString reason = fDb.errorText();
             RollBack();
-            throw EVantreloDbError(reason);
+            return Fail(error, reason);
         }
         fOpen = false;
+        return true;
     }
     void RollBack() {
         if (!fOpen)
             return;
         fOpen = false;
-        if (Alive() && fDb.exec(QStringLiteral("ROLLBACK TO vtd_datei")))
-            fDb.exec(QStringLiteral("RELEASE vtd_datei"));
+        if (fDb.handle() && sqlite3_get_autocommit(fDb.handle()) == 0 &&
+            fDb.exec(QStringLiteral("ROLLBACK TO import_datei")))
+            fDb.exec(QStringLiteral("RELEASE import_datei"));
     }
-    // False once SQLite has rolled the transaction back by itself.
-    bool Alive() const { return fDb.handle() && sqlite3_get_autocommit(fDb.handle()) == 0; }
 
 private:
     TSqlDatabase& fDb;
-    bool fOpen;
+    bool fOpen = false;
 };
 
 // What storing one line came to; reported once the file's lines are kept.
@@ -123,36 +159,66 @@ struct TZeilenErgebnis {
     TDateTime Ende;
 };
 
+// The new objects of one kind are stored, those the index knows dropped,
+// walking from the last object to the first. The list is sorted once at
+// the end: sorting after every object made a file of thousands of pilots
+// take minutes. A save that fails ends the walk: the database is in
+// trouble, and the caller takes the file's rows back.
+template <typename T, typename List, typename IdOf>
+bool StoreNew(TStammArt art, List& incoming, List& listed, TDbTable* table, TStammIndex& index,
+              TDateiTransaktion& transaktion, int& lastId, IdOf idOf, int& stored, QString* error) {
+    std::vector<std::unique_ptr<T>> objekte = incoming.TakeAll();
+    bool ok = true;
+    for (auto it = objekte.rbegin(); it != objekte.rend() && ok; ++it) {
+        T& obj = **it;
+        const QString schluessel = TStammIndex::Schluessel(obj);
+        if (index.Enthaelt(art, schluessel))
+            continue;
+        // A failed save has shown why.
+        ok = table && obj.Save(*table) && transaktion.Alive();
+        lastId = idOf(obj);
+        if (!ok) {
+            Fail(error, table ? table->lastError() : QString());
+            break;
+        }
+        index.Merken(art, schluessel);
+        listed.Add(std::move(*it));
+        ++stored;
+    }
+    if (stored > 0)
+        listed.DoSort();
+    return ok;
+}
+
+}  // namespace
+
 // One run of DoImport with its state.
 class TFileImport {
 public:
     TFileImport(TVantrelo& vantrelo, std::shared_ptr<IImportServices> services, const TOnChangeImportRec& onChange)
-        : fVantrelo(vantrelo), fServices(std::move(services)), fOnChange(onChange) {
+        : fVantrelo(vantrelo),
+          fServices(std::move(services)),
+          fOnChange(onChange),
+          fJournal(vantrelo.ImportJournalFileName()) {
         fRec.Init();
     }
 
     void Run(const QString& avtdFile) {
+        Append(TranslateText(QStringLiteral("Datei Import startet")) + QStringLiteral("..."));
+        SyncGui();
+        bool ok = false;
         try {
-            Append(TranslateText(QStringLiteral("Datei Import startet")) + QStringLiteral("..."));
-            SyncGui();
-            if (!fServices)
-                throw std::runtime_error("Die Importfunktionen sind nicht eingerichtet.");
-            fImportPath = fVantrelo.ImportPath();
-            fBackupPath = fVantrelo.BackupPath();
-            fZipPath = fVantrelo.ZipPath();
-            ChooseFiles(avtdFile);
-            const QStringList stammFiles = StammdatenFiles();
-            fRec.maxDateien = int(stammFiles.size());
-            if (!stammFiles.isEmpty()) {
-                Append(kCrLf + TranslateText(QStringLiteral("Importiere Stammdaten")) + QStringLiteral(" ..."));
-                ImportFiles(stammFiles, true);
-            }
+            ok = Durchlauf(avtdFile);
+        } catch (const std::exception& e) {
+            // Nothing below is to throw; should it (no memory), the import ends with a word.
+            fFehler = QString::fromStdString(e.what());
+        }
+        if (ok) {
             Append(kCrLf + TranslateText(QStringLiteral("Import beendet.")));
             AppendSummary();
             fRec.Fertig = true;
-        } catch (const std::exception& e) {
-            Append(kCrLf + TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') +
-                   QString::fromStdString(e.what()));
+        } else {
+            Append(kCrLf + TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + fFehler);
         }
         // Later lookups read the rows again; holders keep their entries.
         fVantrelo.Eintraege().Clear();
@@ -160,37 +226,128 @@ public:
     }
 
 private:
+    enum class TArt { Austausch, Stammdaten };
+
     void Append(const QString& text) { fRec.Protokoll += text; }
+    void AppendLines(const QStringList& lines) {
+        for (const QString& line : lines) Append(kCrLf + line);
+    }
     void SyncGui() {
         if (fOnChange)
             fOnChange(fRec);
     }
+    // Ends the import with this reason.
+    bool Stop(const QString& reason) { return Fail(&fFehler, reason); }
 
-    void ChooseFiles(const QString& avtdFile) {
+    bool Durchlauf(const QString& avtdFile) {
+        if (!fServices)
+            return Stop(QStringLiteral("Die Importfunktionen sind nicht eingerichtet."));
+        fImportPath = fVantrelo.ImportPath();
+        fBackupPath = fVantrelo.BackupPath();
+        fZipPath = fVantrelo.ZipPath();
+        if (QFileInfo(fBackupPath).isSymLink())
+            return Stop(QStringLiteral("%1 ist eine Verknüpfung.").arg(fBackupPath));
+        if (!Fortsetzen() || !ChooseFiles(avtdFile))
+            return false;
+        const QStringList stammFiles = StammdatenFiles();
+        fRec.maxDateien = int(stammFiles.size());
+        if (!stammFiles.isEmpty()) {
+            Append(kCrLf + TranslateText(QStringLiteral("Importiere Stammdaten")) + QStringLiteral(" ..."));
+            return ImportFiles(stammFiles, TArt::Stammdaten);
+        }
+        return true;
+    }
+
+    // Finishes the file an earlier import did not finish; a file that has
+    // cut imports short twice stays unread in the backup folder, so it
+    // cannot stop every import for good.
+    bool Fortsetzen() {
+        std::optional<TImportJournal::TEintrag> eintrag;
+        QString error;
+        if (!fJournal.Lesen(eintrag, &error)) {
+            Append(kCrLf + error);
+            fJournal.Loeschen(nullptr);
+            return true;
+        }
+        if (!eintrag)
+            return true;
+        const QString backupName = QDir(fBackupPath).filePath(eintrag->Datei);
+        // Cut short before the move: the file still waits where it was.
+        if (!IsPlainFile(backupName)) {
+            fJournal.Loeschen(nullptr);
+            return true;
+        }
+        const bool archiv = eintrag->Art == TImportJournal::TArt::Archiv;
+        if (!archiv) {
+            ++fRec.AnzahlDateien;
+            SyncGui();
+        }
+        if (eintrag->Versuche >= 2) {
+            Append(kCrLf + TranslateText(QStringLiteral("%1 hat den Import zweimal unterbrochen und bleibt ungelesen "
+                                                        "im Sicherungsordner."))
+                               .arg(eintrag->Datei));
+            return JournalErledigt();
+        }
+        if (archiv && !TmpZipBrauchbar(&error))
+            return Stop(error);
+        ++eintrag->Versuche;
+        if (!fJournal.Schreiben(*eintrag, &error))
+            return Stop(error);
+        Append(kCrLf + TranslateText(QStringLiteral("Unterbrochenen Import fortsetzen:")) + QLatin1Char(' ') +
+               eintrag->Datei);
+        bool ok = false;
+        switch (eintrag->Art) {
+            case TImportJournal::TArt::Austausch:
+                ok = ImportEintraege(backupName);
+                break;
+            case TImportJournal::TArt::Stammdaten:
+                ok = ImportStammdaten(eintrag->Stammart, backupName);
+                break;
+            case TImportJournal::TArt::Archiv:
+                ok = ImportArchivInhalt(backupName);
+                break;
+        }
+        return ok && JournalErledigt();
+    }
+
+    // The file is done; should the journal stay, the next import reads the
+    // file once more and finds its lines stored.
+    bool JournalErledigt() {
+        QString error;
+        if (!fJournal.Loeschen(&error))
+            Append(kCrLf + error);
+        return true;
+    }
+
+    bool ChooseFiles(const QString& avtdFile) {
         const QString lower = avtdFile.toLower();
         if (lower.endsWith(QStringLiteral(".vtd"))) {
             fRec.maxDateien = 1;
             Append(kCrLf + TranslateText(QStringLiteral("Importiere VTD Dateien")) + QStringLiteral("..."));
-            ImportFiles({avtdFile}, false);
-        } else if (lower.endsWith(QStringLiteral(".vts"))) {
+            return ImportFiles({avtdFile}, TArt::Austausch);
+        }
+        if (lower.endsWith(QStringLiteral(".vts"))) {
             fRec.maxDateien = 1;
             Append(kCrLf + TranslateText(QStringLiteral("Importiere Stammdaten Dateien")) + QStringLiteral("..."));
-            ImportFiles({avtdFile}, true);
-        } else {
-            const QStringList vtdFiles = FilesIn(fImportPath, QStringLiteral("*.vtd"));
-            fRec.maxDateien = int(vtdFiles.size());
-            if (!vtdFiles.isEmpty()) {
-                Append(kCrLf + TranslateText(QStringLiteral("Importiere VTD Dateien")) + QStringLiteral("..."));
-                ImportFiles(vtdFiles, false);
-            }
-            const QStringList zipFiles = FilesIn(fImportPath, QStringLiteral("*.zip"));
-            fRec.maxDateien = int(zipFiles.size());
-            if (!zipFiles.isEmpty()) {
-                Append(kCrLf + TranslateText(QStringLiteral("Importiere VTD Dateien aus ZIP-Archiv")) +
-                       QStringLiteral("..."));
-                for (const QString& zipFile : zipFiles) ImportZip(zipFile);
-            }
+            return ImportFiles({avtdFile}, TArt::Stammdaten);
         }
+        const QStringList vtdFiles = FilesIn(fImportPath, QStringLiteral("*.vtd"));
+        fRec.maxDateien = int(vtdFiles.size());
+        if (!vtdFiles.isEmpty()) {
+            Append(kCrLf + TranslateText(QStringLiteral("Importiere VTD Dateien")) + QStringLiteral("..."));
+            if (!ImportFiles(vtdFiles, TArt::Austausch))
+                return false;
+        }
+        const QStringList zipFiles = FilesIn(fImportPath, QStringLiteral("*.zip"));
+        fRec.maxDateien = int(zipFiles.size());
+        if (!zipFiles.isEmpty()) {
+            Append(kCrLf + TranslateText(QStringLiteral("Importiere VTD Dateien aus ZIP-Archiv")) +
+                   QStringLiteral("..."));
+            for (const QString& zipFile : zipFiles)
+                if (!ImportZip(zipFile))
+                    return false;
+        }
+        return true;
     }
 
     QStringList StammdatenFiles() const {
@@ -201,21 +358,39 @@ private:
         return files;
     }
 
-    void ImportFiles(const QStringList& files, bool stammdaten) {
+    // The members of an archive are read under the archive's journal entry.
+    bool ImportFiles(const QStringList& files, TArt art, bool mitJournal = true) {
         for (const QString& file : files) {
             ++fRec.AnzahlDateien;
             SyncGui();
             if (file.isEmpty())
                 continue;
-            const QString target = QDir(fBackupPath).filePath(QFileInfo(file).fileName());
-            const QString backupName = stammdaten ? StammBackupName(target) : FreeFileName(target);
-            if (!MoveFile(file, backupName))
+            if (IsLinkOrSpecial(file)) {
+                Append(kCrLf + LinkRefused(file));
                 continue;
-            if (stammdaten)
-                ImportStammdaten(GetStammArtByFileName(file), backupName);
-            else
-                ImportEintraege(backupName);
+            }
+            const TStammArt stammArt = art == TArt::Stammdaten ? GetStammArtByFileName(file) : sa_None;
+            const QString target = QDir(fBackupPath).filePath(QFileInfo(file).fileName());
+            const QString backupName = art == TArt::Stammdaten ? StammBackupName(target) : FreeFileName(target);
+            QString error;
+            if (mitJournal && !fJournal.Schreiben({art == TArt::Stammdaten ? TImportJournal::TArt::Stammdaten
+                                                                           : TImportJournal::TArt::Austausch,
+                                                   QFileInfo(backupName).fileName(), stammArt, 1},
+                                                  &error))
+                return Stop(error);
+            if (!MoveFile(file, backupName)) {
+                if (mitJournal)
+                    fJournal.Loeschen(nullptr);
+                continue;
+            }
+            const bool ok =
+                art == TArt::Stammdaten ? ImportStammdaten(stammArt, backupName) : ImportEintraege(backupName);
+            if (!ok)
+                return false;
+            if (mitJournal)
+                JournalErledigt();
         }
+        return true;
     }
 
     // A rename where possible, else copy and delete; a failure leaves the
@@ -231,44 +406,65 @@ private:
 
     // The file is parsed on a thread of the reader's own while its lines
     // are stored here, all in one transaction. The connection stays locked
-    // until the file is read to its end and its lines are kept or taken
-    // back, so no one else's statement joins a transaction that may be
-    // rolled back; the reports (which wait for the main thread, and the
-    // main thread may want the connection) follow once the lock is given
-    // up, in the same order and with the same counts as if the lines were
-    // stored one by one after reading.
-    void ImportEintraege(const QString& backupName) {
+    // until the lines are kept, so no one else's statement joins a
+    // transaction that may be rolled back; the reports (which wait for the
+    // main thread, and the main thread may want the connection) follow
+    // once the lock is given up, in the same order and with the same
+    // counts as if the lines were stored one by one after reading. A
+    // damaged file keeps the complete lines before the damage. A database
+    // error keeps what SQLite kept and ends the import; the journal then
+    // brings the rest with the next import.
+    bool ImportEintraege(const QString& backupName) {
         int anzahl = 0;
         std::vector<TZeilenErgebnis> ergebnisse;
-        std::exception_ptr speicherFehler;
+        QStringList zeilen;
+        QString leseFehler;
+        std::optional<QString> speicherFehler;
+        bool gelesen = true;
         {
             TSqlDatabase& db = fVantrelo.DatabaseManager().Connection();
             std::lock_guard lock(db.mutex());
             TDateiTransaktion transaktion(db);
-            try {
-                fServices->ReadVtdEntries(backupName, [&](TVantreloEintragPtr eintrag) {
+            QString error;
+            if (!transaktion.Begin(&error))
+                return Stop(error);
+            gelesen = fServices->ReadVtdEntries(
+                backupName,
+                [&](TVantreloEintragPtr eintrag) {
                     ++anzahl;
-                    // After a failure the rest is only read: a damaged file still keeps nothing.
-                    if (speicherFehler)
-                        return true;
+                    bool stored = false;
                     try {
-                        const bool stored = fVantrelo.SaveEintrag(*eintrag, true);
-                        transaktion.CheckAlive();
-                        ergebnisse.push_back({stored, fVantrelo.ImportEditId() >= 0, eintrag->Start, eintrag->Ende});
-                    } catch (...) {
-                        speicherFehler = std::current_exception();
+                        stored = fVantrelo.SaveEintrag(*eintrag, true);
+                    } catch (const std::exception& e) {
+                        speicherFehler = QString::fromStdString(e.what());
+                        return false;
                     }
+                    // A line that could not be written is no duplicate: the
+                    // file stays in the journal for the next import.
+                    if (!stored && fVantrelo.SaveEintragFailed()) {
+                        speicherFehler = fVantrelo.tbVantrelo() ? fVantrelo.tbVantrelo()->lastError() : QString();
+                        return false;
+                    }
+                    if (!transaktion.Alive()) {
+                        speicherFehler = db.errorText();
+                        return false;
+                    }
+                    ergebnisse.push_back({stored, fVantrelo.ImportEditId() >= 0, eintrag->Start, eintrag->Ende});
                     return true;
-                });
-            } catch (...) {
-                transaktion.RollBack();
-                throw;
-            }
-            if (speicherFehler && !transaktion.Alive())
+                },
+                zeilen, &leseFehler);
+            if (!transaktion.Alive())
                 ergebnisse.clear();  // SQLite itself took the lines back
-            transaktion.Commit();
+            if (!transaktion.Commit(&error)) {
+                ergebnisse.clear();
+                if (!speicherFehler)
+                    speicherFehler = error;
+            }
         }
         fRec.AnzahlEintraege += anzahl;
+        AppendLines(zeilen);
+        if (!gelesen && !speicherFehler)
+            Append(kCrLf + leseFehler);
         SyncGui();
         for (const TZeilenErgebnis& ergebnis : ergebnisse) {
             if (!ergebnis.Gespeichert) {
@@ -286,55 +482,123 @@ private:
             SyncGui();
         }
         if (speicherFehler)
-            std::rethrow_exception(speicherFehler);
+            return Stop(QFileInfo(backupName).fileName() + QStringLiteral(": ") + *speicherFehler);
+        return true;
     }
 
-    // New objects are stored; those whose values are stored already are
-    // dropped. A failed save still counts, as the save has said why.
-    template <typename List, typename Save>
-    void StoreNew(List& list, int& counter, Save save) {
-        for (int i = list.Count() - 1; i >= 0; --i) {
-            auto* obj = list[i];
-            int existingId = -1;
-            if (fVantrelo.StammValueExists(*obj, existingId))
-                continue;
-            save(list.Extract(obj).release());
-            ++counter;
-        }
-    }
-
-    void ImportStammdaten(TStammArt art, const QString& backupName) {
+    bool ImportStammdaten(TStammArt art, const QString& backupName) {
         TImportStammdaten objekte;
-        fServices->ReadVtsFile(art, backupName, objekte);
-        StoreNew(objekte.Orte, fRec.AnzahlOrte, [this](TOrt* o) { fVantrelo.SaveOrt(o); });
-        StoreNew(objekte.Piloten, fRec.AnzahlPiloten, [this](TPilot* p) { fVantrelo.SavePilot(p); });
-        StoreNew(objekte.Modelle, fRec.AnzahlModelle, [this](TFlugmodell* m) { fVantrelo.SaveModell(m); });
+        QStringList zeilen;
+        QString error;
+        const bool gelesen = fServices->ReadVtsFile(art, backupName, objekte, zeilen, &error);
+        AppendLines(zeilen);
+        if (!gelesen) {
+            Append(kCrLf + error);
+            return true;
+        }
+        return StoreStammdaten(art, objekte, QFileInfo(backupName).fileName());
     }
 
-    void ImportZip(const QString& zipFile) {
-        struct TmpZipLeeren {
-            TFileImport& self;
-            ~TmpZipLeeren() { self.EmptyTmpZip(false); }
-        } leerenDanach{*this};
-        EmptyTmpZip(true);
-        for (const QString& line : fServices->UnpackZip(zipFile, fZipPath)) Append(kCrLf + line);
+    // The objects that match no stored one are stored in one transaction;
+    // whether one matches is looked up in the index, read once per import.
+    bool StoreStammdaten(TStammArt art, TImportStammdaten& objekte, const QString& fileName) {
+        TVantrelo& v = fVantrelo;
+        TSqlDatabase& db = v.DatabaseManager().Connection();
+        std::lock_guard lock(db.mutex());
+        if (!v.HasDBConnection())
+            return true;
+        QString error;
+        if (!fIndex.Laden(db, art, &error))
+            return Stop(error);
+        TDateiTransaktion transaktion(db);
+        if (!transaktion.Begin(&error))
+            return Stop(error);
+        TVantreloDBManager& dbm = v.DatabaseManager();
+        int orte = 0;
+        int piloten = 0;
+        int modelle = 0;
+        const bool ok = StoreNew<TOrt>(
+                            sa_Ort, objekte.Orte, v.fListOrte, dbm.tbOrte(), fIndex, transaktion, v.fIniValues.Ort,
+                            [](const TOrt& o) { return o.ID(); }, orte, &error) &&
+                        StoreNew<TPilot>(
+                            sa_Pilot, objekte.Piloten, v.fListPiloten, dbm.tbSteuerer(), fIndex, transaktion,
+                            v.fIniValues.Pilot, [](const TPilot& p) { return p.SteuererID(); }, piloten, &error) &&
+                        StoreNew<TFlugmodell>(
+                            sa_Modell, objekte.Modelle, v.fListFlugmodelle, dbm.tbFlugmodelle(), fIndex, transaktion,
+                            v.fIniValues.Modell, [](const TFlugmodell& m) { return m.ID(); }, modelle, &error);
+        if (!ok || !transaktion.Commit(&error)) {
+            // Nothing of the file is kept, so the journal's next import
+            // brings it whole; the lists and the index forget the rows.
+            transaktion.RollBack();
+            fIndex.Vergessen(art);
+            v.LoadStammdaten();
+            return Stop(fileName + QStringLiteral(": ") + error);
+        }
+        fRec.AnzahlOrte += orte;
+        fRec.AnzahlPiloten += piloten;
+        fRec.AnzahlModelle += modelle;
+        return true;
+    }
+
+    // The archive goes into the backup folder first and is unpacked from
+    // there; a damaged archive (or one refused for its size) stays there
+    // with a protocol line, so it never blocks the files after it.
+    bool ImportZip(const QString& zipFile) {
+        if (IsLinkOrSpecial(zipFile)) {
+            Append(kCrLf + LinkRefused(zipFile));
+            return true;
+        }
+        QString error;
+        if (!TmpZipBrauchbar(&error))
+            return Stop(error);
         const QString backupName = FreeFileName(QDir(fBackupPath).filePath(QFileInfo(zipFile).fileName()));
-        if (MoveFile(zipFile, backupName))
-            ImportFiles(FilesIn(fZipPath, QStringLiteral("*.vtd")), false);
+        if (!fJournal.Schreiben({TImportJournal::TArt::Archiv, QFileInfo(backupName).fileName(), sa_None, 1}, &error))
+            return Stop(error);
+        if (!MoveFile(zipFile, backupName)) {
+            fJournal.Loeschen(nullptr);
+            return true;
+        }
+        return ImportArchivInhalt(backupName) && JournalErledigt();
+    }
+
+    // Only the VTD files at the top of the archive are read; "tmpZip" is
+    // emptied before and after, so nothing of one archive is ever read
+    // with the next.
+    bool ImportArchivInhalt(const QString& archiv) {
+        QString error;
+        if (!EmptyTmpZip(&error))
+            return Stop(error);
+        QStringList zeilen;
+        const bool entpackt = fServices->UnpackZip(archiv, fZipPath, zeilen, &error);
+        AppendLines(zeilen);
+        bool ok = true;
+        if (entpackt)
+            ok = ImportFiles(FilesIn(fZipPath, QStringLiteral("*.vtd")), TArt::Austausch, false);
+        else
+            Append(kCrLf + error);
+        QString leerFehler;
+        if (!EmptyTmpZip(&leerFehler))
+            Append(kCrLf + leerFehler);
+        return ok;
+    }
+
+    // Unpacking into a link could write anywhere.
+    bool TmpZipBrauchbar(QString* error) const {
+        if (QFileInfo(fZipPath).isSymLink())
+            return Fail(error, QStringLiteral("%1 ist eine Verknüpfung.").arg(fZipPath));
+        return true;
     }
 
     // Removes everything below "tmpZip", subfolders and hidden files
-    // included, so nothing of one archive is ever read with the next. The
-    // folder must be a real folder: unpacking into a link could write
-    // anywhere.
-    void EmptyTmpZip(bool mustSucceed) {
-        if (QFileInfo(fZipPath).isSymLink())
-            throw std::runtime_error(QStringLiteral("%1 ist eine Verknüpfung.").arg(fZipPath).toStdString());
+    // included.
+    bool EmptyTmpZip(QString* error) const {
+        if (!TmpZipBrauchbar(error))
+            return false;
         QDir(fZipPath).removeRecursively();
         QDir().mkpath(fZipPath);
-        if (mustSucceed &&
-            !QDir(fZipPath).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            throw std::runtime_error(QStringLiteral("%1 kann nicht geleert werden.").arg(fZipPath).toStdString());
+        if (!QDir(fZipPath).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            return Fail(error, QStringLiteral("%1 kann nicht geleert werden.").arg(fZipPath));
+        return true;
     }
 
     void AppendSummary() {
@@ -369,22 +633,29 @@ private:
     TVantrelo& fVantrelo;
     std::shared_ptr<IImportServices> fServices;
     const TOnChangeImportRec& fOnChange;
+    TImportJournal fJournal;
+    TStammIndex fIndex;
     TImportRec fRec;
     QString fImportPath;
     QString fBackupPath;
     QString fZipPath;
+    QString fFehler;
 };
-
-}  // namespace
 
 void TVantrelo::DoImport(const TOnChangeImportRec& onChange, const QString& avtdFile) {
     TFileImport(*this, ImportServices(), onChange).Run(avtdFile);
 }
 
+QString TVantrelo::ImportJournalFileName() const {
+    return QDir(AppPath()).filePath(QString::fromLatin1(kImportJournalFileName));
+}
+
 bool TVantrelo::HasNewImportFiles() const {
     const QString importPath = ImportPath();
-    for (const char* mask : {"*.vtd", "*.vts", "*.zip"})
-        if (!FilesIn(importPath, QString::fromLatin1(mask)).isEmpty())
+    for (const char* mask : {"*.vtd", "*.vts", "*.zip"}) {
+        const QStringList files = FilesIn(importPath, QString::fromLatin1(mask));
+        if (std::any_of(files.cbegin(), files.cend(), IsPlainFile))
             return true;
+    }
     return false;
 }

@@ -180,6 +180,9 @@ public:
     TListOfEintraege& Eintraege() { return fEintraege; }
     // After SaveEintrag: the id of the row it completed with an end time, else -1.
     int ImportEditId() const { return fImportEditId; }
+    // After SaveEintrag: true when it answered false because the row could
+    // not be written, not because the entry was a duplicate.
+    bool SaveEintragFailed() const { return fSaveEintragFailed; }
     // Appends the entry to the cache, which shares it from now on.
     void AddEintrag(TVantreloEintragPtr Eintrag);
     // The cached entry with this id, else the row loaded into a new cached
@@ -230,15 +233,23 @@ public:
     // Imports avtdFile when it names a ".vtd" or ".vts" file, otherwise every
     // VTD file and ZIP archive waiting in the import folder; then in every
     // case the master-data files waiting there. Each file is moved into the
-    // backup folder before it is read. The outcome (counts, protocol,
-    // Fertig) is in the record passed to onChange (TOnChangeImportRec of
-    // ImportRec.h; may be empty), which is called on the import's thread.
-    // Needs the exchange layer's import services. Empties the entry cache at
-    // the end (holders keep their entries); while it runs on a worker, the
-    // window leaves the central object alone.
+    // backup folder before it is read; only plain files are taken, never
+    // links. A file that an import did not finish (killed, crashed, a
+    // database error) is named in the import journal and read again from
+    // its backup copy by the next import, at most once more. A damaged file
+    // gives its complete lines and a protocol line, and the import goes on.
+    // The outcome (counts, protocol, Fertig) is in the record passed to
+    // onChange (TOnChangeImportRec of ImportRec.h; may be empty), which is
+    // called on the import's thread. Needs the exchange layer's import
+    // services. Empties the entry cache at the end (holders keep their
+    // entries); while it runs on a worker, the window leaves the central
+    // object alone.
     void DoImport(const std::function<void(const struct TImportRec&)>& onChange, const QString& avtdFile);
     // Whether a VTD, VTS or ZIP file waits at the top of the import folder.
     bool HasNewImportFiles() const;
+    // The journal of the file an import is working on, in the working folder.
+    static constexpr const char* kImportJournalFileName = "Vantrelo_Import.journal";
+    QString ImportJournalFileName() const;
 
     // --- export and upload ---
     // Every export ends here: writes the files the record asks for and,
@@ -266,6 +277,8 @@ private:
     // whether the walk stopped on a matching row.
     int FindCompletionRow(const TVantreloEintrag& Eintrag, bool& isDuplicate);
     TListOfEintraege fEintraege;
+    // The file import stores master data in bulk, past the one-by-one saves.
+    friend class TFileImport;
     // Holds the settings connection for a multi-statement account operation;
     // owns nothing when the settings database is missing.
     std::unique_lock<std::recursive_mutex> LockEinstellungen();
@@ -290,6 +303,7 @@ private:
     TIniValuesRec fIniValues;
     std::unique_ptr<TVantreloDBManager> fDatabaseManager;
     int fImportEditId = -1;
+    bool fSaveEintragFailed = false;
     TDateTime fZeitraumVon = 0;
     TDateTime fZeitraumBis = 0;
     QStringList fBemerkungsTexte;

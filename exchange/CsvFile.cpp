@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QVector>
+#include <algorithm>
 
 #include "ExchangeFormat.h"
 #include "FieldManager.h"
@@ -94,60 +94,104 @@ bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegen
     return true;
 }
 
-void TCSVImporter::DoImport(const QString& aFile) {
+bool TCSVImporter::DoImport(const QString& aFile, QString* error, qint64 maxBytes) {
+    return DoImport(
+        aFile, [this](TCSVRow& row) { fRows.push_back(std::make_unique<TCSVRow>(std::move(row))); }, error, maxBytes);
+}
+
+bool TCSVImporter::DoImport(const QString& aFile, const std::function<void(TCSVRow& row)>& take, QString* error,
+                            qint64 maxBytes) {
+    const auto fail = [&](const QString& reason) {
+        if (error)
+            *error = QFileInfo(aFile).fileName() + QStringLiteral(": ") + reason;
+        return false;
+    };
     QFile file(aFile);
     if (!file.open(QIODevice::ReadOnly))
-        throw EVantreloImportError(QFileInfo(aFile).fileName() + QStringLiteral(": ") + file.errorString());
-    const QByteArray bytes = file.readAll();
+        return fail(file.errorString());
+    if (file.size() > maxBytes)
+        return fail(TranslateText(QStringLiteral("Datei größer als %1 MB")).arg(maxBytes / (1024 * 1024)));
+    // Read no further than the limit, should the file grow meanwhile.
+    const QByteArray bytes = file.read(std::min(file.size(), maxBytes) + 1);
     if (file.error() != QFileDevice::NoError)
-        throw EVantreloImportError(QFileInfo(aFile).fileName() + QStringLiteral(": ") + file.errorString());
+        return fail(file.errorString());
+    if (bytes.size() > maxBytes)
+        return fail(TranslateText(QStringLiteral("Datei größer als %1 MB")).arg(maxBytes / (1024 * 1024)));
 
-    TCSVRow* row = nullptr;  // the row being filled, across lines inside quotes
+    TCSVRow row;  // the row being filled, across lines inside quotes
+    bool inRow = false;
     QString value;
     bool inQuotes = false;
     bool atCellStart = true;
-    fUnvollstaendig = false;
-    const QStringList lines = DecodeUtf8OrAnsi(bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    for (const QString& rawLine : lines) {
-        const QString line = TrimBlanksAndControls(rawLine);
+    fUnvollstaendigAb = 0;
+    // Lines and cells are cut by hand, in runs rather than character by
+    // character: a master-data file of ten thousand pilots is read in a
+    // few milliseconds.
+    const QString text = DecodeUtf8OrAnsi(bytes);
+    const QStringView all(text);
+    int zeile = 0;
+    for (qsizetype pos = 0; pos < all.size();) {
+        qsizetype end = pos;
+        while (end < all.size() && all[end] != u'\r' && all[end] != u'\n') ++end;
+        QStringView line = all.mid(pos, end - pos);
+        pos = end + ((end + 1 < all.size() && all[end] == u'\r' && all[end + 1] == u'\n') ? 2 : 1);
+        ++zeile;
+        // Trimmed of blanks and control characters at both ends.
+        while (!line.isEmpty() && line.front().unicode() <= u' ') line = line.mid(1);
+        while (!line.isEmpty() && line.back().unicode() <= u' ') line.chop(1);
         if (line.isEmpty())
             continue;
-        if (!row) {
-            fRows.push_back(std::make_unique<TCSVRow>());
-            row = fRows.back().get();
+        if (!inRow) {
+            inRow = true;
+            row.Zeile = zeile;
+            row.Werte.resize(0);  // keeps its room: rows mostly have as many values as the one before
         } else {
             value += QStringLiteral("\r\n");  // a quoted value goes on in this line
         }
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const QChar c = line.at(i);
+        for (qsizetype i = 0; i < line.size();) {
             if (inQuotes) {
-                if (c != QLatin1Char('"'))
-                    value += c;
-                else if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"'))
-                    value += line.at(++i);
-                else
+                const qsizetype quote = line.indexOf(u'"', i);
+                if (quote < 0) {
+                    value += line.mid(i);
+                    i = line.size();
+                } else if (quote + 1 < line.size() && line[quote + 1] == u'"') {
+                    value += line.mid(i, quote + 1 - i);  // a doubled quote is one quote
+                    i = quote + 2;
+                } else {
+                    value += line.mid(i, quote - i);
                     inQuotes = false;
-            } else if (c == QLatin1Char(';')) {
-                row->Werte.append(value);
-                value.clear();
+                    i = quote + 1;
+                }
+                atCellStart = false;
+            } else if (line[i] == u';') {
+                row.Werte.append(std::move(value));
+                value = QString();
                 atCellStart = true;
-                continue;
-            } else if (c == QLatin1Char('"') && atCellStart) {
+                ++i;
+            } else if (line[i] == u'"' && atCellStart) {
                 inQuotes = true;
+                atCellStart = false;
+                ++i;
             } else {
-                value += c;
+                // Up to the next ";"; a quote inside an unquoted value is a character.
+                qsizetype stop = line.indexOf(u';', i);
+                if (stop < 0)
+                    stop = line.size();
+                value += line.mid(i, stop - i);
+                atCellStart = false;
+                i = stop;
             }
-            atCellStart = false;
         }
         if (!inQuotes) {
-            row->Werte.append(value);  // the piece after the last ";", empty after a closing ";"
-            value.clear();
+            row.Werte.append(std::move(value));  // the piece after the last ";", empty after a closing ";"
+            value = QString();
             atCellStart = true;
-            row = nullptr;
+            inRow = false;
+            take(row);
         }
     }
-    if (row) {
-        fRows.pop_back();
-        fUnvollstaendig = true;
-    }
+    // The unfinished row is dropped.
+    if (inRow)
+        fUnvollstaendigAb = row.Zeile;
+    return true;
 }

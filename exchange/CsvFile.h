@@ -9,8 +9,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "ImportLimits.h"
 
 class TFieldManager;
 
@@ -21,10 +24,11 @@ class TFieldManager;
 // gives false.
 bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend);
 
-// One line of a CSV file: its values in order.
+// One row of a CSV file: its values in order, and the file line it starts on.
 class TCSVRow {
 public:
     QStringList Werte;
+    int Zeile = 0;
 };
 
 using TListOfCSVRows = std::vector<std::unique_ptr<TCSVRow>>;
@@ -34,14 +38,22 @@ public:
     // Reads the file (UTF-8, or windows-1252 when it is not valid UTF-8) and
     // appends its rows. A value in double quotes comes back as written: ";"
     // and line breaks (as CR LF) kept, a doubled quote as one quote. Blank
-    // lines are skipped, and every line is trimmed at both ends. Throws
-    // EVantreloImportError when the file cannot be read.
-    void DoImport(const QString& aFile);
+    // lines are skipped, and every line is trimmed at both ends. False, with
+    // the reason in *error, when the file cannot be read or is larger than
+    // maxBytes.
+    bool DoImport(const QString& aFile, QString* error = nullptr, qint64 maxBytes = ImportLimits::kMaxVtsBytes);
+    // Reads like DoImport, but hands each row to take as soon as it is
+    // complete instead of keeping it: a large file costs the memory of one
+    // row. The row handed over is reused for the next one.
+    bool DoImport(const QString& aFile, const std::function<void(TCSVRow& row)>& take, QString* error = nullptr,
+                  qint64 maxBytes = ImportLimits::kMaxVtsBytes);
     const TListOfCSVRows& Rows() const { return fRows; }
-    // The file ended inside a quoted value; that unfinished row was dropped.
-    bool Unvollstaendig() const { return fUnvollstaendig; }
+    // The file ended inside a quoted value; that unfinished row, which
+    // starts on line UnvollstaendigAb, was dropped.
+    bool Unvollstaendig() const { return fUnvollstaendigAb > 0; }
+    int UnvollstaendigAb() const { return fUnvollstaendigAb; }
 
 private:
     TListOfCSVRows fRows;
-    bool fUnvollstaendig = false;
+    int fUnvollstaendigAb = 0;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "CurlSession.h"
+#include "FileWriting.h"
 #include "FtpListing.h"
 #include "MainThread.h"
 #include "Prompter.h"
@@ -259,8 +260,10 @@ bool TFtpManager::DownloadFile(const QString& sourceFilename, const QString& des
         failure = result.Error;
     else if (result.ExpectedDown >= 0 && result.BytesDown != result.ExpectedDown)
         failure = incompleteTransferText();
-    else if (!out.commit())
-        failure = out.errorString();
+    // The last buffered part is written only now; on a full disk a plain
+    // commit() would put a cut-off file into the import folder.
+    else if (QString reason; !CommitSaveFile(out, &reason))
+        failure = reason;
     if (!failure.isEmpty()) {
         out.cancelWriting();
         SetErrorMessage(prefix + failure);

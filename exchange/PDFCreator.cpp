@@ -44,6 +44,13 @@ QString LoadFontFile(const QString& file) {
 std::unique_ptr<QFile> OpenPartFile(const QString& folder) {
     if (folder.isEmpty())
         return nullptr;
+    // A run killed while writing leaves its part file behind; one program
+    // runs at a time and writes one report at a time, so any such file is
+    // a leftover.
+    const QDir dir(folder);
+    for (const QString& leftover :
+         dir.entryList({QStringLiteral("vantrelo-*.pdf.part")}, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(dir.filePath(leftover));
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString name =
             QStringLiteral("vantrelo-%1.pdf.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));

@@ -1,5 +1,6 @@
 #include "VantreloExImportLib.h"
 
+#include "ExchangeFormat.h"
 #include "VtdFile.h"
 
 TVantreloImporter::TVantreloImporter() : fZeitraumVon(Now()), fZeitraumBis(Now()) {}
@@ -11,9 +12,27 @@ QString TVantreloImporter::Protokoll() const {
 }
 
 TListOfEintraege TVantreloImporter::DoXMLImport(const QString& afile) {
-    return ReadVtdFile(afile, fErrorList);
+    TListOfEintraege result;
+    QString error;
+    const bool gelesen = ReadVtdEntries(
+        afile, fErrorList,
+        [&result](TVantreloEintragPtr eintrag) {
+            result.Add(std::move(eintrag));
+            return true;
+        },
+        &error);
+    if (!gelesen) {
+        fErrorList << error;
+        throw EVantreloImportError(error);
+    }
+    return result;
 }
 
 std::unique_ptr<TStammdatenImport> TVantreloImporter::DoImportStammdaten(TStammArt Art, const QString& aFile) {
-    return ReadStammdatenFile(Art, aFile, fErrorList);
+    auto result = std::make_unique<TStammdatenImport>();
+    result->Art = Art;
+    QString error;
+    if (!ReadStammdatenFile(Art, aFile, *result, fErrorList, &error))
+        throw EVantreloImportError(error);
+    return result;
 }

@@ -25,15 +25,15 @@ public:
 
     // Reads one VTD file into new entries marked as imported, in file
     // order. Problems go into the protocol (a file that is no exchange file,
-    // an entry without a readable start). A file that cannot be opened or is
-    // cut off or damaged throws EVantreloImportError (also put into the
-    // protocol) and gives no entries.
+    // a line left out). A file that cannot be opened or is cut off or
+    // damaged throws EVantreloImportError (also put into the protocol) and
+    // gives no entries; the file import reads through ReadVtdEntries, which
+    // keeps the lines before a damage.
     TListOfEintraege DoXMLImport(const QString& afile);
 
     // Reads a VTS file of the kind Art into new, unsaved sites, pilots or
-    // models (sa_None: none). A header lacking the columns read, or a file
-    // that ends inside a quoted value, gives a protocol line and no objects.
-    // Throws EVantreloImportError when the file cannot be read.
+    // models (sa_None: none), as ReadStammdatenFile does. Throws
+    // EVantreloImportError when the file cannot be read.
     std::unique_ptr<TStammdatenImport> DoImportStammdaten(TStammArt Art, const QString& aFile);
 
     // Used by the server download pass.

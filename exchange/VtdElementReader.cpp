@@ -1,10 +1,16 @@
 #include "VtdElementReader.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <exception>
 
+#include "ImportLimits.h"
 #include "SprachenLib.h"
+
+using namespace ImportLimits;
 
 namespace {
 
@@ -33,6 +39,8 @@ bool sameName(QStringView a, const char* b) {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
+// By a table rather than a map of names: this runs for every element of
+// every line read.
 int feldIndex(QStringView name) {
     for (int i = 0; i < kVtdFelder; ++i)
         if (name == QLatin1String(kVtdFeldNamen[i]))
@@ -40,48 +48,91 @@ int feldIndex(QStringView name) {
     return -1;
 }
 
-// Appends the text of the current element and its children, as
-// readElementText(IncludeChildElements) gives it.
-void appendElementText(QXmlStreamReader& xml, QString& text) {
-    for (;;) {
-        switch (xml.readNext()) {
-            case QXmlStreamReader::Characters:
-            case QXmlStreamReader::EntityReference:
-                text += xml.text();
-                break;
-            case QXmlStreamReader::StartElement:
-                appendElementText(xml, text);
-                break;
-            case QXmlStreamReader::ProcessingInstruction:
-            case QXmlStreamReader::Comment:
-                break;
-            case QXmlStreamReader::EndElement:
-                return;
-            default:
-                if (xml.hasError() || xml.atEnd())
-                    return;
-        }
-    }
+qsizetype feldGrenze(int feld) {
+    return feld == vfUnterschrift ? kMaxSignatureChars : kMaxTextChars;
 }
 
-// By a table rather than a map of names: this runs for every element of
-// every line read.
-TVtdWerte readEintragElements(QXmlStreamReader& xml, QString& text) {
-    TVtdWerte values;
-    while (xml.readNextStartElement()) {
-        const int i = feldIndex(xml.name());
-        if (i < 0 || values[i].Von >= 0) {
-            xml.skipCurrentElement();
-            continue;
-        }
-        values[i].Von = text.size();
-        appendElementText(xml, text);
-        values[i].Laenge = text.size() - values[i].Von;
+// What each declared entity expands to, counted without expanding it; a
+// cycle counts as endless. Counts stop just above the limit.
+class TEntityGroessen {
+public:
+    explicit TEntityGroessen(const QXmlStreamEntityDeclarations& declarations) {
+        for (const QXmlStreamEntityDeclaration& d : declarations)
+            fWerte.insert(d.name().toString(), d.value().toString());
     }
-    return values;
+    qint64 Groesste() {
+        qint64 groesste = 0;
+        for (auto it = fWerte.cbegin(); it != fWerte.cend(); ++it) groesste = std::max(groesste, Groesse(it.key()));
+        return groesste;
+    }
+
+private:
+    static constexpr qint64 kUeber = kMaxEntityExpansion + 1;
+
+    qint64 Groesse(const QString& name) {
+        if (const auto it = fGroessen.constFind(name); it != fGroessen.cend())
+            return it.value();
+        if (fInArbeit.contains(name))
+            return kUeber;
+        fInArbeit.insert(name);
+        const QString wert = fWerte.value(name);
+        qint64 groesse = 0;
+        for (qsizetype i = 0; i < wert.size() && groesse < kUeber; ++i) {
+            const qsizetype ende = wert.at(i) == u'&' ? wert.indexOf(u';', i + 1) : -1;
+            if (ende < 0) {
+                ++groesse;
+                continue;
+            }
+            const QString ref = wert.mid(i + 1, ende - i - 1);
+            if (fWerte.contains(ref))
+                groesse += Groesse(ref);
+            else
+                groesse += 2;  // a character or predefined entity: two UTF-16 units at most
+            i = ende;
+        }
+        fInArbeit.remove(name);
+        groesse = std::min(groesse, kUeber);
+        fGroessen.insert(name, groesse);
+        return groesse;
+    }
+
+    QHash<QString, QString> fWerte;
+    QHash<QString, qint64> fGroessen;
+    QSet<QString> fInArbeit;
+};
+
+// Whether the declared entities can expand to more than the limit in all.
+// Every "&" of the file is taken for a reference to the largest entity:
+// the parser expands all references of a text at once, so counting the
+// expanded text as it comes would be too late.
+bool entitiesZuGross(const QXmlStreamEntityDeclarations& declarations, const QString& aFile) {
+    if (declarations.isEmpty())
+        return false;
+    const qint64 groesste = TEntityGroessen(declarations).Groesste();
+    if (groesste > kMaxEntityExpansion)
+        return true;
+    if (groesste == 0)
+        return false;
+    QFile file(aFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    qint64 verweise = 0;
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(1 << 20);
+        if (block.isEmpty())
+            break;
+        verweise += block.count('&');
+        if (verweise * groesste > kMaxEntityExpansion)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
+
+const char* VtdFeldName(TVtdFeld feld) {
+    return kVtdFeldNamen[feld];
+}
 
 // An exception must not leave the parsing thread, where it would end the
 // program: the file then counts as one that could not be read.
@@ -105,47 +156,99 @@ TVtdElementReader::~TVtdElementReader() {
     fThread.join();
 }
 
+// The tokens are walked in one loop that counts the depth: no recursion,
+// so no nesting can exhaust the stack, and too deep a nesting stops the
+// reading. Depth 1 is the root, 2 an "Eintrag", 3 its fields; the text of
+// elements inside a field belongs to the field.
 void TVtdElementReader::Parse(const QString& aFile) {
     QFile file(aFile);
+    const auto beschaedigt = [this](const QXmlStreamReader& xml, const QString& grund) {
+        fEnde = TEnde::Beschaedigt;
+        fZeile = xml.lineNumber();
+        fSpalte = xml.columnNumber();
+        fFehler = grund;
+    };
     if (!file.open(QIODevice::ReadOnly)) {
         fEnde = TEnde::NichtGeoeffnet;
         fFehler = file.errorString();
+    } else if (file.size() > kMaxVtdBytes) {
+        fEnde = TEnde::ZuGross;
+        fFehler = TranslateText(QStringLiteral("Datei größer als %1 MB")).arg(kMaxVtdBytes / (1024 * 1024));
     } else {
         QXmlStreamReader xml(&file);
-        if (xml.readNextStartElement() && !sameName(xml.name(), "Vantrelo")) {
-            fEnde = TEnde::KeineVantrelodatei;
-        } else {
-            TVtdTeil part;
-            bool weiter = true;
-            while (weiter && !xml.hasError() && xml.readNextStartElement()) {
-                if (!sameName(xml.name(), "Eintrag")) {
-                    xml.skipCurrentElement();
-                    continue;
-                }
-                const TVtdWerte values = readEintragElements(xml, part.Text);
-                if (xml.hasError())
+        TVtdTeil part;
+        TVtdEintrag eintrag;
+        bool imEintrag = false;
+        int feld = -1;  // the field whose text is being read
+        int tiefe = 0;
+        bool weiter = true;
+        while (weiter && !xml.atEnd()) {
+            switch (xml.readNext()) {
+                case QXmlStreamReader::DTD:
+                    if (entitiesZuGross(xml.entityDeclarations(), aFile)) {
+                        beschaedigt(xml,
+                                    TranslateText(QStringLiteral("Entitäten erweitern sich auf mehr als %1 Zeichen"))
+                                        .arg(kMaxEntityExpansion));
+                        weiter = false;
+                    }
                     break;
-                part.Eintraege.push_back(values);
-                if (part.Eintraege.size() >= kEintraegeProTeil) {
-                    // The next part will be about as long: grown once, not step by step.
-                    const qsizetype laenge = part.Text.size();
-                    weiter = Hand(std::move(part));
-                    part.Text.reserve(laenge + laenge / 4);
-                    part.Eintraege.reserve(kEintraegeProTeil);
-                }
-            }
-            if (weiter) {
-                while (!xml.atEnd() && !xml.hasError()) xml.readNext();  // nothing but comments may follow the root
-                if (xml.hasError()) {
-                    fEnde = TEnde::Beschaedigt;
-                    fZeile = xml.lineNumber();
-                    fSpalte = xml.columnNumber();
-                    fFehler = xml.errorString();
-                }
-                if (!part.Eintraege.empty())
-                    Hand(std::move(part));
+                case QXmlStreamReader::StartElement:
+                    if (++tiefe > kMaxXmlDepth) {
+                        beschaedigt(
+                            xml,
+                            TranslateText(QStringLiteral("Verschachtelung tiefer als %1 Ebenen")).arg(kMaxXmlDepth));
+                        weiter = false;
+                    } else if (tiefe == 1 && !sameName(xml.name(), "Vantrelo")) {
+                        fEnde = TEnde::KeineVantrelodatei;
+                        weiter = false;
+                    } else if (tiefe == 2) {
+                        imEintrag = sameName(xml.name(), "Eintrag");
+                        eintrag = TVtdEintrag();
+                        eintrag.Zeile = xml.lineNumber();
+                    } else if (tiefe == 3 && imEintrag) {
+                        feld = feldIndex(xml.name());
+                        if (feld >= 0 && eintrag.Werte[feld].Von >= 0)
+                            feld = -1;  // the first element of a name counts
+                        if (feld >= 0)
+                            eintrag.Werte[feld].Von = part.Text.size();
+                    }
+                    break;
+                case QXmlStreamReader::Characters:
+                case QXmlStreamReader::EntityReference:
+                    if (feld >= 0) {
+                        const qsizetype frei = feldGrenze(feld) - (part.Text.size() - eintrag.Werte[feld].Von);
+                        const QStringView text = xml.text();
+                        if (text.size() > frei && !eintrag.ZuLang)
+                            eintrag.ZuLang = static_cast<TVtdFeld>(feld);
+                        part.Text += text.left(std::max<qsizetype>(0, frei));
+                    }
+                    break;
+                case QXmlStreamReader::EndElement:
+                    if (tiefe == 3 && feld >= 0) {
+                        eintrag.Werte[feld].Laenge = part.Text.size() - eintrag.Werte[feld].Von;
+                        feld = -1;
+                    } else if (tiefe == 2 && imEintrag) {
+                        imEintrag = false;
+                        part.Eintraege.push_back(eintrag);
+                        if (part.Eintraege.size() >= kEintraegeProTeil) {
+                            // The next part will be about as long: grown once, not step by step.
+                            const qsizetype laenge = part.Text.size();
+                            weiter = Hand(std::move(part));
+                            part.Text.reserve(laenge + laenge / 4);
+                            part.Eintraege.reserve(kEintraegeProTeil);
+                        }
+                    }
+                    --tiefe;
+                    break;
+                default:
+                    break;
             }
         }
+        if (fEnde == TEnde::Gelesen && xml.hasError())
+            beschaedigt(xml, xml.errorString());
+        // The lines complete before a damage are handed over all the same.
+        if (fEnde != TEnde::KeineVantrelodatei && !part.Eintraege.empty())
+            Hand(std::move(part));
     }
     {
         std::lock_guard lock(fMutex);

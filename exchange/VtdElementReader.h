@@ -4,6 +4,10 @@
 // them into entries (and stores them) works while the rest of the file is
 // still being parsed. At most a few parts wait at a time: a large file
 // never lies in memory whole.
+//
+// The files come from every member of a club, so the reader bounds what a
+// file can make it do: the file's size, the nesting depth, what entity
+// references may expand to and the length of each field (ImportLimits.h).
 
 #include <QString>
 #include <array>
@@ -34,6 +38,9 @@ enum TVtdFeld {
     kVtdFelder
 };
 
+// The element name of a field, as the writer names it.
+const char* VtdFeldName(TVtdFeld feld);
+
 // Where the text of one element lies in its part's text; Von -1 for a
 // missing element.
 struct TVtdWert {
@@ -43,22 +50,34 @@ struct TVtdWert {
 // The element texts of one "Eintrag" (the first element of a name counts).
 using TVtdWerte = std::array<TVtdWert, kVtdFelder>;
 
+// One "Eintrag" as read: its texts, the file line it starts on, and the
+// first field whose text ran over its limit (that text is cut off; the
+// line is not to be stored).
+struct TVtdEintrag {
+    TVtdWerte Werte;
+    qint64 Zeile = 0;
+    std::optional<TVtdFeld> ZuLang;
+};
+
 // Some entries with their texts in one string: a string of its own for
 // every element would cost the parsing thread more than the parsing.
 struct TVtdTeil {
     QString Text;
-    std::vector<TVtdWerte> Eintraege;
+    std::vector<TVtdEintrag> Eintraege;
 
-    std::optional<QString> Wert(const TVtdWerte& werte, TVtdFeld feld) const {
-        const TVtdWert& w = werte[feld];
+    std::optional<QString> Wert(const TVtdEintrag& eintrag, TVtdFeld feld) const {
+        const TVtdWert& w = eintrag.Werte[feld];
         return w.Von < 0 ? std::nullopt : std::optional<QString>(Text.mid(w.Von, w.Laenge));
     }
 };
 
 class TVtdElementReader {
 public:
-    // How the file ended, known once Next has answered false.
-    enum class TEnde { Gelesen, NichtGeoeffnet, KeineVantrelodatei, Beschaedigt };
+    // How the file ended, known once Next has answered false. Beschaedigt
+    // covers everything that stops the reading before the end: XML that is
+    // not well-formed or cut off, too deep a nesting, entities that expand
+    // too far. The entries handed over before are complete.
+    enum class TEnde { Gelesen, NichtGeoeffnet, ZuGross, KeineVantrelodatei, Beschaedigt };
 
     // Starts parsing at once.
     explicit TVtdElementReader(const QString& aFile);
@@ -71,8 +90,9 @@ public:
     bool Next(TVtdTeil& part);
 
     TEnde Ende() const { return fEnde; }
-    // Beschaedigt: where and why; NichtGeoeffnet: why (also when parsing
-    // failed otherwise, as when memory ran out).
+    // Beschaedigt: where (0 when the whole file is meant) and why;
+    // NichtGeoeffnet: why (also when parsing failed otherwise, as when
+    // memory ran out); ZuGross: why.
     qint64 FehlerZeile() const { return fZeile; }
     qint64 FehlerSpalte() const { return fSpalte; }
     QString Fehler() const { return fFehler; }

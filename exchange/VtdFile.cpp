@@ -10,6 +10,7 @@
 #include "ExchangeFormat.h"
 #include "FieldManager.h"
 #include "FileWriting.h"
+#include "ImportLimits.h"
 #include "SprachenLib.h"
 #include "VantreloBasisObjects.h"
 #include "VtdElementReader.h"
@@ -109,7 +110,7 @@ bool parseUsDateTime(const QString& text, TDateTime& value) {
     return true;
 }
 
-void fillEintrag(TVantreloEintrag& e, const TVtdTeil& teil, const TVtdWerte& v) {
+void fillEintrag(TVantreloEintrag& e, const TVtdTeil& teil, const TVtdEintrag& v) {
     const auto text = [&](TVtdFeld feld) { return teil.Wert(v, feld).value_or(QString()); };
     e.Pilot = text(vfPilotenName);
     e.Start = ParseXmlDateTime(text(vfStart));
@@ -188,24 +189,50 @@ bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp)
 
 TListOfEintraege ReadVtdFile(const QString& aFile, QStringList& protocol) {
     TListOfEintraege result;
-    ReadVtdEntries(aFile, protocol, [&result](TVantreloEintragPtr eintrag) {
-        result.Add(std::move(eintrag));
-        return true;
-    });
+    QString error;
+    const bool gelesen = ReadVtdEntries(
+        aFile, protocol,
+        [&result](TVantreloEintragPtr eintrag) {
+            result.Add(std::move(eintrag));
+            return true;
+        },
+        &error);
+    if (!gelesen)
+        protocol << error;
     return result;
 }
 
-void ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::function<bool(TVantreloEintragPtr)>& take) {
+bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::function<bool(TVantreloEintragPtr)>& take,
+                    QString* error) {
     const QString fileName = QFileInfo(aFile).fileName();
+    const auto skipped = [&](int nummer, qint64 zeile, const QString& grund) {
+        protocol << QStringLiteral("%1: ").arg(fileName) +
+                        TranslateText(QStringLiteral("Eintrag %1 (Zeile %2) übersprungen:")).arg(nummer).arg(zeile) +
+                        QLatin1Char(' ') + grund;
+    };
     // The XML is parsed on a thread of its own; the entries are made here.
     TVtdElementReader reader(aFile);
     int nummer = 0;
     TVtdTeil part;
     while (reader.Next(part)) {
-        for (const TVtdWerte& values : part.Eintraege) {
+        for (const TVtdEintrag& values : part.Eintraege) {
             ++nummer;
+            if (values.ZuLang) {
+                skipped(nummer, values.Zeile,
+                        TranslateText(QStringLiteral("%1 ist länger als %2 Zeichen"))
+                            .arg(QString::fromLatin1(VtdFeldName(*values.ZuLang)))
+                            .arg(*values.ZuLang == vfUnterschrift ? ImportLimits::kMaxSignatureChars
+                                                                  : ImportLimits::kMaxTextChars));
+                continue;
+            }
             auto eintrag = std::make_shared<TVantreloEintrag>(true);
             fillEintrag(*eintrag, part, values);
+            if (eintrag->Unterschrift && eintrag->Unterschrift->size() > ImportLimits::kMaxSignatureBytes) {
+                skipped(nummer, values.Zeile,
+                        TranslateText(QStringLiteral("Unterschrift größer als %1 Bytes"))
+                            .arg(ImportLimits::kMaxSignatureBytes));
+                continue;
+            }
             if (eintrag->Start <= 0) {
                 protocol << QStringLiteral("%1: ").arg(fileName) +
                                 TranslateText(QStringLiteral("Eintrag ohne lesbaren Beginn übersprungen:")) +
@@ -215,27 +242,29 @@ void ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::func
                 continue;
             }
             if (!take(std::move(eintrag)))
-                return;
+                return true;
         }
     }
+    const auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
     switch (reader.Ende()) {
         case TVtdElementReader::TEnde::Gelesen:
-            return;
-        case TVtdElementReader::TEnde::NichtGeoeffnet:
-            protocol << fileName + QStringLiteral(": ") + reader.Fehler();
-            throw EVantreloImportError(protocol.last());
+            return true;
         case TVtdElementReader::TEnde::KeineVantrelodatei:
             protocol << QStringLiteral("%1 ").arg(fileName) + TranslateText(QStringLiteral("ist keine Vantrelodatei"));
-            return;
-        case TVtdElementReader::TEnde::Beschaedigt: {
-            // A cut-off or damaged file gives nothing, not the lines before the damage.
-            const QString line = fileName + QLatin1Char(' ') +
-                                 TranslateText(QStringLiteral("ist keine lesbare Vantrelodatei")) +
-                                 positionText(reader.FehlerZeile(), reader.FehlerSpalte()) + reader.Fehler();
-            protocol << line;
-            throw EVantreloImportError(line);
-        }
+            return true;
+        case TVtdElementReader::TEnde::NichtGeoeffnet:
+        case TVtdElementReader::TEnde::ZuGross:
+            return fail(fileName + QLatin1Char(' ') + TranslateText(QStringLiteral("ist keine lesbare Vantrelodatei")) +
+                        QStringLiteral(": ") + reader.Fehler());
+        case TVtdElementReader::TEnde::Beschaedigt:
+            return fail(fileName + QLatin1Char(' ') + TranslateText(QStringLiteral("ist keine lesbare Vantrelodatei")) +
+                        positionText(reader.FehlerZeile(), reader.FehlerSpalte()) + reader.Fehler());
     }
+    return true;
 }
 
 TDateTime ParseXmlDateTime(const QString& text) {

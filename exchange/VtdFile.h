@@ -19,18 +19,23 @@ class TFieldManager;
 // shows "Fehler beim Schreiben einer XML: ..." and gives false.
 bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp);
 
-// Reads one VTD file into new entries marked as imported, in file order.
-// Elements under the root other than "Eintrag" (and comments) are passed
-// over; an entry without a readable start is left out with a protocol line.
-// A root other than "Vantrelo" gives the protocol line "<name> ist keine
-// Vantrelodatei" and no entries. A file that cannot be opened or is not
-// well-formed XML throws EVantreloImportError and gives no entries at all.
+// Reads one VTD file into new entries marked as imported, in file order,
+// and hands each to take as soon as it is read; take answers false to stop
+// reading there. Elements under the root other than "Eintrag" (and
+// comments) are passed over. A line without a readable start, or with a
+// field longer than its limit (ImportLimits.h), is left out with a line in
+// protocol. A root other than "Vantrelo" gives the protocol line "<name>
+// ist keine Vantrelodatei" and no entries. False, with the reason in
+// *error (file name, and line and column where the damage lies), when the
+// file could not be read to its end: it cannot be opened, is too large, is
+// not well-formed or cut off, nests too deep or declares entities that
+// expand too far. The lines handed over before a damage are complete; the
+// caller may keep them.
+bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::function<bool(TVantreloEintragPtr)>& take,
+                    QString* error = nullptr);
+// Reads like ReadVtdEntries into a list; the reason a file was not read to
+// its end is one more protocol line.
 TListOfEintraege ReadVtdFile(const QString& aFile, QStringList& protocol);
-// Reads like ReadVtdFile, handing each entry to take as soon as it is read;
-// take answers false to stop reading there. The damage of a file shows
-// only at its end: the error is thrown after the entries before it were
-// handed over, and the caller must then drop them.
-void ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::function<bool(TVantreloEintragPtr)>& take);
 
 // A date-time as this installation writes it ("dd.MM.yyyy HH:mm:ss", or
 // the date alone), else in the US form ("M/d/yyyy h:mm:ss AM"); 0 when

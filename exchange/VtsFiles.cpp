@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <algorithm>
 
 #include "CsvFile.h"
 #include "FieldManager.h"
+#include "ImportLimits.h"
 #include "SprachenLib.h"
 
 namespace {
@@ -30,20 +31,29 @@ QStringList gelesenerKopf(TStammArt Art) {
     return {};
 }
 
-// The expected columns the header lacks (or names otherwise).
-QStringList fehlendeSpalten(TStammArt Art, const QStringList& kopf) {
-    QStringList fehlend;
+// The expected columns the header names otherwise (or lacks).
+QStringList abweichendeSpalten(TStammArt Art, const QStringList& kopf) {
+    QStringList abweichend;
     const QStringList erwartet = gelesenerKopf(Art);
     for (int i = 0; i < erwartet.size(); ++i)
         if (i >= kopf.size() || TrimBlanksAndControls(kopf.at(i)).compare(erwartet.at(i), Qt::CaseInsensitive) != 0)
-            fehlend << erwartet.at(i);
-    return fehlend;
+            abweichend << erwartet.at(i);
+    return abweichend;
 }
 
-// A strict whole-number reading ("7", " -2"; not "7 " or "x").
+// A strict whole-number reading ("7", " -2"; not "7 " or "x"), by hand:
+// a pattern match for every row made reading a large file slow.
 bool nonZeroNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?\\d+$"));
-    return number.match(text).hasMatch() && text.trimmed().toLongLong() != 0;
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace()) ++i;
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
+        ++i;
+    if (i == text.size())
+        return false;
+    for (qsizetype d = i; d < text.size(); ++d)
+        if (!text.at(d).isDigit())
+            return false;
+    return text.trimmed().toLongLong() != 0;
 }
 
 void fillOrt(TOrt& o, const QStringList& w) {
@@ -114,43 +124,62 @@ void ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, const QStrin
     }
 }
 
-std::unique_ptr<TStammdatenImport> ReadStammdatenFile(TStammArt Art, const QString& aFile, QStringList& protocol) {
-    auto result = std::make_unique<TStammdatenImport>();
-    result->Art = Art;
+bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& result, QStringList& protocol,
+                        QString* error) {
     if (Art == sa_None)
-        return result;
+        return true;
 
-    TCSVImporter csv;
-    csv.DoImport(aFile);
     const QString fileName = QFileInfo(aFile).fileName();
-    if (csv.Rows().empty())
-        return result;
-    const QStringList fehlend = fehlendeSpalten(Art, csv.Rows().front()->Werte);
-    if (!fehlend.isEmpty()) {
-        protocol << fileName + QStringLiteral(": ") + TranslateText(QStringLiteral("Spalten fehlen:")) +
-                        QLatin1Char(' ') + fehlend.join(QStringLiteral(", "));
-        return result;
-    }
-    if (csv.Unvollstaendig()) {
-        protocol << fileName + QStringLiteral(": ") +
-                        TranslateText(QStringLiteral("Datei ist unvollständig und wurde nicht importiert."));
-        return result;
-    }
-    for (std::size_t i = 1; i < csv.Rows().size(); ++i) {
-        const QStringList& werte = csv.Rows()[i]->Werte;
-        switch (Art) {
-            case sa_Ort:
-                fillOrt(*result->Orte.Add(std::make_unique<TOrt>()), werte);
-                break;
-            case sa_Pilot:
-                fillPilot(*result->Piloten.Add(std::make_unique<TPilot>()), werte);
-                break;
-            case sa_Modell:
-                fillModell(*result->Modelle.Add(std::make_unique<TFlugmodell>()), werte);
-                break;
-            case sa_None:
-                break;
-        }
-    }
-    return result;
+    const auto zeile = [&](const QString& text) { protocol << fileName + QStringLiteral(": ") + text; };
+    const qsizetype gelesen = gelesenerKopf(Art).size();
+    bool kopf = true;
+    // Row by row into objects: the rows themselves are never kept.
+    TCSVImporter csv;
+    const bool ok = csv.DoImport(
+        aFile,
+        [&](TCSVRow& row) {
+            const QStringList& werte = row.Werte;
+            // Values are read by position whatever the header says; a header
+            // that names other columns may be another kind's file, which is
+            // worth a word.
+            if (kopf) {
+                kopf = false;
+                const QStringList abweichend = abweichendeSpalten(Art, werte);
+                if (!abweichend.isEmpty())
+                    zeile(TranslateText(QStringLiteral("Kopfzeile nennt andere Spalten als:")) + QLatin1Char(' ') +
+                          abweichend.join(QStringLiteral(", ")));
+                return;
+            }
+            // A monster value would be stored for good and read at every start.
+            for (qsizetype w = 0; w < std::min(gelesen, werte.size()); ++w) {
+                if (werte.at(w).size() > ImportLimits::kMaxTextChars) {
+                    zeile(TranslateText(QStringLiteral("Zeile %1 übersprungen: Wert %2 ist länger als %3 Zeichen"))
+                              .arg(row.Zeile)
+                              .arg(w + 1)
+                              .arg(ImportLimits::kMaxTextChars));
+                    return;
+                }
+            }
+            switch (Art) {
+                case sa_Ort:
+                    fillOrt(*result.Orte.Add(std::make_unique<TOrt>()), werte);
+                    break;
+                case sa_Pilot:
+                    fillPilot(*result.Piloten.Add(std::make_unique<TPilot>()), werte);
+                    break;
+                case sa_Modell:
+                    fillModell(*result.Modelle.Add(std::make_unique<TFlugmodell>()), werte);
+                    break;
+                case sa_None:
+                    break;
+            }
+        },
+        error);
+    if (!ok)
+        return false;
+    if (csv.Unvollstaendig())
+        zeile(TranslateText(QStringLiteral("Datei endet ab Zeile %1 in einem offenen Wert; dieser Teil wurde nicht "
+                                           "importiert."))
+                  .arg(csv.UnvollstaendigAb()));
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "ImportServices.h"
 #include "VantreloBasisObjects.h"
 #include "VantreloConst.h"
 
@@ -23,20 +24,20 @@ QString StammdatenTabelle(TStammArt Art);
 void ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, const QString& aExportPath,
                       QStringList& CreatedFiles);
 
-// The new objects read from one VTS file, in file order; only the list of
-// the file's kind is filled. Whoever keeps an object takes it out of its
-// list (Extract); the rest are freed with the lists.
-struct TStammdatenImport {
+// The new objects read from one VTS file, in file order, with the kind
+// read; only the list of the file's kind is filled. Whoever keeps an
+// object takes it out of its list (Extract); the rest are freed with the
+// lists.
+struct TStammdatenImport : TImportStammdaten {
     TStammArt Art = sa_None;
-    TListOfOrt Orte;
-    TListOfPilot Piloten;
-    TListOfModell Modelle;
     int Count() const { return Orte.Count() + Piloten.Count() + Modelle.Count(); }
 };
 
-// Reads a VTS file of the kind Art. The header must name the columns that
-// are read; when it does not (another kind's file, columns missing), or
-// the file ends inside a quoted value, a protocol line says so and
-// nothing of the file is given back. Throws EVantreloImportError when the
-// file cannot be read.
-std::unique_ptr<TStammdatenImport> ReadStammdatenFile(TStammArt Art, const QString& aFile, QStringList& protocol);
+// Reads a VTS file of the kind Art into result, by the positions of the
+// columns whatever the header names (a header naming other columns gives a
+// protocol line). A row with a value longer than ImportLimits::kMaxTextChars
+// is left out with a protocol line naming it; a file that ends inside a
+// quoted value gives the rows before that and a protocol line. False, with
+// the reason in *error, when the file cannot be read or is too large.
+bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& result, QStringList& protocol,
+                        QString* error = nullptr);

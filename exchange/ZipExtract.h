@@ -1,16 +1,28 @@
 #pragma once
 // Unpacking of ZIP archives that arrive from servers and by mail, so their
-// entry names are outside input: nothing is ever written outside the
-// target folder.
+// entry names and sizes are outside input: nothing is ever written outside
+// the target folder, and a small archive never unpacks to a flood.
 
 #include <QString>
 #include <QStringList>
 
+#include "ImportLimits.h"
+
+// How far an archive may unpack: one member, all members together, and
+// how far one member may be compressed.
+struct TZipGrenzen {
+    qint64 MaxMember = ImportLimits::kMaxZipMemberBytes;
+    qint64 MaxGesamt = ImportLimits::kMaxZipTotalBytes;
+    qint64 MaxVerhaeltnis = ImportLimits::kMaxZipRatio;
+};
+
 // Unpacks every entry below targetDir with its relative path ("\" counts
 // as a separator). An entry with an absolute name (also "C:..."), a ".."
-// component or the attributes of a link is not written; the answer holds
-// one protocol line for each. Throws EVantreloImportError when the archive
-// cannot be opened (missing, not a ZIP, damaged directory) or an entry
-// cannot be read (damaged data, wrong checksum) or written; files unpacked
-// before stay in targetDir for the caller to remove.
-QStringList ExtractZip(const QString& zipFile, const QString& targetDir);
+// component or the attributes of a link is not written; protocol gets one
+// line for each. False, with the reason in *error, when the archive cannot
+// be opened (missing, not a ZIP, damaged directory), an entry cannot be
+// read (damaged data, wrong checksum) or written, or a member unpacks past
+// one of the limits (unpacking stops there); files unpacked before stay in
+// targetDir for the caller to remove.
+bool ExtractZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error = nullptr,
+                const TZipGrenzen& grenzen = {});

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds and runs every test; then builds and
 # runs them once more under AddressSanitizer (leak detection on) and
-# UndefinedBehaviorSanitizer, unless VANTRELO_SKIP_SANITIZERS=1.
+# UndefinedBehaviorSanitizer, unless VANTRELO_SKIP_SANITIZERS=1; then fuzzes
+# the readers of outside input for a short time (scripts/fuzz.sh).
 # VANTRELO_JOBS sets the number of parallel jobs (default: every core).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,3 +25,5 @@ if [ "${VANTRELO_SKIP_SANITIZERS:-0}" != 1 ]; then
     UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" --timeout 600
 fi
+# The readers of outside input under libFuzzer, a short fixed time each.
+sh "$root/scripts/fuzz.sh"

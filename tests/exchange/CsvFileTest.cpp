@@ -11,7 +11,7 @@ protected:
     QList<QStringList> lies(const QByteArray& inhalt, bool* unvollstaendig = nullptr) {
         writeFile(path(QStringLiteral("t.csv")), inhalt);
         TCSVImporter csv;
-        csv.DoImport(path(QStringLiteral("t.csv")));
+        EXPECT_TRUE(csv.DoImport(path(QStringLiteral("t.csv"))));
         if (unvollstaendig)
             *unvollstaendig = csv.Unvollstaendig();
         QList<QStringList> rows;
@@ -93,5 +93,7 @@ TEST_F(CsvFileTest, ReaderDropsARowCutOffInsideQuotes) {
               QList<QStringList>({{QStringLiteral("a"), QString()}}));
     EXPECT_TRUE(unvollstaendig);
     TCSVImporter csv;
-    EXPECT_THROW(csv.DoImport(path(QStringLiteral("gibtsnicht.csv"))), EVantreloImportError);
+    QString fehler;
+    EXPECT_FALSE(csv.DoImport(path(QStringLiteral("gibtsnicht.csv")), &fehler));
+    EXPECT_TRUE(fehler.startsWith(QLatin1String("gibtsnicht.csv: "))) << fehler.toStdString();
 }

@@ -1,122 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
-#include <sys/stat.h>
-#include <zip.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QRegularExpression>
 #include <thread>
-#include <vector>
 
-#include "ImportRec.h"
-#include "ImportServices.h"
-#include "InstallImportServices.h"
-#include "SqliteDb.h"
-#include "TestSupport.h"
-#include "VantreloObjects.h"
+#include "FileImportFixture.h"
 #include "ZipArchive.h"
-
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-TDateTime At(int day, int h, int m = 0) {
-    return EncodeDateTime(QDate(2026, 5, day), QTime(h, m));
-}
-
-QString Text(TDateTime t) {
-    return t == 0 ? QString() : FormatDateTime(t);
-}
-
-// One logbook line as another installation writes it.
-struct Zeile {
-    QString pilot;
-    TDateTime start;
-    TDateTime ende;
-    QString notizen;
-};
-
-QByteArray Vtd(const std::vector<Zeile>& zeilen) {
-    QString body;
-    for (const Zeile& z : zeilen)
-        body += QStringLiteral(
-                    "<Eintrag><PilotenName>%1</PilotenName><Start>%2</Start><Ende>%3</Ende>"
-                    "<Modellbezeichnung>Rex</Modellbezeichnung><Kanal>5</Kanal>"
-                    "<Notizen><![CDATA[%4]]></Notizen></Eintrag>\n")
-                    .arg(z.pilot, Text(z.start), Text(z.ende), z.notizen);
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Vantrelo>\n") + body +
-            QStringLiteral("</Vantrelo>\n"))
-        .toUtf8();
-}
-
-// A ZIP archive with raw entry names; mode set marks a Unix file mode.
-struct ZipEntry {
-    QByteArray name;
-    QByteArray data;
-    quint32 unixMode = 0;
-};
-
-void WriteZip(const QString& file, const std::vector<ZipEntry>& entries) {
-    int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(z, nullptr);
-    for (const ZipEntry& e : entries) {
-        zip_source_t* src = zip_source_buffer(z, e.data.constData(), zip_uint64_t(e.data.size()), 0);
-        const zip_int64_t index = zip_file_add(z, e.name.constData(), src, ZIP_FL_ENC_RAW);
-        ASSERT_GE(index, 0) << e.name.constData();
-        if (e.unixMode)
-            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, e.unixMode << 16);
-    }
-    ASSERT_EQ(zip_close(z), 0);
-}
-
-class FileImportTest : public TempDirTest {
-protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        InstallImportServices();
-        v = std::make_unique<TVantrelo>();
-        ASSERT_TRUE(v->HasDBConnection());
-    }
-    void TearDown() override {
-        v.reset();
-        TempDirTest::TearDown();
-    }
-
-    QString import(const QString& name) const { return QDir(v->ImportPath()).filePath(name); }
-    QString backup(const QString& name) const { return QDir(v->BackupPath()).filePath(name); }
-
-    // Runs an import and keeps every report.
-    TImportRec run(const QString& avtdFile = QString()) {
-        reports.clear();
-        v->DoImport([this](const TImportRec& r) { reports.push_back(r); }, avtdFile);
-        return reports.empty() ? TImportRec() : reports.back();
-    }
-
-    void storeLocal(const QString& pilot, TDateTime start, TDateTime ende) {
-        TVantreloEintrag e;
-        e.Pilot = pilot;
-        e.Start = start;
-        e.Ende = ende;
-        e.setModellbezeichnung(QStringLiteral("Rex"));
-        e.Kanal = QStringLiteral("5");
-        ASSERT_TRUE(v->SaveEintrag(e, false));
-    }
-
-    int rows(const QString& where = QStringLiteral("1")) {
-        TSqlQuery q(v->DatabaseManager().Connection(),
-                    QStringLiteral("select count(*) from tbVantrelo where ") + where);
-        return q.next() ? q.value(0).toInt() : -1;
-    }
-
-    static QString lastLine(const QString& protokoll) { return protokoll.split(kCrLf).last(); }
-
-    std::unique_ptr<TVantrelo> v;
-    std::vector<TImportRec> reports;
-};
-
-}  // namespace
 
 TEST_F(FileImportTest, EmptyImportFolderGivesStartAndEndLineAndTwoReports) {
     EXPECT_FALSE(v->HasNewImportFiles());
@@ -267,44 +156,80 @@ TEST_F(FileImportTest, ZipEntriesLeavingTmpZipOrBeingLinksAreRefused) {
     EXPECT_TRUE(QDir(v->ZipPath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
-// A damaged archive ends the import; it and the master data waiting beside it stay.
-TEST_F(FileImportTest, DamagedZipEndsTheImportAndStaysInTheImportFolder) {
+// A damaged archive, or one that unpacks too far, goes into the backup
+// folder with a protocol line, and the pass goes on: the archive after it
+// and the master data waiting beside it come in. It is not read again.
+TEST_F(FileImportTest, DamagedOrBombArchiveIsKeptAsideAndThePassGoesOn) {
     QString good = path(QStringLiteral("good.zip"));
     writeFile(path(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
     ASSERT_TRUE(ZipFiles(good, {path(QStringLiteral("a.vtd"))}, false));
     const QByteArray bytes = readFile(good);
     QByteArray badCrc = bytes;
     badCrc[40] = char(badCrc[40] ^ 0x55);  // inside the packed data of the only entry
+    QString bomb = path(QStringLiteral("bomb.zip"));
+    writeFile(path(QStringLiteral("nullen.vtd")), QByteArray(8 * 1024 * 1024, '\0'));
+    ASSERT_TRUE(ZipFiles(bomb, {path(QStringLiteral("nullen.vtd"))}, false));
     const struct {
         const char* what;
         QByteArray bytes;
-    } cases[] = {{"no archive", "kein ZIP"}, {"cut off", bytes.left(bytes.size() - 10)}, {"damaged data", badCrc}};
+        const char* reason;
+    } cases[] = {{"no archive", "kein ZIP", ""},
+                 {"cut off", bytes.left(bytes.size() - 10), ""},
+                 {"damaged data", badCrc, ""},
+                 {"bomb", readFile(bomb), "Eintrag nullen.vtd ist stärker als 1000:1 gepackt"}};
+    int piloten = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(import(QStringLiteral("kaputt.zip")), c.bytes);
+        QFile::copy(good, import(QStringLiteral("later.zip")));
         writeFile(import(QStringLiteral("Vantrelo_Piloten.vts")),
-                  "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n");
+                  QStringLiteral("Name;VorName;hatSchulungsnachweis;\r\n\"A%1\";\"B\";1;\r\n").arg(piloten).toUtf8());
         const TImportRec r = run();
-        EXPECT_FALSE(r.Fertig);
-        EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: kaputt.zip: ")))
+        EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+        // Named as its copy in the backup folder.
+        EXPECT_TRUE(r.Protokoll.contains(
+            QRegularExpression(QStringLiteral("\r\nkaputt(_\\d)?\\.zip: ") + QString::fromUtf8(c.reason))))
             << r.Protokoll.toStdString();
-        EXPECT_TRUE(QFile::exists(import(QStringLiteral("kaputt.zip"))));
-        EXPECT_TRUE(QFile::exists(import(QStringLiteral("Vantrelo_Piloten.vts"))));
-        EXPECT_EQ(rows(), 0);
-        EXPECT_EQ(r.AnzahlPiloten, 0);
+        EXPECT_FALSE(QFile::exists(import(QStringLiteral("kaputt.zip"))));
+        EXPECT_FALSE(QFile::exists(import(QStringLiteral("later.zip"))));
+        EXPECT_EQ(rows(), 1);  // the later archive's line, stored once over all cases
+        EXPECT_EQ(r.AnzahlPiloten, 1);
+        ++piloten;
         EXPECT_TRUE(QDir(v->ZipPath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     }
+    // Every damaged copy is kept under a free name.
+    EXPECT_EQ(QDir(v->BackupPath()).entryList({QStringLiteral("kaputt*.zip")}, QDir::Files).size(), 4);
 }
 
-TEST_F(FileImportTest, MalformedVtdEndsTheImportWithNothingStored) {
-    writeFile(import(QStringLiteral("a.vtd")),
-              Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}).replace("</Vantrelo>", ""));
+// A damaged or cut-off exchange file keeps its complete lines before the
+// damage, counts them and names the damage's place; the next file comes in.
+TEST_F(FileImportTest, DamagedVtdKeepsItsCompleteLinesAndThePassGoesOn) {
+    std::vector<Zeile> viele;
+    for (int i = 0; i < 500; ++i)
+        viele.push_back({QStringLiteral("P%1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19), {}});
+    const QByteArray ganz = Vtd(viele);
+    // Cut inside the last line but one: 498 lines are complete.
+    const qsizetype schnitt = ganz.lastIndexOf("<Eintrag>", ganz.lastIndexOf("<Eintrag>") - 1) + 30;
+    writeFile(import(QStringLiteral("a.vtd")), ganz.left(schnitt));
+    writeFile(import(QStringLiteral("b.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
+    writeFile(import(QStringLiteral("c.vtd")),
+              Vtd({{QStringLiteral("Udo"), At(1, 9), At(1, 10), {}}}).replace("<Eintrag>", "<Eintrag><"));
     const TImportRec r = run();
-    EXPECT_FALSE(r.Fertig);
-    EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: "))) << r.Protokoll.toStdString();
-    EXPECT_EQ(rows(), 0);
-    // Moved before it was read, as every exchange file: it is not read again.
-    EXPECT_TRUE(QFile::exists(backup(QStringLiteral("a.vtd"))));
+    EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+    EXPECT_EQ(r.AnzahlEintraege, 499);
+    EXPECT_EQ(rows(), 499);
+    EXPECT_EQ(rows(QStringLiteral("PilotenName = 'P497'")), 1);
+    EXPECT_EQ(rows(QStringLiteral("PilotenName = 'P498'")), 0);
+    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\na.vtd ist keine lesbare Vantrelodatei (Zeile 501, Spalte ")))
+        << r.Protokoll.toStdString();
+    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\nc.vtd ist keine lesbare Vantrelodatei (Zeile 3, Spalte ")))
+        << r.Protokoll.toStdString();
+    EXPECT_NE(sqlite3_get_autocommit(v->DatabaseManager().Connection().handle()), 0);
+    for (const char* name : {"a.vtd", "b.vtd", "c.vtd"}) EXPECT_TRUE(QFile::exists(backup(QString::fromLatin1(name))));
+    // The whole file arriving later brings only the lines that were missing.
+    writeFile(import(QStringLiteral("a.vtd")), ganz);
+    EXPECT_EQ(run().AnzahlDuplikate, 498);
+    EXPECT_EQ(rows(), 501);
 }
 
 TEST_F(FileImportTest, FileVanishingBeforeItsMoveIsSkippedWithAProtocolLine) {
@@ -348,22 +273,28 @@ class TTableVanishingServices : public IImportServices {
 public:
     TTableVanishingServices(std::shared_ptr<IImportServices> real, TSqlDatabase& db)
         : fReal(std::move(real)), fDb(db) {}
-    void ReadVtdEntries(const QString& aFile, const std::function<bool(TVantreloEintragPtr)>& take) override {
+    bool ReadVtdEntries(const QString& aFile, const std::function<bool(TVantreloEintragPtr)>& take,
+                        QStringList& protocol, QString* error) override {
         int n = 0;
-        fReal->ReadVtdEntries(aFile, [&](TVantreloEintragPtr eintrag) {
-            if (++n == 3) {
-                EXPECT_TRUE(fDb.exec(QStringLiteral("ALTER TABLE tbVantrelo RENAME TO tbAlt")))
-                    << fDb.errorText().toStdString();
-            }
-            return take(std::move(eintrag));
-        });
+        return fReal->ReadVtdEntries(
+            aFile,
+            [&](TVantreloEintragPtr eintrag) {
+                if (++n == 3 && fRename) {
+                    EXPECT_TRUE(fDb.exec(QStringLiteral("ALTER TABLE tbVantrelo RENAME TO tbAlt")))
+                        << fDb.errorText().toStdString();
+                }
+                return take(std::move(eintrag));
+            },
+            protocol, error);
     }
-    void ReadVtsFile(TStammArt Art, const QString& aFile, TImportStammdaten& result) override {
-        fReal->ReadVtsFile(Art, aFile, result);
+    bool ReadVtsFile(TStammArt Art, const QString& aFile, TImportStammdaten& result, QStringList& protocol,
+                     QString* error) override {
+        return fReal->ReadVtsFile(Art, aFile, result, protocol, error);
     }
-    QStringList UnpackZip(const QString& zipFile, const QString& targetDir) override {
-        return fReal->UnpackZip(zipFile, targetDir);
+    bool UnpackZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error) override {
+        return fReal->UnpackZip(zipFile, targetDir, protocol, error);
     }
+    bool fRename = true;
 
 private:
     std::shared_ptr<IImportServices> fReal;
@@ -371,14 +302,16 @@ private:
 };
 
 // A database error in the middle of a file ends the import and keeps the
-// lines stored before it, each reported; no transaction is left open.
-TEST_F(FileImportTest, DatabaseErrorMidFileKeepsTheLinesStoredBefore) {
+// lines stored before it, each reported; no transaction is left open. The
+// journal names the file, so the next import brings the rest.
+TEST_F(FileImportTest, DatabaseErrorMidFileKeepsTheLinesStoredBeforeAndTheNextImportTheRest) {
     writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("A"), At(1, 9), At(1, 10), {}},
                                                     {QStringLiteral("B"), At(1, 9), At(1, 10), {}},
                                                     {QStringLiteral("C"), At(1, 9), At(1, 10), {}}}));
     TSqlDatabase& db = v->DatabaseManager().Connection();
-    const TScopedService<SetImportServices> vanishing(std::make_shared<TTableVanishingServices>(ImportServices(), db));
-    const TImportRec r = run();
+    auto services = std::make_shared<TTableVanishingServices>(ImportServices(), db);
+    const TScopedService<SetImportServices> vanishing(services);
+    TImportRec r = run();
     EXPECT_FALSE(r.Fertig);
     EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: "))) << r.Protokoll.toStdString();
     EXPECT_EQ(r.AnzahlEintraege, 3);
@@ -388,32 +321,16 @@ TEST_F(FileImportTest, DatabaseErrorMidFileKeepsTheLinesStoredBefore) {
     TSqlQuery q(db, QStringLiteral("select group_concat(PilotenName) from tbAlt"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("A,B"));
-}
+    EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
 
-// The lines are stored while the file is still being read; a file found
-// cut off at its end takes them all back, also when many were stored, and
-// reports none of them. The file before it keeps its lines.
-TEST_F(FileImportTest, CutOffVtdTakesBackWhatWasStoredOfIt) {
-    std::vector<Zeile> viele;
-    for (int i = 0; i < 500; ++i)
-        viele.push_back({QStringLiteral("P%1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19), {}});
-    writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
-    const QByteArray ganz = Vtd(viele);
-    writeFile(import(QStringLiteral("b.vtd")), ganz.left(ganz.size() - 40));
-    const TImportRec r = run();
-    EXPECT_FALSE(r.Fertig);
-    EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: "))) << r.Protokoll.toStdString();
-    EXPECT_EQ(r.AnzahlEintraege, 1);
-    EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(rows(QStringLiteral("PilotenName = 'Eva'")), 1);
-    EXPECT_NE(sqlite3_get_autocommit(v->DatabaseManager().Connection().handle()), 0);
-    // start, a begun, a read, its line, b begun, the error
-    EXPECT_EQ(reports.size(), 6u);
-
-    // The whole file comes in.
-    writeFile(import(QStringLiteral("b.vtd")), ganz);
-    EXPECT_TRUE(run().Fertig);
-    EXPECT_EQ(rows(), 501);
+    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE tbAlt RENAME TO tbVantrelo")));
+    services->fRename = false;
+    r = run();
+    EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("Unterbrochenen Import fortsetzen: a.vtd")));
+    EXPECT_EQ(r.AnzahlDuplikate, 2);
+    EXPECT_EQ(rows(), 3);
+    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
 }
 
 TEST_F(FileImportTest, EntryCacheIsEmptiedButHoldersKeepTheirEntries) {

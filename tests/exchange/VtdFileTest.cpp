@@ -262,10 +262,11 @@ TEST_F(VtdFileTest, EntriesAreHandedOverAsTheyAreRead) {
 
     writeFile(path(QStringLiteral("viele.vtd")), ganz.left(ganz.size() - 20).toUtf8());
     genommen = 0;
-    EXPECT_THROW(ReadVtdEntries(path(QStringLiteral("viele.vtd")), protokoll,
-                                [&](TVantreloEintragPtr) { return ++genommen > 0; }),
-                 EVantreloImportError);
+    QString fehler;
+    EXPECT_FALSE(ReadVtdEntries(
+        path(QStringLiteral("viele.vtd")), protokoll, [&](TVantreloEintragPtr) { return ++genommen > 0; }, &fehler));
     EXPECT_EQ(genommen, 299);
-    ASSERT_EQ(protokoll.size(), 1);
-    EXPECT_TRUE(protokoll[0].startsWith(QLatin1String("viele.vtd ist keine lesbare Vantrelodatei (Zeile ")));
+    EXPECT_TRUE(protokoll.isEmpty());
+    EXPECT_TRUE(fehler.startsWith(QLatin1String("viele.vtd ist keine lesbare Vantrelodatei (Zeile ")))
+        << fehler.toStdString();
 }

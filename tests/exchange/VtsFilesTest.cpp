@@ -5,6 +5,7 @@
 #include "CsvFile.h"
 #include "ExchangeFixture.h"
 #include "ExchangeFormat.h"
+#include "ImportLimits.h"
 #include "TextCodec.h"
 #include "VantreloExImportLib.h"
 #include "VtsFiles.h"
@@ -167,28 +168,56 @@ TEST_F(VtsFilesTest, CodePageFilesReadLikeUtf8Files) {
     EXPECT_EQ(ansi->Orte[0]->Strasse, QStringLiteral("Straße"));
 }
 
-TEST_F(VtsFilesTest, FilesLackingColumnsOrCutOffGiveALineAndNothing) {
-    struct Case {
-        TStammArt art;
-        QByteArray inhalt;
-        const char* zeile;
-    };
-    const Case cases[] = {
-        {sa_Pilot, "Name;\r\n\"Meier\";\r\n", "Vantrelo_Piloten.vts: Spalten fehlen: VorName, hatSchulungsnachweis"},
-        {sa_Pilot, "Bezeichnung;Strasse;Plz;Ort;\r\n\"A\";;;;\r\n",
-         "Vantrelo_Piloten.vts: Spalten fehlen: Name, VorName, hatSchulungsnachweis"},
-        {sa_Ort, "Bezeichnung;Strasse;Plz;Ort;\r\n\"A\";;;;\r\n\"B\";\"Weg",
-         "Vantrelo_Orte.vts: Datei ist unvollständig"},
-    };
-    for (const Case& c : cases) {
-        TVantreloImporter importer;
-        EXPECT_EQ(lies(c.art, c.inhalt, importer)->Count(), 0) << c.zeile;
-        ASSERT_EQ(importer.ProtokollZeilen().size(), 1) << c.zeile;
-        EXPECT_TRUE(importer.ProtokollZeilen().first().startsWith(QString::fromUtf8(c.zeile)))
-            << importer.Protokoll().toStdString();
-    }
+// Values are read by position whatever the header says; a header naming
+// other columns, a row with a monster value and a file cut off inside
+// quotes each give a protocol line, and the rest of the file comes in.
+TEST_F(VtsFilesTest, OddHeadersLongValuesAndCutOffsGiveALineAndTheRestComesIn) {
     TVantreloImporter importer;
+    auto p = lies(sa_Pilot, "Name;\r\n\"Meier\";\"Max\";True;\r\n", importer);
+    ASSERT_EQ(p->Piloten.Count(), 1);
+    EXPECT_EQ(p->Piloten[0]->VorName, QStringLiteral("Max"));
+    EXPECT_TRUE(p->Piloten[0]->hatSchulungsnachweis);
+    EXPECT_EQ(importer.ProtokollZeilen(),
+              QStringList{QStringLiteral(
+                  "Vantrelo_Piloten.vts: Kopfzeile nennt andere Spalten als: VorName, hatSchulungsnachweis")});
+
+    importer.ClearProtokoll();
+    const QByteArray lang(ImportLimits::kMaxTextChars + 1, 'x');
+    const QByteArray grenze(ImportLimits::kMaxTextChars, 'y');
+    p = lies(sa_Pilot,
+             "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n\"" + lang + "\";\"C\";0;\r\n\"D\";\"" + grenze +
+                 "\";0;\r\n\"E\";\"F\";0;\"" + lang + "\";\r\n",
+             importer);
+    ASSERT_EQ(p->Piloten.Count(), 3);
+    EXPECT_EQ(p->Piloten[1]->VorName.size(), ImportLimits::kMaxTextChars);
+    EXPECT_EQ(p->Piloten[2]->Name, QStringLiteral("E"));  // a long value past the columns read does no harm
+    EXPECT_EQ(
+        importer.ProtokollZeilen(),
+        QStringList{QStringLiteral("Vantrelo_Piloten.vts: Zeile 3 übersprungen: Wert 1 ist länger als 4000 Zeichen")});
+
+    importer.ClearProtokoll();
+    auto o = lies(sa_Ort, "Bezeichnung;Strasse;Plz;Ort;\r\n\"A\";;;;\r\n\"B\";\"Weg\r\n\r\nnoch", importer);
+    ASSERT_EQ(o->Orte.Count(), 1);
+    EXPECT_EQ(o->Orte[0]->OrtsName(), QStringLiteral("A"));
+    ASSERT_EQ(importer.ProtokollZeilen().size(), 1);
+    EXPECT_TRUE(importer.ProtokollZeilen().first().startsWith(
+        QStringLiteral("Vantrelo_Orte.vts: Datei endet ab Zeile 3 in einem offenen Wert")))
+        << importer.Protokoll().toStdString();
+
     EXPECT_THROW(importer.DoImportStammdaten(sa_Ort, path(QStringLiteral("gibtsnicht.vts"))), EVantreloImportError);
+}
+
+// A file larger than any master-data file is refused before it is read.
+TEST_F(VtsFilesTest, OversizedFileIsRefusedUnread) {
+    const QString datei = path(QStringLiteral("Vantrelo_Piloten.vts"));
+    writeFile(datei, "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n");
+    ASSERT_TRUE(QFile::resize(datei, ImportLimits::kMaxVtsBytes + 1));  // sparse: costs no disk
+    TImportStammdaten gelesen;
+    QStringList protokoll;
+    QString fehler;
+    EXPECT_FALSE(ReadStammdatenFile(sa_Pilot, datei, gelesen, protokoll, &fehler));
+    EXPECT_EQ(fehler, QStringLiteral("Vantrelo_Piloten.vts: Datei größer als 32 MB"));
+    EXPECT_EQ(gelesen.Piloten.Count(), 0);
 }
 
 // A name with a character that windows-1252 lacks travels whole: the file

@@ -232,9 +232,12 @@ TEST_F(ImportPageTest, PullToRefreshWithAGuestAccessImportsWhatWaits) {
 // Import services that fail with something that is no std::exception.
 class ThrowingImportServices : public IImportServices {
 public:
-    void ReadVtdEntries(const QString&, const std::function<bool(TVantreloEintragPtr)>&) override { throw 42; }
-    void ReadVtsFile(TStammArt, const QString&, TImportStammdaten&) override { throw 42; }
-    QStringList UnpackZip(const QString&, const QString&) override { throw 42; }
+    bool ReadVtdEntries(const QString&, const std::function<bool(TVantreloEintragPtr)>&, QStringList&,
+                        QString*) override {
+        throw 42;
+    }
+    bool ReadVtsFile(TStammArt, const QString&, TImportStammdaten&, QStringList&, QString*) override { throw 42; }
+    bool UnpackZip(const QString&, const QString&, QStringList&, QString*) override { throw 42; }
 };
 
 // What goes wrong in either worker reaches the user and the run still ends:

@@ -140,7 +140,8 @@ TEST_F(StartUpTest, StaleRecoveryFilesGoWithoutAQuestion) {
         auto window = makeWindow();
         window->FormShow();
         EXPECT_FALSE(QFile::exists(lastStart()));
-        EXPECT_TRUE(prompter().events().empty());
+        EXPECT_TRUE(prompter().events().empty())
+            << (prompter().messages() + prompter().questions()).join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(window->IsTimerRunning());
     }
 }

@@ -1,0 +1,88 @@
+#include "ImportJournal.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "FileWriting.h"
+
+namespace {
+
+const char* const kArten[] = {"vtd", "vts", "zip"};
+constexpr qint64 kMaxJournalBytes = 4096;
+
+bool fail(QString* error, const QString& reason) {
+    if (error)
+        *error = reason;
+    return false;
+}
+
+}  // namespace
+
+bool TImportJournal::Lesen(std::optional<TEintrag>& eintrag, QString* error) const {
+    eintrag.reset();
+    QFile file(fFileName);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, fFileName + QStringLiteral(": ") + file.errorString());
+    const QByteArray bytes = file.read(kMaxJournalBytes);
+    const QString kaputt = fFileName + QStringLiteral(": unlesbar");
+    TEintrag gelesen;
+    bool artGelesen = false;
+    for (const QString& line : QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype gleich = line.indexOf(u'=');
+        if (gleich < 0)
+            return fail(error, kaputt);
+        const QString key = line.left(gleich);
+        const QString value = line.mid(gleich + 1);
+        bool ok = true;
+        if (key == QLatin1String("Art")) {
+            artGelesen = false;
+            for (int i = 0; i < 3; ++i)
+                if (value == QLatin1String(kArten[i])) {
+                    gelesen.Art = static_cast<TArt>(i);
+                    artGelesen = true;
+                }
+        } else if (key == QLatin1String("Datei")) {
+            gelesen.Datei = value;
+        } else if (key == QLatin1String("Stammart")) {
+            const int art = value.toInt(&ok);
+            ok = ok && art >= sa_None && art <= sa_Modell;
+            gelesen.Stammart = ok ? static_cast<TStammArt>(art) : sa_None;
+        } else if (key == QLatin1String("Versuche")) {
+            gelesen.Versuche = value.toInt(&ok);
+            ok = ok && gelesen.Versuche > 0;
+        }
+        if (!ok)
+            return fail(error, kaputt);
+    }
+    // Only a plain name counts: the journal never leads out of the backup folder.
+    const QString datei = gelesen.Datei;
+    if (!artGelesen || datei.isEmpty() || datei.contains(u'/') || datei.contains(u'\\') ||
+        datei == QLatin1String(".") || datei == QLatin1String(".."))
+        return fail(error, kaputt);
+    eintrag = gelesen;
+    return true;
+}
+
+bool TImportJournal::Schreiben(const TEintrag& eintrag, QString* error) {
+    const QByteArray text = QStringLiteral("Art=%1\nDatei=%2\nStammart=%3\nVersuche=%4\n")
+                                .arg(QLatin1String(kArten[int(eintrag.Art)]), eintrag.Datei)
+                                .arg(int(eintrag.Stammart))
+                                .arg(eintrag.Versuche)
+                                .toUtf8();
+    QString reason;
+    if (!SaveWholeFile(fFileName, text, &reason))
+        return fail(error, fFileName + QStringLiteral(": ") + reason);
+    return true;
+}
+
+bool TImportJournal::Loeschen(QString* error) {
+    QFile file(fFileName);
+    if (!QFileInfo(fFileName).isSymLink() && !file.exists())
+        return true;
+    if (!file.remove())
+        return fail(error, fFileName + QStringLiteral(": ") + file.errorString());
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The file the import is working on, written down before the file is moved
+// into the backup folder and removed once its lines are stored. An import
+// cut short (killed, crashed, a full disk) leaves it behind, and the next
+// import reads that file again from its backup copy; the duplicate check
+// keeps its lines single. The backup copy stays where the download pass
+// looks for it, so the server's copy is never fetched again.
+
+#include <QString>
+#include <optional>
+
+#include "VantreloConst.h"
+
+class TImportJournal {
+public:
+    enum class TArt { Austausch, Stammdaten, Archiv };
+
+    struct TEintrag {
+        TArt Art = TArt::Austausch;
+        // The name of the backup copy in the backup folder (no folder part).
+        QString Datei;
+        // A master-data file's kind, taken from its name before the move.
+        TStammArt Stammart = sa_None;
+        // How many imports have begun on it.
+        int Versuche = 1;
+    };
+
+    explicit TImportJournal(const QString& fileName) : fFileName(fileName) {}
+    QString FileName() const { return fFileName; }
+
+    // The entry left behind; none when there is no journal. False, with the
+    // reason in *error, when a journal is there but cannot be read or makes
+    // no sense (it is then of no use and may be removed).
+    bool Lesen(std::optional<TEintrag>& eintrag, QString* error) const;
+    // Replaces the journal as a whole: a crash leaves the old one or the new one.
+    bool Schreiben(const TEintrag& eintrag, QString* error);
+    // True also when there was none.
+    bool Loeschen(QString* error);
+
+private:
+    QString fFileName;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// How much an imported file may hold. Files reach every installation of a
+// club from any member, so a broken or hostile one must never make an
+// installation crash, run for minutes or keep a monster row for good. The
+// limits sit far above what a real logbook, master-data file or archive
+// needs.
+
+#include <QtGlobal>
+
+namespace ImportLimits {
+
+// A VTD of a busy club's whole year with a signature on every line stays
+// far below this; a VTS holds no signatures at all.
+constexpr qint64 kMaxVtdBytes = 256LL * 1024 * 1024;
+constexpr qint64 kMaxVtsBytes = 32LL * 1024 * 1024;
+
+// The longest text a name, a designation, a note or a code field needs.
+constexpr qsizetype kMaxTextChars = 4000;
+// A signature image, and its Base64 text with the line breaks it travels with.
+constexpr qsizetype kMaxSignatureBytes = 1024 * 1024;
+constexpr qsizetype kMaxSignatureChars = kMaxSignatureBytes / 3 * 4 * 78 / 76 + 1024;
+
+// A logbook line needs three levels (root, line, field); anything much
+// deeper is no exchange file, and deep enough nesting exhausts the stack
+// of whoever walks it.
+constexpr int kMaxXmlDepth = 16;
+// What the entity references of one VTD may expand to in all; the files
+// the program writes declare no entities at all.
+constexpr qsizetype kMaxEntityExpansion = 64 * 1024;
+
+// The members of an archive: the size of one, what all of them unpack to,
+// and how far one may be compressed (deflate of real files stays below
+// 20:1; only a bomb reaches 1000:1).
+constexpr qint64 kMaxZipMemberBytes = 256LL * 1024 * 1024;
+constexpr qint64 kMaxZipTotalBytes = 512LL * 1024 * 1024;
+constexpr qint64 kMaxZipRatio = 1000;
+
+}  // namespace ImportLimits

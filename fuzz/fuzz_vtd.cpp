@@ -1,0 +1,31 @@
+// The VTD reader: any bytes give lines or a reason, never a crash, and
+// every line handed over keeps within the limits.
+
+#include "FuzzSupport.h"
+#include "ImportLimits.h"
+#include "VtdFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString file = FuzzFile(QStringLiteral("f.vtd"), data, size);
+    QStringList protocol;
+    QString error;
+    const bool read = ReadVtdEntries(
+        file, protocol,
+        [](TVantreloEintragPtr e) {
+            using namespace ImportLimits;
+            if (!e || e->Start <= 0)
+                FuzzFinding("a line without a start was handed over");
+            for (const QString* text : {&e->Pilot, &e->Kanal, &e->Aufstiegsort})
+                if (text->size() > kMaxTextChars)
+                    FuzzFinding("a text past its limit was handed over");
+            if (e->Notizen.size() > 2 * kMaxTextChars)  // a CR joins every line break
+                FuzzFinding("notes past their limit were handed over");
+            if (e->Unterschrift && e->Unterschrift->size() > kMaxSignatureBytes)
+                FuzzFinding("a signature past its limit was handed over");
+            return true;
+        },
+        &error);
+    if (!read && error.isEmpty())
+        FuzzFinding("a file not read without a reason");
+    return 0;
+}

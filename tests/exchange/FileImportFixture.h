@@ -1,0 +1,117 @@
+#pragma once
+// The file import's fixture: a fresh installation with the real readers,
+// VTD files as other installations write them, raw ZIP archives, and a run
+// of the import that keeps every report.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <vector>
+
+#include "ImportRec.h"
+#include "ImportServices.h"
+#include "InstallImportServices.h"
+#include "SqliteDb.h"
+#include "TestSupport.h"
+#include "VantreloObjects.h"
+
+inline const QString kCrLf = QStringLiteral("\r\n");
+
+inline TDateTime At(int day, int h, int m = 0) {
+    return EncodeDateTime(QDate(2026, 5, day), QTime(h, m));
+}
+
+inline QString Text(TDateTime t) {
+    return t == 0 ? QString() : FormatDateTime(t);
+}
+
+// One logbook line as another installation writes it.
+struct Zeile {
+    QString pilot;
+    TDateTime start;
+    TDateTime ende;
+    QString notizen;
+};
+
+inline QByteArray Vtd(const std::vector<Zeile>& zeilen) {
+    QString body;
+    for (const Zeile& z : zeilen)
+        body += QStringLiteral(
+                    "<Eintrag><PilotenName>%1</PilotenName><Start>%2</Start><Ende>%3</Ende>"
+                    "<Modellbezeichnung>Rex</Modellbezeichnung><Kanal>5</Kanal>"
+                    "<Notizen><![CDATA[%4]]></Notizen></Eintrag>\n")
+                    .arg(z.pilot, Text(z.start), Text(z.ende), z.notizen);
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Vantrelo>\n") + body +
+            QStringLiteral("</Vantrelo>\n"))
+        .toUtf8();
+}
+
+// A ZIP archive with raw entry names; mode set marks a Unix file mode.
+struct ZipEntry {
+    QByteArray name;
+    QByteArray data;
+    quint32 unixMode = 0;
+};
+
+inline void WriteZip(const QString& file, const std::vector<ZipEntry>& entries) {
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(z, nullptr);
+    for (const ZipEntry& e : entries) {
+        zip_source_t* src = zip_source_buffer(z, e.data.constData(), zip_uint64_t(e.data.size()), 0);
+        const zip_int64_t index = zip_file_add(z, e.name.constData(), src, ZIP_FL_ENC_RAW);
+        ASSERT_GE(index, 0) << e.name.constData();
+        if (e.unixMode)
+            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, e.unixMode << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+class FileImportTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        InstallImportServices();
+        v = std::make_unique<TVantrelo>();
+        ASSERT_TRUE(v->HasDBConnection());
+    }
+    void TearDown() override {
+        v.reset();
+        TempDirTest::TearDown();
+    }
+
+    QString import(const QString& name) const { return QDir(v->ImportPath()).filePath(name); }
+    QString backup(const QString& name) const { return QDir(v->BackupPath()).filePath(name); }
+
+    // Runs an import and keeps every report.
+    TImportRec run(const QString& avtdFile = QString()) {
+        reports.clear();
+        v->DoImport([this](const TImportRec& r) { reports.push_back(r); }, avtdFile);
+        return reports.empty() ? TImportRec() : reports.back();
+    }
+
+    void storeLocal(const QString& pilot, TDateTime start, TDateTime ende) {
+        TVantreloEintrag e;
+        e.Pilot = pilot;
+        e.Start = start;
+        e.Ende = ende;
+        e.setModellbezeichnung(QStringLiteral("Rex"));
+        e.Kanal = QStringLiteral("5");
+        ASSERT_TRUE(v->SaveEintrag(e, false));
+    }
+
+    int rows(const QString& where = QStringLiteral("1")) {
+        TSqlQuery q(v->DatabaseManager().Connection(),
+                    QStringLiteral("select count(*) from tbVantrelo where ") + where);
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    static QString lastLine(const QString& protokoll) { return protokoll.split(kCrLf).last(); }
+
+    std::unique_ptr<TVantrelo> v;
+    std::vector<TImportRec> reports;
+};

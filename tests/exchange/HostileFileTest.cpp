@@ -1,0 +1,200 @@
+// Files from a broken or hostile member of the club: the readers neither
+// crash nor work without bound, leave out what is too long, and say why.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include "ImportLimits.h"
+#include "TestSupport.h"
+#include "VtdFile.h"
+#include "ZipArchive.h"
+#include "ZipExtract.h"
+
+namespace {
+
+using namespace ImportLimits;
+
+QByteArray line(const QByteArray& felder) {
+    return "<Eintrag><PilotenName>Eva</PilotenName><Start>01.05.2026 10:00:00</Start>" + felder + "</Eintrag>\n";
+}
+
+QByteArray vtd(const QByteArray& lines, const QByteArray& dtd = {}) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + dtd + "<Vantrelo>\n" + lines + "</Vantrelo>\n";
+}
+
+class HostileFileTest : public TempDirTest {
+protected:
+    struct Gelesen {
+        bool ok = false;
+        QString fehler;
+        QStringList protokoll;
+        std::vector<TVantreloEintragPtr> eintraege;
+    };
+
+    Gelesen lies(const QByteArray& inhalt) {
+        const QString datei = path(QStringLiteral("f.vtd"));
+        writeFile(datei, inhalt);
+        Gelesen g;
+        g.ok = ReadVtdEntries(
+            datei, g.protokoll,
+            [&g](TVantreloEintragPtr e) {
+                g.eintraege.push_back(std::move(e));
+                return true;
+            },
+            &g.fehler);
+        return g;
+    }
+
+    static QByteArray random(qsizetype size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char& c : bytes) c = char(QRandomGenerator::global()->generate());
+        return bytes;
+    }
+};
+
+}  // namespace
+
+// A recursive reader overflows its stack on a few hundred thousand levels;
+// this one counts the depth and calls the file not readable. Nesting within
+// the limit still gives the text of the inner elements.
+TEST_F(HostileFileTest, DeepNestingIsRefusedWithoutRecursion) {
+    const int tief = 350000;
+    const Gelesen g = lies(
+        vtd(line("<Notizen>a<b>b<i>c</i></b></Notizen>") + line("<Notizen>" + QByteArray("<a>").repeated(tief) + "x" +
+                                                                QByteArray("</a>").repeated(tief) + "</Notizen>")));
+    EXPECT_FALSE(g.ok);
+    EXPECT_TRUE(g.fehler.startsWith(QStringLiteral("f.vtd ist keine lesbare Vantrelodatei (Zeile 4, Spalte ")))
+        << g.fehler.toStdString();
+    EXPECT_TRUE(g.fehler.endsWith(QStringLiteral("Verschachtelung tiefer als 16 Ebenen"))) << g.fehler.toStdString();
+    ASSERT_EQ(g.eintraege.size(), 1u);
+    EXPECT_EQ(g.eintraege[0]->Notizen, QStringLiteral("abc"));
+}
+
+// The parser expands all references of a text at once, so a small file
+// could make a note of a hundred megabytes: what all references may expand
+// to is capped before the text is read. A few small entities do no harm.
+TEST_F(HostileFileTest, EntityExpansionIsCappedInAll) {
+    const QByteArray viertausend = QByteArray(4000, 'A');
+    const struct {
+        const char* was;
+        QByteArray inhalt;
+        bool gelesen;
+    } faelle[] = {
+        {"79 KB expanding to 100 MB",
+         vtd(line("<Notizen>" + QByteArray("&a;").repeated(25000) + "</Notizen>"),
+             "<!DOCTYPE Vantrelo [<!ENTITY a \"" + viertausend + "\">]>\n"),
+         false},
+        {"nested entities",
+         vtd(line("<Notizen>" + QByteArray("&b;").repeated(7) + "</Notizen>"),
+             "<!DOCTYPE Vantrelo [<!ENTITY a \"" + QByteArray(1000, 'A') + "\"><!ENTITY b \"" +
+                 QByteArray("&a;").repeated(10) + "\">]>\n"),
+         false},
+        {"a small entity",
+         vtd(line("<Aufstiegsort>&n; &n;</Aufstiegsort>"), "<!DOCTYPE Vantrelo [<!ENTITY n \"Nord\">]>\n"), true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const Gelesen g = lies(f.inhalt);
+        EXPECT_EQ(g.ok, f.gelesen) << g.fehler.toStdString();
+        if (f.gelesen) {
+            ASSERT_EQ(g.eintraege.size(), 1u);
+            EXPECT_EQ(g.eintraege[0]->Aufstiegsort, QStringLiteral("Nord Nord"));
+        } else {
+            EXPECT_TRUE(g.fehler.endsWith(QStringLiteral("Entitäten erweitern sich auf mehr als 65536 Zeichen")))
+                << g.fehler.toStdString();
+            EXPECT_TRUE(g.eintraege.empty());
+        }
+    }
+}
+
+// A field longer than any real name, note or signature leaves its line
+// out with a protocol line naming the file, the line and the field; the
+// lines around it come in, and a field right at the limit too.
+TEST_F(HostileFileTest, OverlongFieldsLeaveTheirLineOut) {
+    const QByteArray megabyte = QByteArray(kMaxSignatureBytes, 'p').toBase64();
+    const QByteArray ueberMegabyte = QByteArray(kMaxSignatureBytes + 1, 'p').toBase64();
+    const Gelesen g = lies(vtd(line("<Notizen>" + QByteArray(kMaxTextChars + 1, 'n') + "</Notizen>") +
+                               line("<Notizen>" + QByteArray(kMaxTextChars, 'n') + "</Notizen>") +
+                               line("<Kanal>" + QByteArray(100000, 'k') + "</Kanal>") +
+                               line("<Unterschrift>" + ueberMegabyte + "</Unterschrift>") +
+                               line("<Unterschrift>" + megabyte + "</Unterschrift>") +
+                               line("<Unterschrift>" + megabyte + megabyte + "</Unterschrift>") + line({})));
+    EXPECT_TRUE(g.ok) << g.fehler.toStdString();
+    ASSERT_EQ(g.eintraege.size(), 3u);
+    EXPECT_EQ(g.eintraege[0]->Notizen.size(), kMaxTextChars);
+    EXPECT_EQ(g.eintraege[1]->Unterschrift->size(), kMaxSignatureBytes);
+    EXPECT_EQ(
+        g.protokoll,
+        QStringList({QStringLiteral("f.vtd: Eintrag 1 (Zeile 3) übersprungen: Notizen ist länger als 4000 Zeichen"),
+                     QStringLiteral("f.vtd: Eintrag 3 (Zeile 5) übersprungen: Kanal ist länger als 4000 Zeichen"),
+                     QStringLiteral("f.vtd: Eintrag 4 (Zeile 6) übersprungen: Unterschrift größer als 1048576 Bytes"),
+                     QStringLiteral("f.vtd: Eintrag 6 (Zeile 8) übersprungen: Unterschrift ist länger als %1 Zeichen")
+                         .arg(kMaxSignatureChars)}));
+}
+
+TEST_F(HostileFileTest, OversizedVtdIsRefusedUnread) {
+    const QString datei = path(QStringLiteral("gross.vtd"));
+    writeFile(datei, vtd(line({})));
+    ASSERT_TRUE(QFile::resize(datei, kMaxVtdBytes + 1));  // sparse: costs no disk
+    QStringList protokoll;
+    QString fehler;
+    int genommen = 0;
+    EXPECT_FALSE(ReadVtdEntries(
+        datei, protokoll, [&](TVantreloEintragPtr) { return ++genommen > 0; }, &fehler));
+    EXPECT_EQ(fehler, QStringLiteral("gross.vtd ist keine lesbare Vantrelodatei: Datei größer als 256 MB"));
+    EXPECT_EQ(genommen, 0);
+}
+
+// Unpacking stops at the first member past a limit, counted on the bytes
+// actually unpacked; the reason names the member.
+TEST_F(HostileFileTest, ArchivesThatUnpackTooFarAreStopped) {
+    writeFile(path(QStringLiteral("src/nullen.vtd")), QByteArray(8 * 1024 * 1024, '\0'));
+    writeFile(path(QStringLiteral("src/gross.vtd")), random(1024 * 1024 + 1));
+    writeFile(path(QStringLiteral("src/a.vtd")), random(600 * 1024));
+    writeFile(path(QStringLiteral("src/b.vtd")), random(600 * 1024));
+    const TZipGrenzen klein{1024 * 1024, 1024 * 1024, kMaxZipRatio};
+    const struct {
+        const char* was;
+        QStringList dateien;
+        TZipGrenzen grenzen;
+        const char* grund;
+    } faelle[] = {
+        {"bomb", {QStringLiteral("nullen.vtd")}, {}, "Eintrag nullen.vtd ist stärker als 1000:1 gepackt"},
+        {"one member too large", {QStringLiteral("gross.vtd")}, klein, "Eintrag gross.vtd ist größer als 1 MB"},
+        {"too much in all",
+         {QStringLiteral("a.vtd"), QStringLiteral("b.vtd")},
+         klein,
+         "Archiv entpackt sich auf mehr als 1 MB"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QString zip = path(QStringLiteral("z.zip"));
+        QStringList quellen;
+        qint64 quellGroesse = 0;
+        for (const QString& d : f.dateien) {
+            quellen << path(QStringLiteral("src/") + d);
+            quellGroesse += QFileInfo(quellen.last()).size();
+        }
+        ASSERT_TRUE(ZipFiles(zip, quellen, false));
+        const QString ziel = path(QStringLiteral("ziel"));
+        QDir(ziel).removeRecursively();
+        QStringList protokoll;
+        QString fehler;
+        EXPECT_FALSE(ExtractZip(zip, ziel, protokoll, &fehler, f.grenzen));
+        EXPECT_EQ(fehler, QStringLiteral("z.zip: ") + QString::fromUtf8(f.grund));
+        // Unpacking stopped before the end.
+        qint64 geschrieben = 0;
+        for (const QFileInfo& fi : QDir(ziel).entryInfoList(QDir::Files)) geschrieben += fi.size();
+        EXPECT_LT(geschrieben, quellGroesse);
+        QFile::remove(zip);
+    }
+    // Within the limits everything comes out.
+    QString zip = path(QStringLiteral("gut.zip"));
+    ASSERT_TRUE(ZipFiles(zip, {path(QStringLiteral("src/a.vtd"))}, false));
+    QStringList protokoll;
+    EXPECT_TRUE(ExtractZip(zip, path(QStringLiteral("gut")), protokoll));
+    EXPECT_EQ(readFile(path(QStringLiteral("gut/a.vtd"))), readFile(path(QStringLiteral("src/a.vtd"))));
+}

@@ -1,0 +1,335 @@
+// The file import against links, interruptions, failing saves and a full
+// disk: nothing is read through a link, nothing is lost, and what an import
+// could not finish the next import brings.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "FileImportFixture.h"
+#include "ImportJournal.h"
+#include "SmallFilesystem.h"
+#include "ZipArchive.h"
+
+namespace {
+
+bool emptyFolder(const QString& folder) {
+    return QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+QString integrity(TSqlDatabase& db) {
+    TSqlQuery q(db, QStringLiteral("PRAGMA integrity_check"));
+    return q.next() ? q.value(0).toString() : q.errorText();
+}
+
+}  // namespace
+
+// A link in the import folder could bring any file of the machine into
+// the logbook; it is named in the protocol and left alone.
+TEST_F(FileImportTest, LinksInTheImportFolderAreRefused) {
+    const QByteArray geheim = Vtd({{QStringLiteral("Geheim"), At(1, 9), At(1, 10), {}}});
+    writeFile(path(QStringLiteral("aussen/geheim.vtd")), geheim);
+    QString zip = path(QStringLiteral("aussen/geheim.zip"));
+    ASSERT_TRUE(ZipFiles(zip, {path(QStringLiteral("aussen/geheim.vtd"))}, false));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("aussen/geheim.vtd")), import(QStringLiteral("a.vtd"))));
+    ASSERT_TRUE(QFile::link(zip, import(QStringLiteral("b.zip"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("nirgends.vtd")), import(QStringLiteral("c.vtd"))));
+    EXPECT_FALSE(v->HasNewImportFiles());
+    writeFile(import(QStringLiteral("d.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
+
+    const TImportRec r = run();
+    EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+    for (const char* name : {"a.vtd", "b.zip", "c.vtd"}) {
+        EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\n%1 ist keine gewöhnliche Datei (Verknüpfung) und wurde "
+                                                        "nicht importiert.")
+                                             .arg(QString::fromLatin1(name))))
+            << name << r.Protokoll.toStdString();
+        EXPECT_TRUE(QFileInfo(import(QString::fromLatin1(name))).isSymLink()) << name;
+    }
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(rows(QStringLiteral("PilotenName = 'Geheim'")), 0);
+    EXPECT_EQ(readFile(path(QStringLiteral("aussen/geheim.vtd"))), geheim);
+    EXPECT_TRUE(emptyFolder(v->ZipPath()));
+}
+
+// A backup folder or "tmpZip" that is a link could carry files out of the
+// working folder or unpack anywhere: the pass ends with a protocol line,
+// before anything is moved or unpacked, and nothing throws.
+TEST_F(FileImportTest, LinkedBackupOrTmpZipEndsThePassCleanly) {
+    writeFile(path(QStringLiteral("src/a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
+    QString zip = import(QStringLiteral("x.zip"));
+    ASSERT_TRUE(ZipFiles(zip, {path(QStringLiteral("src/a.vtd"))}, false));
+    QDir().mkpath(path(QStringLiteral("woanders")));
+
+    // The folder getters make missing folders: the names are taken once.
+    const QString tmpZip = v->ZipPath();
+    const QString backupFolder = v->BackupPath();
+    ASSERT_TRUE(QDir(tmpZip).removeRecursively());
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("woanders")), tmpZip));
+    writeFile(import(QStringLiteral("b.vtd")), Vtd({{QStringLiteral("Udo"), At(1, 9), At(1, 10), {}}}));
+    TImportRec r = run();
+    EXPECT_FALSE(r.Fertig);
+    EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("Fehler beim Import: %1 ist eine Verknüpfung.").arg(tmpZip));
+    EXPECT_EQ(rows(), 1);  // the exchange file before the archive came in
+    EXPECT_TRUE(QFile::exists(zip));
+    EXPECT_TRUE(emptyFolder(path(QStringLiteral("woanders"))));
+    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+
+    ASSERT_TRUE(QFile::remove(tmpZip));
+    ASSERT_TRUE(QDir(backupFolder).removeRecursively());
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("woanders")), backupFolder));
+    writeFile(import(QStringLiteral("c.vtd")), Vtd({{QStringLiteral("Max"), At(1, 9), At(1, 10), {}}}));
+    r = run();
+    EXPECT_FALSE(r.Fertig);
+    EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("Fehler beim Import: %1 ist eine Verknüpfung.").arg(backupFolder));
+    EXPECT_TRUE(QFile::exists(import(QStringLiteral("c.vtd"))));
+    EXPECT_TRUE(QFile::exists(zip));
+    EXPECT_TRUE(emptyFolder(path(QStringLiteral("woanders"))));
+    EXPECT_EQ(rows(), 1);
+}
+
+// What a killed or crashed import leaves: the journal naming the file and
+// its backup copy. The next import reads that copy again, once; a file
+// that has cut imports short twice stays unread.
+TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
+    using A = TImportJournal::TArt;
+    const QByteArray drei = Vtd({{QStringLiteral("A"), At(1, 9), At(1, 10), {}},
+                                 {QStringLiteral("B"), At(1, 9), At(1, 10), {}},
+                                 {QStringLiteral("C"), At(1, 9), At(1, 10), {}}});
+    writeFile(path(QStringLiteral("src/m1.vtd")), Vtd({{QStringLiteral("M1"), At(2, 9), At(2, 10), {}}}));
+    writeFile(path(QStringLiteral("src/m2.vtd")), Vtd({{QStringLiteral("M2"), At(2, 9), At(2, 10), {}}}));
+    QString archiv = path(QStringLiteral("src/x.zip"));
+    ASSERT_TRUE(ZipFiles(archiv, {path(QStringLiteral("src/m1.vtd")), path(QStringLiteral("src/m2.vtd"))}, false));
+    const struct {
+        const char* was;
+        TImportJournal::TEintrag journal;
+        QByteArray kopie;   // the backup copy the journal names
+        QByteArray wartet;  // the same file still waiting in the import folder
+        const char* zeile;
+        const char* ohne;  // a line the protocol must not hold
+        int zeilen;
+        int piloten;
+    } faelle[] = {
+        {"exchange file",
+         {A::Austausch, QStringLiteral("a.vtd"), sa_None, 1},
+         drei,
+         {},
+         "\r\nUnterbrochenen Import fortsetzen: a.vtd",
+         "",
+         3,
+         0},
+        {"cut short twice",
+         {A::Austausch, QStringLiteral("a.vtd"), sa_None, 2},
+         drei,
+         {},
+         "\r\na.vtd hat den Import zweimal unterbrochen und bleibt ungelesen im Sicherungsordner.",
+         "fortsetzen",
+         0,
+         0},
+        {"archive",
+         {A::Archiv, QStringLiteral("x.zip"), sa_None, 1},
+         readFile(archiv),
+         {},
+         "\r\nUnterbrochenen Import fortsetzen: x.zip",
+         "",
+         2,
+         0},
+        {"master data",
+         {A::Stammdaten, QStringLiteral("Vantrelo_Piloten.vts._"), sa_Pilot, 1},
+         "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n",
+         {},
+         "\r\nUnterbrochenen Import fortsetzen: Vantrelo_Piloten.vts._",
+         "",
+         0,
+         1},
+        {"cut short before the move",
+         {A::Austausch, QStringLiteral("a.vtd"), sa_None, 1},
+         {},
+         drei,
+         "",
+         "fortsetzen",
+         3,
+         0},
+    };
+    int fall = 0;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        // A fresh installation for each case.
+        const QString ordner = path(QStringLiteral("fall%1").arg(++fall));
+        QDir().mkpath(ordner);
+        v = std::make_unique<TVantrelo>(ordner);
+        if (!f.kopie.isNull())
+            writeFile(backup(f.journal.Datei), f.kopie);
+        if (!f.wartet.isNull())
+            writeFile(import(f.journal.Datei), f.wartet);
+        writeFile(v->ZipPath() + QStringLiteral("/alt.vtd"), Vtd({{QStringLiteral("Alt"), At(1, 5), At(1, 6), {}}}));
+        TImportJournal journal(v->ImportJournalFileName());
+        ASSERT_TRUE(journal.Schreiben(f.journal, nullptr));
+
+        const TImportRec r = run();
+        EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+        EXPECT_TRUE(r.Protokoll.contains(QString::fromUtf8(f.zeile))) << r.Protokoll.toStdString();
+        if (*f.ohne) {
+            EXPECT_FALSE(r.Protokoll.contains(QString::fromUtf8(f.ohne))) << r.Protokoll.toStdString();
+        }
+        EXPECT_EQ(rows(), f.zeilen);
+        EXPECT_EQ(v->ListPiloten().Count(), f.piloten);
+        EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+        EXPECT_TRUE(QFile::exists(backup(f.journal.Datei)));
+        // The archive's leftovers are never read and go with it.
+        if (f.journal.Art == A::Archiv) {
+            EXPECT_TRUE(emptyFolder(v->ZipPath()));
+        }
+    }
+}
+
+// A journal that makes no sense (here: one leading out of the backup
+// folder) is reported and removed; nothing is read through it.
+TEST_F(FileImportTest, NonsenseJournalIsReportedAndRemoved) {
+    writeFile(path(QStringLiteral("geheim.vtd")), Vtd({{QStringLiteral("Geheim"), At(1, 9), At(1, 10), {}}}));
+    writeFile(v->ImportJournalFileName(), "Art=vtd\nDatei=../../geheim.vtd\nVersuche=1\n");
+    const TImportRec r = run();
+    EXPECT_TRUE(r.Fertig);
+    EXPECT_TRUE(r.Protokoll.contains(v->ImportJournalFileName() + QStringLiteral(": unlesbar")))
+        << r.Protokoll.toStdString();
+    EXPECT_EQ(rows(), 0);
+    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+}
+
+// A line or master object that cannot be written is no duplicate and no
+// import: the import ends with the reason, nothing of it is counted, and
+// the journal keeps the file for the next import.
+TEST_F(FileImportTest, FailedSavesAreNotCountedAndTheFileComesAgain) {
+    TSqlDatabase& db = v->DatabaseManager().Connection();
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON tbSteuerer WHEN NEW.Name = 'Kaputt' "
+                               "BEGIN SELECT RAISE(ABORT, 'Pilot abgelehnt'); END")));
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("CREATE TRIGGER auch BEFORE INSERT ON tbVantrelo WHEN NEW.PilotenName = "
+                               "'Kaputt' BEGIN SELECT RAISE(ABORT, 'Zeile abgelehnt'); END")));
+    writeFile(import(QStringLiteral("Vantrelo_Piloten.vts")),
+              "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n\"Kaputt\";\"X\";0;\r\n\"C\";\"D\";0;\r\n");
+    TImportRec r = run();
+    EXPECT_FALSE(r.Fertig);
+    EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("Fehler beim Import: Vantrelo_Piloten.vts: Pilot abgelehnt"));
+    EXPECT_EQ(r.AnzahlPiloten, 0);
+    EXPECT_EQ(v->ListPiloten().Count(), 0);  // what was stored before is taken back
+    TSqlQuery q(db, QStringLiteral("select count(*) from tbSteuerer"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP TRIGGER nein")));
+    r = run();
+    EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+    EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("3 Piloten wurden importiert!"));
+    EXPECT_EQ(v->ListPiloten().Count(), 3);
+
+    writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("A"), At(1, 9), At(1, 10), {}},
+                                                    {QStringLiteral("Kaputt"), At(1, 9), At(1, 10), {}},
+                                                    {QStringLiteral("C"), At(1, 9), At(1, 10), {}}}));
+    r = run();
+    EXPECT_FALSE(r.Fertig);
+    EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("Fehler beim Import: a.vtd: Zeile abgelehnt"));
+    EXPECT_EQ(r.AnzahlDuplikate, 0);
+    EXPECT_EQ(rows(), 1);
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP TRIGGER auch")));
+    r = run();
+    EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+    EXPECT_EQ(r.AnzahlDuplikate, 1);
+    EXPECT_EQ(rows(), 3);
+}
+
+// An object that comes twice in one file (case and blanks aside) is stored
+// once: the index learns every object stored.
+TEST_F(FileImportTest, RepeatedMasterObjectsOfOneFileAreStoredOnce) {
+    writeFile(import(QStringLiteral("Vantrelo_Piloten.vts")),
+              "Name;VorName;hatSchulungsnachweis;\r\n\"Müller\";\"Eva\";1;\r\n\"Udo\";\"X\";0;\r\n"
+              "\" MÜLLER\";\"eva \";1;\r\n");
+    const TImportRec r = run();
+    EXPECT_EQ(r.AnzahlPiloten, 2);
+    ASSERT_EQ(v->ListPiloten().Count(), 2);
+    // The last of the file is stored first.
+    EXPECT_EQ(v->ListPiloten()[0]->Name, QStringLiteral(" MÜLLER"));
+}
+
+// Skipped lines and odd headers reach the import's protocol, named by file.
+TEST_F(FileImportTest, ReaderLinesReachTheImportProtocol) {
+    writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}},
+                                                    {QStringLiteral("Ohne Start"), 0, At(1, 10), {}}}));
+    writeFile(import(QStringLiteral("Vantrelo_Orte.vts")), "Name;X;\r\n\"Wiese\";\"Weg 1\";\"12345\";\"Dorf\";\r\n");
+    const TImportRec r = run();
+    EXPECT_TRUE(r.Fertig);
+    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\na.vtd: Eintrag ohne lesbaren Beginn übersprungen: 2")))
+        << r.Protokoll.toStdString();
+    EXPECT_TRUE(r.Protokoll.contains(
+        QStringLiteral("\r\nVantrelo_Orte.vts: Kopfzeile nennt andere Spalten als: Bezeichnung, Strasse, Plz, Ort")))
+        << r.Protokoll.toStdString();
+    EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("1 Ort wurde importiert!"));
+    ASSERT_EQ(v->ListOrte().Count(), 1);
+    EXPECT_EQ(v->ListOrte()[0]->Ort, QStringLiteral("Dorf"));
+    EXPECT_EQ(rows(), 1);
+}
+
+// On a full disk the import ends with the reason and keeps every file: the
+// journal that cannot be written keeps the file waiting, a transaction that
+// cannot be written leaves the file to the journal; once there is room the
+// next import brings every line, once.
+TEST(ImportFullDiskTest, FullDiskEndsTheImportAndLosesNothing) {
+    TSmallFilesystem fs;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 4 * 1024 * 1024);
+    InstallImportServices();
+    auto v = std::make_unique<TVantrelo>(fs.Path());
+    ASSERT_TRUE(v->HasDBConnection());
+    std::vector<Zeile> zeilen;
+    for (int i = 0; i < 2000; ++i)
+        zeilen.push_back({QStringLiteral("Pilot %1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19),
+                          QStringLiteral("Notiz %1").arg(i)});
+    const QByteArray datei = Vtd(zeilen);
+    const QString waiting = QDir(v->ImportPath()).filePath(QStringLiteral("a.vtd"));
+    writeFile(waiting, datei);
+    TSqlDatabase& db = v->DatabaseManager().Connection();
+    const auto count = [&db] {
+        TSqlQuery q(db, QStringLiteral("select count(*), count(distinct PilotenName) from tbVantrelo"));
+        return q.next() ? std::make_pair(q.value(0).toInt(), q.value(1).toInt()) : std::make_pair(-1, -1);
+    };
+    const auto run = [&v] {
+        TImportRec last;
+        v->DoImport([&last](const TImportRec& r) { last = r; }, QString());
+        return last;
+    };
+    const auto lastLine = [](const QString& protokoll) { return protokoll.split(kCrLf).last(); };
+
+    fs.FillUp();
+    TImportRec r = run();
+    EXPECT_FALSE(r.Fertig);
+    EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: ") + v->ImportJournalFileName()))
+        << r.Protokoll.toStdString();
+    EXPECT_EQ(readFile(waiting), datei);
+    EXPECT_EQ(count(), std::make_pair(0, 0));
+    EXPECT_EQ(integrity(db), QStringLiteral("ok"));
+
+    // Room for the journal, none for the lines.
+    ASSERT_TRUE(QFile::remove(fs.FilePath(QStringLiteral("filler"))));
+    writeFile(fs.FilePath(QStringLiteral("reserve")), QByteArray(16 * 1024, 'r'));
+    fs.FillUp();
+    ASSERT_TRUE(QFile::remove(fs.FilePath(QStringLiteral("reserve"))));
+    r = run();
+    EXPECT_FALSE(r.Fertig);
+    EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: a.vtd: ")))
+        << r.Protokoll.toStdString();
+    EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_EQ(readFile(QDir(v->BackupPath()).filePath(QStringLiteral("a.vtd"))), datei);
+    EXPECT_EQ(integrity(db), QStringLiteral("ok"));
+    const int schon = count().first;
+
+    ASSERT_TRUE(QFile::remove(fs.FilePath(QStringLiteral("filler"))));
+    r = run();
+    EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("Unterbrochenen Import fortsetzen: a.vtd")));
+    EXPECT_EQ(r.AnzahlDuplikate, schon);
+    EXPECT_EQ(count(), std::make_pair(2000, 2000));
+    EXPECT_EQ(integrity(db), QStringLiteral("ok"));
+    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    v.reset();
+}

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kZeilenProTag = 1000;
-const QDate kErsterTag(2026, 6, 1);
+constexpr int kLinesPerDay = 1000;
+const QDate kFirstDay(2026, 6, 1);
 
 enum class TFormat { Csv, Vtd, Pdf };
 
@@ -32,7 +32,7 @@ struct TExportFixture {
         if (!vantrelo->HasDBConnection())
             BenchFail(QStringLiteral("no logbook"));
         BulkInsert(vantrelo->DatabaseManager().Connection(),
-                   MakeRows(10 * kZeilenProTag, kErsterTag, kZeilenProTag, QStringLiteral("Pilot"), false));
+                   MakeRows(10 * kLinesPerDay, kFirstDay, kLinesPerDay, QStringLiteral("Pilot"), false));
     }
 };
 
@@ -43,17 +43,17 @@ TExportFixture& ExportFixture() {
 }
 
 // The per-line time of the 1,000-line PDF, to compare the 10,000-line one with.
-double gPdfSekundenProZeile1000 = 0;
+double gPdfSecondsPerLineAt1000 = 0;
 
 void BM_Export(benchmark::State& state, TFormat format) {
     TExportFixture& f = ExportFixture();
     TVantrelo& v = *f.vantrelo;
-    const int zeilen = int(state.range(0));
+    const int lines = int(state.range(0));
 
     TExportEinstRec einst;
     einst.Init();
-    einst.vonDatum = EncodeDateTime(kErsterTag);
-    einst.bisDatum = EncodeDateTime(kErsterTag.addDays(zeilen / kZeilenProTag - 1));
+    einst.vonDatum = EncodeDateTime(kFirstDay);
+    einst.bisDatum = EncodeDateTime(kFirstDay.addDays(lines / kLinesPerDay - 1));
     einst.ExCSV = format == TFormat::Csv;
     einst.ExXML = format == TFormat::Vtd;
     einst.ExPDF = format == TFormat::Pdf;
@@ -76,14 +76,14 @@ void BM_Export(benchmark::State& state, TFormat format) {
         state.counters["file_MB"] = QFile(result.CreatedFiles.first()).size() / 1048576.0;
         QFile::remove(result.CreatedFiles.first());
     }
-    const double sekundenProZeile = seconds / (double(iterations) * zeilen);
-    state.counters["lines/s"] = 1.0 / sekundenProZeile;
+    const double secondsPerLine = seconds / (double(iterations) * lines);
+    state.counters["lines/s"] = 1.0 / secondsPerLine;
     state.counters["peak_MB"] = PeakMemoryMB();
     state.counters["start_MB"] = startMB;
-    if (format == TFormat::Pdf && zeilen == 1000)
-        gPdfSekundenProZeile1000 = sekundenProZeile;
-    if (format == TFormat::Pdf && zeilen > 1000 && gPdfSekundenProZeile1000 > 0)
-        state.counters["per_line_vs_1000"] = sekundenProZeile / gPdfSekundenProZeile1000;
+    if (format == TFormat::Pdf && lines == 1000)
+        gPdfSecondsPerLineAt1000 = secondsPerLine;
+    if (format == TFormat::Pdf && lines > 1000 && gPdfSecondsPerLineAt1000 > 0)
+        state.counters["per_line_vs_1000"] = secondsPerLine / gPdfSecondsPerLineAt1000;
     if (!peakReset)
         state.SetLabel("peak covers the whole run (VmHWM could not be reset)");
 }

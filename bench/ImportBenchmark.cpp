@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kBestand = 100000;
-constexpr int kImportZeilen = 10000;
+constexpr int kImportLines = 10000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -51,7 +51,7 @@ struct TImportFixture {
         BulkInsert(db, MakeRows(kBestand, QDate(2025, 3, 1), 500, QStringLiteral("Vereinspilot"), false));
         lastBestandId = MaxRowId(db);
 
-        importRows = MakeRows(kImportZeilen, QDate(2026, 5, 1), 1000, QStringLiteral("Gastpilot"), true);
+        importRows = MakeRows(kImportLines, QDate(2026, 5, 1), 1000, QStringLiteral("Gastpilot"), true);
         vtdVorlage = WriteVtd(QStringLiteral("Vorlage"), true);
         vtdOhneUnterschrift = WriteVtd(QStringLiteral("OhneUnterschrift"), false);
     }
@@ -62,7 +62,7 @@ struct TImportFixture {
         QDir().mkpath(quellOrdner);
         TVantrelo quelle(quellOrdner);
         BulkInsert(quelle.DatabaseManager().Connection(),
-                   MakeRows(kImportZeilen, QDate(2026, 5, 1), 1000, QStringLiteral("Gastpilot"), false, signed_));
+                   MakeRows(kImportLines, QDate(2026, 5, 1), 1000, QStringLiteral("Gastpilot"), false, signed_));
         TFieldManager cursor(quelle.DatabaseManager().Connection(), QStringLiteral("tbVantrelo"));
         const QString vtd = QDir(folder.path()).filePath(name + QStringLiteral(".vtd"));
         if (!ExportAsXML(cursor, vtd, false))
@@ -91,7 +91,7 @@ void BM_ImportVtdAgainstBulkInsert(benchmark::State& state) {
         Clock::time_point start = Clock::now();
         BulkInsert(db, f.importRows);
         bulkSeconds += SecondsSince(start);
-        if (RowCount(db) != kBestand + kImportZeilen)
+        if (RowCount(db) != kBestand + kImportLines)
             BenchFail(QStringLiteral("bulk insert stored a wrong number of rows"));
         DeleteRowsAbove(db, f.lastBestandId);
 
@@ -114,16 +114,16 @@ void BM_ImportVtdAgainstBulkInsert(benchmark::State& state) {
         importSeconds += seconds;
         state.SetIterationTime(seconds);
 
-        if (!outcome.Fertig || outcome.AnzahlEintraege != kImportZeilen || outcome.AnzahlDuplikate != 0 ||
-            RowCount(db) != kBestand + kImportZeilen)
+        if (!outcome.Fertig || outcome.AnzahlEintraege != kImportLines || outcome.AnzahlDuplikate != 0 ||
+            RowCount(db) != kBestand + kImportLines)
             BenchFail(QStringLiteral("import did not store every line:\n") + outcome.Protokoll);
         DeleteRowsAbove(db, f.lastBestandId);
         QDir(v.BackupPath()).removeRecursively();
         ++iterations;
     }
 
-    const double importRate = kImportZeilen * iterations / importSeconds;
-    const double bulkRate = kImportZeilen * iterations / bulkSeconds;
+    const double importRate = kImportLines * iterations / importSeconds;
+    const double bulkRate = kImportLines * iterations / bulkSeconds;
     state.counters["import_rows/s"] = importRate;
     state.counters["bulk_rows/s"] = bulkRate;
     state.counters["import/bulk"] = importRate / bulkRate;
@@ -140,10 +140,10 @@ void BM_ReadVtd(benchmark::State& state, bool signed_) {
     for (auto _ : state) {
         QStringList protocol;
         const TListOfEintraege eintraege = ReadVtdFile(vtd, protocol);
-        if (eintraege.Count() != kImportZeilen)
+        if (eintraege.Count() != kImportLines)
             BenchFail(QStringLiteral("VTD read wrongly: ") + protocol.join(QLatin1Char('\n')));
     }
-    state.counters["rows/s"] = benchmark::Counter(double(kImportZeilen), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows/s"] = benchmark::Counter(double(kImportLines), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["file_MB"] = QFileInfo(vtd).size() / 1048576.0;
 }
 

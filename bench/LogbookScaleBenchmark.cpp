@@ -205,7 +205,7 @@ void BM_BatchEmptyDay(benchmark::State& state, int lines) {
     TScaleFixture& f = ScaleFixture(lines);
     TExportEinstRec einst;
     einst.Init();
-    einst.vonDatum = EncodeDateTime(kLeererTag);
+    einst.vonDatum = EncodeDateTime(kEmptyDay);
     einst.bisDatum = einst.vonDatum;
     einst.ExCSV = true;
     TTimes times;
@@ -233,7 +233,7 @@ void BM_BatchEmptyDayRaw(benchmark::State& state, int lines) {
         TRawSqlite settings(SettingsPath(f), TVantreloDBManager::SettingsKey());
         settings.ReadAll(QStringLiteral("select * from tbEinstellungen"));
         logbook.ReadAll(QStringLiteral("select * from tbVantrelo where (Start >= ?) and (Start < ?)") + kExportOrder,
-                        PeriodValues(kLeererTag, kLeererTag));
+                        PeriodValues(kEmptyDay, kEmptyDay));
         const TLap lap = watch.Lap();
         times.Add(state, lap);
     }
@@ -247,9 +247,9 @@ struct TPeriod {
     QDate von;
     QDate bis;
 };
-const TPeriod kTag{"Day", kMessTag, kMessTag};
-const TPeriod kMonat{"Month", kMessMonatErster, kMessMonatLetzter};
-const TPeriod kJahr{"Year", kMessJahrErster, kMessJahrLetzter};
+const TPeriod kDay{"Day", kMeasuredDay, kMeasuredDay};
+const TPeriod kMonth{"Month", kMeasuredMonthFirst, kMeasuredMonthLast};
+const TPeriod kYear{"Year", kMeasuredYearFirst, kMeasuredYearLast};
 
 void BM_Overview(benchmark::State& state, TPeriod period, int lines) {
     TScaleFixture& f = ScaleFixture(lines);
@@ -458,14 +458,14 @@ const bool gRegistered = [] {
         Register({"Logbook/BatchEmptyDay/raw", n}, 10, BM_BatchEmptyDayRaw, lines);
         Register({"Logbook/BatchEmptyDay", n}, 10, BM_BatchEmptyDay, lines);
     }
-    for (const TPeriod& period : {kTag, kMonat}) {
+    for (const TPeriod& period : {kDay, kMonth}) {
         for (int lines : sizes) {
             const QString n = QString::number(lines);
             Register({"Logbook/Overview/raw", period.name, n}, 40, BM_OverviewRaw, period, lines);
             Register({"Logbook/Overview", period.name, n}, 40, BM_Overview, period, lines);
         }
     }
-    for (const TPeriod& period : {kTag, kMonat, kJahr}) {
+    for (const TPeriod& period : {kDay, kMonth, kYear}) {
         const int iterations = period.von == period.bis ? 10 : period.von.month() == period.bis.month() ? 8 : 5;
         for (int lines : sizes) {
             const QString n = QString::number(lines);

@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr int kPiloten = 300;
+constexpr int kPilots = 300;
 constexpr int kOrte = 40;
 constexpr int kModelle = 800;
-constexpr int kMessJahrZeilen = 1000;
-constexpr int kMessTagZeilen = 100;
-constexpr int kMessMonatZeilen = 300;
+constexpr int kMeasuredYearLines = 1000;
+constexpr int kMeasuredDayLines = 100;
+constexpr int kMeasuredMonthLines = 300;
 
 // A fixed sequence, so every run builds the same logbooks.
 class TRandom {
@@ -60,7 +60,7 @@ QByteArray SignaturePng(int pilot) {
 const std::vector<QByteArray>& Signatures() {
     static const std::vector<QByteArray> signatures = [] {
         std::vector<QByteArray> s;
-        for (int p = 0; p < kPiloten; ++p) s.push_back(SignaturePng(p));
+        for (int p = 0; p < kPilots; ++p) s.push_back(SignaturePng(p));
         return s;
     }();
     return signatures;
@@ -85,7 +85,7 @@ void Exec(TSqlDatabase& db, const QString& sql) {
 class TLineWriter {
 public:
     // Lines of the first pilots pilots.
-    explicit TLineWriter(TSqlDatabase& db, int pilots = kPiloten)
+    explicit TLineWriter(TSqlDatabase& db, int pilots = kPilots)
         : fPilots(pilots),
           fInsert(db,
                   QStringLiteral(
@@ -172,7 +172,7 @@ void InsertMasterData(TSqlDatabase& db) {
         TSqlQuery q(
             db, QStringLiteral(
                     "insert into tbSteuerer (Name, VorName, hatSchulungsnachweis, Unterschrift) values (?, ?, ?, ?)"));
-        for (int p = 0; p < kPiloten; ++p) {
+        for (int p = 0; p < kPilots; ++p) {
             q.bind(1, PilotName(p).section(QLatin1Char(','), 0, 0));
             q.bind(2, QStringLiteral("Vorname%1").arg(p % 17));
             q.bind(3, int(p % 3 != 0));
@@ -215,8 +215,8 @@ void InsertMasterData(TSqlDatabase& db) {
 }
 
 TScaleFixture::TScaleFixture(int lines) : fLines(lines) {
-    if (lines < kMessJahrZeilen)
-        BenchFail(QStringLiteral("a scale logbook holds at least %1 lines").arg(kMessJahrZeilen));
+    if (lines < kMeasuredYearLines)
+        BenchFail(QStringLiteral("a scale logbook holds at least %1 lines").arg(kMeasuredYearLines));
     qint64 signatureBytes = 0;
     for (const QByteArray& s : Signatures()) signatureBytes += s.size();
     std::fprintf(stderr, "building a logbook of %d lines (signatures of %lld bytes on average) ...\n", lines,
@@ -233,14 +233,14 @@ TScaleFixture::TScaleFixture(int lines) : fLines(lines) {
         {
             TLineWriter writer(db);
             // The measured year, the same in every logbook.
-            writer.Spread(kMessTagZeilen, kMessTag, kMessTag);
-            writer.Spread(kMessMonatZeilen - kMessTagZeilen, kMessMonatErster, kMessMonatLetzter,
-                          {kMessTag, kLeererTag});
-            writer.Spread((kMessJahrZeilen - kMessMonatZeilen) / 2, kMessJahrErster, QDate(2024, 5, 31));
-            writer.Spread(kMessJahrZeilen - kMessMonatZeilen - (kMessJahrZeilen - kMessMonatZeilen) / 2,
-                          QDate(2024, 7, 1), kMessJahrLetzter);
+            writer.Spread(kMeasuredDayLines, kMeasuredDay, kMeasuredDay);
+            writer.Spread(kMeasuredMonthLines - kMeasuredDayLines, kMeasuredMonthFirst, kMeasuredMonthLast,
+                          {kMeasuredDay, kEmptyDay});
+            writer.Spread((kMeasuredYearLines - kMeasuredMonthLines) / 2, kMeasuredYearFirst, QDate(2024, 5, 31));
+            writer.Spread(kMeasuredYearLines - kMeasuredMonthLines - (kMeasuredYearLines - kMeasuredMonthLines) / 2,
+                          QDate(2024, 7, 1), kMeasuredYearLast);
             // The years around it.
-            const int weitere = lines - kMessJahrZeilen;
+            const int weitere = lines - kMeasuredYearLines;
             const int neuere = weitere / 10;
             writer.Spread(weitere - neuere, QDate(2014, 1, 1), QDate(2023, 12, 31));
             writer.Spread(neuere, QDate(2025, 1, 1), QDate(2025, 12, 31));

@@ -21,12 +21,12 @@
 
 class TSqlDatabase;
 
-inline const QDate kMessTag(2024, 6, 15);
-inline const QDate kMessMonatErster(2024, 6, 1);
-inline const QDate kMessMonatLetzter(2024, 6, 30);
-inline const QDate kMessJahrErster(2024, 1, 1);
-inline const QDate kMessJahrLetzter(2024, 12, 31);
-inline const QDate kLeererTag(2024, 6, 16);
+inline const QDate kMeasuredDay(2024, 6, 15);
+inline const QDate kMeasuredMonthFirst(2024, 6, 1);
+inline const QDate kMeasuredMonthLast(2024, 6, 30);
+inline const QDate kMeasuredYearFirst(2024, 1, 1);
+inline const QDate kMeasuredYearLast(2024, 12, 31);
+inline const QDate kEmptyDay(2024, 6, 16);
 
 class TScaleFixture {
 public:

@@ -8,26 +8,26 @@ QString quoted(const QString& name) {
 }
 }  // namespace
 
-TDbTable::TDbTable(TSqlDatabase& db, const QString& tableName) : m_db(db), m_table(tableName) {}
+TDbTable::TDbTable(TSqlDatabase& db, const QString& tableName) : fDb(db), fTable(tableName) {}
 
 bool TDbTable::open() {
-    std::lock_guard lock(m_db.mutex());
-    m_columns.clear();
-    m_columnByKey.clear();
-    m_quoted.clear();
-    m_statementTexts.clear();
-    m_defaults.clear();
-    m_rowIdColumn.clear();
+    std::lock_guard lock(fDb.mutex());
+    fColumns.clear();
+    fColumnByKey.clear();
+    fQuoted.clear();
+    fStatementTexts.clear();
+    fDefaults.clear();
+    fRowIdColumn.clear();
     int keyColumns = 0;
     QString integerKey;
-    TSqlQuery q(m_db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_table)));
+    TSqlQuery q(fDb, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(fTable)));
     while (q.next()) {
         const QString name = q.value(QStringLiteral("name")).toString();
-        m_columns.append(name);
+        fColumns.append(name);
         // The declared spelling too: callers mostly use it, and it is found without lower-casing.
-        m_columnByKey.insert(name, name);
-        m_columnByKey.insert(name.toLower(), name);
-        m_quoted.insert(name, quoted(name));
+        fColumnByKey.insert(name, name);
+        fColumnByKey.insert(name.toLower(), name);
+        fQuoted.insert(name, quoted(name));
         if (q.value(QStringLiteral("pk")).toInt() > 0) {
             ++keyColumns;
             if (q.value(QStringLiteral("type")).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
@@ -35,93 +35,93 @@ bool TDbTable::open() {
         }
         const QString dflt = q.value(QStringLiteral("dflt_value")).toString().trimmed().toLower();
         if (dflt == QLatin1String("false") || dflt == QLatin1String("'false'"))
-            m_defaults.insert(name, 0);
+            fDefaults.insert(name, 0);
         else if (dflt == QLatin1String("true") || dflt == QLatin1String("'true'"))
-            m_defaults.insert(name, 1);
+            fDefaults.insert(name, 1);
     }
     // A lone INTEGER PRIMARY KEY is the rowid itself.
     if (keyColumns == 1)
-        m_rowIdColumn = integerKey;
-    m_open = q.ok() && !m_columns.isEmpty();
-    if (!m_open) {
-        m_error = q.ok() ? QStringLiteral("no such table: %1").arg(m_table) : q.errorText();
-        m_errorCode = q.ok() ? 0 : q.errorCode();
+        fRowIdColumn = integerKey;
+    fOpen = q.ok() && !fColumns.isEmpty();
+    if (!fOpen) {
+        fError = q.ok() ? QStringLiteral("no such table: %1").arg(fTable) : q.errorText();
+        fErrorCode = q.ok() ? 0 : q.errorCode();
         return false;
     }
     // A damaged first page is found here rather than by whoever reads the table next.
-    return first() || m_errorCode == 0;
+    return first() || fErrorCode == 0;
 }
 
 bool TDbTable::hasField(const QString& name) const {
-    return m_columnByKey.contains(name.toLower());
+    return fColumnByKey.contains(name.toLower());
 }
 
 QString TDbTable::columnKey(const QString& name) const {
-    const auto it = m_columnByKey.constFind(name);
-    return it != m_columnByKey.cend() ? *it : m_columnByKey.value(name.toLower());
+    const auto it = fColumnByKey.constFind(name);
+    return it != fColumnByKey.cend() ? *it : fColumnByKey.value(name.toLower());
 }
 
 bool TDbTable::fetch(const QString& where, const QVariant& arg) {
-    m_state = State::Browse;
-    m_changes.clear();
-    m_rowId = m_open ? loadRow(where, arg) : -1;
-    if (!m_open)
-        m_row.clear();
-    m_eof = m_rowId < 0;
-    return !m_eof;
+    fState = State::Browse;
+    fChanges.clear();
+    fRowId = fOpen ? loadRow(where, arg) : -1;
+    if (!fOpen)
+        fRow.clear();
+    fEof = fRowId < 0;
+    return !fEof;
 }
 
 qint64 TDbTable::loadRow(const QString& where, const QVariant& arg) const {
-    m_row.clear();
-    m_rowStale = false;
-    m_errorCode = 0;
+    fRow.clear();
+    fRowStale = false;
+    fErrorCode = 0;
     TSqlQuery q(
-        m_db,
-        QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1 %2 ORDER BY rowid LIMIT 1").arg(quoted(m_table), where));
+        fDb,
+        QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1 %2 ORDER BY rowid LIMIT 1").arg(quoted(fTable), where));
     if (arg.isValid())
         q.bind(1, arg);
     if (!q.next()) {
         if (!q.ok()) {
-            m_error = q.errorText();
-            m_errorCode = q.errorCode();
+            fError = q.errorText();
+            fErrorCode = q.errorCode();
         }
         return -1;
     }
-    for (int i = 1; i < q.columnCount(); ++i) m_row.insert(m_columns.value(i - 1, q.columnName(i)), q.value(i));
+    for (int i = 1; i < q.columnCount(); ++i) fRow.insert(fColumns.value(i - 1, q.columnName(i)), q.value(i));
     return q.value(0).toLongLong();
 }
 
 const QHash<QString, QVariant>& TDbTable::row() const {
-    if (m_rowStale) {
-        std::lock_guard lock(m_db.mutex());
-        loadRow(QStringLiteral("WHERE rowid = ?"), m_rowId);
+    if (fRowStale) {
+        std::lock_guard lock(fDb.mutex());
+        loadRow(QStringLiteral("WHERE rowid = ?"), fRowId);
     }
-    return m_row;
+    return fRow;
 }
 
 bool TDbTable::first() {
-    std::lock_guard lock(m_db.mutex());
+    std::lock_guard lock(fDb.mutex());
     return fetch(QString(), QVariant());
 }
 
 bool TDbTable::next() {
-    std::lock_guard lock(m_db.mutex());
-    if (m_eof)
+    std::lock_guard lock(fDb.mutex());
+    if (fEof)
         return false;
-    return fetch(QStringLiteral("WHERE rowid > ?"), m_rowId);
+    return fetch(QStringLiteral("WHERE rowid > ?"), fRowId);
 }
 
 bool TDbTable::gotoRowId(qint64 rowId) {
-    std::lock_guard lock(m_db.mutex());
+    std::lock_guard lock(fDb.mutex());
     return fetch(QStringLiteral("WHERE rowid = ?"), rowId);
 }
 
 bool TDbTable::locate(const QString& column, const QVariant& value) {
-    std::lock_guard lock(m_db.mutex());
+    std::lock_guard lock(fDb.mutex());
     const QString name = columnKey(column);
     if (name.isEmpty()) {
-        m_error = QStringLiteral("no such column: %1").arg(column);
-        m_eof = true;
+        fError = QStringLiteral("no such column: %1").arg(column);
+        fEof = true;
         return false;
     }
     if (value.isNull())
@@ -130,25 +130,25 @@ bool TDbTable::locate(const QString& column, const QVariant& value) {
 }
 
 qint64 TDbTable::recordCount() {
-    TSqlQuery q(m_db, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_table)));
+    TSqlQuery q(fDb, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(fTable)));
     if (q.next())
         return q.value(0).toLongLong();
-    m_error = q.errorText();
-    m_errorCode = q.errorCode();
+    fError = q.errorText();
+    fErrorCode = q.errorCode();
     return -1;
 }
 
 QVariant TDbTable::value(const QString& column) const {
     const QString name = columnKey(column);
-    if (m_state != State::Browse) {
-        auto it = m_changes.find(name);
-        if (it != m_changes.end())
+    if (fState != State::Browse) {
+        auto it = fChanges.find(name);
+        if (it != fChanges.end())
             return it.value();
-        if (m_state == State::Insert)
-            return m_defaults.value(name);
+        if (fState == State::Insert)
+            return fDefaults.value(name);
     }
-    if (m_rowStale && !name.isEmpty() && name == m_rowIdColumn)
-        return m_rowId;
+    if (fRowStale && !name.isEmpty() && name == fRowIdColumn)
+        return fRowId;
     return row().value(name);
 }
 
@@ -161,21 +161,21 @@ TDateTime TDbTable::asDateTime(const QString& column) const {
 }
 
 void TDbTable::edit() {
-    if (m_state == State::Browse && !m_eof) {
-        m_state = State::Edit;
-        m_changes.clear();
+    if (fState == State::Browse && !fEof) {
+        fState = State::Edit;
+        fChanges.clear();
     }
 }
 
 void TDbTable::append() {
-    m_state = State::Insert;
-    m_changes.clear();
+    fState = State::Insert;
+    fChanges.clear();
 }
 
 void TDbTable::setValue(const QString& column, const QVariant& value) {
     const QString name = columnKey(column);
     if (!name.isEmpty())
-        m_changes.insert(name, value);
+        fChanges.insert(name, value);
 }
 
 void TDbTable::setDateTime(const QString& column, TDateTime value) {
@@ -188,89 +188,89 @@ void TDbTable::clearValue(const QString& column) {
 
 QString TDbTable::statementText(bool insert) const {
     QStringList names;
-    for (const QString& column : std::as_const(m_columns))
-        if (m_changes.contains(column))
-            names.append(m_quoted.value(column));
+    for (const QString& column : std::as_const(fColumns))
+        if (fChanges.contains(column))
+            names.append(fQuoted.value(column));
     if (insert) {
         if (names.isEmpty())
-            return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table));
+            return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(fTable));
         QStringList marks;
         for (qsizetype i = 0; i < names.size(); ++i) marks.append(QStringLiteral("?"));
         return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(quoted(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            .arg(quoted(fTable), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     }
     for (QString& name : names) name += QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), names.join(QLatin1Char(',')));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(fTable), names.join(QLatin1Char(',')));
 }
 
 bool TDbTable::post() {
-    std::lock_guard lock(m_db.mutex());
-    if (m_state == State::Browse)
+    std::lock_guard lock(fDb.mutex());
+    if (fState == State::Browse)
         return true;
-    const bool insert = m_state == State::Insert;
+    const bool insert = fState == State::Insert;
     if (insert) {
         // Boolean columns get 0/1 rather than the text an old SQLite
         // stores for the keywords of their declared default.
-        for (auto it = m_defaults.cbegin(); it != m_defaults.cend(); ++it)
-            if (!m_changes.contains(it.key()))
-                m_changes.insert(it.key(), it.value());
+        for (auto it = fDefaults.cbegin(); it != fDefaults.cend(); ++it)
+            if (!fChanges.contains(it.key()))
+                fChanges.insert(it.key(), it.value());
     }
     // In column order, so the same kind of change gives the same statement
     // text, which is built once and reuses its prepared statement.
     QVarLengthArray<const QVariant*, 32> values;
     QByteArray kind(1, insert ? 'I' : 'U');
-    kind.reserve(1 + 2 * m_columns.size());
-    for (qsizetype i = 0; i < m_columns.size(); ++i) {
-        const auto it = m_changes.constFind(m_columns.at(i));
-        if (it == m_changes.cend())
+    kind.reserve(1 + 2 * fColumns.size());
+    for (qsizetype i = 0; i < fColumns.size(); ++i) {
+        const auto it = fChanges.constFind(fColumns.at(i));
+        if (it == fChanges.cend())
             continue;
         kind.append(char(i & 0xff)).append(char(i >> 8));
         values.append(&it.value());
     }
     if (!insert && values.isEmpty()) {
-        m_state = State::Browse;
+        fState = State::Browse;
         return true;
     }
-    auto text = m_statementTexts.constFind(kind);
-    if (text == m_statementTexts.cend())
-        text = m_statementTexts.insert(kind, statementText(insert));
-    qint64 newId = m_rowId;
+    auto text = fStatementTexts.constFind(kind);
+    if (text == fStatementTexts.cend())
+        text = fStatementTexts.insert(kind, statementText(insert));
+    qint64 newId = fRowId;
     {
-        TSqlQuery q(m_db, *text);
+        TSqlQuery q(fDb, *text);
         for (qsizetype i = 0; i < values.size(); ++i) q.bind(int(i + 1), *values.at(i));
         if (!insert)
-            q.bind(int(values.size() + 1), m_rowId);
+            q.bind(int(values.size() + 1), fRowId);
         if (!q.exec()) {
-            m_error = q.errorText();
+            fError = q.errorText();
             return false;
         }
         if (insert)
-            newId = m_db.lastInsertId();
+            newId = fDb.lastInsertId();
     }
-    m_state = State::Browse;
-    m_changes.clear();
-    m_rowId = newId;
-    m_eof = false;
-    m_row.clear();
-    m_rowStale = true;
+    fState = State::Browse;
+    fChanges.clear();
+    fRowId = newId;
+    fEof = false;
+    fRow.clear();
+    fRowStale = true;
     return true;
 }
 
 void TDbTable::cancel() {
-    m_state = State::Browse;
-    m_changes.clear();
+    fState = State::Browse;
+    fChanges.clear();
 }
 
 bool TDbTable::remove() {
-    std::lock_guard lock(m_db.mutex());
-    if (m_eof)
+    std::lock_guard lock(fDb.mutex());
+    if (fEof)
         return false;
-    const qint64 id = m_rowId;
+    const qint64 id = fRowId;
     {
-        TSqlQuery q(m_db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_table)));
+        TSqlQuery q(fDb, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(fTable)));
         q.bind(1, id);
         if (!q.exec()) {
-            m_error = q.errorText();
+            fError = q.errorText();
             return false;
         }
     }

@@ -18,16 +18,16 @@ public:
     // Reads the column list and moves to the first row; false when either
     // cannot be read.
     bool open();
-    bool isOpen() const { return m_open; }
-    QString tableName() const { return m_table; }
-    QStringList fieldNames() const { return m_columns; }
+    bool isOpen() const { return fOpen; }
+    QString tableName() const { return fTable; }
+    QStringList fieldNames() const { return fColumns; }
     bool hasField(const QString& name) const;
 
     // False at the end of the table and when the row could not be read;
     // lastErrorCode() tells the two apart (0 at the end).
     bool first();
     bool next();
-    bool eof() const { return m_eof; }
+    bool eof() const { return fEof; }
     // Moves to the first row whose column equals the value exactly; false
     // (and eof) when there is none.
     bool locate(const QString& column, const QVariant& value);
@@ -41,7 +41,7 @@ public:
     bool isNull(const QString& column) const { return value(column).isNull(); }
     bool asBool(const QString& column, bool defaultValue = false) const;
     TDateTime asDateTime(const QString& column) const;
-    qint64 rowId() const { return m_rowId; }
+    qint64 rowId() const { return fRowId; }
 
     void edit();
     // Starts a new row; Boolean columns declared with a default get 0/1.
@@ -55,16 +55,16 @@ public:
     void cancel();
     // Deletes the current row and moves to the next.
     bool remove();
-    bool isEditing() const { return m_state != State::Browse; }
+    bool isEditing() const { return fState != State::Browse; }
 
-    QString lastError() const { return m_error; }
+    QString lastError() const { return fError; }
     // The SQLite result code of the last failed read, 0 after a good one.
-    int lastErrorCode() const { return m_errorCode; }
+    int lastErrorCode() const { return fErrorCode; }
 
 private:
     enum class State { Browse, Edit, Insert };
     bool fetch(const QString& where, const QVariant& arg);
-    // Fills m_row with the first row matching where; its rowid, or -1.
+    // Fills fRow with the first row matching where; its rowid, or -1.
     // The INSERT or UPDATE text for the columns changed now.
     QString statementText(bool insert) const;
     qint64 loadRow(const QString& where, const QVariant& arg) const;
@@ -72,24 +72,24 @@ private:
     const QHash<QString, QVariant>& row() const;
     QString columnKey(const QString& name) const;
 
-    TSqlDatabase& m_db;
-    QString m_table;
-    QStringList m_columns;                        // as declared
-    QHash<QString, QString> m_columnByKey;        // declared and lower-case -> declared
-    QHash<QString, QString> m_quoted;             // declared -> quoted for statement texts
-    QHash<QByteArray, QString> m_statementTexts;  // by INSERT/UPDATE and changed columns
-    QHash<QString, QVariant> m_defaults;          // Boolean defaults by declared name
-    QString m_rowIdColumn;                        // the INTEGER PRIMARY KEY column, which is the rowid
-    // By declared name. A post leaves the written row unread (m_rowStale)
+    TSqlDatabase& fDb;
+    QString fTable;
+    QStringList fColumns;                        // as declared
+    QHash<QString, QString> fColumnByKey;        // declared and lower-case -> declared
+    QHash<QString, QString> fQuoted;             // declared -> quoted for statement texts
+    QHash<QByteArray, QString> fStatementTexts;  // by INSERT/UPDATE and changed columns
+    QHash<QString, QVariant> fDefaults;          // Boolean defaults by declared name
+    QString fRowIdColumn;                        // the INTEGER PRIMARY KEY column, which is the rowid
+    // By declared name. A post leaves the written row unread (fRowStale)
     // until one of its values is asked for: the import posts thousands of
     // rows and never looks at them again.
-    mutable QHash<QString, QVariant> m_row;
-    mutable bool m_rowStale = false;
-    QHash<QString, QVariant> m_changes;
-    qint64 m_rowId = -1;
-    bool m_open = false;
-    bool m_eof = true;
-    State m_state = State::Browse;
-    mutable QString m_error;
-    mutable int m_errorCode = 0;
+    mutable QHash<QString, QVariant> fRow;
+    mutable bool fRowStale = false;
+    QHash<QString, QVariant> fChanges;
+    qint64 fRowId = -1;
+    bool fOpen = false;
+    bool fEof = true;
+    State fState = State::Browse;
+    mutable QString fError;
+    mutable int fErrorCode = 0;
 };

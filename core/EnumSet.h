@@ -14,23 +14,23 @@ public:
     }
     static constexpr TEnumSet fromBits(std::uint32_t bits) {
         TEnumSet s;
-        s.m_bits = bits;
+        s.fBits = bits;
         return s;
     }
 
-    constexpr bool contains(E m) const { return (m_bits & bit(m)) != 0; }
-    constexpr void include(E m) { m_bits |= bit(m); }
-    constexpr void exclude(E m) { m_bits &= ~bit(m); }
-    constexpr bool empty() const { return m_bits == 0; }
-    constexpr void clear() { m_bits = 0; }
-    constexpr std::uint32_t bits() const { return m_bits; }
+    constexpr bool contains(E m) const { return (fBits & bit(m)) != 0; }
+    constexpr void include(E m) { fBits |= bit(m); }
+    constexpr void exclude(E m) { fBits &= ~bit(m); }
+    constexpr bool empty() const { return fBits == 0; }
+    constexpr void clear() { fBits = 0; }
+    constexpr std::uint32_t bits() const { return fBits; }
 
     constexpr bool operator==(const TEnumSet&) const = default;
-    constexpr TEnumSet operator+(const TEnumSet& o) const { return fromBits(m_bits | o.m_bits); }
-    constexpr TEnumSet operator-(const TEnumSet& o) const { return fromBits(m_bits & ~o.m_bits); }
-    constexpr TEnumSet operator*(const TEnumSet& o) const { return fromBits(m_bits & o.m_bits); }
+    constexpr TEnumSet operator+(const TEnumSet& o) const { return fromBits(fBits | o.fBits); }
+    constexpr TEnumSet operator-(const TEnumSet& o) const { return fromBits(fBits & ~o.fBits); }
+    constexpr TEnumSet operator*(const TEnumSet& o) const { return fromBits(fBits & o.fBits); }
 
 private:
     static constexpr std::uint32_t bit(E m) { return std::uint32_t(1) << static_cast<int>(m); }
-    std::uint32_t m_bits = 0;
+    std::uint32_t fBits = 0;
 };

@@ -14,17 +14,17 @@ QString folded(const QString& name) {
 }
 }  // namespace
 
-TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {
-    QFile f(m_fileName);
+TIniFile::TIniFile(const QString& fileName) : fFileName(fileName) {
+    QFile f(fFileName);
     if (f.open(QIODevice::ReadOnly))
         LoadFromBytes(f.readAll());
 }
 
 void TIniFile::LoadFromBytes(const QByteArray& bytes) {
-    std::lock_guard lock(m_mutex);
-    m_sections.clear();
-    m_sectionIndex.clear();
-    m_entryIndex.clear();
+    std::lock_guard lock(fMutex);
+    fSections.clear();
+    fSectionIndex.clear();
+    fEntryIndex.clear();
     const QString text = DecodeTextFile(bytes);
     std::optional<std::size_t> current;
     for (QStringView line : QStringView(text).split(u'\n')) {
@@ -44,40 +44,40 @@ void TIniFile::LoadFromBytes(const QByteArray& bytes) {
 
 std::size_t TIniFile::sectionFor(const QString& name) {
     const QString key = folded(name);
-    if (const auto it = m_sectionIndex.constFind(key); it != m_sectionIndex.cend())
+    if (const auto it = fSectionIndex.constFind(key); it != fSectionIndex.cend())
         return *it;
-    m_sectionIndex.insert(key, m_sections.size());
-    m_sections.push_back({name, {}});
-    return m_sections.size() - 1;
+    fSectionIndex.insert(key, fSections.size());
+    fSections.push_back({name, {}});
+    return fSections.size() - 1;
 }
 
 void TIniFile::put(std::size_t section, const QString& key, const QString& value) {
-    std::vector<Entry>& entries = m_sections[section].entries;
+    std::vector<Entry>& entries = fSections[section].entries;
     std::pair<std::size_t, QString> indexKey{section, folded(key)};
-    if (const auto it = m_entryIndex.constFind(indexKey); it != m_entryIndex.cend()) {
+    if (const auto it = fEntryIndex.constFind(indexKey); it != fEntryIndex.cend()) {
         entries[*it].value = value;
         return;
     }
-    m_entryIndex.insert(std::move(indexKey), entries.size());
+    fEntryIndex.insert(std::move(indexKey), entries.size());
     entries.push_back({key, value});
 }
 
 const TIniFile::Entry* TIniFile::find(const QString& section, const QString& key) const {
-    const auto s = m_sectionIndex.constFind(folded(section));
-    if (s == m_sectionIndex.cend())
+    const auto s = fSectionIndex.constFind(folded(section));
+    if (s == fSectionIndex.cend())
         return nullptr;
-    const auto e = m_entryIndex.constFind({*s, folded(key)});
-    return e == m_entryIndex.cend() ? nullptr : &m_sections[*s].entries[*e];
+    const auto e = fEntryIndex.constFind({*s, folded(key)});
+    return e == fEntryIndex.cend() ? nullptr : &fSections[*s].entries[*e];
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(fMutex);
     const Entry* e = find(section, key);
     return e ? e->value : defaultValue;
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(fMutex);
     const Entry* e = find(section, key);
     if (!e)
         return defaultValue;
@@ -94,12 +94,12 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool default
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(fMutex);
     return find(section, key) != nullptr;
 }
 
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(fMutex);
     // A value never spans lines, or it would read back as a garbled key.
     QString clean = value;
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -116,25 +116,25 @@ bool TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 }
 
 bool TIniFile::UpdateFile() {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(fMutex);
     return save();
 }
 
 QString TIniFile::LastError() const {
-    std::lock_guard lock(m_mutex);
-    return m_lastError;
+    std::lock_guard lock(fMutex);
+    return fLastError;
 }
 
 bool TIniFile::save() {
     QString text;
-    for (const auto& s : m_sections) {
+    for (const auto& s : fSections) {
         text += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
         for (const auto& e : s.entries) text += e.key + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n");
     }
-    m_lastError.clear();
-    if (SaveWholeFile(m_fileName, text.toUtf8(), &m_lastError))
+    fLastError.clear();
+    if (SaveWholeFile(fFileName, text.toUtf8(), &fLastError))
         return true;
-    m_lastError = m_fileName + QStringLiteral(": ") + m_lastError;
+    fLastError = fFileName + QStringLiteral(": ") + fLastError;
     return false;
 }

@@ -14,7 +14,7 @@
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
-    QString fileName() const { return m_fileName; }
+    QString fileName() const { return fFileName; }
 
     // Replaces what is held by the settings in bytes, the content of an
     // ini file in UTF-8, windows-1252 or a form marked by a byte-order mark.
@@ -54,13 +54,13 @@ private:
     void put(std::size_t section, const QString& key, const QString& value);
     bool save();
 
-    QString m_fileName;
-    std::vector<Section> m_sections;
+    QString fFileName;
+    std::vector<Section> fSections;
     // Lookups by folded names, so that reading a file of many sections and
-    // keys stays linear: section name -> position in m_sections, and
+    // keys stays linear: section name -> position in fSections, and
     // (section position, key) -> position in that section's entries.
-    QHash<QString, std::size_t> m_sectionIndex;
-    QHash<std::pair<std::size_t, QString>, std::size_t> m_entryIndex;
-    QString m_lastError;
-    mutable std::mutex m_mutex;
+    QHash<QString, std::size_t> fSectionIndex;
+    QHash<std::pair<std::size_t, QString>, std::size_t> fEntryIndex;
+    QString fLastError;
+    mutable std::mutex fMutex;
 };

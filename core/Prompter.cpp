@@ -28,70 +28,70 @@ bool TConsolePrompter::openUrl(const QUrl&) {
 }
 
 void TRecordingPrompter::message(const QString& text) {
-    std::lock_guard lock(m_mutex);
-    m_events.push_back({Event::Message, text});
+    std::lock_guard lock(fMutex);
+    fEvents.push_back({Event::Message, text});
 }
 
 bool TRecordingPrompter::question(const QString& text, bool defaultYes) {
-    std::lock_guard lock(m_mutex);
-    m_events.push_back({Event::Question, text});
-    if (m_answers.empty())
+    std::lock_guard lock(fMutex);
+    fEvents.push_back({Event::Question, text});
+    if (fAnswers.empty())
         return defaultYes;
-    const bool answer = m_answers.front();
-    m_answers.erase(m_answers.begin());
+    const bool answer = fAnswers.front();
+    fAnswers.erase(fAnswers.begin());
     return answer;
 }
 
 QString TRecordingPrompter::openFileName(const QString& caption, const QString&, const QString&) {
-    std::lock_guard lock(m_mutex);
-    m_events.push_back({Event::OpenFile, caption});
-    return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
+    std::lock_guard lock(fMutex);
+    fEvents.push_back({Event::OpenFile, caption});
+    return fFileNames.isEmpty() ? QString() : fFileNames.takeFirst();
 }
 
 QString TRecordingPrompter::folderName(const QString& caption, const QString&) {
-    std::lock_guard lock(m_mutex);
-    m_events.push_back({Event::Folder, caption});
-    return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
+    std::lock_guard lock(fMutex);
+    fEvents.push_back({Event::Folder, caption});
+    return fFileNames.isEmpty() ? QString() : fFileNames.takeFirst();
 }
 
 bool TRecordingPrompter::openUrl(const QUrl& url) {
-    std::lock_guard lock(m_mutex);
-    m_events.push_back({Event::OpenUrl, url.toString(QUrl::FullyEncoded)});
-    return m_openUrlResult;
+    std::lock_guard lock(fMutex);
+    fEvents.push_back({Event::OpenUrl, url.toString(QUrl::FullyEncoded)});
+    return fOpenUrlResult;
 }
 
 bool TRecordingPrompter::inputText(const QString& caption, const QString&, QString& value) {
-    std::lock_guard lock(m_mutex);
-    m_events.push_back({Event::Input, caption});
-    if (m_inputs.isEmpty())
+    std::lock_guard lock(fMutex);
+    fEvents.push_back({Event::Input, caption});
+    if (fInputs.isEmpty())
         return false;
-    value = m_inputs.takeFirst();
+    value = fInputs.takeFirst();
     return true;
 }
 
 void TRecordingPrompter::queueInput(const QString& text) {
-    std::lock_guard lock(m_mutex);
-    m_inputs.append(text);
+    std::lock_guard lock(fMutex);
+    fInputs.append(text);
 }
 
 void TRecordingPrompter::queueAnswer(bool yes) {
-    std::lock_guard lock(m_mutex);
-    m_answers.push_back(yes);
+    std::lock_guard lock(fMutex);
+    fAnswers.push_back(yes);
 }
 
 void TRecordingPrompter::queueFileName(const QString& name) {
-    std::lock_guard lock(m_mutex);
-    m_fileNames.append(name);
+    std::lock_guard lock(fMutex);
+    fFileNames.append(name);
 }
 
 void TRecordingPrompter::setOpenUrlResult(bool ok) {
-    std::lock_guard lock(m_mutex);
-    m_openUrlResult = ok;
+    std::lock_guard lock(fMutex);
+    fOpenUrlResult = ok;
 }
 
 std::vector<TRecordingPrompter::Event> TRecordingPrompter::events() const {
-    std::lock_guard lock(m_mutex);
-    return m_events;
+    std::lock_guard lock(fMutex);
+    return fEvents;
 }
 
 static QStringList textsOf(const std::vector<TRecordingPrompter::Event>& events, TRecordingPrompter::Event::Kind kind) {
@@ -116,11 +116,11 @@ QStringList TRecordingPrompter::inputs() const {
 }
 
 void TRecordingPrompter::clear() {
-    std::lock_guard lock(m_mutex);
-    m_events.clear();
-    m_answers.clear();
-    m_fileNames.clear();
-    m_inputs.clear();
+    std::lock_guard lock(fMutex);
+    fEvents.clear();
+    fAnswers.clear();
+    fFileNames.clear();
+    fInputs.clear();
 }
 
 std::shared_ptr<TPrompter> Prompter() {

@@ -70,12 +70,12 @@ public:
     void clear();
 
 private:
-    mutable std::mutex m_mutex;
-    std::vector<Event> m_events;
-    std::vector<bool> m_answers;
-    QStringList m_fileNames;
-    QStringList m_inputs;
-    bool m_openUrlResult = true;
+    mutable std::mutex fMutex;
+    std::vector<Event> fEvents;
+    std::vector<bool> fAnswers;
+    QStringList fFileNames;
+    QStringList fInputs;
+    bool fOpenUrlResult = true;
 };
 
 // The installed prompter (a console prompter until one is installed). The

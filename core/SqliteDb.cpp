@@ -9,9 +9,9 @@ TSqlDatabase::~TSqlDatabase() {
 }
 
 bool TSqlDatabase::open(const QString& path, const QByteArray& key, bool create) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(fMutex);
     close();
-    m_path = path;
+    fPath = path;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
@@ -39,29 +39,29 @@ bool TSqlDatabase::open(const QString& path, const QByteArray& key, bool create)
         sqlite3_close(db);
         return false;
     }
-    m_db = db;
-    m_errorCode = 0;
-    m_errorText.clear();
+    fDb = db;
+    fErrorCode = 0;
+    fErrorText.clear();
     return true;
 }
 
 void TSqlDatabase::close() {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(fMutex);
     clearStatementCache();
-    if (m_db) {
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
+    if (fDb) {
+        sqlite3_close_v2(fDb);
+        fDb = nullptr;
     }
 }
 
 bool TSqlDatabase::exec(const QString& sql) {
-    std::lock_guard lock(m_mutex);
-    if (!m_db) {
+    std::lock_guard lock(fMutex);
+    if (!fDb) {
         setError(SQLITE_MISUSE, QStringLiteral("database not open"));
         return false;
     }
     char* msg = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    const int rc = sqlite3_exec(fDb, sql.toUtf8().constData(), nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
         setError(rc, QString::fromUtf8(msg ? msg : sqlite3_errstr(rc)));
         sqlite3_free(msg);
@@ -71,11 +71,11 @@ bool TSqlDatabase::exec(const QString& sql) {
 }
 
 sqlite3_stmt* TSqlDatabase::takeCachedStatement(const QString& sql) {
-    auto it = m_statementCache.find(sql);
-    if (it == m_statementCache.end())
+    auto it = fStatementCache.find(sql);
+    if (it == fStatementCache.end())
         return nullptr;
     sqlite3_stmt* stmt = it.value();
-    m_statementCache.erase(it);
+    fStatementCache.erase(it);
     return stmt;
 }
 
@@ -83,23 +83,23 @@ void TSqlDatabase::returnStatement(const QString& sql, sqlite3_stmt* stmt) {
     constexpr int kMaxCachedStatements = 64;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (!m_db || m_statementCache.contains(sql) || m_statementCache.size() >= kMaxCachedStatements) {
+    if (!fDb || fStatementCache.contains(sql) || fStatementCache.size() >= kMaxCachedStatements) {
         sqlite3_finalize(stmt);
         return;
     }
-    m_statementCache.insert(sql, stmt);
+    fStatementCache.insert(sql, stmt);
 }
 
 void TSqlDatabase::clearStatementCache() {
-    for (sqlite3_stmt* stmt : std::as_const(m_statementCache)) sqlite3_finalize(stmt);
-    m_statementCache.clear();
+    for (sqlite3_stmt* stmt : std::as_const(fStatementCache)) sqlite3_finalize(stmt);
+    fStatementCache.clear();
 }
 
 qint64 TSqlDatabase::lastInsertId() const {
-    return m_db ? sqlite3_last_insert_rowid(m_db) : -1;
+    return fDb ? sqlite3_last_insert_rowid(fDb) : -1;
 }
 int TSqlDatabase::changes() const {
-    return m_db ? sqlite3_changes(m_db) : 0;
+    return fDb ? sqlite3_changes(fDb) : 0;
 }
 
 bool TSqlDatabase::beginTransaction() {
@@ -120,12 +120,12 @@ bool TSqlDatabase::isPlainSqliteFile(const QString& path) {
 }
 
 void TSqlDatabase::setError(int code) {
-    setError(code, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code)));
+    setError(code, fDb ? QString::fromUtf8(sqlite3_errmsg(fDb)) : QString::fromUtf8(sqlite3_errstr(code)));
 }
 
 void TSqlDatabase::setError(int code, const QString& text) {
-    m_errorCode = code & 0xff;
-    m_errorText = text.isEmpty() ? QString::fromUtf8(sqlite3_errstr(code)) : text;
+    fErrorCode = code & 0xff;
+    fErrorText = text.isEmpty() ? QString::fromUtf8(sqlite3_errstr(code)) : text;
 }
 
 QString SqlLikeEscape(const QString& text) {
@@ -167,47 +167,47 @@ TDateTime VariantToDateTime(const QVariant& v, TDateTime defaultValue) {
     return ok ? d : defaultValue;
 }
 
-TSqlQuery::TSqlQuery(TSqlDatabase& db, const QString& sql) : m_db(db), m_lock(db.mutex()) {
-    if (!db.m_db) {
-        m_ok = false;
-        m_errorCode = SQLITE_MISUSE;
-        m_error = QStringLiteral("database not open");
+TSqlQuery::TSqlQuery(TSqlDatabase& db, const QString& sql) : fDb(db), fLock(db.mutex()) {
+    if (!db.fDb) {
+        fOk = false;
+        fErrorCode = SQLITE_MISUSE;
+        fError = QStringLiteral("database not open");
         return;
     }
-    m_sql = sql;
-    m_stmt = db.takeCachedStatement(sql);
-    if (m_stmt)
+    fSql = sql;
+    fStmt = db.takeCachedStatement(sql);
+    if (fStmt)
         return;
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db.m_db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db.fDb, text.constData(), int(text.size()), &fStmt, nullptr) != SQLITE_OK) {
         fail();
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
+        sqlite3_finalize(fStmt);
+        fStmt = nullptr;
     }
 }
 
 TSqlQuery::~TSqlQuery() {
-    if (m_stmt)
-        m_db.returnStatement(m_sql, m_stmt);
+    if (fStmt)
+        fDb.returnStatement(fSql, fStmt);
 }
 
 void TSqlQuery::fail() {
-    m_ok = false;
-    m_errorCode = sqlite3_errcode(m_db.m_db) & 0xff;
-    m_error = QString::fromUtf8(sqlite3_errmsg(m_db.m_db));
-    m_db.setError(m_errorCode, m_error);
+    fOk = false;
+    fErrorCode = sqlite3_errcode(fDb.fDb) & 0xff;
+    fError = QString::fromUtf8(sqlite3_errmsg(fDb.fDb));
+    fDb.setError(fErrorCode, fError);
 }
 
 void TSqlQuery::bind(int pos, const QVariant& value) {
-    if (!m_stmt)
+    if (!fStmt)
         return;
     int rc = SQLITE_OK;
     if (value.isNull() || !value.isValid()) {
-        rc = sqlite3_bind_null(m_stmt, pos);
+        rc = sqlite3_bind_null(fStmt, pos);
     } else {
         switch (value.typeId()) {
             case QMetaType::Bool:
-                rc = sqlite3_bind_int(m_stmt, pos, value.toBool() ? 1 : 0);
+                rc = sqlite3_bind_int(fStmt, pos, value.toBool() ? 1 : 0);
                 break;
             case QMetaType::Int:
             case QMetaType::UInt:
@@ -215,30 +215,29 @@ void TSqlQuery::bind(int pos, const QVariant& value) {
             case QMetaType::ULongLong:
             case QMetaType::Long:
             case QMetaType::Short:
-                rc = sqlite3_bind_int64(m_stmt, pos, value.toLongLong());
+                rc = sqlite3_bind_int64(fStmt, pos, value.toLongLong());
                 break;
             case QMetaType::Double:
             case QMetaType::Float:
-                rc = sqlite3_bind_double(m_stmt, pos, value.toDouble());
+                rc = sqlite3_bind_double(fStmt, pos, value.toDouble());
                 break;
             case QMetaType::QByteArray: {
                 const QByteArray bytes = value.toByteArray();
-                rc =
-                    sqlite3_bind_blob64(m_stmt, pos, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_blob64(fStmt, pos, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
                 break;
             }
             case QMetaType::QDateTime:
-                rc = sqlite3_bind_text(m_stmt, pos,
+                rc = sqlite3_bind_text(fStmt, pos,
                                        DateTimeToDbText(DateTimeFromQt(value.toDateTime())).toUtf8().constData(), -1,
                                        SQLITE_TRANSIENT);
                 break;
             case QMetaType::QDate:
-                rc = sqlite3_bind_text(m_stmt, pos, DateToDbText(value.toDate()).toUtf8().constData(), -1,
+                rc = sqlite3_bind_text(fStmt, pos, DateToDbText(value.toDate()).toUtf8().constData(), -1,
                                        SQLITE_TRANSIENT);
                 break;
             default: {
                 const QByteArray text = value.toString().toUtf8();
-                rc = sqlite3_bind_text64(m_stmt, pos, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                rc = sqlite3_bind_text64(fStmt, pos, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
                                          SQLITE_UTF8);
             }
         }
@@ -248,12 +247,12 @@ void TSqlQuery::bind(int pos, const QVariant& value) {
 }
 
 void TSqlQuery::bind(const char* name, const QVariant& value) {
-    if (!m_stmt)
+    if (!fStmt)
         return;
-    const int pos = sqlite3_bind_parameter_index(m_stmt, name);
+    const int pos = sqlite3_bind_parameter_index(fStmt, name);
     if (pos == 0) {
-        m_ok = false;
-        m_error = QStringLiteral("unknown parameter %1").arg(QString::fromLatin1(name));
+        fOk = false;
+        fError = QStringLiteral("unknown parameter %1").arg(QString::fromLatin1(name));
         return;
     }
     bind(pos, value);
@@ -267,12 +266,12 @@ void TSqlQuery::bindDateTime(const char* name, TDateTime value) {
 }
 
 bool TSqlQuery::exec() {
-    if (!m_stmt || !m_ok)
+    if (!fStmt || !fOk)
         return false;
     int rc;
-    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(fStmt)) == SQLITE_ROW) {
     }
-    m_done = true;
+    fDone = true;
     if (rc != SQLITE_DONE) {
         fail();
         return false;
@@ -281,32 +280,32 @@ bool TSqlQuery::exec() {
 }
 
 bool TSqlQuery::next() {
-    if (!m_stmt || !m_ok || m_done)
+    if (!fStmt || !fOk || fDone)
         return false;
-    const int rc = sqlite3_step(m_stmt);
+    const int rc = sqlite3_step(fStmt);
     if (rc == SQLITE_ROW)
         return true;
-    m_done = true;
+    fDone = true;
     if (rc != SQLITE_DONE)
         fail();
     return false;
 }
 
 void TSqlQuery::reset() {
-    if (!m_stmt)
+    if (!fStmt)
         return;
-    sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
-    m_done = false;
-    m_ok = true;
+    sqlite3_reset(fStmt);
+    sqlite3_clear_bindings(fStmt);
+    fDone = false;
+    fOk = true;
 }
 
 int TSqlQuery::columnCount() const {
-    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+    return fStmt ? sqlite3_column_count(fStmt) : 0;
 }
 
 QString TSqlQuery::columnName(int index) const {
-    return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, index)) : QString();
+    return fStmt ? QString::fromUtf8(sqlite3_column_name(fStmt, index)) : QString();
 }
 
 int TSqlQuery::indexOf(const QString& name) const {
@@ -318,19 +317,19 @@ int TSqlQuery::indexOf(const QString& name) const {
 }
 
 QVariant TSqlQuery::value(int index) const {
-    if (!m_stmt || index < 0 || index >= columnCount())
+    if (!fStmt || index < 0 || index >= columnCount())
         return {};
-    switch (sqlite3_column_type(m_stmt, index)) {
+    switch (sqlite3_column_type(fStmt, index)) {
         case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_column_int64(m_stmt, index)));
+            return QVariant(qlonglong(sqlite3_column_int64(fStmt, index)));
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(m_stmt, index));
+            return QVariant(sqlite3_column_double(fStmt, index));
         case SQLITE_TEXT:
-            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
-                                              sqlite3_column_bytes(m_stmt, index)));
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(fStmt, index)),
+                                              sqlite3_column_bytes(fStmt, index)));
         case SQLITE_BLOB: {
-            const void* data = sqlite3_column_blob(m_stmt, index);
-            return QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, index)));
+            const void* data = sqlite3_column_blob(fStmt, index);
+            return QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(fStmt, index)));
         }
         default:
             return QVariant();

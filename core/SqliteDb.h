@@ -27,8 +27,8 @@ public:
     // SQLCipher's default cipher; the key is checked by reading the schema.
     bool open(const QString& path, const QByteArray& key = {}, bool create = true);
     void close();
-    bool isOpen() const { return m_db != nullptr; }
-    QString fileName() const { return m_path; }
+    bool isOpen() const { return fDb != nullptr; }
+    QString fileName() const { return fPath; }
 
     // Runs one or more statements without parameters (schema texts only).
     bool exec(const QString& sql);
@@ -36,8 +36,8 @@ public:
     int changes() const;
 
     // The SQLite result code and text of the last failure.
-    int errorCode() const { return m_errorCode; }
-    QString errorText() const { return m_errorText; }
+    int errorCode() const { return fErrorCode; }
+    QString errorText() const { return fErrorText; }
 
     bool beginTransaction();
     bool commit();
@@ -45,8 +45,8 @@ public:
 
     // One thread at a time works on the connection: a worker and the main
     // thread never interleave statements, and an insert's id stays its own.
-    std::recursive_mutex& mutex() { return m_mutex; }
-    sqlite3* handle() const { return m_db; }
+    std::recursive_mutex& mutex() { return fMutex; }
+    sqlite3* handle() const { return fDb; }
 
     // True when the file starts with the plain SQLite header.
     static bool isPlainSqliteFile(const QString& path);
@@ -62,12 +62,12 @@ private:
     void returnStatement(const QString& sql, sqlite3_stmt* stmt);
     void clearStatementCache();
 
-    sqlite3* m_db = nullptr;
-    QHash<QString, sqlite3_stmt*> m_statementCache;
-    QString m_path;
-    int m_errorCode = 0;
-    QString m_errorText;
-    std::recursive_mutex m_mutex;
+    sqlite3* fDb = nullptr;
+    QHash<QString, sqlite3_stmt*> fStatementCache;
+    QString fPath;
+    int fErrorCode = 0;
+    QString fErrorText;
+    std::recursive_mutex fMutex;
 };
 
 // A text matched literally by LIKE ... ESCAPE '\': "\", "%" and "_" are
@@ -88,7 +88,7 @@ public:
     TSqlQuery(const TSqlQuery&) = delete;
     TSqlQuery& operator=(const TSqlQuery&) = delete;
 
-    bool isValid() const { return m_stmt != nullptr; }
+    bool isValid() const { return fStmt != nullptr; }
 
     // Positions are 1-based; names include their prefix (":name").
     void bind(int pos, const QVariant& value);
@@ -102,9 +102,9 @@ public:
     bool next();
     // Resets the statement for another run with new bindings.
     void reset();
-    bool ok() const { return m_ok; }
-    QString errorText() const { return m_error; }
-    int errorCode() const { return m_errorCode; }
+    bool ok() const { return fOk; }
+    QString errorText() const { return fError; }
+    int errorCode() const { return fErrorCode; }
 
     int columnCount() const;
     QString columnName(int index) const;
@@ -115,12 +115,12 @@ public:
 
 private:
     void fail();
-    TSqlDatabase& m_db;
-    std::unique_lock<std::recursive_mutex> m_lock;
-    QString m_sql;
-    sqlite3_stmt* m_stmt = nullptr;
-    bool m_ok = true;
-    bool m_done = false;
-    int m_errorCode = 0;
-    QString m_error;
+    TSqlDatabase& fDb;
+    std::unique_lock<std::recursive_mutex> fLock;
+    QString fSql;
+    sqlite3_stmt* fStmt = nullptr;
+    bool fOk = true;
+    bool fDone = false;
+    int fErrorCode = 0;
+    QString fError;
 };

@@ -130,16 +130,16 @@ public:
     class const_iterator {
     public:
         using Inner = typename std::vector<std::unique_ptr<T>>::const_iterator;
-        explicit const_iterator(Inner it) : m_it(it) {}
-        T* operator*() const { return m_it->get(); }
+        explicit const_iterator(Inner it) : fIt(it) {}
+        T* operator*() const { return fIt->get(); }
         const_iterator& operator++() {
-            ++m_it;
+            ++fIt;
             return *this;
         }
-        bool operator!=(const const_iterator& o) const { return m_it != o.m_it; }
+        bool operator!=(const const_iterator& o) const { return fIt != o.fIt; }
 
     private:
-        Inner m_it;
+        Inner fIt;
     };
 
     TOwningList() = default;

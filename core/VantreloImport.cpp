@@ -102,13 +102,13 @@ bool Fail(QString* error, const QString& reason) {
 // the journal) stores the file whole. A savepoint rather than a
 // transaction, so that inside a transaction of someone else the lines
 // simply join it.
-class TDateiTransaktion {
+class TFileTransaction {
 public:
     // The connection must be locked for the transaction's whole life.
-    explicit TDateiTransaktion(TSqlDatabase& db) : fDb(db) {}
-    ~TDateiTransaktion() { RollBack(); }
-    TDateiTransaktion(const TDateiTransaktion&) = delete;
-    TDateiTransaktion& operator=(const TDateiTransaktion&) = delete;
+    explicit TFileTransaction(TSqlDatabase& db) : fDb(db) {}
+    ~TFileTransaction() { RollBack(); }
+    TFileTransaction(const TFileTransaction&) = delete;
+    TFileTransaction& operator=(const TFileTransaction&) = delete;
 
     // Without a database nothing is stored, and there is nothing to bracket.
     bool Begin(QString* error) {
@@ -152,7 +152,7 @@ private:
 };
 
 // What storing one line came to; reported once the file's lines are kept.
-struct TZeilenErgebnis {
+struct TLineOutcome {
     bool Gespeichert;
     bool Ergaenzt;
     TDateTime Start;
@@ -166,7 +166,7 @@ struct TZeilenErgebnis {
 // trouble, and the caller takes the file's rows back.
 template <typename T, typename List, typename IdOf>
 bool StoreNew(TStammArt art, List& incoming, List& listed, TDbTable* table, TStammIndex& index,
-              TDateiTransaktion& transaktion, int& lastId, IdOf idOf, int& stored, QString* error) {
+              TFileTransaction& transaktion, int& lastId, IdOf idOf, int& stored, QString* error) {
     std::vector<std::unique_ptr<T>> objekte = incoming.TakeAll();
     bool ok = true;
     for (auto it = objekte.rbegin(); it != objekte.rend() && ok; ++it) {
@@ -415,58 +415,58 @@ private:
     // error keeps what SQLite kept and ends the import; the journal then
     // brings the rest with the next import.
     bool ImportEintraege(const QString& backupName) {
-        int anzahl = 0;
-        std::vector<TZeilenErgebnis> ergebnisse;
+        int count = 0;
+        std::vector<TLineOutcome> outcomes;
         QStringList zeilen;
         QString leseFehler;
-        std::optional<QString> speicherFehler;
+        std::optional<QString> storeError;
         bool gelesen = true;
         {
             TSqlDatabase& db = fVantrelo.DatabaseManager().Connection();
             std::lock_guard lock(db.mutex());
-            TDateiTransaktion transaktion(db);
+            TFileTransaction transaktion(db);
             QString error;
             if (!transaktion.Begin(&error))
                 return Stop(error);
             gelesen = fServices->ReadVtdEntries(
                 backupName,
                 [&](TVantreloEintragPtr eintrag) {
-                    ++anzahl;
+                    ++count;
                     bool stored = false;
                     try {
                         stored = fVantrelo.SaveEintrag(*eintrag, true);
                     } catch (const std::exception& e) {
-                        speicherFehler = QString::fromStdString(e.what());
+                        storeError = QString::fromStdString(e.what());
                         return false;
                     }
                     // A line that could not be written is no duplicate: the
                     // file stays in the journal for the next import.
                     if (!stored && fVantrelo.SaveEintragFailed()) {
-                        speicherFehler = fVantrelo.tbVantrelo() ? fVantrelo.tbVantrelo()->lastError() : QString();
+                        storeError = fVantrelo.tbVantrelo() ? fVantrelo.tbVantrelo()->lastError() : QString();
                         return false;
                     }
                     if (!transaktion.Alive()) {
-                        speicherFehler = db.errorText();
+                        storeError = db.errorText();
                         return false;
                     }
-                    ergebnisse.push_back({stored, fVantrelo.ImportEditId() >= 0, eintrag->Start, eintrag->Ende});
+                    outcomes.push_back({stored, fVantrelo.ImportEditId() >= 0, eintrag->Start, eintrag->Ende});
                     return true;
                 },
                 zeilen, &leseFehler);
             if (!transaktion.Alive())
-                ergebnisse.clear();  // SQLite itself took the lines back
+                outcomes.clear();  // SQLite itself took the lines back
             if (!transaktion.Commit(&error)) {
-                ergebnisse.clear();
-                if (!speicherFehler)
-                    speicherFehler = error;
+                outcomes.clear();
+                if (!storeError)
+                    storeError = error;
             }
         }
-        fRec.AnzahlEintraege += anzahl;
+        fRec.AnzahlEintraege += count;
         AppendLines(zeilen);
-        if (!gelesen && !speicherFehler)
+        if (!gelesen && !storeError)
             Append(kCrLf + leseFehler);
         SyncGui();
-        for (const TZeilenErgebnis& ergebnis : ergebnisse) {
+        for (const TLineOutcome& ergebnis : outcomes) {
             if (!ergebnis.Gespeichert) {
                 ++fRec.AnzahlDuplikate;
                 continue;
@@ -481,8 +481,8 @@ private:
                 fRec.bisDatum = endTag;
             SyncGui();
         }
-        if (speicherFehler)
-            return Stop(QFileInfo(backupName).fileName() + QStringLiteral(": ") + *speicherFehler);
+        if (storeError)
+            return Stop(QFileInfo(backupName).fileName() + QStringLiteral(": ") + *storeError);
         return true;
     }
 
@@ -510,7 +510,7 @@ private:
         QString error;
         if (!fIndex.Laden(db, art, &error))
             return Stop(error);
-        TDateiTransaktion transaktion(db);
+        TFileTransaction transaktion(db);
         if (!transaktion.Begin(&error))
             return Stop(error);
         TVantreloDBManager& dbm = v.DatabaseManager();

@@ -13,7 +13,7 @@
 namespace {
 
 // The header cells that the reader takes values from, by position.
-QStringList gelesenerKopf(TStammArt Art) {
+QStringList headerRead(TStammArt Art) {
     switch (Art) {
         case sa_Ort:
             return {QStringLiteral("Bezeichnung"), QStringLiteral("Strasse"), QStringLiteral("Plz"),
@@ -34,7 +34,7 @@ QStringList gelesenerKopf(TStammArt Art) {
 // The expected columns the header names otherwise (or lacks).
 QStringList abweichendeSpalten(TStammArt Art, const QStringList& kopf) {
     QStringList abweichend;
-    const QStringList erwartet = gelesenerKopf(Art);
+    const QStringList erwartet = headerRead(Art);
     for (int i = 0; i < erwartet.size(); ++i)
         if (i >= kopf.size() || TrimBlanksAndControls(kopf.at(i)).compare(erwartet.at(i), Qt::CaseInsensitive) != 0)
             abweichend << erwartet.at(i);
@@ -131,7 +131,7 @@ bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& 
 
     const QString fileName = QFileInfo(aFile).fileName();
     const auto zeile = [&](const QString& text) { protocol << fileName + QStringLiteral(": ") + text; };
-    const qsizetype gelesen = gelesenerKopf(Art).size();
+    const qsizetype gelesen = headerRead(Art).size();
     bool kopf = true;
     // Row by row into objects: the rows themselves are never kept.
     TCSVImporter csv;

@@ -83,7 +83,7 @@ QString TSprachValues::GetCustomFileName() const {
 }
 
 std::shared_ptr<const TTranslationPairs> TSprachValues::Pairs() const {
-    std::lock_guard lock(m_pairsMutex);
+    std::lock_guard lock(fPairsMutex);
     return slTranslate;
 }
 
@@ -180,6 +180,6 @@ void TSprachValues::LoadSprache(TAppLanguage value) {
     // Built aside and swapped in whole: a lookup sees the old or the new pairs.
     auto pairs = target.isEmpty() ? std::make_shared<const TTranslationPairs>()
                                   : std::make_shared<const TTranslationPairs>(quelle, target);
-    std::lock_guard lock(m_pairsMutex);
+    std::lock_guard lock(fPairsMutex);
     slTranslate = std::move(pairs);
 }

@@ -86,6 +86,6 @@ private:
     std::atomic<TAppLanguage> fAktLang{TAppLanguage::de};
     QStringList quelle;
     // Guards only the pointer: pairs are never changed, only replaced whole.
-    mutable std::mutex m_pairsMutex;
+    mutable std::mutex fPairsMutex;
     std::shared_ptr<const TTranslationPairs> slTranslate;
 };

@@ -17,14 +17,14 @@ public:
     // regard to case; the text itself when there is none or its target is empty.
     QString Lookup(const QString& text) const;
 
-    bool isEmpty() const { return m_sources.isEmpty(); }
-    qsizetype size() const { return m_sources.size(); }
+    bool isEmpty() const { return fSources.isEmpty(); }
+    qsizetype size() const { return fSources.size(); }
     // The pairs as "source=target" lines in row order.
     QStringList Lines() const;
 
 private:
-    QStringList m_sources;
-    QStringList m_targets;
+    QStringList fSources;
+    QStringList fTargets;
     // Case-folded source -> its first row; later equal rows never win.
-    QHash<QString, qsizetype> m_firstRow;
+    QHash<QString, qsizetype> fFirstRow;
 };

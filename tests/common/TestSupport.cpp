@@ -4,16 +4,16 @@
 #include <QFileInfo>
 
 void TempDirTest::SetUp() {
-    ASSERT_TRUE(m_dir.isValid());
-    m_oldDir = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
-    m_prompter = std::make_shared<TRecordingPrompter>();
-    m_prompterScope.emplace(m_prompter);
+    ASSERT_TRUE(fDir.isValid());
+    fOldDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fDir.path()));
+    fPrompter = std::make_shared<TRecordingPrompter>();
+    fPrompterScope.emplace(fPrompter);
 }
 
 void TempDirTest::TearDown() {
-    m_prompterScope.reset();
-    QDir::setCurrent(m_oldDir);
+    fPrompterScope.reset();
+    QDir::setCurrent(fOldDir);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

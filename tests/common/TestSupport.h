@@ -17,15 +17,15 @@ class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-    QString dir() const { return m_dir.path(); }
-    TRecordingPrompter& prompter() { return *m_prompter; }
+    QString path(const QString& name) const { return fDir.filePath(name); }
+    QString dir() const { return fDir.path(); }
+    TRecordingPrompter& prompter() { return *fPrompter; }
 
 private:
-    QTemporaryDir m_dir;
-    QString m_oldDir;
-    std::shared_ptr<TRecordingPrompter> m_prompter;
-    std::optional<TScopedService<SetPrompter>> m_prompterScope;
+    QTemporaryDir fDir;
+    QString fOldDir;
+    std::shared_ptr<TRecordingPrompter> fPrompter;
+    std::optional<TScopedService<SetPrompter>> fPrompterScope;
 };
 
 // Writes bytes to a file, creating folders on the way.

@@ -5,8 +5,10 @@
 #include <QStackedWidget>
 #include <QToolBar>
 
+#include "DamagedLogbook.h"
 #include "DatabaseErrorPanel.h"
 #include "OverviewPage.h"
+#include "SmallFilesystem.h"
 #include "SprachenLib.h"
 #include "TestSupport.h"
 #include "VantreloMain.h"
@@ -105,6 +107,40 @@ TEST_P(NoDatabaseTest, PanelCoversTheWindowAndNothingElseRuns) {
 
     button->click();
     EXPECT_FALSE(window.isVisible());
+}
+
+// A logbook whose master-data table is damaged, and a working folder that
+// takes no new files while its files stay writable: both are no usable
+// database, so the window shows its panel instead of short pick lists or
+// settings lost one by one.
+TEST_F(MainWindowTest, ADamagedTableOrAFolderThatTakesNoFilesShowsThePanel) {
+    QString why;
+    ASSERT_TRUE(MakeLogbookWithDamagedTable(dir(), QStringLiteral("tbOrte"), &why)) << why.toStdString();
+    {
+        TVantreloMainDlg window;
+        window.show();
+        ASSERT_NE(window.Vantrelo(), nullptr);
+        EXPECT_TRUE(window.Vantrelo()->DatabaseManager().isDatabaseCorrupt());
+        ASSERT_NE(window.NoDatabasePanel(), nullptr);
+        EXPECT_TRUE(window.NoDatabasePanel()->isVisible());
+    }
+
+    TSmallFilesystem fs;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 1024 * 1024);
+    { TVantrelo made(fs.Path()); }
+    if (!fs.FreezeFolderKeepingFiles(&why))
+        GTEST_SKIP() << why.toStdString();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fs.Path()));
+    {
+        TVantreloMainDlg window;
+        window.show();
+        ASSERT_NE(window.Vantrelo(), nullptr);
+        EXPECT_FALSE(window.Vantrelo()->HasDBConnection());
+        ASSERT_NE(window.NoDatabasePanel(), nullptr);
+        EXPECT_TRUE(window.NoDatabasePanel()->isVisible());
+    }
+    QDir::setCurrent(before);
 }
 
 TEST_F(MainWindowTest, PanelTextsAreTranslated) {

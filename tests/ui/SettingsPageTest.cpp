@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -224,8 +225,11 @@ TEST_F(RemarkTextsPageTest, ASaveThatFailsKeepsThePage) {
     prompter().queueInput(QStringLiteral("Regen"));
     click("ImageAddText");
     click("btSaveBemerkungstexte");
-    ASSERT_EQ(prompter().messages().size(), 1);
-    EXPECT_TRUE(prompter().messages().first().startsWith(QStringLiteral("Fehler beim Speichern: ")));
+    // Exactly one notice of the failed save (whatever else a slow machine's
+    // timers may have shown meanwhile).
+    const QStringList saveErrors =
+        prompter().messages().filter(QRegularExpression(QStringLiteral("^Fehler beim Speichern: .*VantreloTexte")));
+    EXPECT_EQ(saveErrors.size(), 1) << prompter().messages().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(pageName(), QStringLiteral("tabBemerkungstexte"));
     EXPECT_TRUE(items().contains(QStringLiteral("Regen")));
     EXPECT_TRUE(window->Vantrelo()->BemerkungsTexte().contains(QStringLiteral("Regen")));

@@ -11,6 +11,7 @@
 #include "Prompter.h"
 #include "SprachenLib.h"
 #include "SqliteDb.h"
+#include "VantreloBasisObjects.h"
 
 namespace {
 
@@ -269,4 +270,19 @@ void TListOfEintraege::Remove(const TVantreloEintrag* eintrag) {
     const int i = IndexOf(eintrag);
     if (i >= 0)
         Delete(i);
+}
+
+void TVantreloEintrag::TakeModellDaten(const TFlugmodell& modell) {
+    setModellbezeichnung(modell.ModellBezeichnung());
+    ModellTypCodes = modell.ModellTypCodes;
+    MotorTypCodes = modell.MotorTypCodes;
+    GewichtsCodes = TGewichtsCodes{modell.GewichtsKlasse};
+    FrequenzCodes = TFrequenzCodes{modell.Frequenz};
+    Kanal = modell.Kanal;
+}
+
+QString RegistrierNotiz(const TFlugmodell& modell) {
+    if (modell.Registriernummer.isEmpty())
+        return QString();
+    return TranslateText(QStringLiteral("Modell-Registrier-Nr.:")) + QLatin1Char(' ') + modell.Registriernummer;
 }

@@ -16,6 +16,7 @@
 #include "VantreloConst.h"
 
 class TDbTable;
+class TFlugmodell;
 
 // A statement of the entry storage failed (not a refused or failed save,
 // which answer false): the caller's error guard reports it.
@@ -57,6 +58,9 @@ public:
     // The stored designation without its detail part: trimmed, and only the
     // trimmed text before the first "/".
     QString GetModellBezOnly() const;
+    // The model's designation, types, motors, weight class, frequency and
+    // channel, as a check-in copies them (not its id, not the notes).
+    void TakeModellDaten(const TFlugmodell& modell);
 
     // Fills every field from the current row of a tbVantrelo cursor; NULL
     // reads as 0, empty text or false.
@@ -137,3 +141,6 @@ public:
 private:
     std::vector<TVantreloEintragPtr> fItems;
 };
+
+// The note a check-in gives a model with a registration number; empty without.
+QString RegistrierNotiz(const TFlugmodell& modell);

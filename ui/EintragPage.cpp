@@ -206,16 +206,9 @@ TVantreloEintragPtr TEintragPage::CreateNewEintrag(bool istFlugleiter) {
         eintrag->istFlugleiter = true;
         eintrag->setModellbezeichnung(QStringLiteral("Flugleiter"));
     } else {
-        eintrag->setModellbezeichnung(modell->ModellBezeichnung());
+        eintrag->TakeModellDaten(*modell);
         eintrag->ModellID = modell->ID();
-        eintrag->ModellTypCodes = modell->ModellTypCodes;
-        eintrag->MotorTypCodes = modell->MotorTypCodes;
-        eintrag->GewichtsCodes = TGewichtsCodes{modell->GewichtsKlasse};
-        eintrag->FrequenzCodes = TFrequenzCodes{modell->Frequenz};
-        eintrag->Kanal = modell->Kanal;
-        if (!modell->Registriernummer.isEmpty())
-            eintrag->Notizen =
-                TranslateText(QStringLiteral("Modell-Registrier-Nr.:")) + QLatin1Char(' ') + modell->Registriernummer;
+        eintrag->Notizen = RegistrierNotiz(*modell);
     }
     eintrag->Pilot = pilot->GetBezeichnung();
     eintrag->hatSchulungsnachweis = pilot->hatSchulungsnachweis;

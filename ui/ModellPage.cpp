@@ -295,12 +295,7 @@ void TModellPage::btModellZurueckTap() {
         TFlugmodell scratch;
         scratch.setModellBezeichnung(fEdModellBezeichnung->text());
         ReadPage(scratch);
-        eintrag->setModellbezeichnung(scratch.ModellBezeichnung());
-        eintrag->ModellTypCodes = scratch.ModellTypCodes;
-        eintrag->MotorTypCodes = scratch.MotorTypCodes;
-        eintrag->GewichtsCodes = TGewichtsCodes{scratch.GewichtsKlasse};
-        eintrag->FrequenzCodes = TFrequenzCodes{scratch.Frequenz};
-        eintrag->Kanal = scratch.Kanal;
+        eintrag->TakeModellDaten(scratch);
         Main().ShowModellDetails();
     }
     Main().ReturnToEintragPage();

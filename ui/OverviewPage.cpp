@@ -656,17 +656,9 @@ void TOverviewPage::CreateMultiModellEintraege(const QList<int>& ModellIdArr) {
         TVantreloEintragPtr eintrag = Main().CreateNewEintrag(false);
         if (!eintrag)
             break;
-        eintrag->setModellbezeichnung(modell->ModellBezeichnung());
+        eintrag->TakeModellDaten(*modell);
         eintrag->ModellID = modell->ID();
-        eintrag->ModellTypCodes = modell->ModellTypCodes;
-        eintrag->MotorTypCodes = modell->MotorTypCodes;
-        eintrag->GewichtsCodes = TGewichtsCodes{modell->GewichtsKlasse};
-        eintrag->FrequenzCodes = TFrequenzCodes{modell->Frequenz};
-        eintrag->Kanal = modell->Kanal;
-        eintrag->Notizen =
-            modell->Registriernummer.isEmpty()
-                ? QString()
-                : TranslateText(QStringLiteral("Modell-Registrier-Nr.:")) + QLatin1Char(' ') + modell->Registriernummer;
+        eintrag->Notizen = RegistrierNotiz(*modell);
         if (vantrelo->SaveEintrag(*eintrag, false)) {
             vantrelo->AddEintrag(eintrag);
             last = eintrag;

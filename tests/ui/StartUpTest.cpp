@@ -5,6 +5,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "ExportServices.h"
 #include "InstallExportServices.h"
@@ -71,7 +73,9 @@ TEST_F(StartUpTest, WaitingImportFilesAreAnnounced) {
 }
 
 TEST_F(StartUpTest, ResumingARunningEntryOfToday) {
-    const TDateTime start = Now() - 1.0 / 24;
+    // An hour ago, but never before today's midnight (a run just after it).
+    const TDateTime now = Now();
+    const TDateTime start = now - std::min(1.0 / 24, (now - std::floor(now)) / 2);
     const int id = prepareRunningEntry(start);
     {
         TVantrelo vantrelo;

@@ -138,7 +138,7 @@ public:
         if (n < 0) {
             const QString reason = QString::fromLocal8Bit(zip_file_strerror(entry.get()));
             return IsMachineError(zip_error_code_zip(zip_file_get_error(entry.get()))) ? FailMachine(error, reason)
-                                                                                        : Fail(error, reason);
+                                                                                       : Fail(error, reason);
         }
         if (!out.flush())
             return FailMachine(error, target + QStringLiteral(": ") + out.errorString());
@@ -159,7 +159,7 @@ public:
     bool FailArchive(QString* error) const {
         const QString reason = QString::fromLocal8Bit(zip_strerror(fArchive));
         return IsMachineError(zip_error_code_zip(zip_get_error(fArchive))) ? FailMachine(error, reason)
-                                                                          : Fail(error, reason);
+                                                                           : Fail(error, reason);
     }
 
 private:

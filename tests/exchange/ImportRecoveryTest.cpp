@@ -425,8 +425,8 @@ TEST_F(FileImportTest, FileKilledTwiceIsFinishedByTheNextRun) {
     std::vector<Zeile> zeilen;
     QByteArray piloten = "Name;VorName;hatSchulungsnachweis;\r\n";
     for (int i = 0; i < n; ++i) {
-        zeilen.push_back({QStringLiteral("Pilot %1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19),
-                          {}});
+        zeilen.push_back(
+            {QStringLiteral("Pilot %1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19), {}});
         piloten += QStringLiteral("\"Pilot %1\";\"X\";0;\r\n").arg(i).toUtf8();
     }
     writeFile(path(QStringLiteral("src/a.vtd")), Vtd(zeilen));
@@ -438,9 +438,8 @@ TEST_F(FileImportTest, FileKilledTwiceIsFinishedByTheNextRun) {
         const char* name;
         QByteArray bytes;
         bool stammdaten;
-    } faelle[] = {{"a.vtd", Vtd(zeilen), false},
-                  {"x.zip", readFile(archiv), false},
-                  {"Vantrelo_Piloten.vts", piloten, true}};
+    } faelle[] = {
+        {"a.vtd", Vtd(zeilen), false}, {"x.zip", readFile(archiv), false}, {"Vantrelo_Piloten.vts", piloten, true}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         const QString name = QString::fromLatin1(f.name);
@@ -513,7 +512,7 @@ TEST(ImportFullDiskTest, EveryRunOnAFullDiskLeavesTheFileForTheNext) {
             const TImportRec r = run();
             EXPECT_FALSE(r.Fertig);
             EXPECT_TRUE(r.Protokoll.split(kCrLf).last().startsWith(QStringLiteral("Fehler beim Import: ") + datei +
-                                                                    QStringLiteral(": ")))
+                                                                   QStringLiteral(": ")))
                 << r.Protokoll.toStdString();
             EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
             EXPECT_TRUE(QFile::exists(QDir(v->BackupPath()).filePath(datei)));

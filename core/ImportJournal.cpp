@@ -50,10 +50,9 @@ bool TImportJournal::Lesen(std::optional<TEintrag>& eintrag, QString* error) con
             const int art = value.toInt(&ok);
             ok = ok && art >= sa_None && art <= sa_Modell;
             gelesen.Stammart = ok ? static_cast<TStammArt>(art) : sa_None;
-        } else if (key == QLatin1String("Versuche")) {
-            gelesen.Versuche = value.toInt(&ok);
-            ok = ok && gelesen.Versuche > 0;
         }
+        // Other keys (journals of older versions counted the runs in
+        // "Versuche") say nothing the import needs.
         if (!ok)
             return fail(error, kaputt);
     }
@@ -67,10 +66,9 @@ bool TImportJournal::Lesen(std::optional<TEintrag>& eintrag, QString* error) con
 }
 
 bool TImportJournal::Schreiben(const TEintrag& eintrag, QString* error) {
-    const QByteArray text = QStringLiteral("Art=%1\nDatei=%2\nStammart=%3\nVersuche=%4\n")
+    const QByteArray text = QStringLiteral("Art=%1\nDatei=%2\nStammart=%3\n")
                                 .arg(QLatin1String(kArten[int(eintrag.Art)]), eintrag.Datei)
                                 .arg(int(eintrag.Stammart))
-                                .arg(eintrag.Versuche)
                                 .toUtf8();
     QString reason;
     if (!SaveWholeFile(fFileName, text, &reason))

@@ -1,10 +1,11 @@
 #pragma once
 // The file the import is working on, written down before the file is moved
-// into the backup folder and removed once its lines are stored. An import
-// cut short (killed, crashed, a full disk) leaves it behind, and the next
-// import reads that file again from its backup copy; the duplicate check
-// keeps its lines single. The backup copy stays where the download pass
-// looks for it, so the server's copy is never fetched again.
+// into the backup folder and removed once its lines are stored, or once the
+// file has shown itself bad (a protocol line says why). An import cut short
+// (killed, crashed, a full disk) leaves it behind, however often, and the
+// next import reads that file again from its backup copy; the duplicate
+// check keeps its lines single. The download pass fetches the server's copy
+// of that file once more, and of no other file in the backup folder.
 
 #include <QString>
 #include <optional>
@@ -21,8 +22,6 @@ public:
         QString Datei;
         // A master-data file's kind, taken from its name before the move.
         TStammArt Stammart = sa_None;
-        // How many imports have begun on it.
-        int Versuche = 1;
     };
 
     explicit TImportJournal(const QString& fileName) : fFileName(fileName) {}

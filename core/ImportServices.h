@@ -47,8 +47,11 @@ public:
     // component) or that is a link is not written; protocol gets one line
     // for each. False, with the reason in *error, when the archive cannot be
     // opened, an entry cannot be read or written, or it unpacks past the
-    // limits of size and compression.
-    virtual bool UnpackZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error) = 0;
+    // limits of size and compression. *writeFailed is set when the failure
+    // lies not in the archive but in the machine (a full disk, a failing
+    // disk), so the archive may unpack well later.
+    virtual bool UnpackZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error,
+                           bool* writeFailed) = 0;
 };
 
 // The services in use; none until the exchange layer installs them.

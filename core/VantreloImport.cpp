@@ -7,8 +7,10 @@
 //
 // Files come from every member of a club: a damaged or hostile file gives
 // a protocol line and what could be read of it, and the import goes on
-// with the next file. Only a failing database or a working folder the
-// import cannot use ends the import.
+// with the next file; that file is done. A failure of the machine (the
+// database, a full or failing disk, a working folder the import cannot
+// use) ends the import with its reason and leaves the file in the journal
+// for the next import, however many imports that takes.
 
 #include <sqlcipher/sqlite3.h>
 
@@ -258,9 +260,14 @@ private:
         return true;
     }
 
-    // Finishes the file an earlier import did not finish; a file that has
-    // cut imports short twice stays unread in the backup folder, so it
-    // cannot stop every import for good.
+    // Finishes the file an earlier import did not finish, however often
+    // imports were cut short on it: a kill (a flat battery, a force-quit)
+    // cannot tell whether the file had any part in it, and only a file that
+    // is itself bad may stay unread. Retrying cannot trap every import in
+    // a crash on the same file: what the readers take from a file is
+    // bounded (ImportLimits.h) and they are fuzzed under the sanitizers, so
+    // no content of a file ends the process; a damaged file ends as a
+    // protocol line and is done.
     bool Fortsetzen() {
         std::optional<TImportJournal::TEintrag> eintrag;
         QString error;
@@ -282,16 +289,7 @@ private:
             ++fRec.AnzahlDateien;
             SyncGui();
         }
-        if (eintrag->Versuche >= 2) {
-            Append(kCrLf + TranslateText(QStringLiteral("%1 hat den Import zweimal unterbrochen und bleibt ungelesen "
-                                                        "im Sicherungsordner."))
-                               .arg(eintrag->Datei));
-            return JournalErledigt();
-        }
         if (archiv && !TmpZipBrauchbar(&error))
-            return Stop(error);
-        ++eintrag->Versuche;
-        if (!fJournal.Schreiben(*eintrag, &error))
             return Stop(error);
         Append(kCrLf + TranslateText(QStringLiteral("Unterbrochenen Import fortsetzen:")) + QLatin1Char(' ') +
                eintrag->Datei);
@@ -375,12 +373,16 @@ private:
             QString error;
             if (mitJournal && !fJournal.Schreiben({art == TArt::Stammdaten ? TImportJournal::TArt::Stammdaten
                                                                            : TImportJournal::TArt::Austausch,
-                                                   QFileInfo(backupName).fileName(), stammArt, 1},
+                                                   QFileInfo(backupName).fileName(), stammArt},
                                                   &error))
                 return Stop(error);
-            if (!MoveFile(file, backupName)) {
-                if (mitJournal)
-                    fJournal.Loeschen(nullptr);
+            if (!MoveFile(file, backupName, &error)) {
+                // A waiting file stays where it was for the next import; a
+                // member of an archive would be gone with "tmpZip", so the
+                // archive stays in the journal instead.
+                if (!mitJournal)
+                    return Stop(error);
+                fJournal.Loeschen(nullptr);
                 continue;
             }
             const bool ok =
@@ -395,13 +397,13 @@ private:
 
     // A rename where possible, else copy and delete; a failure leaves the
     // file where it was and writes the protocol line.
-    bool MoveFile(const QString& file, const QString& backupName) {
+    bool MoveFile(const QString& file, const QString& backupName, QString* error) {
         QFile source(file);
         if (source.rename(backupName))
             return true;
-        Append(kCrLf + QStringLiteral("Fehler beim Datei verschieben: ") + QFileInfo(file).fileName() +
-               QStringLiteral(": ") + source.errorString());
-        return false;
+        const QString reason = QFileInfo(file).fileName() + QStringLiteral(": ") + source.errorString();
+        Append(kCrLf + QStringLiteral("Fehler beim Datei verschieben: ") + reason);
+        return Fail(error, reason);
     }
 
     // The file is parsed on a thread of the reader's own while its lines
@@ -542,7 +544,8 @@ private:
 
     // The archive goes into the backup folder first and is unpacked from
     // there; a damaged archive (or one refused for its size) stays there
-    // with a protocol line, so it never blocks the files after it.
+    // with a protocol line, so it never blocks the files after it. One that
+    // could not be unpacked for want of room stays in the journal.
     bool ImportZip(const QString& zipFile) {
         if (IsLinkOrSpecial(zipFile)) {
             Append(kCrLf + LinkRefused(zipFile));
@@ -552,9 +555,9 @@ private:
         if (!TmpZipBrauchbar(&error))
             return Stop(error);
         const QString backupName = FreeFileName(QDir(fBackupPath).filePath(QFileInfo(zipFile).fileName()));
-        if (!fJournal.Schreiben({TImportJournal::TArt::Archiv, QFileInfo(backupName).fileName(), sa_None, 1}, &error))
+        if (!fJournal.Schreiben({TImportJournal::TArt::Archiv, QFileInfo(backupName).fileName(), sa_None}, &error))
             return Stop(error);
-        if (!MoveFile(zipFile, backupName)) {
+        if (!MoveFile(zipFile, backupName, nullptr)) {
             fJournal.Loeschen(nullptr);
             return true;
         }
@@ -569,11 +572,14 @@ private:
         if (!EmptyTmpZip(&error))
             return Stop(error);
         QStringList zeilen;
-        const bool entpackt = fServices->UnpackZip(archiv, fZipPath, zeilen, &error);
+        bool schreibFehler = false;
+        const bool entpackt = fServices->UnpackZip(archiv, fZipPath, zeilen, &error, &schreibFehler);
         AppendLines(zeilen);
         bool ok = true;
         if (entpackt)
             ok = ImportFiles(FilesIn(fZipPath, QStringLiteral("*.vtd")), TArt::Austausch, false);
+        else if (schreibFehler)
+            ok = Stop(error);
         else
             Append(kCrLf + error);
         QString leerFehler;

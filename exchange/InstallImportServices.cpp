@@ -19,8 +19,9 @@ public:
         return ReadStammdatenFile(Art, aFile, result, protocol, error);
     }
 
-    bool UnpackZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error) override {
-        return ExtractZip(zipFile, targetDir, protocol, error);
+    bool UnpackZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error,
+                   bool* writeFailed) override {
+        return ExtractZip(zipFile, targetDir, protocol, error, {}, writeFailed);
     }
 };
 

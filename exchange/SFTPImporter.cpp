@@ -6,6 +6,7 @@
 
 #include "FtpLib.h"
 #include "FtpListing.h"
+#include "ImportJournal.h"
 #include "Prompter.h"
 #include "SprachenLib.h"
 #include "VantreloConst.h"
@@ -22,8 +23,8 @@ QString abrufFehler(const QString& text) {
 class TFtpDownloadPass {
 public:
     TFtpDownloadPass(const TVantreloImporter& importer, const TOnChangeImportRec& onChange,
-                     const TImportRec& ImportEinst)
-        : fImporter(importer), fOnChange(onChange), fResult(ImportEinst) {}
+                     const TImportRec& ImportEinst, const QString& unfinished)
+        : fImporter(importer), fOnChange(onChange), fResult(ImportEinst), fUnfinished(unfinished) {}
 
     QStringList Run() {
         if (fImporter.importPath().isEmpty())
@@ -87,7 +88,11 @@ private:
             // an upload still on its way (or cut off) is not fetched.
             if (!IsSafeRemoteName(name) || IsUploadTempName(name))
                 continue;
-            if (!backupPath.isEmpty() && QFileInfo::exists(QDir(backupPath).filePath(name)))
+            // A file in the Backup folder was imported once: fetching it
+            // again would only bring it twice. The file an import has not
+            // finished is fetched all the same, in case its copy there
+            // cannot be read; its lines still come in once.
+            if (!backupPath.isEmpty() && name != fUnfinished && QFileInfo::exists(QDir(backupPath).filePath(name)))
                 continue;
             if (!guid.isEmpty() && (name.contains(guid) || name.contains(RemoveMinus(guid))))
                 continue;
@@ -106,14 +111,15 @@ private:
     const TVantreloImporter& fImporter;
     const TOnChangeImportRec& fOnChange;
     TImportRec fResult;
+    QString fUnfinished;
     QStringList fProtokoll;
 };
 
 }  // namespace
 
 QStringList DownloadFromFtp(const TVantreloImporter& importer, const TOnChangeImportRec& onChange,
-                            const TImportRec& ImportEinst) {
-    return TFtpDownloadPass(importer, onChange, ImportEinst).Run();
+                            const TImportRec& ImportEinst, const QString& unfinished) {
+    return TFtpDownloadPass(importer, onChange, ImportEinst, unfinished).Run();
 }
 
 void TSFTPImporter::DoStart(const TImportRec& FtpEinstellungen, const TOnChangeImportRec& onChange) {
@@ -130,7 +136,7 @@ void TSFTPImporter::DoStart(const TImportRec& FtpEinstellungen, const TOnChangeI
     fImporter.setZeitraumBis(more ? rec.bisDatum : Now());
     rec.maxDateien = std::abs(DateOf(fImporter.ZeitraumVon()).daysTo(DateOf(fImporter.ZeitraumBis()))) + 1;
     rec.AnzahlDateien = 0;
-    fProtokoll = DownloadFromFtp(fImporter, onChange, rec);
+    fProtokoll = DownloadFromFtp(fImporter, onChange, rec, fUnfinished);
     if (!fProtokoll.isEmpty())
         ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + Protokoll(), false);
 }
@@ -153,7 +159,12 @@ void StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const 
         rec.vonDatum = aVantrelo.ZeitraumVon();
         rec.bisDatum = aVantrelo.ZeitraumBis();
         rec.FTPMode = Mode;
-        TSFTPImporter().DoStart(rec, onChange);
+        TSFTPImporter importer;
+        // A journal that cannot be read names no file; the import reports it.
+        std::optional<TImportJournal::TEintrag> unfinished;
+        if (TImportJournal(aVantrelo.ImportJournalFileName()).Lesen(unfinished, nullptr) && unfinished)
+            importer.SetUnfinished(unfinished->Datei);
+        importer.DoStart(rec, onChange);
     }
     Mode = ftp_None;
 }

@@ -2,8 +2,9 @@
 // The server download pass: fetches the exchange files that other
 // installations uploaded into the day folders "dd.mm.yyyy" of the club's
 // exchange server into the Import folder, where the file import reads
-// them. Files already in the Backup folder and the installation's own
-// uploads are left alone; nothing on the server is changed.
+// them. Files already in the Backup folder (but the one whose import the
+// import journal says is not finished) and the installation's own uploads
+// are left alone; nothing on the server is changed.
 
 #include <QString>
 #include <QStringList>
@@ -24,9 +25,10 @@ void StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const 
 // each day. Gives the protocol lines: a failed connection, a day folder
 // that could not be opened (the pass goes on with the next day), a file
 // that could not be fetched. Uploads still under their temporary name are
-// left alone.
+// left alone. A file named unfinished is fetched though its name lies in
+// the Backup folder.
 QStringList DownloadFromFtp(const TVantreloImporter& importer, const TOnChangeImportRec& onChange,
-                            const TImportRec& ImportEinst);
+                            const TImportRec& ImportEinst, const QString& unfinished = {});
 
 class TSFTPImporter {
 public:
@@ -34,6 +36,9 @@ public:
     // to bisDatum); a non-empty protocol ends in the notice "Fehler beim
     // Import:".
     void DoStart(const TImportRec& FtpEinstellungen, const TOnChangeImportRec& onChange);
+    // The name in the Backup folder of the file whose import is not
+    // finished (the import journal's): fetched again by DoStart.
+    void SetUnfinished(const QString& backupName) { fUnfinished = backupName; }
     // The protocol of the last pass, each line ended by CR LF.
     QString Protokoll() const;
     QStringList ProtokollZeilen() const { return fProtokoll; }
@@ -41,4 +46,5 @@ public:
 private:
     TVantreloImporter fImporter;
     QStringList fProtokoll;
+    QString fUnfinished;
 };

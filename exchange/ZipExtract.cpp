@@ -1,5 +1,6 @@
 #include "ZipExtract.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -54,29 +55,64 @@ QString Megabytes(qint64 bytes) {
     return QString::number(bytes / (1024 * 1024));
 }
 
+// The disk would not give the archive's bytes (a read error), or the
+// archive could not be opened though it is there: the machine's fault.
+// Everything else libzip reports (no ZIP, inconsistent, a wrong checksum,
+// no memory for what the archive declares) lies in the archive.
+bool IsMachineError(int zipErrorCode) {
+    return zipErrorCode == ZIP_ER_READ || zipErrorCode == ZIP_ER_OPEN;
+}
+
+// Whether a name of the archive itself keeps a folder or file from being
+// made below root: a file where a folder of a longer name goes, a folder
+// where a file goes, a name too long for the file system. Any other
+// failure to make one lies in the machine (a full disk, a failing disk).
+bool NameInTheWay(const QString& root, const QString& path, bool isFolder) {
+    if (QFile::encodeName(path).size() >= PATH_MAX)
+        return true;
+    const QStringList parts = path.mid(root.size() + 1).split(u'/', Qt::SkipEmptyParts);
+    QString walked = root;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (QFile::encodeName(parts[i]).size() > NAME_MAX)
+            return true;
+        walked += u'/' + parts[i];
+        const QFileInfo info(walked);
+        const bool wantFolder = isFolder || i + 1 < parts.size();
+        if (info.isSymLink() || (info.exists() && info.isDir() != wantFolder))
+            return true;
+    }
+    return false;
+}
+
 // One archive being unpacked, with what its members have unpacked to so far.
 class TEntpacker {
 public:
-    TEntpacker(const QString& zipFile, zip_t* archive, const TZipGrenzen& grenzen)
-        : fZipFile(zipFile), fArchive(archive), fGrenzen(grenzen) {}
+    TEntpacker(const QString& zipFile, zip_t* archive, const TZipGrenzen& grenzen, bool* writeFailed)
+        : fZipFile(zipFile), fArchive(archive), fGrenzen(grenzen), fWriteFailed(writeFailed) {
+        if (fWriteFailed)
+            *fWriteFailed = false;
+    }
 
-    // The member's data into target. The limits are checked on the bytes
-    // actually unpacked, not on the sizes the archive claims.
-    bool WriteEntry(zip_uint64_t index, const QString& name, const QString& target, QString* error) {
+    // The member's data into target below root. The limits are checked on
+    // the bytes actually unpacked, not on the sizes the archive claims.
+    bool WriteEntry(zip_uint64_t index, const QString& name, const QString& root, const QString& target,
+                    QString* error) {
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(fArchive, index, 0, &stat) < 0)
-            return Fail(error, QString::fromLocal8Bit(zip_strerror(fArchive)));
+            return FailArchive(error);
         const qint64 gepackt =
             (stat.valid & ZIP_STAT_COMP_SIZE) ? qint64(std::min<zip_uint64_t>(stat.comp_size, 1ULL << 40)) : 0;
         const qint64 nachVerhaeltnis = std::max<qint64>(gepackt, 1) * fGrenzen.MaxVerhaeltnis;
 
         std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(zip_fopen_index(fArchive, index, 0), &zip_fclose);
         if (!entry)
-            return Fail(error, QString::fromLocal8Bit(zip_strerror(fArchive)));
+            return FailArchive(error);
         QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return Fail(error, target + QStringLiteral(": ") + out.errorString());
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            const QString reason = target + QStringLiteral(": ") + out.errorString();
+            return NameInTheWay(root, target, false) ? Fail(error, reason) : FailMachine(error, reason);
+        }
         char buffer[65536];
         zip_int64_t n = 0;
         qint64 geschrieben = 0;
@@ -93,14 +129,19 @@ public:
             if (fGesamt > fGrenzen.MaxGesamt)
                 return Fail(error, TranslateText(QStringLiteral("Archiv entpackt sich auf mehr als %1 MB"))
                                        .arg(Megabytes(fGrenzen.MaxGesamt)));
+            // The limits are checked above, so nothing of the archive
+            // makes a write fail.
             if (out.write(buffer, n) != n)
-                return Fail(error, target + QStringLiteral(": ") + out.errorString());
+                return FailMachine(error, target + QStringLiteral(": ") + out.errorString());
         }
         // A damaged entry shows only when its data are read (checksum, inflate).
-        if (n < 0)
-            return Fail(error, QString::fromLocal8Bit(zip_file_strerror(entry.get())));
+        if (n < 0) {
+            const QString reason = QString::fromLocal8Bit(zip_file_strerror(entry.get()));
+            return IsMachineError(zip_error_code_zip(zip_file_get_error(entry.get()))) ? FailMachine(error, reason)
+                                                                                       : Fail(error, reason);
+        }
         if (!out.flush())
-            return Fail(error, target + QStringLiteral(": ") + out.errorString());
+            return FailMachine(error, target + QStringLiteral(": ") + out.errorString());
         return true;
     }
 
@@ -109,24 +150,37 @@ public:
             *error = QFileInfo(fZipFile).fileName() + QStringLiteral(": ") + reason;
         return false;
     }
+    bool FailMachine(QString* error, const QString& reason) const {
+        if (fWriteFailed)
+            *fWriteFailed = true;
+        return Fail(error, reason);
+    }
+    // What libzip last reported for the archive.
+    bool FailArchive(QString* error) const {
+        const QString reason = QString::fromLocal8Bit(zip_strerror(fArchive));
+        return IsMachineError(zip_error_code_zip(zip_get_error(fArchive))) ? FailMachine(error, reason)
+                                                                           : Fail(error, reason);
+    }
 
 private:
     QString fZipFile;
     zip_t* fArchive;
     TZipGrenzen fGrenzen;
+    bool* fWriteFailed;
     qint64 fGesamt = 0;
 };
 
 }  // namespace
 
 bool ExtractZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error,
-                const TZipGrenzen& grenzen) {
+                const TZipGrenzen& grenzen, bool* writeFailed) {
     int code = 0;
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(
         zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code), &zip_discard);
-    TEntpacker entpacker(zipFile, archive.get(), grenzen);
+    TEntpacker entpacker(zipFile, archive.get(), grenzen, writeFailed);
     if (!archive)
-        return entpacker.Fail(error, ZipErrorText(code));
+        return IsMachineError(code) ? entpacker.FailMachine(error, ZipErrorText(code))
+                                    : entpacker.Fail(error, ZipErrorText(code));
 
     const QString root = QDir(targetDir).absolutePath();
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -134,7 +188,7 @@ bool ExtractZip(const QString& zipFile, const QString& targetDir, QStringList& p
         const auto index = zip_uint64_t(i);
         const char* rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
         if (!rawName)
-            return entpacker.Fail(error, QString::fromLocal8Bit(zip_strerror(archive.get())));
+            return entpacker.FailArchive(error);
         const QString name = QString::fromUtf8(rawName);
         if (!IsSafeZipEntryName(name) || IsLink(archive.get(), index)) {
             protocol << RefusedLine(name);
@@ -146,10 +200,13 @@ bool ExtractZip(const QString& zipFile, const QString& targetDir, QStringList& p
         if (!target.startsWith(root + u'/'))
             continue;
         const QString folder = relative.endsWith(u'/') ? target : QFileInfo(target).path();
-        if (!QDir().mkpath(folder))
-            return entpacker.Fail(
-                error, folder + QStringLiteral(": ") + TranslateText(QStringLiteral("Ordner nicht anlegbar")));
-        if (!relative.endsWith(u'/') && !entpacker.WriteEntry(index, name, target, error))
+        if (!QDir().mkpath(folder)) {
+            const QString reason =
+                folder + QStringLiteral(": ") + TranslateText(QStringLiteral("Ordner nicht anlegbar"));
+            return NameInTheWay(root, folder, true) ? entpacker.Fail(error, reason)
+                                                    : entpacker.FailMachine(error, reason);
+        }
+        if (!relative.endsWith(u'/') && !entpacker.WriteEntry(index, name, root, target, error))
             return false;
     }
     return true;

@@ -23,6 +23,10 @@ struct TZipGrenzen {
 // be opened (missing, not a ZIP, damaged directory), an entry cannot be
 // read (damaged data, wrong checksum) or written, or a member unpacks past
 // one of the limits (unpacking stops there); files unpacked before stay in
-// targetDir for the caller to remove.
+// targetDir for the caller to remove. *writeFailed tells a failure that
+// lies not in the archive but in the machine: a write that failed (a full
+// disk), a folder or file that could not be made though no name of the
+// archive stands in its way, the disk failing to give the archive's bytes.
+// An archive that fails that way may unpack well later.
 bool ExtractZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error = nullptr,
-                const TZipGrenzen& grenzen = {});
+                const TZipGrenzen& grenzen = {}, bool* writeFailed = nullptr);

@@ -9,6 +9,8 @@
 #include <cstring>
 
 TSmallFilesystem::~TSmallFilesystem() {
+    if (!fShownAt.isEmpty())
+        ::umount2(fShownAt.toLocal8Bit().constData(), MNT_DETACH);
     if (fMounted)
         ::umount2(fDir.path().toLocal8Bit().constData(), MNT_DETACH);
 }
@@ -50,6 +52,20 @@ bool TSmallFilesystem::FreezeFolderKeepingFiles(QString* why) {
                     nullptr, MS_BIND, nullptr) != 0)
             return fail(QStringLiteral("cannot bind %1").arg(name));
     }
+    return true;
+}
+
+bool TSmallFilesystem::ShowAt(const QString& folder, QString* why) {
+    if (!fMounted || !fShownAt.isEmpty()) {
+        *why = QStringLiteral("nothing mounted, or shown elsewhere already");
+        return false;
+    }
+    if (::mount(fDir.path().toLocal8Bit().constData(), folder.toLocal8Bit().constData(), nullptr, MS_BIND, nullptr) !=
+        0) {
+        *why = QStringLiteral("cannot bind onto %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    fShownAt = folder;
     return true;
 }
 

@@ -27,11 +27,16 @@ public:
     // file is covered by a writable copy bound over it. False with the
     // reason in *why.
     bool FreezeFolderKeepingFiles(QString* why);
+    // Shows the file system at folder as well (a bind mount, undone at the
+    // end), so a folder of a working folder lies on a volume of its own.
+    // False with the reason in *why.
+    bool ShowAt(const QString& folder, QString* why);
 
 private:
     QTemporaryDir fDir;
     QTemporaryDir fWritableCopies;
     bool fMounted = false;
+    QString fShownAt;
 };
 
 // Inside a test: mounts fs with the size or skips the test with the reason.

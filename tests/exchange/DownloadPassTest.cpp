@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FtpListing.h"
+#include "ImportJournal.h"
 #include "SFTPImporter.h"
 #include "ServerExchangeFixture.h"
 
@@ -263,6 +264,34 @@ TEST_P(DownloadPassTest, ABrokenTransferLeavesNothingAndTheNextPassFetchesTheWho
     EXPECT_EQ(QFileInfo(importDir() + "/gross.vtd").size(), size);
     QFile::remove(importDir() + "/gross.vtd");
     QFile::remove(serverPath(today() + "/gross.vtd"));
+}
+
+// The file whose import the journal says is not finished is fetched again,
+// though its copy lies in the backup folder; no other backed-up file is.
+// The import after the pass stores its lines once, and once it is done the
+// next pass leaves the file alone.
+TEST_P(DownloadPassTest, FetchesAgainOnlyTheFileTheImportDidNotFinish) {
+    const QByteArray vtd =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Vantrelo>\n<Eintrag><PilotenName>Anna</PilotenName>"
+        "<Start>01.05.2026 09:00:00</Start><Ende>01.05.2026 10:00:00</Ende></Eintrag>\n</Vantrelo>\n";
+    for (const QString name : {"offen.vtd", "fertig.vtd"}) {
+        putOnServer("01.05.2026/" + name, vtd);
+        writeFile(v->BackupPath() + "/" + name, vtd);
+    }
+    ASSERT_TRUE(TImportJournal(v->ImportJournalFileName())
+                    .Schreiben({TImportJournal::TArt::Austausch, QStringLiteral("offen.vtd"), sa_None}, nullptr));
+
+    pass(ftp_More);
+    EXPECT_EQ(filesIn(importDir()), QStringList{"offen.vtd"});
+    TImportRec last;
+    v->DoImport([&last](const TImportRec& r) { last = r; }, QString());
+    EXPECT_TRUE(last.Fertig) << last.Protokoll.toStdString();
+    EXPECT_EQ(anzahl(*v), 1);
+    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+
+    pass(ftp_More);
+    EXPECT_TRUE(filesIn(importDir()).isEmpty());
+    EXPECT_TRUE(prompter().messages().isEmpty()) << prompter().messages().join("\n").toStdString();
 }
 
 // What one installation uploads, the other's download pass fetches and its

@@ -156,9 +156,11 @@ TEST_F(FileImportTest, ZipEntriesLeavingTmpZipOrBeingLinksAreRefused) {
     EXPECT_TRUE(QDir(v->ZipPath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
-// A damaged archive, or one that unpacks too far, goes into the backup
-// folder with a protocol line, and the pass goes on: the archive after it
-// and the master data waiting beside it come in. It is not read again.
+// A damaged archive, one that unpacks too far, or one whose own names
+// cannot be unpacked, goes into the backup folder with a protocol line,
+// and the pass goes on: the archive after it and the master data waiting
+// beside it come in. It is not read again: such a failure is the
+// archive's, not the machine's.
 TEST_F(FileImportTest, DamagedOrBombArchiveIsKeptAsideAndThePassGoesOn) {
     QString good = path(QStringLiteral("good.zip"));
     writeFile(path(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
@@ -169,6 +171,13 @@ TEST_F(FileImportTest, DamagedOrBombArchiveIsKeptAsideAndThePassGoesOn) {
     QString bomb = path(QStringLiteral("bomb.zip"));
     writeFile(path(QStringLiteral("nullen.vtd")), QByteArray(8 * 1024 * 1024, '\0'));
     ASSERT_TRUE(ZipFiles(bomb, {path(QStringLiteral("nullen.vtd"))}, false));
+    const QByteArray eva = Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}});
+    const QString dateiVorOrdner = path(QStringLiteral("dateiVorOrdner.zip"));
+    const QString ordnerVorDatei = path(QStringLiteral("ordnerVorDatei.zip"));
+    const QString langerName = path(QStringLiteral("langerName.zip"));
+    WriteZip(dateiVorOrdner, {{"x", "Datei"}, {"x/a.vtd", eva}});
+    WriteZip(ordnerVorDatei, {{"y/", ""}, {"y", "Datei"}});
+    WriteZip(langerName, {{QByteArray(300, 'n') + ".vtd", eva}});
     const struct {
         const char* what;
         QByteArray bytes;
@@ -176,7 +185,10 @@ TEST_F(FileImportTest, DamagedOrBombArchiveIsKeptAsideAndThePassGoesOn) {
     } cases[] = {{"no archive", "kein ZIP", ""},
                  {"cut off", bytes.left(bytes.size() - 10), ""},
                  {"damaged data", badCrc, ""},
-                 {"bomb", readFile(bomb), "Eintrag nullen.vtd ist stärker als 1000:1 gepackt"}};
+                 {"bomb", readFile(bomb), "Eintrag nullen.vtd ist stärker als 1000:1 gepackt"},
+                 {"a file where a folder goes", readFile(dateiVorOrdner), ""},
+                 {"a folder where a file goes", readFile(ordnerVorDatei), ""},
+                 {"a name too long", readFile(langerName), ""}};
     int piloten = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,7 +210,8 @@ TEST_F(FileImportTest, DamagedOrBombArchiveIsKeptAsideAndThePassGoesOn) {
         EXPECT_TRUE(QDir(v->ZipPath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     }
     // Every damaged copy is kept under a free name.
-    EXPECT_EQ(QDir(v->BackupPath()).entryList({QStringLiteral("kaputt*.zip")}, QDir::Files).size(), 4);
+    EXPECT_EQ(QDir(v->BackupPath()).entryList({QStringLiteral("kaputt*.zip")}, QDir::Files).size(), std::size(cases));
+    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
 }
 
 // A damaged or cut-off exchange file keeps its complete lines before the
@@ -291,8 +304,9 @@ public:
                      QString* error) override {
         return fReal->ReadVtsFile(Art, aFile, result, protocol, error);
     }
-    bool UnpackZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error) override {
-        return fReal->UnpackZip(zipFile, targetDir, protocol, error);
+    bool UnpackZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error,
+                   bool* writeFailed) override {
+        return fReal->UnpackZip(zipFile, targetDir, protocol, error, writeFailed);
     }
     bool fRename = true;
 

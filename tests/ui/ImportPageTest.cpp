@@ -237,7 +237,7 @@ public:
         throw 42;
     }
     bool ReadVtsFile(TStammArt, const QString&, TImportStammdaten&, QStringList&, QString*) override { throw 42; }
-    bool UnpackZip(const QString&, const QString&, QStringList&, QString*) override { throw 42; }
+    bool UnpackZip(const QString&, const QString&, QStringList&, QString*, bool*) override { throw 42; }
 };
 
 // What goes wrong in either worker reaches the user and the run still ends:

@@ -1,8 +1,13 @@
 #include "SqliteDb.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 
 TSqlDatabase::~TSqlDatabase() {
     close();
@@ -117,6 +122,29 @@ bool TSqlDatabase::isPlainSqliteFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return false;
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+bool TSqlDatabase::restrictToOwner(const QString& path, QString* error) {
+    const QByteArray native = QFile::encodeName(path);
+    // Made here, before SQLite opens it, so it is never readable by others,
+    // not even empty for a moment. A link in its place is not followed.
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+        ::close(fd);
+    } else if (errno != EEXIST) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const QByteArray name = native + suffix;
+        struct stat st {};
+        if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+            continue;
+        // A file of another owner keeps its mode: it is still read as before.
+        ::chmod(name.constData(), st.st_mode & S_IRWXU);
+    }
+    return true;
 }
 
 void TSqlDatabase::setError(int code) {

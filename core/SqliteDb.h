@@ -50,6 +50,13 @@ public:
 
     // True when the file starts with the plain SQLite header.
     static bool isPlainSqliteFile(const QString& path);
+    // Keeps a database file for its owner alone: a missing one is made
+    // empty with mode 0600 (SQLite would make it readable by everyone),
+    // an existing one, and any journal beside it, loses the rights of
+    // group and others where its owner may change them. SQLite gives a
+    // journal it makes the mode of its database. False, with the reason,
+    // when a missing file could not be made.
+    static bool restrictToOwner(const QString& path, QString* error = nullptr);
 
 private:
     friend class TSqlQuery;

@@ -171,7 +171,8 @@ bool TVantreloDBManager::encryptPlainSettingsFile(const QString& path) {
     {
         TSqlDatabase plain;
         // Opened with the right to create: an attached file inherits it.
-        if (plain.open(path)) {
+        // The new file takes the place of the settings: its owner's alone.
+        if (TSqlDatabase::restrictToOwner(tmpPath) && plain.open(path)) {
             // The statement must be finished before the export can detach.
             TSqlQuery attach(plain, QStringLiteral("ATTACH DATABASE ? AS encrypted KEY ?"));
             attach.bind(1, tmpPath);
@@ -208,7 +209,13 @@ bool TVantreloDBManager::encryptPlainSettingsFile(const QString& path) {
 void TVantreloDBManager::openSettings() {
     const QString path = QDir(fBaseDir).filePath(QString::fromLatin1(kSettingsFileName));
     fEinstConnectOK = false;
-    if (QFileInfo::exists(path) && TSqlDatabase::isPlainSqliteFile(path) && !encryptPlainSettingsFile(path))
+    const bool existed = QFileInfo::exists(path);
+    // The file holds the server passwords, under a key that every
+    // installation shares unless VANTRELO_SETTINGS_KEY gives it its own:
+    // no other user of the machine may read it, nor its journal.
+    if (!TSqlDatabase::restrictToOwner(path))
+        return;
+    if (existed && TSqlDatabase::isPlainSqliteFile(path) && !encryptPlainSettingsFile(path))
         return;
     TSqlDatabase& db = *fEinstConnection;
     // A file keyed otherwise fails here and is left as it is.

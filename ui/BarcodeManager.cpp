@@ -8,8 +8,8 @@
 #include <QVideoSink>
 #include <QWidget>
 
-#include "ImageView.h"
 #include "QrDecoder.h"
+#include "QrImageView.h"
 
 namespace {
 
@@ -121,18 +121,36 @@ bool TBarcodeManager::IsScanning() const {
 }
 
 void TBarcodeManager::StarteScan() {
+    // What the last scan cut out or is still decoding belongs to another
+    // code: acting on it would check in the model shown before.
+    ResetScan();
     SetScanStatus(QStringLiteral("Starte Scanner, bitte warten..."));
     QString error;
     if (!fSource || !fSource->Start(&error)) {
         StopScan();
         fLastError = error;
         SetScanStatus(QStringLiteral("Kamera konnte nicht gestartet werden! ") + fLastError);
+        return;
     }
+    fTakesFrames = true;
 }
 
+void TBarcodeManager::ResetScan() {
+    ++fScanNumber;
+    fScanInProgress = false;
+    fFrameTake = 0;
+    fScanBitmap = QImage();
+    fProcessTime.invalidate();
+}
+
+// A decode still running goes on and reports what it finds; only a new
+// scan makes it of no account.
 void TBarcodeManager::StopScan() {
+    fTakesFrames = false;
     if (fSource)
         fSource->Stop();
+    fScanBitmap = QImage();
+    fProcessTime.invalidate();
     if (fImgCamera) {
         QImage black(fImgCamera->Image().size().isEmpty() ? QSize(1, 1) : fImgCamera->Image().size(),
                      QImage::Format_ARGB32);
@@ -142,6 +160,10 @@ void TBarcodeManager::StopScan() {
 }
 
 void TBarcodeManager::ParseBitmap(const QImage& frame) {
+    // A frame the camera queued before it stopped is not shown over the
+    // black picture, nor read in the next scan.
+    if (!fTakesFrames)
+        return;
     if (fImgCamera)
         fImgCamera->SetImage(frame);
     CropScanArea(frame);
@@ -154,18 +176,23 @@ void TBarcodeManager::ParseBitmap(const QImage& frame) {
     fScanInProgress = true;
     const QImage copy = fScanBitmap.copy();
     // The destructor waits for the task, so the receiver outlives it.
-    fScanPool.start([copy, receiver = this] {
+    fScanPool.start([copy, receiver = this, scan = fScanNumber] {
         QString text;
         QString error;
         const bool found = DecodeQrImage(copy, text, &error);
         QMetaObject::invokeMethod(
-            receiver, [receiver, found, text, error] { receiver->DecodeFinished(found, text, error); },
+            receiver, [receiver, scan, found, text, error] { receiver->DecodeFinished(scan, found, text, error); },
             Qt::QueuedConnection);
     });
 }
 
+// The brackets lie over the picture as it is drawn, which keeps its
+// proportions and so need not fill the control: their place is taken
+// relative to ImageRect, the same rectangle the picture is drawn into,
+// so the cut-out is exactly what the user sees inside them.
 void TBarcodeManager::CropScanArea(const QImage& frame) {
-    if (!fBracketsLayout || !fImgCamera || fImgCamera->width() <= 0 || fImgCamera->height() <= 0) {
+    const QRect picture = fImgCamera ? fImgCamera->ImageRect() : QRect();
+    if (!fBracketsLayout || picture.width() <= 0 || picture.height() <= 0) {
         fScanBitmap = frame;
         return;
     }
@@ -173,17 +200,20 @@ void TBarcodeManager::CropScanArea(const QImage& frame) {
         return;
     fProcessTime.start();
     const QPoint origin = fBracketsLayout->mapTo(fImgCamera->window(), QPoint(0, 0)) -
-                          fImgCamera->mapTo(fImgCamera->window(), QPoint(0, 0));
-    const double controlWidth = fImgCamera->width();
-    const double controlHeight = fImgCamera->height();
-    const int left = int(frame.width() * (origin.x() / controlWidth));
-    const int top = int(frame.height() * (origin.y() / controlHeight));
-    const int width = int(frame.width() * (fBracketsLayout->width() / controlWidth));
-    const int height = int(frame.height() * (fBracketsLayout->height() / controlHeight));
-    fScanBitmap = frame.copy(left, top, width, height);
+                          fImgCamera->mapTo(fImgCamera->window(), QPoint(0, 0)) - picture.topLeft();
+    const double scaleX = double(frame.width()) / picture.width();
+    const double scaleY = double(frame.height()) / picture.height();
+    const int left = int(origin.x() * scaleX);
+    const int top = int(origin.y() * scaleY);
+    const int width = int(fBracketsLayout->width() * scaleX);
+    const int height = int(fBracketsLayout->height() * scaleY);
+    // Brackets reaching past the picture frame only its part.
+    fScanBitmap = frame.copy(QRect(left, top, width, height).intersected(frame.rect()));
 }
 
-void TBarcodeManager::DecodeFinished(bool found, const QString& text, const QString& error) {
+void TBarcodeManager::DecodeFinished(int scan, bool found, const QString& text, const QString& error) {
+    if (scan != fScanNumber)
+        return;
     fScanInProgress = false;
     if (!found && !error.isEmpty()) {
         fLastError = error;

@@ -4,7 +4,9 @@
 // cut out at most every 500 ms, and every second frame while no decode
 // runs is decoded on a pool thread from a copy of that cut-out, so later
 // frames never change what is being read. The first text found goes to
-// GetResult; the camera then stops and the system beeps.
+// GetResult; the camera then stops and the system beeps. Each scan starts
+// afresh: no cut-out, no frame counted, and a decode of an earlier scan
+// that is still running has nothing more to say.
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -17,7 +19,7 @@ class QCamera;
 class QMediaCaptureSession;
 class QVideoSink;
 class QWidget;
-class TImageView;
+class TQrImageView;
 
 // Where the scanner's frames come from.
 class TQrFrameSource : public QObject {
@@ -70,8 +72,9 @@ public:
     // A camera exists.
     bool CanUseScanner() const;
 
-    void SetScanImage(TImageView* image) { fImgCamera = image; }
-    // None: the whole picture is decoded.
+    void SetScanImage(TQrImageView* image) { fImgCamera = image; }
+    // None: the whole picture is decoded. Otherwise what lies inside it
+    // over the shown picture is decoded.
     void SetBracketsLayout(QWidget* layout) { fBracketsLayout = layout; }
     void SetGetResult(std::function<void(const QString&)> callback) { fOnGetScanResult = std::move(callback); }
     void SetOnChangeScanStatus(std::function<void(const QString&)> callback) { fOnGetScanStatus = std::move(callback); }
@@ -89,12 +92,14 @@ public:
 
 private:
     void CropScanArea(const QImage& frame);
-    void DecodeFinished(bool found, const QString& text, const QString& error);
+    // Forgets the cut-out, the counted frames and a decode still running.
+    void ResetScan();
+    void DecodeFinished(int scan, bool found, const QString& text, const QString& error);
     void SetScanStatus(const QString& text);
     void HandleAppEvent(Qt::ApplicationState state);
 
     std::unique_ptr<TQrFrameSource> fSource;
-    TImageView* fImgCamera = nullptr;
+    TQrImageView* fImgCamera = nullptr;
     QImage fScanBitmap;
     // Time since the last cut-out; invalid before the first.
     QElapsedTimer fProcessTime;
@@ -104,6 +109,10 @@ private:
     QThreadPool fScanPool;
     bool fScanInProgress = false;
     int fFrameTake = 0;
+    // Counts the scans started; a decode reports under the scan it began in.
+    int fScanNumber = 0;
+    // Between a camera started and stopped.
+    bool fTakesFrames = false;
     QString fLastError;
     QString fScanStatus;
     std::function<void(const QString&)> fOnGetScanStatus;

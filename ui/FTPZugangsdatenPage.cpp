@@ -113,6 +113,14 @@ void TFTPZugangsdatenPage::CreateControls() {
     fBtShowBigFtpQrCode = NamedButton(QStringLiteral("btShowBigFtpQrCode"), QStringLiteral("QR Anzeigen"), this);
     fBtFtpZugangsdatenSpeichern =
         NamedButton(QStringLiteral("btFtpZugangsdatenSpeichern"), QStringLiteral("Speichern"), this);
+    // A button that comes and goes keeps its place: when "FTP-Zugang
+    // löschen" appears, no other button may slide under the finger that
+    // was about to tap it.
+    for (QPushButton* button : {fBtDeleteFTP, fBtFtpZugangsdatenSpeichern}) {
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+    }
     for (QPushButton* button : {fBtRefreshFTPCode, fBtDeleteFTP, fBtShowBigFtpQrCode, fBtFtpZugangsdatenSpeichern})
         buttons->addWidget(button);
 
@@ -185,6 +193,9 @@ void TFTPZugangsdatenPage::EditFtpZugangsdaten(int OrtId, bool AllowChange) {
         (rec.UseFTPS ? fRbFTPSMode : fRbSFTPMode)->setChecked(true);
         fCbFtpGastZugang->setChecked(rec.istGastZugang());
     }
+    // The protocol's port rule, as a tap on the protocol would run it: an
+    // FTPS account stored with port 22 shows 21.
+    ApplyProtocolPort(rec.UseFTPS ? fRbFTPSMode : fRbSFTPMode);
     fEdFtpPasswort->setEchoMode(QLineEdit::Password);
     fBtShowPw->setVisible(fEdFtpPasswort->text().isEmpty());
     cbFtpGastZugangChange();
@@ -222,7 +233,11 @@ void TFTPZugangsdatenPage::btFtpZugangsdatenSpeichernClick() {
     Main().ShowUebersicht();
 }
 
+// Asked first, with No as default, as before every other deletion: an
+// account deleted by a slip is gone, password and all.
 void TFTPZugangsdatenPage::btDeleteFTPClick() {
+    if (!Prompter()->question(TranslateText(QStringLiteral("FTP-Zugang löschen?")), false))
+        return;
     const int tag = TComboPicker::SelectedTag(fCbFtpGelaende);
     Vantrelo()->DeleteFTPdatenByOrtId(tag);
     if (Main().ActivePage() == this)
@@ -230,11 +245,16 @@ void TFTPZugangsdatenPage::btDeleteFTPClick() {
 }
 
 void TFTPZugangsdatenPage::FTPModeChange(QRadioButton* sender) {
-    if (sender == fRbSFTPMode && fEdFtpPort->text() == QLatin1String("21"))
-        fEdFtpPort->setText(QStringLiteral("22"));
-    else if (sender == fRbFTPSMode && fEdFtpPort->text() == QLatin1String("22"))
-        fEdFtpPort->setText(QStringLiteral("21"));
+    ApplyProtocolPort(sender);
     BuildFtpQrText();
+}
+
+// Only the other protocol's default port changes; any other port is the server's own.
+void TFTPZugangsdatenPage::ApplyProtocolPort(QRadioButton* chosen) {
+    if (chosen == fRbSFTPMode && fEdFtpPort->text() == QLatin1String("21"))
+        fEdFtpPort->setText(QStringLiteral("22"));
+    else if (chosen == fRbFTPSMode && fEdFtpPort->text() == QLatin1String("22"))
+        fEdFtpPort->setText(QStringLiteral("21"));
 }
 
 void TFTPZugangsdatenPage::cbFtpGastZugangChange() {

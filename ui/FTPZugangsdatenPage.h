@@ -73,6 +73,8 @@ private:
     // Fields 7 to 12 of the server-access text: the page's site, else the strip's.
     QStringList GelaendeQrPart() const;
     void SelectFtpGelaende(int OrtId, bool AllowChange);
+    // The port of the protocol not chosen becomes the chosen one's.
+    void ApplyProtocolPort(QRadioButton* chosen);
 
     QLabel* fLabel26 = nullptr;
     QGroupBox* fGbFTPMode = nullptr;

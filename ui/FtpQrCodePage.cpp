@@ -64,6 +64,13 @@ void TFtpQrCodePage::btFtpQrExportClick() {
     TVantrelo* vantrelo = Vantrelo();
     if (!vantrelo)
         return;
+    // A server-access page with incomplete data has no code: its white
+    // square must not take the place of a code exported before, nor stand
+    // beside that code's text.
+    if (fQrText.trimmed().isEmpty()) {
+        ShowMessageToast(TranslateText(QStringLiteral("FTP Daten unvollständig!")));
+        return;
+    }
     const QImage copy = fImageBigFtpCode->Image().copy();
     QString error;
     if (!vantrelo->ExportFtpQrCode(copy, fQrText, fGast, fQrTextFileName, &error)) {

@@ -155,6 +155,7 @@ void TImportPage::PageEntered() {
 void TImportPage::StartRun() {
     if (!Main().Jobs().Begin())
         return;
+    ClearProgress();
     DelayTimerList().CreateTimer(kStartDelay, [page = QPointer<TImportPage>(this)] {
         if (page)
             page->DoImport(page->fImportParams);
@@ -176,6 +177,7 @@ void TImportPage::DoImport(const TImportParams& ImportParams) {
             fImportToDo.DoDeleteAfterImport = params.DoDeleteAfterImport;
             fImportToDo.GoUebersicht = params.UseFtp == ftp_Today;
             fHasFertigRec = false;
+            ClearProgress();
             // Read here: the worker touches no widget.
             const int ortId = Main().GetSelectedOrtId();
             const TOnChangeImportRec progress = ProgressHandler();
@@ -279,14 +281,22 @@ void TImportPage::ShowImportProgress(const TImportRec& ImportRec) {
     fProgressBarImportDateien->setValue(percent(ImportRec.AnzahlDateien, ImportRec.maxDateien));
     fProgressBarImportEintraege->setValue(percent(ImportRec.AnzahlEintraege, ImportRec.maxEintraege));
     if (ImportRec.Fertig && !ImportRec.ImportSFTP) {
-        // The import gives no total of lines, and its file total is that of
-        // the last kind of file it read (often none): bars at 0 would tell
-        // of an import that did nothing.
-        fProgressBarImportDateien->setValue(100);
-        fProgressBarImportEintraege->setValue(100);
         fFertigRec = ImportRec;
         fHasFertigRec = true;
     }
+}
+
+// A run starts on an empty page: figures or a protocol of the run before
+// would be read as this one's.
+void TImportPage::ClearProgress() {
+    fLbImportVom->clear();
+    fLbImportBis->clear();
+    fLbImportAnzDateien->clear();
+    fLbImportAnzEintraege->clear();
+    fShownProtokoll.clear();
+    fMemImportProtokoll->clear();
+    fProgressBarImportDateien->setValue(0);
+    fProgressBarImportEintraege->setValue(0);
 }
 
 // Called for every stored line: only what changed is set, and Qt paints

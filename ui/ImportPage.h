@@ -70,6 +70,7 @@ private:
     // The request for a run of that mode, and the page that starts it.
     void RequestImport(TSftpMode mode);
     void StartRun();
+    void ClearProgress();
     // A protocol line of the page's own: what escaped a worker.
     void AppendProtokoll(const QString& line);
     void AfterSftpImport(const QString& error);

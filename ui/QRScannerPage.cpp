@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "BarcodeManager.h"
-#include "ImageView.h"
+#include "QrImageView.h"
 #include "VantreloMain.h"
 
 namespace {
@@ -57,19 +57,21 @@ TQRScannerPage::TQRScannerPage(TVantreloMainDlg& main)
     : TPage(QStringLiteral("tabQRScanner"), main),
       fLbScanInfo(new QLabel(this)),
       fBarcodeImage(nullptr),
+      fGridPanelLayout1(nullptr),
       fBracketsLayout(nullptr),
       fQRScanner(std::make_unique<TBarcodeManager>()) {
     auto* container = new QWidget(this);
     container->setObjectName(QStringLiteral("LayoutBarcodeContainer"));
     container->setMinimumSize(240, 240);
-    auto* stack = new QGridLayout(container);
+    auto* stack = new QVBoxLayout(container);
     stack->setContentsMargins(0, 0, 0, 0);
-    fBarcodeImage = new TImageView(QStringLiteral("BarcodeImage"), container);
-    stack->addWidget(fBarcodeImage, 0, 0);
+    fBarcodeImage = new TQrImageView(QStringLiteral("BarcodeImage"), container);
+    stack->addWidget(fBarcodeImage);
 
-    // Four columns and rows of a quarter each: the centre two by two cells
-    // are the area decoded, the rest is veiled.
-    auto* grid = new QWidget(container);
+    // Four columns and rows of a quarter each over the picture: the centre
+    // two by two cells are the area decoded, the rest is veiled.
+    auto* grid = new QWidget(fBarcodeImage);
+    fGridPanelLayout1 = grid;
     grid->setObjectName(QStringLiteral("GridPanelLayout1"));
     grid->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* cells = new QGridLayout(grid);
@@ -99,7 +101,8 @@ TQRScannerPage::TQRScannerPage(TVantreloMainDlg& main)
         new TBracketCorner(QStringLiteral("BracketBottomRightRectangle"), Qt::BottomRightCorner, fBracketsLayout), 1, 1,
         Qt::AlignRight | Qt::AlignBottom);
     cells->addWidget(fBracketsLayout, 1, 1, 2, 2);
-    stack->addWidget(grid, 0, 0);
+    connect(fBarcodeImage, &TQrImageView::ImageRectChanged, this, &TQRScannerPage::PlaceGrid);
+    PlaceGrid();
 
     fLbScanInfo->setObjectName(QStringLiteral("lbScanInfo"));
     fLbScanInfo->setAlignment(Qt::AlignCenter);
@@ -113,6 +116,10 @@ TQRScannerPage::TQRScannerPage(TVantreloMainDlg& main)
 }
 
 TQRScannerPage::~TQRScannerPage() = default;
+
+void TQRScannerPage::PlaceGrid() {
+    fGridPanelLayout1->setGeometry(fBarcodeImage->ImageRect());
+}
 
 bool TQRScannerPage::CanUseScanner() const {
     return fQRScanner->CanUseScanner();

@@ -11,7 +11,7 @@
 
 class QLabel;
 class TBarcodeManager;
-class TImageView;
+class TQrImageView;
 class TQrFrameSource;
 
 class TQRScannerPage : public TPage {
@@ -26,7 +26,7 @@ public:
 
     // The scanner's status line.
     QLabel* lbScanInfo() const { return fLbScanInfo; }
-    TImageView* BarcodeImage() const { return fBarcodeImage; }
+    TQrImageView* BarcodeImage() const { return fBarcodeImage; }
     QWidget* BracketsLayout() const { return fBracketsLayout; }
     TBarcodeManager& Scanner() const { return *fQRScanner; }
     // A camera exists.
@@ -37,8 +37,12 @@ public:
     void ShowScanStatus(const QString& text);
 
 private:
+    // The veil and the brackets follow the picture as it is drawn.
+    void PlaceGrid();
+
     QLabel* fLbScanInfo;
-    TImageView* fBarcodeImage;
+    TQrImageView* fBarcodeImage;
+    QWidget* fGridPanelLayout1;
     QWidget* fBracketsLayout;
     std::unique_ptr<TBarcodeManager> fQRScanner;
 };

@@ -9,13 +9,18 @@ TQrImageView::TQrImageView(const QString& name, QWidget* parent) : QWidget(paren
 }
 
 void TQrImageView::SetImage(const QImage& image) {
+    const bool moved = image.size() != fImage.size();
     fImage = image;
     update();
+    if (moved)
+        emit ImageRectChanged();
 }
 
 QRect TQrImageView::ImageRect() const {
-    const int side = qMin(width(), height());
-    return QRect((width() - side) / 2, 0, side, side);
+    // Without a picture yet, the square a QR code would take.
+    const QSize source = fImage.isNull() || fImage.width() <= 0 || fImage.height() <= 0 ? QSize(1, 1) : fImage.size();
+    const QSize fitted = source.scaled(size(), Qt::KeepAspectRatio);
+    return QRect((width() - fitted.width()) / 2, 0, fitted.width(), fitted.height());
 }
 
 void TQrImageView::paintEvent(QPaintEvent*) {
@@ -29,4 +34,5 @@ void TQrImageView::paintEvent(QPaintEvent*) {
 void TQrImageView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     emit Resized();
+    emit ImageRectChanged();
 }

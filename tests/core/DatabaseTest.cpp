@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,24 @@ void makePlainSettings(const QString& path) {
         "INSERT INTO tbEinstellungen (ID, FTPServer, FTPBenutzer, FTPPasswort) VALUES (1, 'h', 'u', 'p');")));
 }
 
+// The rights of group and others on a file; -1 when it is missing.
+int othersMode(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & (S_IRWXG | S_IRWXO));
+}
+
+// The usual umask, under which SQLite makes files readable by everyone.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : fOld(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(fOld); }
+
+private:
+    mode_t fOld;
+};
+
 }  // namespace
 
 class DatabaseTest : public TempDirTest {};
@@ -49,6 +68,38 @@ TEST_F(DatabaseTest, FirstStartCreatesBothDatabasesWithSchema) {
     EXPECT_FALSE(TSqlDatabase::isPlainSqliteFile(path("Vantrelo_Einstellungen.db")));
     TSqlDatabase plain;
     EXPECT_FALSE(plain.open(path("Vantrelo_Einstellungen.db"), {}, false));
+}
+
+// The settings file holds the server passwords under a key every
+// installation shares unless one is set: no one but its owner may read it,
+// nor its journal, whether it is new, older and readable, or plain.
+TEST_F(DatabaseTest, SettingsFileAndItsJournalAreTheOwnersAlone) {
+    const ScopedUmask usual(022);
+    const QString settings = path("Vantrelo_Einstellungen.db");
+    {
+        TVantreloDBManager db;
+        ASSERT_TRUE(db.SettingsConnected());
+        EXPECT_EQ(othersMode(settings), 0);
+        TSqlDatabase& e = *db.EinstConnection();
+        ASSERT_TRUE(e.beginTransaction());
+        ASSERT_TRUE(e.exec(QStringLiteral("INSERT INTO tbEinstellungen (FTPServer) VALUES ('h')")));
+        EXPECT_EQ(othersMode(settings + QStringLiteral("-journal")), 0);
+        ASSERT_TRUE(e.rollback());
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    {
+        TVantreloDBManager db;
+        EXPECT_TRUE(db.SettingsConnected());
+        EXPECT_EQ(othersMode(settings), 0);
+    }
+    ASSERT_TRUE(QFile::remove(settings));
+    makePlainSettings(settings);
+    ASSERT_NE(othersMode(settings), 0);
+    TVantreloDBManager db;
+    ASSERT_TRUE(db.SettingsConnected());
+    EXPECT_FALSE(TSqlDatabase::isPlainSqliteFile(settings));
+    EXPECT_EQ(othersMode(settings), 0);
 }
 
 TEST_F(DatabaseTest, AppendedRowsGetNumericBooleansAndReadBack) {

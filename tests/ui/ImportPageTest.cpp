@@ -78,9 +78,8 @@ TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
     EXPECT_EQ(page->lbImportBis()->text(), heute);
     EXPECT_EQ(page->lbImportAnzDateien()->text(), QStringLiteral("3"));
     EXPECT_EQ(page->lbImportAnzEintraege()->text(), QStringLiteral("3"));
-    // A finished import fills both bars, whatever totals it gave.
-    EXPECT_EQ(page->ProgressBarImportDateien()->value(), 100);
-    EXPECT_EQ(page->ProgressBarImportEintraege()->value(), 100);
+    // The import gives no total of its lines: nothing to count, so 0.
+    EXPECT_EQ(page->ProgressBarImportEintraege()->value(), 0);
     EXPECT_TRUE(protocol().startsWith(QStringLiteral("Datei Import startet..."))) << protocol().toStdString();
     EXPECT_TRUE(protocol().contains(QStringLiteral("Import beendet."))) << protocol().toStdString();
     EXPECT_TRUE(protocol().contains(QStringLiteral("1 Pilot wurde importiert!"))) << protocol().toStdString();
@@ -106,9 +105,17 @@ TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
     QTest::qWait(1200);
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
 
-    // Asked again while the page is shown, the next run starts all the same.
+    // Asked again while the page is shown, the next run starts all the same,
+    // on a page cleared of the last run's figures and protocol.
     writeFile(importFile("noch.vtd"), ForeignVtd({"Weber, Willi"}, 30));
     clickMenu("lbMenuImportXML");
+    ASSERT_TRUE(window->IsJobRunning());
+    EXPECT_TRUE(protocol().isEmpty()) << protocol().toStdString();
+    for (QLabel* figure :
+         {page->lbImportVom(), page->lbImportBis(), page->lbImportAnzDateien(), page->lbImportAnzEintraege()})
+        EXPECT_TRUE(figure->text().isEmpty()) << figure->objectName().toStdString();
+    EXPECT_EQ(page->ProgressBarImportDateien()->value(), 0);
+    EXPECT_EQ(page->ProgressBarImportEintraege()->value(), 0);
     ASSERT_TRUE(waitForJob());
     EXPECT_EQ(page->lbImportAnzEintraege()->text(), QStringLiteral("1"));
     EXPECT_TRUE(QFileInfo::exists(QDir(vantrelo().BackupPath()).filePath("noch.vtd")));
@@ -302,7 +309,8 @@ TEST_F(ImportPageTest, ProgressFiguresOfAReport) {
         {"no totals", 3, 0, 7, 0, false, 0, 0},
         {"a share", 3, 4, 1, 8, false, 75, 12},
         {"more done than the list holds", 5, 2, 0, -1, false, 100, 0},
-        {"finished", 3, 0, 7, 0, true, 100, 100},
+        {"finished with nothing to count", 3, 0, 7, 0, true, 0, 0},
+        {"finished", 4, 4, 7, 8, true, 100, 87},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -227,6 +227,111 @@ TEST_F(QrWindowTest, AScannedModelCodeChecksInAndStopsTheCamera) {
     EXPECT_EQ(column(id, "Kanal").toString(), QStringLiteral("5"));
 }
 
+// Each scan reads only its own pictures: two scans back to back check in
+// their own models, and a decode still running from a scan left for a new
+// one stores nothing.
+TEST_F(QrWindowTest, EachScanReadsOnlyItsOwnPictures) {
+    TFakeFrameSource* camera = fakeCamera();
+    TBarcodeManager& scanner = scannerPage->Scanner();
+    const auto modelFrame = [](const char* name) {
+        return cameraFrame(QStringLiteral("Modell#M1;E0;G1;F3;B") + QLatin1String(name));
+    };
+    const auto checkedIn = [this](const char* name) {
+        return count(
+            QStringLiteral("select count(*) from tbVantrelo where Modellbezeichnung = '%1'").arg(QLatin1String(name)));
+    };
+    for (const char* name : {"Erster", "Zweiter"}) {
+        SCOPED_TRACE(name);
+        click("btScanQR");
+        ASSERT_EQ(pageName(), QStringLiteral("tabQRScanner"));
+        EXPECT_TRUE(scanner.ScanBitmap().isNull());
+        for (int i = 0; i < 2; ++i) camera->Send(modelFrame(name));
+        ASSERT_TRUE(waitForDecode(scanner));
+        EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    }
+    EXPECT_EQ(checkedIn("Erster"), 1);
+    EXPECT_EQ(checkedIn("Zweiter"), 1);
+
+    click("btScanQR");
+    for (int i = 0; i < 2; ++i) camera->Send(modelFrame("Dritter"));
+    ASSERT_TRUE(scanner.ScanInProgress());
+    // Left and entered again before that decode has reported.
+    scanner.StopScan();
+    scanner.StarteScan();
+    EXPECT_FALSE(scanner.ScanInProgress());
+    EXPECT_TRUE(scanner.ScanBitmap().isNull());
+    for (int i = 0; i < 2; ++i) camera->Send(modelFrame("Vierter"));
+    ASSERT_TRUE(waitForDecode(scanner));
+    EXPECT_EQ(checkedIn("Dritter"), 0);
+    EXPECT_EQ(checkedIn("Vierter"), 1);
+}
+
+// What the brackets frame on the screen is what is decoded, whether the
+// picture leaves room above and below it (a landscape frame in a tall
+// view) or beside it (a portrait frame in a wide one): a code just inside
+// each edge is read, one just outside is not.
+TEST_F(QrWindowTest, TheBracketsFrameWhatIsDecoded) {
+    TFakeFrameSource* camera = fakeCamera();
+    click("btScanQR");
+    TBarcodeManager& scanner = scannerPage->Scanner();
+    TQrImageView* view = scannerPage->BarcodeImage();
+    const struct {
+        const char* name;
+        QSize window;
+        QSize frame;
+    } cases[] = {
+        {"landscape frame in a tall view", QSize(480, 800), QSize(1280, 960)},
+        {"portrait frame in a wide view", QSize(1000, 640), QSize(960, 1280)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->resize(c.window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == c.window; }, 5000));
+        camera->Send(cameraFrame(QString(), c.frame));
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        // The brackets as shown, in the frame's pixels.
+        const QRect picture = view->ImageRect();
+        const QRect shown(scannerPage->BracketsLayout()->mapTo(view, QPoint(0, 0)),
+                          scannerPage->BracketsLayout()->size());
+        ASSERT_TRUE(picture.contains(shown));
+        const double scale = double(c.frame.width()) / picture.width();
+        const QRect brackets(
+            QPoint(int((shown.left() - picture.left()) * scale), int((shown.top() - picture.top()) * scale)),
+            shown.size() * scale);
+        ASSERT_GT(brackets.height(), c.frame.height() / 3);
+
+        const int side = 150;
+        const int gap = 6;
+        const QPoint centre = brackets.center() - QPoint(side / 2, side / 2);
+        const struct {
+            const char* where;
+            QPoint topLeft;
+            bool read;
+        } places[] = {
+            {"top", QPoint(centre.x(), brackets.top() + gap), true},
+            {"bottom", QPoint(centre.x(), brackets.bottom() - gap - side), true},
+            {"left", QPoint(brackets.left() + gap, centre.y()), true},
+            {"right", QPoint(brackets.right() - gap - side, centre.y()), true},
+            {"above", QPoint(centre.x(), brackets.top() - gap - side), false},
+            {"beside", QPoint(brackets.right() + gap, centre.y()), false},
+        };
+        for (const auto& place : places) {
+            SCOPED_TRACE(place.where);
+            const QString text = QStringLiteral("Modell#M1;E0;G1;F3;B") + QLatin1String(place.where);
+            QImage frame(c.frame, QImage::Format_ARGB32);
+            frame.fill(QColor(128, 128, 128));
+            QPainter(&frame).drawImage(place.topLeft, DrawQrCodeScaled(side, text));
+            ASSERT_EQ(decode(frame), text);
+            // A scan of its own: its first frame is cut out at once.
+            scanner.StopScan();
+            scanner.StarteScan();
+            camera->Send(frame);
+            EXPECT_EQ(decode(scanner.ScanBitmap()), place.read ? text : QString());
+        }
+    }
+}
+
 // A model code never replaces an entry typed on the entry page; a timer
 // code starts a timed entry; a check-out code ends the pilot's entries.
 TEST_F(QrWindowTest, ModelTimerAndCheckOutCodes) {
@@ -349,12 +454,81 @@ TEST_F(QrWindowTest, ServerAccessPageEditsAccountsAndShowsTheirCode) {
     EXPECT_FALSE(ftpPage->btFtpZugangsdatenSpeichern()->isVisibleTo(ftpPage));
     EXPECT_EQ(ftpPage->cbFtpGastZugang()->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
 
-    // Deleting asks nothing and shows the now empty account.
+    // Deleting asks first, No by default; Yes deletes and shows the now empty account.
     window->EditFtpZugangsdaten(bergId, true);
     click("btDeleteFTP");
-    EXPECT_TRUE(prompter().questions().isEmpty());
+    EXPECT_EQ(prompter().questions(), QStringList{QStringLiteral("FTP-Zugang löschen?")});
+    EXPECT_TRUE(window->Vantrelo()->HatGelaendeFTPDaten(bergId));
+    EXPECT_EQ(ftpPage->edFtpServer()->text(), QStringLiteral("berg.de"));
+    prompter().queueAnswer(true);
+    click("btDeleteFTP");
+    EXPECT_EQ(prompter().questions().size(), 2);
     EXPECT_TRUE(ftpPage->edFtpServer()->text().isEmpty());
     EXPECT_FALSE(window->Vantrelo()->HatGelaendeFTPDaten(bergId));
+}
+
+// When "FTP-Zugang löschen" appears, every other button stays where it
+// was, so a tap meant for one of them never lands on it; an FTPS account
+// stored with the SFTP port shows the FTPS port.
+TEST_F(QrWindowTest, ServerAccessPageKeepsItsButtonsInPlaceAndShowsTheProtocolsPort) {
+    TFTPRec ftps;
+    ftps.OrtId = talId;
+    ftps.HostName = QStringLiteral("tal.de");
+    ftps.UserName = QStringLiteral("club");
+    ftps.Password = QStringLiteral("geheim");
+    ftps.Port = QStringLiteral("22");
+    ftps.UseFTPS = true;
+    ASSERT_TRUE(window->Vantrelo()->SaveFtpDaten(ftps));
+
+    const char* const others[] = {"btRefreshFTPCode", "btShowBigFtpQrCode", "btFtpZugangsdatenSpeichern"};
+    const auto placesOfTheOthers = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<QRect> places;
+        for (const char* name : others) places << control(name)->geometry();
+        return places;
+    };
+    window->EditFtpZugangsdaten(bergId, true);
+    ASSERT_FALSE(ftpPage->btDeleteFTP()->isVisibleTo(ftpPage));
+    const QList<QRect> before = placesOfTheOthers();
+    window->EditFtpZugangsdaten(talId, true);
+    ASSERT_TRUE(ftpPage->btDeleteFTP()->isVisibleTo(ftpPage));
+    EXPECT_EQ(placesOfTheOthers(), before);
+    for (const QRect& place : before) EXPECT_FALSE(ftpPage->btDeleteFTP()->geometry().intersects(place));
+
+    EXPECT_TRUE(ftpPage->rbFTPSMode()->isChecked());
+    EXPECT_EQ(ftpPage->edFtpPort()->text(), QStringLiteral("21"));
+    // The code shown carries the port shown.
+    const TQrPayload shown =
+        ParseQrText(decode(ftpPage->FtpQrCode().scaled(ftpPage->FtpQrCode().size() * 8)), QrScrambleKey());
+    ASSERT_TRUE(shown.isOk);
+    EXPECT_EQ(shown.Ftp.Port, QStringLiteral("21"));
+}
+
+// With "Standard" and no account the big page has no code: exporting it
+// is refused and the code exported before stays as it was, text and all.
+TEST_F(QrWindowTest, ExportingAnEmptyCodeKeepsTheExportedOne) {
+    window->EditFtpZugangsdaten(-1, true);
+    fillFtpPage(QStringLiteral("std.de"), QStringLiteral("geheim"));
+    click("btShowBigFtpQrCode");
+    click("btFtpQrExport");
+    const QString png = path(QStringLiteral("Export/VTD_FTP_Qr_Code.png"));
+    const QString txt = path(QStringLiteral("Export/VTD_FTP_Qr_Code.txt"));
+    const QByteArray pngBefore = readFile(png);
+    const QByteArray txtBefore = readFile(txt);
+    ASSERT_FALSE(pngBefore.isEmpty());
+    ASSERT_FALSE(txtBefore.isEmpty());
+
+    window->EditFtpZugangsdaten(-1, true);
+    ASSERT_TRUE(ftpPage->edFtpServer()->text().isEmpty());
+    click("btShowBigFtpQrCode");
+    ASSERT_EQ(pageName(), QStringLiteral("tabFtpQrCode"));
+    ASSERT_TRUE(bigPage->QrText().isEmpty());
+    prompter().clear();
+    click("btFtpQrExport");
+    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("FTP Daten unvollständig!")});
+    EXPECT_EQ(pageName(), QStringLiteral("tabFtpQrCode"));
+    EXPECT_EQ(readFile(png), pngBefore);
+    EXPECT_EQ(readFile(txt), txtBefore);
 }
 
 // Incomplete data are not stored; a password with ";" is stored but gets

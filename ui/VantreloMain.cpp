@@ -465,12 +465,16 @@ void TVantreloMainDlg::FormShow() {
         ResumeRunningEntry(id);
         return;
     }
-    fVantrelo->HasPermission([this] { fLayoutNeueImportDaten->setVisible(fVantrelo->HasNewImportFiles()); }, [] {});
+    fVantrelo->HasPermission([this] { UpdateNeueImportDaten(); }, [] {});
     if (fVantrelo->ListOrte().Count() == 0 && fVantrelo->ListPiloten().Count() == 0) {
         if (Prompter()->question(TranslateText(QStringLiteral("Einrichtungsassistenten starten")) + QLatin1Char('?'),
                                  true))
             StartErstEinrichtungDelayed();
     }
+}
+
+void TVantreloMainDlg::UpdateNeueImportDaten() {
+    fLayoutNeueImportDaten->setVisible(fVantrelo->HasNewImportFiles());
 }
 
 void TVantreloMainDlg::ResumeRunningEntry(int id) {

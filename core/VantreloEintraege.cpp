@@ -174,24 +174,54 @@ bool TVantrelo::DeleteEintrag(int ID) {
     return true;
 }
 
+namespace {
+
+// Every line up to and including that day. The text range finds them
+// through the date index; date(Start) keeps the rule for a start stored in
+// another form, so no other line is ever counted or deleted.
+const char* const kCleanWhere = " from tbVantrelo where (Start < ?) and (date(Start) <= ?)";
+
+void BindCleanDay(TSqlQuery& q, const QDate& bis) {
+    q.bind(1, DateToDbText(bis.addDays(1)));
+    q.bind(2, DateToDbText(bis));
+}
+
+// Only a day before the retention period is ever cleaned.
+bool CleansEintraege(TDateTime bis) {
+    return bis > 0 && bis < GetAufbewahrungsBeginn();
+}
+
+}  // namespace
+
+bool TVantrelo::CountCleanEintraege(TDateTime DoDeleteEintraegeBis, int& count, QString* error) {
+    count = 0;
+    if (!CleansEintraege(DoDeleteEintraegeBis) || !HasDBConnection())
+        return true;
+    return RunDbWork(DatabaseManager().Connection(), [&] {
+        TSqlQuery q(DatabaseManager().Connection(), QStringLiteral("Select count(*)") + QLatin1String(kCleanWhere));
+        BindCleanDay(q, DateOf(DoDeleteEintraegeBis));
+        if (q.next()) {
+            count = q.value(0).toInt();
+            return true;
+        }
+        if (error)
+            *error = q.errorText();
+        return false;
+    });
+}
+
 bool TVantrelo::CleanData(bool DoDeleteTempData, TDateTime DoDeleteEintraegeBis, QString* error) {
     if (DoDeleteTempData) {
         EmptyFolder(ExportPath());
         EmptyFolder(ImportPath());
         EmptyFolder(PdfPath());
     }
-    if (DoDeleteEintraegeBis <= 0 || DoDeleteEintraegeBis >= GetAufbewahrungsBeginn() || !HasDBConnection())
+    if (!CleansEintraege(DoDeleteEintraegeBis) || !HasDBConnection())
         return true;
-    // Every line up to and including that day. The text range finds them
-    // through the date index; date(Start) keeps the rule for a start stored
-    // in another form, so no other line is ever deleted.
-    const QDate bis = DateOf(DoDeleteEintraegeBis);
     // The cleaning runs on a worker: the connection is held for the statement.
     return RunDbWork(DatabaseManager().Connection(), [&] {
-        TSqlQuery q(DatabaseManager().Connection(),
-                    QStringLiteral("Delete from tbVantrelo where (Start < ?) and (date(Start) <= ?)"));
-        q.bind(1, DateToDbText(bis.addDays(1)));
-        q.bind(2, DateToDbText(bis));
+        TSqlQuery q(DatabaseManager().Connection(), QStringLiteral("Delete") + QLatin1String(kCleanWhere));
+        BindCleanDay(q, DateOf(DoDeleteEintraegeBis));
         if (q.exec())
             return true;
         if (error)

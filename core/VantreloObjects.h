@@ -200,6 +200,9 @@ public:
     // lies before the retention period (0: none). False with the reason
     // when the delete statement failed.
     bool CleanData(bool DoDeleteTempData, TDateTime DoDeleteEintraegeBis, QString* error = nullptr);
+    // The number of lines CleanData would delete for that day; false with
+    // the reason when they could not be counted.
+    bool CountCleanEintraege(TDateTime DoDeleteEintraegeBis, int& count, QString* error = nullptr);
 
     // --- server accounts ---
     // Account lookup: a guest access valid today (an expired one is deleted

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -72,6 +73,23 @@ void TCleanPage::DateEditDeleteChange() {
                      QStringLiteral("! (%1)").arg(DateToDDMMYYYY(GetAufbewahrungsBeginn())));
 }
 
+// Often years of a club's logbook: the lines go only when the user, told
+// how many up to which day, says Yes. A count that fails deletes nothing.
+bool TCleanPage::ConfirmDeleteEintraege(TDateTime bis) {
+    int count = 0;
+    QString error;
+    if (!Vantrelo()->CountCleanEintraege(bis, count, &error)) {
+        Prompter()->message(TranslateText(QStringLiteral("Fehler beim Löschen:")) + QLatin1Char(' ') + error);
+        return false;
+    }
+    if (count == 0)
+        return true;
+    return Prompter()->question(
+        TranslateText(QStringLiteral("%1 Einträge bis %2 löschen?"))
+            .arg(QLocale(QLocale::German, QLocale::Germany).toString(count), DateToDDMMYYYY(bis)),
+        false);
+}
+
 bool TCleanPage::btStartCleanTap() {
     fBtStartClean->setEnabled(false);
     const bool deleteTempData = fSwitchDeleteTempData->isChecked();
@@ -84,16 +102,25 @@ bool TCleanPage::btStartCleanTap() {
         fBtStartClean->setEnabled(true);
         return false;
     }
+    // Counted and decided inside the job, so no other work changes the
+    // logbook between the question and the delete.
+    if (bis > 0 && !ConfirmDeleteEintraege(bis)) {
+        jobs.End();
+        fBtStartClean->setEnabled(true);
+        return false;
+    }
     Main().ShowUebersicht();
     auto result = std::make_shared<std::pair<bool, QString>>(false, QString());
     TVantrelo* vantrelo = Vantrelo();
     const bool started =
         jobs.RunWorker([vantrelo, deleteTempData, bis,
                         result] { result->first = vantrelo->CleanData(deleteTempData, bis, &result->second); },
-                       [this, result](const QString& error) {
+                       [this, result, deleteTempData](const QString& error) {
                            Main().Jobs().End();
                            fBtStartClean->setEnabled(true);
                            Main().RefreshEintragListe(Main().VonDatum(), Main().BisDatum());
+                           if (deleteTempData)
+                               Main().UpdateNeueImportDaten();
                            if (!error.isEmpty() || !result->first) {
                                Prompter()->message(TranslateText(QStringLiteral("Fehler beim Löschen:")) +
                                                    QLatin1Char(' ') + (error.isEmpty() ? result->second : error));

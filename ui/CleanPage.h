@@ -5,6 +5,7 @@
 // the central object meanwhile; its button is usable again once the job
 // has ended, however it ended.
 
+#include "DateTimeLib.h"
 #include "Page.h"
 
 class QCheckBox;
@@ -33,10 +34,13 @@ public:
     // A day in the retention period goes back to the last allowed one, with
     // a notice naming the period's first day.
     void DateEditDeleteChange();
-    // Starts the cleaning job; false when another job runs.
+    // Starts the cleaning job, after a Yes (No the default) when logbook
+    // lines would go; false when the user said No or another job runs.
     bool btStartCleanTap();
 
 private:
+    bool ConfirmDeleteEintraege(TDateTime bis);
+
     QCheckBox* fSwitchDeleteTempData;
     QCheckBox* fSwitchDeleteEintraege;
     QDateEdit* fDateEditDelete;

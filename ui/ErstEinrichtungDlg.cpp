@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -15,6 +17,7 @@
 
 namespace {
 enum { kStepStart = 0, kStepPilot = 1, kStepAbschluss = 2, kStepClose = 3 };
+constexpr QSize kPreferredSize(476, 556);
 
 QPushButton* button(const char* name, const char* text, QWidget* parent) {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
@@ -34,7 +37,7 @@ TErstEinrichtungDlg::TErstEinrichtungDlg(TVantreloMainDlg& mainForm) : QDialog(n
     setObjectName(QStringLiteral("ErstEinrichtungDlg"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
-    resize(476, 556);
+    resize(kPreferredSize);
 
     auto* layout = new QVBoxLayout(this);
     auto* title = new QFrame(this);
@@ -50,9 +53,18 @@ TErstEinrichtungDlg::TErstEinrichtungDlg(TVantreloMainDlg& mainForm) : QDialog(n
     titleLayout->addWidget(fLbUeberschrift);
     layout->addWidget(title);
 
-    fTabControlAssi = new QStackedWidget(this);
+    // The steps scroll between the title and the buttons, so a short screen
+    // never pushes the buttons out of reach.
+    fScrollBoxAssi = new QScrollArea(this);
+    fScrollBoxAssi->setObjectName(QStringLiteral("ScrollBoxAssi"));
+    fScrollBoxAssi->setWidgetResizable(true);
+    fScrollBoxAssi->setFrameShape(QFrame::NoFrame);
+    // The focus goes to the first control of a step, not to its frame.
+    fScrollBoxAssi->setFocusPolicy(Qt::NoFocus);
+    fTabControlAssi = new QStackedWidget;
     fTabControlAssi->setObjectName(QStringLiteral("TabControlAssi"));
-    layout->addWidget(fTabControlAssi, 1);
+    fScrollBoxAssi->setWidget(fTabControlAssi);
+    layout->addWidget(fScrollBoxAssi, 1);
 
     fTsStart = page("tsStart", fTabControlAssi);
     auto* start = new QVBoxLayout(fTsStart);
@@ -111,6 +123,9 @@ TErstEinrichtungDlg::TErstEinrichtungDlg(TVantreloMainDlg& mainForm) : QDialog(n
     fBtUnterschrift = button("btUnterschrift", "Unterschrift >", panel);
     fBtUnterschrift->setStyleSheet(QStringLiteral("#btUnterschrift { background-color: #F0E050; }"));
     fBtNext = button("btNext", "weiter", panel);
+    // Enter leads on; "zurück" on the first step would close the wizard
+    // and skip the pilot.
+    fBtNext->setDefault(true);
     buttons->addWidget(fBtPrior);
     buttons->addStretch();
     buttons->addWidget(fBtUnterschrift);
@@ -128,6 +143,25 @@ TErstEinrichtungDlg::TErstEinrichtungDlg(TVantreloMainDlg& mainForm) : QDialog(n
     fBtUnterschrift->hide();
     fStep = kStepStart;
     SetSprache();
+}
+
+void TErstEinrichtungDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (const QScreen* shown = screen())
+        FitToScreen(shown->availableGeometry());
+}
+
+// At 200 % a screen of 1280 x 1024 offers 512 pixels in height, less than
+// the wizard would like: it takes what there is, frame included, and
+// stays inside it.
+void TErstEinrichtungDlg::FitToScreen(const QRect& available) {
+    const QSize frame = frameGeometry().size() - size();
+    resize(kPreferredSize.boundedTo(available.size() - frame));
+    QRect outer = frameGeometry();
+    outer.moveLeft(
+        qBound(available.left(), outer.left(), qMax(available.left(), available.right() - outer.width() + 1)));
+    outer.moveTop(qBound(available.top(), outer.top(), qMax(available.top(), available.bottom() - outer.height() + 1)));
+    move(outer.topLeft());
 }
 
 // The wizard does not go through the form translation: exactly these.

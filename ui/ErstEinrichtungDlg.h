@@ -11,6 +11,7 @@
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QStackedWidget;
 class TVantreloMainDlg;
 
@@ -25,6 +26,8 @@ public:
 
     QLabel* lbUeberschrift() const { return fLbUeberschrift; }
     QStackedWidget* TabControlAssi() const { return fTabControlAssi; }
+    // The steps scroll in it when the screen is short.
+    QScrollArea* ScrollBoxAssi() const { return fScrollBoxAssi; }
     QWidget* tsStart() const { return fTsStart; }
     QWidget* tsPilot() const { return fTsPilot; }
     QWidget* tsUnterschrift() const { return fTsUnterschrift; }
@@ -52,6 +55,10 @@ public:
     // the window's close button, Escape).
     void done(int result) override;
 
+protected:
+    // Never larger than the screen it opens on.
+    void showEvent(QShowEvent* event) override;
+
 signals:
     // The wizard is closing; the borrowed controls go back now, while it
     // still exists.
@@ -60,12 +67,14 @@ signals:
 private:
     bool CheckStep();
     void ShowStep();
+    void FitToScreen(const QRect& available);
 
     TVantreloMainDlg& fMainForm;
     int fStep = 0;
     bool fClosing = false;
 
     QLabel* fLbUeberschrift;
+    QScrollArea* fScrollBoxAssi;
     QStackedWidget* fTabControlAssi;
     QWidget* fTsStart;
     QWidget* fSpracheHost;

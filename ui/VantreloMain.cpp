@@ -465,12 +465,16 @@ void TVantreloMainDlg::FormShow() {
         ResumeRunningEntry(id);
         return;
     }
-    fVantrelo->HasPermission([this] { fLayoutNeueImportDaten->setVisible(fVantrelo->HasNewImportFiles()); }, [] {});
+    fVantrelo->HasPermission([this] { UpdateNeueImportDaten(); }, [] {});
     if (fVantrelo->ListOrte().Count() == 0 && fVantrelo->ListPiloten().Count() == 0) {
         if (Prompter()->question(TranslateText(QStringLiteral("Einrichtungsassistenten starten")) + QLatin1Char('?'),
                                  true))
             StartErstEinrichtungDelayed();
     }
+}
+
+void TVantreloMainDlg::UpdateNeueImportDaten() {
+    fLayoutNeueImportDaten->setVisible(fVantrelo->HasNewImportFiles());
 }
 
 void TVantreloMainDlg::ResumeRunningEntry(int id) {
@@ -866,7 +870,18 @@ void TVantreloMainDlg::ErstEinrichtungClosing(TErstEinrichtungDlg* wizard) {
     ReparentAssiControls(nullptr);
     SetErstEinrichtungOpen(false);
     if (wizard->rbVereinsFTP()->isChecked()) {
-        btScanQRClick();
+        if (fTabQRScanner->CanUseScanner()) {
+            btScanQRClick();
+            return;
+        }
+        // Without a camera the club's code comes as its text file, read by
+        // the big server-access code's Import; its file dialog opens once
+        // the wizard has gone.
+        fTabFtpQrCode->ShowCode(TranslateText(QStringLiteral("Server FTP QR-Code")), QString(), QString(), false);
+        QTimer::singleShot(0, fTabFtpQrCode, [this] {
+            if (ActivePage() == fTabFtpQrCode)
+                fTabFtpQrCode->btFtpQrTextImportClick();
+        });
         return;
     }
     if (wizard->rbKeinGelaende()->isChecked() && !GetSelectedOrt()) {

@@ -119,6 +119,9 @@ public:
     // The show handler's work: the resume offer, the import notice, the
     // wizard offer. Runs once, just after the window is first shown.
     void FormShow();
+    // The hint "neue Importdateien vorhanden" shown exactly while files wait
+    // in the import folder.
+    void UpdateNeueImportDaten();
 
     // The entry page's entry.
     TVantreloEintragPtr CurrentEintrag() const;

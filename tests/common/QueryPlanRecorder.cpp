@@ -59,5 +59,7 @@ QString TQueryPlanRecorder::PlanOf(const QString& statement) const {
 
 bool UsesDateIndex(const QString& plan) {
     static const QRegularExpression fullScan(QStringLiteral(R"(\bSCAN (TABLE )?tbVantrelo\b)"));
-    return plan.contains(QLatin1String("USING INDEX tbVantrelo_Datum_idx")) && !fullScan.match(plan).hasMatch();
+    // A count reads the index alone (a covering index).
+    static const QRegularExpression dateIndex(QStringLiteral(R"(\bUSING (COVERING )?INDEX tbVantrelo_Datum_idx\b)"));
+    return dateIndex.match(plan).hasMatch() && !fullScan.match(plan).hasMatch();
 }

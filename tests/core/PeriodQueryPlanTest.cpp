@@ -48,17 +48,21 @@ TEST_F(PeriodQueryPlanTest, PeriodStatementsUseTheDateIndex) {
         cursor.SetOrder(QStringLiteral("order by Aufstiegsort, istFlugleiter DESC, Start, PilotenName"));
         cursor.RecordCount();
     }
-    // The duplicate check of an imported line, and the retention clean-up.
+    // The duplicate check of an imported line, and the retention clean-up
+    // with the count its question names.
     TVantreloEintrag imported(true);
     imported.Pilot = QStringLiteral("Berg, Anna");
     imported.Aufstiegsort = QStringLiteral("Flugplatz Nord");
     imported.Start = EncodeDateTime(QDate(2026, 4, 2), QTime(10, 0));
     EXPECT_FALSE(v.SaveEintrag(imported, true));
     QString error;
+    int count = -1;
+    ASSERT_TRUE(v.CountCleanEintraege(EncodeDateTime(QDate(2001, 1, 1)), count, &error)) << error.toStdString();
+    EXPECT_EQ(count, 0);
     ASSERT_TRUE(v.CleanData(false, EncodeDateTime(QDate(2001, 1, 1)), &error)) << error.toStdString();
 
     const QStringList statements = recorder.PeriodStatements();
-    EXPECT_EQ(statements.size(), 6) << recorder.Statements().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(statements.size(), 7) << recorder.Statements().join(QLatin1Char('\n')).toStdString();
     for (const QString& s : statements) {
         const QString plan = recorder.PlanOf(s);
         EXPECT_TRUE(UsesDateIndex(plan)) << s.toStdString() << "\n  " << plan.toStdString();

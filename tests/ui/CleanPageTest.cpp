@@ -1,8 +1,10 @@
-// Data cleaning: the date kept before the retention period, the job that
-// deletes exactly the temporary files and the old lines, and its failures.
+// Data cleaning: the date kept before the retention period, the question
+// before logbook lines go, the job that deletes exactly the temporary files
+// and the old lines, and its failures.
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDirIterator>
 #include <QPushButton>
 
 #include "CleanPage.h"
@@ -36,8 +38,34 @@ protected:
              {"Export/a.vtd", "Import/b.vtd", "Import/Backup/c.vtd", "Import/tmpZip/d/e.vtd", "Pdf/f.pdf"})
             writeFile(path(QString::fromLatin1(file)), "x");
     }
+    // The files anywhere below the folder (the program keeps its subfolders).
     static int filesIn(const QString& folder) {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size();
+        int files = 0;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            ++files;
+        }
+        return files;
+    }
+    // n more copies of the line, as a club's years of logbook.
+    void copies(int id, int n) {
+        TSqlDatabase& db = window->Vantrelo()->DatabaseManager().Connection();
+        QStringList columns;
+        TSqlQuery info(db, QStringLiteral("pragma table_info(tbVantrelo)"));
+        while (info.next())
+            if (info.value(1).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+                columns << info.value(1).toString();
+        TSqlQuery q(db, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                                       "insert into tbVantrelo (%2) select %2 from tbVantrelo, n where ID = %3")
+                            .arg(n)
+                            .arg(columns.join(QLatin1Char(',')))
+                            .arg(id));
+        ASSERT_TRUE(q.exec()) << q.errorText().toStdString();
+    }
+    QWidget* importHint() const { return control("LayoutNeueImportDaten"); }
+    static QString question(const QString& count, const QDate& day) {
+        return QString::fromUtf8("%1 Einträge bis %2 löschen?").arg(count, day.toString(QStringLiteral("dd.MM.yyyy")));
     }
 };
 
@@ -64,33 +92,72 @@ TEST_F(CleanPageTest, TheDateStaysBeforeTheRetentionPeriod) {
 }
 
 // Each switch deletes its own part and nothing more; with both off the
-// notice still follows. The lines of the chosen day go, the next day's stay.
+// notice still follows. The lines of the chosen day go, the next day's stay,
+// after a question that counts exactly those; the temporary files alone go
+// without one. An emptied import folder takes the hint of waiting files away.
 TEST_F(CleanPageTest, EachSwitchDeletesExactlyItsPart) {
     const QDate lastDay = retentionStart().addDays(-1);
     for (int mask : {0, 1, 2, 3}) {
         SCOPED_TRACE(mask);
         const bool temp = mask & 1, entries = mask & 2;
         tempFiles();
+        window->FormShow();
+        ASSERT_TRUE(importHint()->isVisibleTo(window.get()));
         const int older = at(lastDay.addDays(-30));
         const int chosen = at(lastDay, 22);
         const int kept = at(retentionStart(), 0);
         openPage();
         clean()->SwitchDeleteTempData()->setChecked(temp);
         clean()->SwitchDeleteEintraege()->setChecked(entries);
+        if (entries)
+            prompter().queueAnswer(true);
+        const int before = lineCount();
         startAndWait();
+        const QString gone = QString::number(before - lineCount());
+        EXPECT_EQ(prompter().questions(), entries ? QStringList{question(gone, lastDay)} : QStringList());
         EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Daten wurden bereinigt!")});
         EXPECT_EQ(exists(older), !entries);
         EXPECT_EQ(exists(chosen), !entries);
         EXPECT_TRUE(exists(kept));
         for (const char* folder : {"Export", "Import", "Pdf"})
             EXPECT_EQ(filesIn(path(QString::fromLatin1(folder))) == 0, temp) << folder;
+        EXPECT_EQ(importHint()->isVisibleTo(window.get()), !temp);
         // The program's own files stay.
         for (const char* file : {"Vantrelo.ini", "Vantrelo.db", "VantreloTexte.txt"})
             EXPECT_TRUE(QFile::exists(path(QString::fromLatin1(file)))) << file;
     }
 }
 
-// A day before every line deletes none, and says so as done.
+// Years of a logbook: the question names how many lines go up to which
+// day, and its default, No, keeps every one of them and the page as it was.
+TEST_F(CleanPageTest, NoKeepsTheLinesTheQuestionCounts) {
+    const QDate day = retentionStart().addYears(-1);
+    copies(at(day.addDays(-400)), 1233);
+    const int later = at(retentionStart());
+    const int lines = lineCount();
+    openPage();
+    clean()->DateEditDelete()->setDate(day);
+    clean()->SwitchDeleteTempData()->setChecked(true);
+    clean()->SwitchDeleteEintraege()->setChecked(true);
+    writeFile(path(QStringLiteral("Export/a.vtd")), "x");
+    EXPECT_FALSE(clean()->btStartCleanTap());
+    EXPECT_EQ(prompter().questions(), QStringList{question(QStringLiteral("1.234"), day)});
+    EXPECT_EQ(pageName(), QStringLiteral("tabClean"));
+    EXPECT_FALSE(window->IsJobRunning());
+    EXPECT_TRUE(clean()->btStartClean()->isEnabled());
+    EXPECT_EQ(lineCount(), lines);
+    EXPECT_TRUE(exists(later));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Export/a.vtd"))));
+    EXPECT_TRUE(prompter().messages().isEmpty());
+
+    prompter().clear();
+    prompter().queueAnswer(true);
+    startAndWait();
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_TRUE(exists(later));
+}
+
+// A day before every line deletes none, asks nothing, and says so as done.
 TEST_F(CleanPageTest, ADayBeforeEveryLineDeletesNothing) {
     const int id = at(retentionStart().addYears(-1));
     openPage();
@@ -98,6 +165,7 @@ TEST_F(CleanPageTest, ADayBeforeEveryLineDeletesNothing) {
     clean()->SwitchDeleteEintraege()->setChecked(true);
     startAndWait();
     EXPECT_TRUE(exists(id));
+    EXPECT_TRUE(prompter().questions().isEmpty());
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Daten wurden bereinigt!")});
 }
 
@@ -113,6 +181,7 @@ TEST_F(CleanPageTest, AFailedDeleteShowsTheErrorAndFreesTheButton) {
     }
     openPage();
     clean()->SwitchDeleteEintraege()->setChecked(true);
+    prompter().queueAnswer(true);
     startAndWait();
     ASSERT_EQ(prompter().messages().size(), 1);
     EXPECT_TRUE(prompter().messages().first().startsWith(QString::fromUtf8("Fehler beim Löschen: ")));

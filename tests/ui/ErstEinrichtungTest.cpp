@@ -1,21 +1,45 @@
 // The first-run wizard in an empty working folder: language, the first
 // pilot with a signature, and how to go on; the controls it borrows go back
-// to the window whichever way it closes.
+// to the window whichever way it closes. It stays on a small screen and
+// never leads into a dead end.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "BarcodeManager.h"
 #include "ErstEinrichtungDlg.h"
 #include "MainWindowFixture.h"
 #include "OrtPage.h"
 #include "PilotPage.h"
+#include "QRScannerPage.h"
+#include "QrPayload.h"
 #include "SprachenLib.h"
 #include "Unterschrift.h"
+
+namespace {
+// A camera that is there, or not, as the test says.
+class TTestCamera : public TQrFrameSource {
+public:
+    explicit TTestCamera(bool available) : fAvailable(available) {}
+    bool Available() const override { return fAvailable; }
+    bool Start(QString*) override { return fActive = true; }
+    void Stop() override { fActive = false; }
+    bool IsActive() const override { return fActive; }
+
+private:
+    bool fAvailable;
+    bool fActive = false;
+};
+}  // namespace
 
 class ErstEinrichtungTest : public MainWindowFixture {
 protected:
@@ -57,6 +81,15 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(wizard.isNull());
         EXPECT_EQ(window->ErstEinrichtung(), nullptr);
+    }
+    void useCamera(bool available) {
+        auto* scanner = static_cast<TQRScannerPage*>(window->PageByName(QStringLiteral("tabQRScanner")));
+        scanner->SetFrameSource(std::make_unique<TTestCamera>(available));
+    }
+    // Enter where the user presses it: on the control with the focus.
+    void pressEnter() {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && wizard->isAncestorOf(focus) ? focus : wizard.data(), Qt::Key_Return);
     }
     QStringList siteNames() const {
         QStringList names;
@@ -171,15 +204,81 @@ TEST_F(ErstEinrichtungTest, EveryWayOfClosingGivesTheControlsBack) {
     EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 1);
 }
 
-// The club's server access: no site, the scanner page.
+// The club's server access with a camera: no site, the scanner page.
 TEST_F(ErstEinrichtungTest, TheScanChoiceShowsTheScannerAndMakesNoSite) {
     ASSERT_NE(startWizard(), nullptr);
+    useCamera(true);
     wizard->rbVereinsFTP()->setChecked(true);
     wizard->close();
     closed();
     expectControlsAtHome();
     EXPECT_TRUE(siteNames().isEmpty());
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabQRScanner"));
+}
+
+// Without a camera the same choice reads the club's code from its text
+// file, on the page that imports it, once the wizard has gone: cancelled,
+// that page stays with its Import; a file chosen stores the club's site and
+// account and shows them.
+TEST_F(ErstEinrichtungTest, WithoutACameraTheScanChoiceReadsTheCodeFile) {
+    const QString file = path(QStringLiteral("Verein_QR.txt"));
+    writeFile(file, (QStringLiteral("VKR_FtpQR#") +
+                     ScrambleText(QStringLiteral("verein.example.org;club;geheim;22;/;0;F;Vereinsplatz;Hangweg "
+                                                 "3;12345;Musterstadt;48.500000;9.250000"),
+                                  QrScrambleKey()))
+                        .toUtf8());
+    ASSERT_NE(startWizard(), nullptr);
+    useCamera(false);
+    for (bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen);
+        prompter().clear();
+        if (chosen) {
+            window->StartErstEinrichtung();
+            wizard = window->ErstEinrichtung();
+            ASSERT_NE(wizard, nullptr);
+            prompter().queueFileName(file);
+        }
+        wizard->rbVereinsFTP()->setChecked(true);
+        QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
+        closed();
+        expectControlsAtHome();
+        EXPECT_TRUE(prompter().events().empty());  // no file dialog over the wizard
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !prompter().events().empty(); }, 3000));
+        EXPECT_EQ(prompter().events().front().kind, TRecordingPrompter::Event::OpenFile);
+        if (!chosen) {
+            EXPECT_EQ(currentPageName(*window), QStringLiteral("tabFtpQrCode"));
+            EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("btFtpQrTextImport"))->isVisible());
+            EXPECT_TRUE(siteNames().isEmpty());
+        }
+    }
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabFTPZugangsdaten"));
+    ASSERT_EQ(siteNames(), QStringList{QStringLiteral("Vereinsplatz")});
+    TFTPRec rec;
+    ASSERT_TRUE(window->Vantrelo()->GetFtpDaten(rec, window->Vantrelo()->ListOrte().Items(0)->ID(), true));
+    EXPECT_EQ(rec.HostName, QStringLiteral("verein.example.org"));
+}
+
+// Enter leads on as "weiter" does, from the first step too, where it must
+// not close the wizard past the pilot; on the last step it finishes.
+TEST_F(ErstEinrichtungTest, EnterLeadsOn) {
+    ASSERT_NE(startWizard(), nullptr);
+    pressEnter();
+    ASSERT_FALSE(wizard.isNull());
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->Step(), 1);
+    EXPECT_TRUE(siteNames().isEmpty());
+    auto* nachname = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"));
+    auto* vorname = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotVorname"));
+    ASSERT_TRUE(nachname && vorname);
+    nachname->setText(QStringLiteral("Meier"));
+    vorname->setText(QStringLiteral("Anna"));
+    vorname->setFocus();
+    pressEnter();
+    EXPECT_EQ(wizard->Step(), 2);
+    EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 1);
+    pressEnter();
+    closed();
+    EXPECT_EQ(siteNames(), QStringList{QString::fromUtf8("außerhalb Vereinsgelände")});
 }
 
 // A language chosen on the start step: the wizard's own texts and the
@@ -233,4 +332,75 @@ TEST_F(ErstEinrichtungTest, WithASiteNothingIsMadeAndTheWindowMayGoFirst) {
     ASSERT_NE(wizard, nullptr);
     window.reset();
     EXPECT_TRUE(wizard.isNull());
+}
+
+// A screen of 1280 x 1024 at 200 % leaves 640 x 512. The wizard runs there
+// in a process of its own, as the screen and the scale are set before the
+// program starts.
+TEST_F(ErstEinrichtungTest, StaysOnAScreenAt200Percent) {
+    const QString config = path(QStringLiteral("screen.json"));
+    writeFile(config, R"({"screens": [{"name": "Scaled", "x": 0, "y": 0, "width": 1280, "height": 1024,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    env.insert(QStringLiteral("VANTRELO_SCALED_SCREEN"), QStringLiteral("1"));
+    // A lock of its own, whatever this process holds.
+    QTemporaryDir locks;
+    env.insert(QStringLiteral("VANTRELO_LOCK_DIR"), locks.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ErstEinrichtungScaledScreen.*")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+// The child of the test above. The wizard takes the screen's height, frame
+// included; at every step its buttons are on the screen and no control is
+// squeezed below what it needs: the step scrolls instead.
+class ErstEinrichtungScaledScreen : public ErstEinrichtungTest {};
+
+TEST_F(ErstEinrichtungScaledScreen, EveryStepFits) {
+    if (!qEnvironmentVariableIsSet("VANTRELO_SCALED_SCREEN"))
+        GTEST_SKIP() << "runs only as the child of StaysOnAScreenAt200Percent";
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(available.size(), QSize(640, 512));
+    ASSERT_NE(startWizard(), nullptr);
+    const auto fits = [&](const char* step) {
+        SCOPED_TRACE(step);
+        QCoreApplication::processEvents();
+        const QRect outer = wizard->frameGeometry();
+        EXPECT_TRUE(available.contains(outer)) << outer.y() << "+" << outer.height();
+        EXPECT_EQ(outer.height(), available.height());
+        for (QPushButton* button :
+             {wizard->btPrior(), wizard->btNext(), wizard->btUnterschrift(), wizard->btUnterschriftZurueck()}) {
+            if (!button->isVisible())
+                continue;
+            const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_TRUE(available.contains(shown)) << button->objectName().toStdString();
+        }
+        for (QWidget* w : wizard->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) ||
+                !w->isVisibleTo(wizard))
+                continue;
+            const QSize need = w->minimumSizeHint();
+            EXPECT_FALSE(w->width() < need.width() || w->height() < need.height())
+                << w->objectName().toStdString() << " " << w->height() << " < " << need.height();
+        }
+    };
+    fits("start");
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    fits("pilot");
+    QTest::mouseClick(wizard->btUnterschrift(), Qt::LeftButton);
+    fits("signature");
+    wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"))->setText(QStringLiteral("Meier"));
+    wizard->findChild<QLineEdit*>(QStringLiteral("edPilotVorname"))->setText(QStringLiteral("Anna"));
+    QTest::mouseClick(wizard->btUnterschriftZurueck(), Qt::LeftButton);
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    fits("conclusion");
 }

@@ -14,11 +14,15 @@ bool TPrompter::inputText(const QString&, const QString&, QString&) {
     return false;
 }
 
-void TConsolePrompter::message(const QString& text) {
+bool TPrompter::inputLine(const QString&, const QString&, QString&) {
+    return false;
+}
+
+void TConsolePrompter::message(const QString& text, TDialogKind) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-bool TConsolePrompter::question(const QString& text, bool defaultYes) {
+bool TConsolePrompter::question(const QString& text, bool defaultYes, TDialogKind) {
     std::fprintf(stderr, "%s [%s]\n", text.toLocal8Bit().constData(), defaultYes ? "Ja" : "Nein");
     return defaultYes;
 }
@@ -27,14 +31,14 @@ bool TConsolePrompter::openUrl(const QUrl&) {
     return false;
 }
 
-void TRecordingPrompter::message(const QString& text) {
+void TRecordingPrompter::message(const QString& text, TDialogKind kind) {
     std::lock_guard lock(fMutex);
-    fEvents.push_back({Event::Message, text});
+    fEvents.push_back({Event::Message, text, kind});
 }
 
-bool TRecordingPrompter::question(const QString& text, bool defaultYes) {
+bool TRecordingPrompter::question(const QString& text, bool defaultYes, TDialogKind kind) {
     std::lock_guard lock(fMutex);
-    fEvents.push_back({Event::Question, text});
+    fEvents.push_back({Event::Question, text, kind});
     if (fAnswers.empty())
         return defaultYes;
     const bool answer = fAnswers.front();
@@ -61,8 +65,16 @@ bool TRecordingPrompter::openUrl(const QUrl& url) {
 }
 
 bool TRecordingPrompter::inputText(const QString& caption, const QString&, QString& value) {
+    return answerInput(Event::Input, caption, value);
+}
+
+bool TRecordingPrompter::inputLine(const QString& caption, const QString&, QString& value) {
+    return answerInput(Event::InputLine, caption, value);
+}
+
+bool TRecordingPrompter::answerInput(Event::Kind kind, const QString& caption, QString& value) {
     std::lock_guard lock(fMutex);
-    fEvents.push_back({Event::Input, caption});
+    fEvents.push_back({kind, caption});
     if (fInputs.isEmpty())
         return false;
     value = fInputs.takeFirst();
@@ -113,6 +125,17 @@ QStringList TRecordingPrompter::openedUrls() const {
 }
 QStringList TRecordingPrompter::inputs() const {
     return textsOf(events(), Event::Input);
+}
+QStringList TRecordingPrompter::lineInputs() const {
+    return textsOf(events(), Event::InputLine);
+}
+
+QStringList TRecordingPrompter::warnings() const {
+    QStringList result;
+    for (const auto& e : events())
+        if ((e.kind == Event::Message || e.kind == Event::Question) && e.dialogKind == TDialogKind::Warning)
+            result.append(e.text);
+    return result;
 }
 
 void TRecordingPrompter::clear() {

@@ -10,13 +10,18 @@
 #include <mutex>
 #include <vector>
 
+// What a box is, shown by its icon: a plain message, a warning (a missing
+// prerequisite, a question before something is deleted or ended) or a
+// question that only asks.
+enum class TDialogKind { Plain, Warning, Confirmation };
+
 class TPrompter {
 public:
     virtual ~TPrompter() = default;
     // A modal message with an OK button.
-    virtual void message(const QString& text) = 0;
+    virtual void message(const QString& text, TDialogKind kind = TDialogKind::Plain) = 0;
     // A Yes/No question; defaultYes chooses the button that Enter presses.
-    virtual bool question(const QString& text, bool defaultYes) = 0;
+    virtual bool question(const QString& text, bool defaultYes, TDialogKind kind = TDialogKind::Confirmation) = 0;
     // A file to open; empty when cancelled.
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
     // A folder to choose; empty when cancelled.
@@ -27,14 +32,17 @@ public:
     // breaks kept); false when cancelled, and value then stays as it was.
     // A prompter without an input dialog cancels.
     virtual bool inputText(const QString& caption, const QString& prompt, QString& value);
+    // One line of text, as inputText otherwise: Enter confirms and Tab
+    // moves on, so neither ends up in the text.
+    virtual bool inputLine(const QString& caption, const QString& prompt, QString& value);
 };
 
 // Writes messages to standard error and answers every question with its
 // default: what a batch run without a person needs.
 class TConsolePrompter : public TPrompter {
 public:
-    void message(const QString& text) override;
-    bool question(const QString& text, bool defaultYes) override;
+    void message(const QString& text, TDialogKind kind = TDialogKind::Plain) override;
+    bool question(const QString& text, bool defaultYes, TDialogKind kind = TDialogKind::Confirmation) override;
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString folderName(const QString&, const QString&) override { return {}; }
     bool openUrl(const QUrl& url) override;
@@ -44,16 +52,20 @@ public:
 class TRecordingPrompter : public TPrompter {
 public:
     struct Event {
-        enum Kind { Message, Question, OpenFile, Folder, OpenUrl, Input } kind;
+        enum Kind { Message, Question, OpenFile, Folder, OpenUrl, Input, InputLine } kind;
         QString text;
+        // Of messages and questions.
+        TDialogKind dialogKind = TDialogKind::Plain;
     };
-    void message(const QString& text) override;
-    bool question(const QString& text, bool defaultYes) override;
+    void message(const QString& text, TDialogKind kind = TDialogKind::Plain) override;
+    bool question(const QString& text, bool defaultYes, TDialogKind kind = TDialogKind::Confirmation) override;
     QString openFileName(const QString& caption, const QString&, const QString&) override;
     QString folderName(const QString& caption, const QString&) override;
     bool openUrl(const QUrl& url) override;
-    // Records the caption; answers from queueInput in turn, cancels when none is left.
+    // Both record the caption; they answer from queueInput in turn and
+    // cancel when none is left.
     bool inputText(const QString& caption, const QString& prompt, QString& value) override;
+    bool inputLine(const QString& caption, const QString& prompt, QString& value) override;
 
     // Answers used in turn by question(); when none is left the default is taken.
     void queueAnswer(bool yes);
@@ -66,10 +78,16 @@ public:
     QStringList messages() const;
     QStringList questions() const;
     QStringList openedUrls() const;
+    // Captions of the input dialogs, of several lines and of one line.
     QStringList inputs() const;
+    QStringList lineInputs() const;
+    // Messages and questions shown as warnings.
+    QStringList warnings() const;
     void clear();
 
 private:
+    bool answerInput(Event::Kind kind, const QString& caption, QString& value);
+
     mutable std::mutex fMutex;
     std::vector<Event> fEvents;
     std::vector<bool> fAnswers;

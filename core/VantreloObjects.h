@@ -149,10 +149,11 @@ public:
     bool CanDeletePilot(int aId);
     bool CanDeleteModell(int aId);
     // Whether a master object with the same values is stored already (texts
-    // compared trimmed and case-blind); resultID is its id, else -1.
-    bool StammValueExists(const TOrt& stammObj, int& resultID);
-    bool StammValueExists(const TPilot& stammObj, int& resultID);
-    bool StammValueExists(const TFlugmodell& stammObj, int& resultID);
+    // compared trimmed and case-blind); resultID is its id, else -1. The
+    // row exceptId (an object being changed) does not count.
+    bool StammValueExists(const TOrt& stammObj, int& resultID, int exceptId = -1);
+    bool StammValueExists(const TPilot& stammObj, int& resultID, int exceptId = -1);
+    bool StammValueExists(const TFlugmodell& stammObj, int& resultID, int exceptId = -1);
     // Keeps the temporary model's values in the ini file and gives them to
     // the listed temporary model; false when the file refused them (with
     // the setters' notice).

@@ -61,13 +61,15 @@ bool removeRow(TDbTable& table, const QString& idColumn, int id) {
     return table.locate(idColumn, id) && table.remove();
 }
 
-// The duplicate test: the first row (id in column 0) whose further columns
-// equal the texts, both sides trimmed and lower-cased alike; NULL matches
-// nothing, as in SQL. A failing query counts as no match.
-bool findFolded(TSqlQuery& q, const QStringList& texts, int& resultID) {
+// The duplicate test: the first row (id in column 0) other than exceptId
+// whose further columns equal the texts, both sides trimmed and lower-cased
+// alike; NULL matches nothing, as in SQL. A failing query counts as no match.
+bool findFolded(TSqlQuery& q, const QStringList& texts, int exceptId, int& resultID) {
     QStringList wanted;
     for (const QString& t : texts) wanted << TrimBlanksAndControls(t).toLower();
     while (q.next()) {
+        if (exceptId >= 0 && q.value(0).toInt() == exceptId)
+            continue;
         bool same = true;
         for (int i = 0; same && i < wanted.size(); ++i) {
             const QVariant stored = q.value(i + 1);
@@ -265,16 +267,16 @@ bool TVantrelo::CanDeleteModell(int aId) {
 
 // The texts are compared here rather than by SQL lower(), which folds only
 // A..Z: an umlaut in another case must match as well.
-bool TVantrelo::StammValueExists(const TOrt& stammObj, int& resultID) {
+bool TVantrelo::StammValueExists(const TOrt& stammObj, int& resultID, int exceptId) {
     resultID = -1;
     if (!HasDBConnection())
         return false;
     TSqlQuery q(fDatabaseManager->Connection(),
                 QStringLiteral("SELECT ID, Bezeichnung, Strasse, Plz, Ort FROM tbOrte ORDER BY ID"));
-    return findFolded(q, {stammObj.OrtsName(), stammObj.Strasse, stammObj.Plz, stammObj.Ort}, resultID);
+    return findFolded(q, {stammObj.OrtsName(), stammObj.Strasse, stammObj.Plz, stammObj.Ort}, exceptId, resultID);
 }
 
-bool TVantrelo::StammValueExists(const TPilot& stammObj, int& resultID) {
+bool TVantrelo::StammValueExists(const TPilot& stammObj, int& resultID, int exceptId) {
     resultID = -1;
     if (!HasDBConnection())
         return false;
@@ -282,10 +284,10 @@ bool TVantrelo::StammValueExists(const TPilot& stammObj, int& resultID) {
                 QStringLiteral("SELECT SteuererID, Name, VorName FROM tbSteuerer "
                                "WHERE hatSchulungsnachweis = :hatSchulungsnachweis ORDER BY SteuererID"));
     q.bind(":hatSchulungsnachweis", stammObj.hatSchulungsnachweis ? 1 : 0);
-    return findFolded(q, {stammObj.Name, stammObj.VorName}, resultID);
+    return findFolded(q, {stammObj.Name, stammObj.VorName}, exceptId, resultID);
 }
 
-bool TVantrelo::StammValueExists(const TFlugmodell& stammObj, int& resultID) {
+bool TVantrelo::StammValueExists(const TFlugmodell& stammObj, int& resultID, int exceptId) {
     resultID = -1;
     if (!HasDBConnection())
         return false;
@@ -297,7 +299,7 @@ bool TVantrelo::StammValueExists(const TFlugmodell& stammObj, int& resultID) {
     q.bind(":MotorTypCodes", MotorTypesToStr(stammObj.MotorTypCodes, true, false));
     q.bind(":Gewichtsklasse", int(stammObj.GewichtsKlasse));
     q.bind(":Frequenz", int(stammObj.Frequenz));
-    return findFolded(q, {stammObj.ModellBezeichnung(), stammObj.Kanal, stammObj.Registriernummer}, resultID);
+    return findFolded(q, {stammObj.ModellBezeichnung(), stammObj.Kanal, stammObj.Registriernummer}, exceptId, resultID);
 }
 
 bool TVantrelo::setLastTempModellData(const TFlugmodell& tempModell) {

@@ -51,7 +51,7 @@ void TBemerkungstextePage::btEditBemerkungstexteClick() {
 
 void TBemerkungstextePage::DoNewEditBemerkungstexte(QListWidgetItem* aItem) {
     QString value = aItem ? aItem->text() : QString();
-    if (!Prompter()->inputText(TranslateText(QStringLiteral("neuer Text")), QString(), value))
+    if (!Prompter()->inputLine(TranslateText(QStringLiteral("neuer Text")), QString(), value))
         return;
     // One text is one line of the file: a line break would make it two.
     value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -69,7 +69,7 @@ void TBemerkungstextePage::ImageDeleteTextClick() {
         return;
     const QString question =
         TranslateText(QStringLiteral("Text löschen?")) + QStringLiteral(" \"") + item->text() + QLatin1Char('"');
-    if (Prompter()->question(question, false))
+    if (Prompter()->question(question, false, TDialogKind::Warning))
         delete item;
 }
 

@@ -180,13 +180,15 @@ void TEintragPage::DropUnsavedEntry() {
 TVantreloEintragPtr TEintragPage::CreateNewEintrag(bool istFlugleiter) {
     TPilot* pilot = Main().GetSelectedPilot();
     if (!pilot) {
-        Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst einen Piloten anlegen!")));
+        Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst einen Piloten anlegen!")),
+                            TDialogKind::Warning);
         Main().EditPilot(true);
         return nullptr;
     }
     TOrt* ort = Main().GetSelectedOrt();
     if (!ort) {
-        Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst ein Gelände anlegen!")));
+        Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst ein Gelände anlegen!")),
+                            TDialogKind::Warning);
         Main().EditGelaende(true);
         return nullptr;
     }
@@ -194,7 +196,8 @@ TVantreloEintragPtr TEintragPage::CreateNewEintrag(bool istFlugleiter) {
     // A flight with no model at all would be a line nobody can read; the
     // strip always offers the temporary model, so this needs an empty list.
     if (!istFlugleiter && !modell) {
-        Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst ein Modell anlegen!")));
+        Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst ein Modell anlegen!")),
+                            TDialogKind::Warning);
         Main().EditModell(true);
         return nullptr;
     }
@@ -276,6 +279,15 @@ bool TEintragPage::ShowEintragPage() {
     return fEintrag != nullptr;
 }
 
+// The edits show hours and minutes only, yet keep the seconds they were
+// filled with. A time left as shown keeps its seconds; a time typed over
+// is the time typed, at its full minute.
+QTime TEintragPage::ShownTime(const QTimeEdit* edit, const QTime& filled) {
+    const QTime time = edit->time();
+    const QTime minute(time.hour(), time.minute());
+    return minute == QTime(filled.hour(), filled.minute()) ? filled : minute;
+}
+
 void TEintragPage::FillEdits(const TVantreloEintrag& eintrag) {
     fDeEintragDatum->setDate(DateOf(eintrag.Start));
     fTeEintragStart->setTime(TimeOf(eintrag.Start));
@@ -328,8 +340,8 @@ void TEintragPage::btEintragSpeichernTap() {
         return;
     }
     const QDate day = fDeEintragDatum->date();
-    const TDateTime start = EncodeDateTime(day, fTeEintragStart->time());
-    const QTime endTime = fTeEintragEnde->time();
+    const TDateTime start = EncodeDateTime(day, ShownTime(fTeEintragStart, TimeOf(fEintrag->Start)));
+    const QTime endTime = ShownTime(fTeEintragEnde, fEintrag->IstOffen() ? QTime(0, 0) : TimeOf(fEintrag->Ende));
     // An end left empty keeps the entry open.
     TDateTime ende = endTime == QTime(0, 0) ? 0 : EncodeDateTime(day, endTime);
     if (ende != 0 && ende < start) {
@@ -384,7 +396,8 @@ void TEintragPage::btEintragDetailsTap() {
 // The entry shown goes, by its id, whatever the list has selected.
 void TEintragPage::btDeleteEintragTap() {
     if (fEintrag && fEintrag->ID() >= 0 &&
-        Prompter()->question(TranslateText(QStringLiteral("Den gewählten Eintrag wirklich löschen?")), false)) {
+        Prompter()->question(TranslateText(QStringLiteral("Den gewählten Eintrag wirklich löschen?")), false,
+                             TDialogKind::Warning)) {
         Vantrelo()->DeleteEintrag(fEintrag->ID());
         fEintrag.reset();
         Main().RefreshListDataset();

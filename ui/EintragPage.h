@@ -11,6 +11,7 @@
 // the multi-model check-in and scanned codes alike.
 
 #include <QByteArray>
+#include <QTime>
 #include <optional>
 
 #include "Page.h"
@@ -81,6 +82,8 @@ private:
     void CreateControls();
     // Shows the entry's values in the page's edits.
     void FillEdits(const TVantreloEintrag& eintrag);
+    // The time an edit holds, as stored; filled is what the edit was filled with.
+    static QTime ShownTime(const QTimeEdit* edit, const QTime& filled);
 
     QLabel* fLbVantreloEintrag = nullptr;
     QWidget* fGridPanelLayoutEintrag = nullptr;

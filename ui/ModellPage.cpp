@@ -12,7 +12,6 @@
 #include "PageControls.h"
 #include "Prompter.h"
 #include "SprachenLib.h"
-#include "StammdatenNames.h"
 #include "VantreloMain.h"
 #include "VantreloObjects.h"
 #include "WidgetPickers.h"
@@ -161,17 +160,23 @@ void TModellPage::EditModell(bool IsNew) {
     if (!IsNew) {
         if (TFlugmodell* modell = Main().GetSelectedModell()) {
             fModellObj = modell;
-            fEdModellBezeichnung->setText(modell->ModellBezeichnung());
-            vantrelo->SetModellCodes(typen, modell->ModellTypCodes);
-            vantrelo->SetModellMotorCodes(motoren, modell->MotorTypCodes);
-            fCbGewichtsklasse->setCurrentIndex(int(modell->GewichtsKlasse));
-            fCbFrequenz->setCurrentIndex(int(modell->Frequenz));
-            fEdKanal->setText(modell->Kanal);
-            fEdModellRegistriernummer->setText(modell->Registriernummer);
+            ShowModell(*modell);
             fBtDeleteModell->setVisible(vantrelo->CanDeleteModell(modell->ID()));
         }
     }
     SetModellPageMode(kStammdaten);
+}
+
+void TModellPage::ShowModell(const TFlugmodell& modell) {
+    TListWidgetCheckListe typen(fLbModellTypen);
+    TListWidgetCheckListe motoren(fLbModellMotorTypen);
+    fEdModellBezeichnung->setText(modell.ModellBezeichnung());
+    Vantrelo()->SetModellCodes(typen, modell.ModellTypCodes);
+    Vantrelo()->SetModellMotorCodes(motoren, modell.MotorTypCodes);
+    fCbGewichtsklasse->setCurrentIndex(int(modell.GewichtsKlasse));
+    fCbFrequenz->setCurrentIndex(int(modell.Frequenz));
+    fEdKanal->setText(modell.Kanal);
+    fEdModellRegistriernummer->setText(modell.Registriernummer);
 }
 
 void TModellPage::SetModellPageMode(TMode Mode, bool gridEnabled) {
@@ -244,6 +249,8 @@ void TModellPage::ReadPage(TFlugmodell& modell) const {
 
 // The notice comes only for a model that was stored; a refused or failed
 // save leaves the page as it was typed and the listed model unchanged.
+// Only a model with the very same values is refused: members fly models
+// of one type with their own frequency, channel or registration.
 bool TModellPage::btModellSpeichernTap() {
     if (!CheckModellAngabenOK()) {
         Prompter()->message(TranslateText(QStringLiteral("Bezeichnung und Motor-Typen sind Pflichtangaben!")));
@@ -260,7 +267,8 @@ bool TModellPage::btModellSpeichernTap() {
         if (!vantrelo->setLastTempModellData(values))
             return false;
     } else {
-        if (ModellNameVergeben(*vantrelo, values.DetailBezeichnung(), fModellObj)) {
+        int foundId = -1;
+        if (vantrelo->StammValueExists(values, foundId, existed ? fModellObj->ID() : -1)) {
             Prompter()->message(TranslateText(QStringLiteral("Modell bereits vorhanden!")));
             return false;
         }
@@ -275,6 +283,8 @@ bool TModellPage::btModellSpeichernTap() {
         fModellObj = modell;
         Main().FillComboModell(modell->ID());
     }
+    // The designation keeps only its text before a "/"; the page says so.
+    ShowModell(*fModellObj);
     if (!Main().IsErstEinrichtungOpen()) {
         fBtDeleteModell->setVisible(!fModellObj->isTempModell() && vantrelo->CanDeleteModell(fModellObj->ID()));
         ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
@@ -309,7 +319,7 @@ void TModellPage::btDeleteModellTap() {
     const int id = fModellObj->ID();
     const QString question = TranslateText(QStringLiteral("Das Modell vom Gerät löschen?")) + QStringLiteral(" \"") +
                              fModellObj->DetailBezeichnung() + QLatin1Char('"');
-    if (Prompter()->question(question, false) && Vantrelo()->DeleteDataset(id, sa_Modell)) {
+    if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Modell)) {
         fModellObj = nullptr;
         Main().FillComboModell(-1);
     }

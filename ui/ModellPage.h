@@ -73,6 +73,8 @@ private:
     void ToggleItem(QListWidgetItem* item);
     // The page's values in a model object.
     void ReadPage(TFlugmodell& modell) const;
+    // The model's stored values on the page.
+    void ShowModell(const TFlugmodell& modell);
 
     QWidget* fToolBarModell = nullptr;
     QToolButton* fBtAddNewModell = nullptr;

@@ -12,7 +12,6 @@
 #include "PageControls.h"
 #include "Prompter.h"
 #include "SprachenLib.h"
-#include "StammdatenNames.h"
 #include "VantreloMain.h"
 #include "VantreloObjects.h"
 
@@ -154,22 +153,13 @@ void TOrtPage::btAddGelaendeClick() {
     EditGelaende(true);
 }
 
-bool TOrtPage::CheckBezeichnung() {
-    const QString name = fEdOrtsbezeichnung->text();
-    if (IsBlank(name)) {
+// Only a site with the very same address is refused: two clubs may call
+// their fields alike.
+bool TOrtPage::SaveOrtFromPage() {
+    if (IsBlank(fEdOrtsbezeichnung->text())) {
         Prompter()->message(TranslateText(QStringLiteral("Bezeichnung darf nicht leer sein!")));
         return false;
     }
-    if (OrtNameVergeben(*Vantrelo(), name, fOrtObj)) {
-        Prompter()->message(TranslateText(QStringLiteral("Gelände bereits vorhanden!")));
-        return false;
-    }
-    return true;
-}
-
-bool TOrtPage::SaveOrtFromPage() {
-    if (!CheckBezeichnung())
-        return false;
     const bool existed = fOrtObj != nullptr;
     TOrt values = existed ? *fOrtObj : TOrt();
     values.setOrtsName(TrimBlanksAndControls(fEdOrtsbezeichnung->text()));
@@ -178,6 +168,11 @@ bool TOrtPage::SaveOrtFromPage() {
     values.Ort = fEdOrtOrt->text();
     values.Latitude = StrToCoord(fEdLatitude->text());
     values.Longitude = StrToCoord(fEdLongitude->text());
+    int foundId = -1;
+    if (Vantrelo()->StammValueExists(values, foundId, existed ? fOrtObj->ID() : -1)) {
+        Prompter()->message(TranslateText(QStringLiteral("Gelände bereits vorhanden!")));
+        return false;
+    }
     TOrt* ort = existed ? fOrtObj : new TOrt(values);
     const TOrt before = *ort;
     *ort = values;
@@ -187,6 +182,7 @@ bool TOrtPage::SaveOrtFromPage() {
         return false;
     }
     fOrtObj = ort;
+    fEdOrtsbezeichnung->setText(ort->OrtsName());
     Main().FillComboOrte(ort->ID());
     return true;
 }
@@ -222,7 +218,7 @@ void TOrtPage::btDeleteGelaendeTap() {
     const int id = fOrtObj->ID();
     const QString question = TranslateText(QStringLiteral("Das Gelände vom Gerät löschen?")) + QStringLiteral(" \"") +
                              fOrtObj->Adresse() + QLatin1Char('"');
-    if (Prompter()->question(question, false) && Vantrelo()->DeleteDataset(id, sa_Ort)) {
+    if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Ort)) {
         fOrtObj = nullptr;
         Main().FillComboOrte(-1);
     }

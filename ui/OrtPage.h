@@ -44,9 +44,10 @@ public:
     // The prior or next site of the strip (by sender), or the one selected.
     void ShowSelectGelaende(QObject* Sender);
     // The page's values stored as the site shown (a new one when none is)
-    // and the site pickers refilled. False when the designation is blank
-    // or taken (with the message) or the save failed: the page keeps its
-    // input and the listed site stays as it was.
+    // and the site pickers refilled; the page then shows the designation as
+    // stored. False when the designation is blank or another stored site
+    // has the same address (with the message) or the save failed: the page
+    // keeps its input and the listed site stays as it was.
     bool SaveOrtFromPage();
 
     void btAddGelaendeClick();
@@ -59,8 +60,6 @@ private:
     void CreateControls();
     // Club sites keep their address; only the reference point stays open.
     void LockVereinsgelaende(bool IsNew);
-    // The designation may be stored: not blank and not another site's.
-    bool CheckBezeichnung();
 
     QWidget* fToolBarGelaende = nullptr;
     QToolButton* fBtAddGelaende = nullptr;

@@ -601,7 +601,7 @@ void TOverviewPage::EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QStr
         TranslateText(ModeFlugleiter ? QStringLiteral("Soll die Flugleitertätigkeit des Piloten beendet werden?")
                                      : QStringLiteral("Sollen alle Modelleinträge des Piloten abgemeldet werden?")) +
         QStringLiteral("\" %1\"").arg(pilotName);
-    if (!Prompter()->question(question, true))
+    if (!Prompter()->question(question, true, TDialogKind::Warning))
         return;
     QList<int> ids;
     for (int i = 0; i < fModel->rowCount(); ++i) {

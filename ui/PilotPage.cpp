@@ -15,7 +15,6 @@
 #include "PageControls.h"
 #include "Prompter.h"
 #include "SprachenLib.h"
-#include "StammdatenNames.h"
 #include "Unterschrift.h"
 #include "VantreloMain.h"
 #include "VantreloObjects.h"
@@ -170,6 +169,7 @@ void TPilotPage::ShowPadSignature() {
 
 // The notice comes only for a pilot that was stored; a refused or failed
 // save leaves the page and the pad as they are and the listed pilot unchanged.
+// Only a pilot with the very same values is refused: namesakes fly too.
 bool TPilotPage::btPilotSpeichernClick() {
     if (!CheckPilotAngabenOK()) {
         Prompter()->message(TranslateText(QStringLiteral("Vor- und Nachname sind Pflichtangaben!")));
@@ -181,7 +181,8 @@ bool TPilotPage::btPilotSpeichernClick() {
     values.hatSchulungsnachweis = fCbHatSchulungsnachweis->isChecked();
     values.Name = TrimBlanksAndControls(fEdPilotNachname->text());
     values.VorName = TrimBlanksAndControls(fEdPilotVorname->text());
-    if (PilotNameVergeben(*vantrelo, values.GetBezeichnung(), fPilotObj)) {
+    int foundId = -1;
+    if (vantrelo->StammValueExists(values, foundId, existed ? fPilotObj->SteuererID() : -1)) {
         Prompter()->message(TranslateText(QStringLiteral("Pilot bereits vorhanden!")));
         return false;
     }
@@ -200,6 +201,8 @@ bool TPilotPage::btPilotSpeichernClick() {
         return false;
     }
     fPilotObj = pilot;
+    fEdPilotNachname->setText(pilot->Name);
+    fEdPilotVorname->setText(pilot->VorName);
     fUnterschriftGeloescht = false;
     Main().FillComboPilot(pilot->SteuererID());
     Main().FreeUnterschrift();
@@ -220,7 +223,7 @@ void TPilotPage::btDeletePilotTap() {
     const int id = fPilotObj->SteuererID();
     const QString question = TranslateText(QStringLiteral("Diesen Pilot vom Gerät löschen?")) + QStringLiteral(" \"") +
                              fPilotObj->GetBezeichnung() + QLatin1Char('"');
-    if (Prompter()->question(question, false) && Vantrelo()->DeleteDataset(id, sa_Pilot)) {
+    if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Pilot)) {
         fPilotObj = nullptr;
         Main().FillComboPilot(-1);
     }
@@ -229,7 +232,7 @@ void TPilotPage::btDeletePilotTap() {
 
 // Takes effect with the next save, like every other change on the page.
 void TPilotPage::btDeletePilotUnterschriftClick() {
-    if (!Prompter()->question(QStringLiteral("Unterschrift wirklich löschen?"), true))
+    if (!Prompter()->question(QStringLiteral("Unterschrift wirklich löschen?"), true, TDialogKind::Warning))
         return;
     fUnterschriftGeloescht = true;
     Main().FreeUnterschrift();

@@ -489,7 +489,7 @@ void TVantreloMainDlg::ResumeRunningEntry(int id) {
                           TimeOf(eintrag->Start).toString(QStringLiteral("HH:mm:ss"));
     const QString question =
         TranslateText(QStringLiteral("Letzte Erfassung fortsetzen?")) + QStringLiteral(" (%1)").arg(start);
-    if (Prompter()->question(question, true)) {
+    if (Prompter()->question(question, true, TDialogKind::Warning)) {
         // Shown also when timer mode is off in the settings.
         fTabUebersicht->SetTimerTabVisible(true);
         fTabUebersicht->tabModeTimer()->SetRunningEntry(eintrag);

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -13,15 +14,26 @@ QWidget* dialogParent() {
 QString boxTitle() {
     return QGuiApplication::applicationDisplayName();
 }
+QMessageBox::Icon iconOf(TDialogKind kind) {
+    switch (kind) {
+        case TDialogKind::Warning:
+            return QMessageBox::Warning;
+        case TDialogKind::Confirmation:
+            return QMessageBox::Question;
+        case TDialogKind::Plain:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
 }  // namespace
 
-void TWidgetPrompter::message(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, boxTitle(), text, QMessageBox::Ok, dialogParent());
+void TWidgetPrompter::message(const QString& text, TDialogKind kind) {
+    QMessageBox box(iconOf(kind), boxTitle(), text, QMessageBox::Ok, dialogParent());
     box.exec();
 }
 
-bool TWidgetPrompter::question(const QString& text, bool defaultYes) {
-    QMessageBox box(QMessageBox::Question, boxTitle(), text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+bool TWidgetPrompter::question(const QString& text, bool defaultYes, TDialogKind kind) {
+    QMessageBox box(iconOf(kind), boxTitle(), text, QMessageBox::Yes | QMessageBox::No, dialogParent());
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
@@ -42,6 +54,14 @@ bool TWidgetPrompter::openUrl(const QUrl& url) {
 bool TWidgetPrompter::inputText(const QString& caption, const QString& prompt, QString& value) {
     bool ok = false;
     const QString text = QInputDialog::getMultiLineText(dialogParent(), caption, prompt, value, &ok);
+    if (ok)
+        value = text;
+    return ok;
+}
+
+bool TWidgetPrompter::inputLine(const QString& caption, const QString& prompt, QString& value) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, value, &ok);
     if (ok)
         value = text;
     return ok;

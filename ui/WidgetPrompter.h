@@ -7,10 +7,12 @@
 
 class TWidgetPrompter : public TPrompter {
 public:
-    void message(const QString& text) override;
-    bool question(const QString& text, bool defaultYes) override;
+    // The kind decides the icon: none, the warning sign or the question mark.
+    void message(const QString& text, TDialogKind kind = TDialogKind::Plain) override;
+    bool question(const QString& text, bool defaultYes, TDialogKind kind = TDialogKind::Confirmation) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString folderName(const QString& caption, const QString& folder) override;
     bool openUrl(const QUrl& url) override;
     bool inputText(const QString& caption, const QString& prompt, QString& value) override;
+    bool inputLine(const QString& caption, const QString& prompt, QString& value) override;
 };

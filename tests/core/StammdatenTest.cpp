@@ -243,6 +243,32 @@ TEST_F(StammdatenTest, StammValueExistsComparesTrimmedAndCaseBlind) {
     }
 }
 
+// An object being changed is left out by its id; another row with the same
+// values still counts.
+TEST_F(StammdatenTest, StammValueExistsLeavesOutTheObjectBeingChanged) {
+    TOrt* first = newOrt("Platz", "", "", "Oberdorf");
+    ASSERT_TRUE(v->SaveOrt(first));
+    int id = 0;
+    EXPECT_FALSE(v->StammValueExists(*first, id, first->ID()));
+    EXPECT_EQ(id, -1);
+    // Rows stored before the pages refused doubles.
+    ASSERT_TRUE(
+        conn().exec("INSERT INTO tbOrte (ID, Bezeichnung, Strasse, Plz, Ort) VALUES (9, 'PLATZ', '', '', "
+                    "'oberdorf')"));
+    EXPECT_TRUE(v->StammValueExists(*first, id, first->ID()));
+    EXPECT_EQ(id, 9);
+    EXPECT_TRUE(v->StammValueExists(*first, id));
+    EXPECT_EQ(id, first->ID());
+
+    TPilot* pilot = newPilot("Meier", "Anna");
+    ASSERT_TRUE(v->SavePilot(pilot));
+    EXPECT_FALSE(v->StammValueExists(*pilot, id, pilot->SteuererID()));
+    TFlugmodell* modell = newModell("Extra 330");
+    ASSERT_TRUE(v->SaveModell(modell));
+    EXPECT_FALSE(v->StammValueExists(*modell, id, modell->ID()));
+    EXPECT_TRUE(v->StammValueExists(*modell, id));
+}
+
 TEST_F(StammdatenTest, StammValueExistsNeverMatchesNullColumns) {
     ASSERT_TRUE(
         conn().exec("INSERT INTO tbOrte (ID, Bezeichnung, Strasse, Plz, Ort) VALUES (5, 'Platz', NULL, '', '')"));

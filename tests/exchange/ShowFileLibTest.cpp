@@ -19,7 +19,7 @@ void runOnWorker(const std::function<void()>& work) {
 // Behaves like a modal box: while one is open, the event loop keeps running.
 class ModalPrompter : public TRecordingPrompter {
 public:
-    void message(const QString& text) override {
+    void message(const QString& text, TDialogKind = TDialogKind::Plain) override {
         log.append(QStringLiteral("open ") + text);
         QCoreApplication::processEvents();
         log.append(QStringLiteral("closed ") + text);

@@ -81,6 +81,25 @@ TEST_F(CheckInTest, CheckInOfAModelWritesItsLineWithTheRegistrationNumber) {
     EXPECT_TRUE(prompter().messages().isEmpty());
 }
 
+// The pilot's training proof is copied onto the line, whichever it is.
+TEST_F(CheckInTest, ThePilotsTrainingProofReachesTheLine) {
+    TPilot* bernd = window->Vantrelo()->GetPilotById(berndId);
+    bernd->hatSchulungsnachweis = true;
+    ASSERT_TRUE(window->Vantrelo()->SavePilot(bernd));
+    for (const auto& [pilotId, nachweis] : {std::pair{berndId, true}, std::pair{annaId, false}}) {
+        SCOPED_TRACE(pilotId);
+        window->FillComboPilot(pilotId);
+        window->ShowUebersicht();
+        click("btAnmelden");
+        ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
+        EXPECT_EQ(control<QPlainTextEdit>("memEintragModellDetails2")->toPlainText().split(QLatin1Char('\n')).value(5),
+                  nachweis ? QStringLiteral("ja") : QStringLiteral("nein"));
+        click("btEintragSpeichern");
+        EXPECT_EQ(column(lastId(), "SteuererID").toInt(), pilotId);
+        EXPECT_EQ(VariantToBool(column(lastId(), "hatSchulungsnachweis")), nachweis);
+    }
+}
+
 // The temporary model has no number: its notes stay empty.
 TEST_F(CheckInTest, TemporaryModelGivesNoNotes) {
     page->cbModell()->setCurrentIndex(0);
@@ -90,29 +109,40 @@ TEST_F(CheckInTest, TemporaryModelGivesNoNotes) {
     EXPECT_EQ(window->CurrentEintrag()->ModellID, TFlugmodell::tempModellId);
 }
 
+// The warning, then the page for a new one: emptied, though it showed a
+// stored record when it was last open.
 TEST_F(CheckInTest, WithoutPilotSiteOrModelNothingIsStoredAndItsPageOpens) {
     const struct {
         const char* missing;
         QComboBox* combo;
         const char* message;
         const char* page;
+        void (TVantreloMainDlg::*showStored)();
+        const char* nameEdit;
+        const char* deleteButton;
     } cases[] = {
-        {"pilot", page->cbPilot(), "Sie müssen zuerst einen Piloten anlegen!", "tabPilot"},
-        {"site", page->cbGelaende(), "Sie müssen zuerst ein Gelände anlegen!", "tabOrt"},
-        {"model", page->cbModell(), "Sie müssen zuerst ein Modell anlegen!", "tabModell"},
+        {"pilot", page->cbPilot(), "Sie müssen zuerst einen Piloten anlegen!", "tabPilot",
+         &TVantreloMainDlg::ShowSelectPilot, "edPilotNachname", "btDeletePilot"},
+        {"site", page->cbGelaende(), "Sie müssen zuerst ein Gelände anlegen!", "tabOrt",
+         &TVantreloMainDlg::ShowSelectGelaende, "edOrtsbezeichnung", "btDeleteGelaende"},
+        {"model", page->cbModell(), "Sie müssen zuerst ein Modell anlegen!", "tabModell",
+         &TVantreloMainDlg::ShowSelectModell, "edModellBezeichnung", "btDeleteModell"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.missing);
         window->FillAuswahlCombos();
+        (window.get()->*c.showStored)();
+        ASSERT_FALSE(control<QLineEdit>(c.nameEdit)->text().isEmpty());
         prompter().clear();
         c.combo->setCurrentIndex(-1);
         window->ShowUebersicht();
         click("btAnmelden");
         EXPECT_EQ(prompter().messages(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(prompter().warnings(), prompter().messages());
         EXPECT_EQ(pageName(), QLatin1String(c.page));
         EXPECT_EQ(lineCount(), 0);
-        // The page is empty, for a new one.
-        EXPECT_EQ(window->OrtId(), -1);
+        EXPECT_TRUE(control<QLineEdit>(c.nameEdit)->text().isEmpty());
+        EXPECT_FALSE(control<QToolButton>(c.deleteButton)->isVisible());
     }
 }
 
@@ -209,8 +239,25 @@ TEST_F(CheckInTest, TypedTimesReplaceTheShownOnesAndAnUntouchedEndStaysOpen) {
     EXPECT_EQ(endEdit()->time(), QTime(11, 15));
     typeInto(control<QTimeEdit>("teEintragStart"), "0930");
     click("btEintragSpeichern");
-    EXPECT_EQ(TimeOf(stored(id, "Start")).toString(QStringLiteral("HH:mm")), QStringLiteral("09:30"));
+    // At the full minute typed: the edit never showed the old seconds.
+    EXPECT_EQ(stored(id, "Start"), TodayAt(9, 30));
     EXPECT_EQ(stored(id, "Ende"), TodayAt(11, 15));
+
+    // A timed line: typed over, start and end lose their seconds; the end
+    // left as shown keeps them.
+    const int timed =
+        AddEntry(*window->Vantrelo(), {QStringLiteral("Meier, Anna"), QString(), TodayAt(1, 11, 8), TodayAt(2, 11, 8)});
+    window->RefreshEintragListe(Today(), 0);
+    openLine(timed);
+    typeInto(control<QTimeEdit>("teEintragStart"), "0045");
+    click("btEintragSpeichern");
+    EXPECT_EQ(stored(timed, "Start"), TodayAt(0, 45));
+    EXPECT_EQ(stored(timed, "Ende"), TodayAt(2, 11, 8));
+    openLine(timed);
+    typeInto(endEdit(), "0130");
+    click("btEintragSpeichern");
+    EXPECT_EQ(stored(timed, "Start"), TodayAt(0, 45));
+    EXPECT_EQ(stored(timed, "Ende"), TodayAt(1, 30));
 }
 
 // A save the database refuses keeps the page with what was typed, and the
@@ -248,6 +295,7 @@ TEST_F(CheckInTest, DeleteRemovesTheEntryShown) {
     selectLine(other);
     click("btDeleteEintrag");
     EXPECT_EQ(prompter().questions(), QStringList{QStringLiteral("Den gewählten Eintrag wirklich löschen?")});
+    EXPECT_EQ(prompter().warnings(), prompter().questions());
     EXPECT_EQ(lineCount(), 2);
     EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
 
@@ -381,6 +429,7 @@ TEST_F(CheckOutTest, EndsTheListedOpenLinesOfThePilotAndMode) {
     click("btPilotAbmelden");
     EXPECT_EQ(prompter().questions(),
               QStringList{QStringLiteral("Sollen alle Modelleinträge des Piloten abgemeldet werden?\" Meier, Anna\"")});
+    EXPECT_EQ(prompter().warnings(), prompter().questions());
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("2 Einträge wurden als beendet eingetragen.")});
     for (const int id : {modellOffen1, modellOffen2}) {
         const TDateTime ende = stored(id, "Ende");

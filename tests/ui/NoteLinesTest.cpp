@@ -1,8 +1,18 @@
-// Remark texts go into an entry's note and come out as whole lines.
+// Remark texts: typed on one line each, they go into an entry's note and
+// come out as whole lines.
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "EntryWindowFixture.h"
 #include "NoteLines.h"
+#include "ScopedService.h"
+#include "WidgetPrompter.h"
 
 TEST(NoteLinesTest, ARemarkTextTogglesAsAWholeLine) {
     const struct {
@@ -30,4 +40,35 @@ TEST(NoteLinesTest, ARemarkTextTogglesAsAWholeLine) {
     // Picked twice, the note is as before (or empty when it was).
     for (const char* notes : {"", "D-MXYZ", "Regenbogen"})
         EXPECT_EQ(ToggleNoteLine(ToggleNoteLine(QString::fromUtf8(notes), "Regen"), "Regen"), QString::fromUtf8(notes));
+}
+
+class RemarkTextInputTest : public EntryWindowTest {};
+
+// Tab in the input dialog moves on: the text stored is what was typed before
+// it, and the file keeps one text per line without a TAB.
+TEST_F(RemarkTextInputTest, TabInTheDialogMovesOnAndStoresNoTab) {
+    window->ShowPage(window->PageByName(QStringLiteral("tabAppEinstellungen")));
+    click("btEditBemerkungstexte");
+    ASSERT_EQ(pageName(), QStringLiteral("tabBemerkungstexte"));
+    const QStringList before = window->Vantrelo()->BemerkungsTexte();
+    {
+        const TScopedService<SetPrompter> dialogs(std::make_shared<TWidgetPrompter>());
+        bool typed = false;
+        QTimer::singleShot(0, [&typed] {
+            QPointer<QWidget> dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            QTest::keyClicks(dialog->focusWidget(), QStringLiteral("Wind"));
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(dialog->focusWidget(), QStringLiteral("3"));
+            typed = true;
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        click("ImageAddText");
+        ASSERT_TRUE(typed);
+    }
+    click("btSaveBemerkungstexte");
+    EXPECT_EQ(window->Vantrelo()->BemerkungsTexte(), before + QStringList{QStringLiteral("Wind")});
+    const QByteArray file = readFile(window->Vantrelo()->BemerkungsTexteFileName());
+    EXPECT_FALSE(file.contains('\t')) << file.toStdString();
+    EXPECT_TRUE(file.endsWith("\r\nWind\r\n")) << file.toStdString();
 }

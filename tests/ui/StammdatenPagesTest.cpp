@@ -28,6 +28,11 @@ protected:
         for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
         return texts;
     }
+    int stammCount() const {
+        return count(
+            QStringLiteral("select (select count(*) from tbOrte) + (select count(*) from tbSteuerer) + "
+                           "(select count(*) from tbFlugmodelle)"));
+    }
     void tick(const char* list, int row) {
         auto* l = control<QListWidget>(list);
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
@@ -53,6 +58,7 @@ TEST_F(StammdatenPagesTest, ASiteRoundTripsThroughItsPage) {
     type("edLongitude", QStringLiteral("11.5"));
     click("btOrtSpeichern");
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Neues Gelände gespeichert!")});
+    EXPECT_EQ(edit("edOrtsbezeichnung")->text(), QStringLiteral("Adlerhorst"));  // as stored
     EXPECT_TRUE(control<QToolButton>("btDeleteGelaende")->isVisible());
     const QString adler = QStringLiteral("Adlerhorst, Feldweg 1, 12345, Oberdorf");
     EXPECT_EQ(items(page->cbGelaende()),
@@ -96,6 +102,8 @@ TEST_F(StammdatenPagesTest, APilotAndAModelRoundTripThroughTheirPages) {
     control<QCheckBox>("cbHatSchulungsnachweis")->setChecked(true);
     click("btPilotSpeichern");
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Neuer Pilot gespeichert!")});
+    EXPECT_EQ(edit("edPilotNachname")->text(), QStringLiteral("Özdemir"));  // as stored
+    EXPECT_EQ(edit("edPilotVorname")->text(), QStringLiteral("Can"));
     // Letters with diacritics after the plain ones.
     EXPECT_EQ(items(page->cbPilot()), (QStringList{"Huber, Bernd", "Meier, Anna", "Özdemir, Can"}));
     EXPECT_EQ(page->cbPilot()->currentText(), QStringLiteral("Özdemir, Can"));
@@ -114,8 +122,13 @@ TEST_F(StammdatenPagesTest, APilotAndAModelRoundTripThroughTheirPages) {
     control<QComboBox>("cbGewichtsklasse")->setCurrentIndex(1);
     control<QComboBox>("cbFrequenz")->setCurrentIndex(4);
     type("edKanal", QStringLiteral(" 3"));
+    type("edModellRegistriernummer", QStringLiteral(" D-1 "));
     click("btModellSpeichern");
     EXPECT_EQ(prompter().messages().last(), QStringLiteral("Neues Modell gespeichert!"));
+    // The page shows what was stored: the designation before its "/".
+    EXPECT_EQ(edit("edModellBezeichnung")->text(), QStringLiteral("Alpina"));
+    EXPECT_EQ(edit("edModellRegistriernummer")->text(), QStringLiteral("D-1"));
+    EXPECT_EQ(edit("edKanal")->text(), QStringLiteral(" 3"));
     EXPECT_EQ(items(page->cbModell()),
               (QStringList{"temp. Modell", "Alpina /  / O", "Katana / F / O", "Piper / F, S / E"}));
     const TFlugmodell* alpina = window->GetSelectedModell();
@@ -133,11 +146,12 @@ TEST_F(StammdatenPagesTest, TheTemporaryModelIsStoredInTheSettings) {
     window->ShowSelectModell();
     EXPECT_EQ(control<QLabel>("lbModellBezeichnung")->text(), QStringLiteral("Bezeichnung: (temp. Modell)"));
     EXPECT_FALSE(control<QToolButton>("btDeleteModell")->isVisible());
-    type("edModellBezeichnung", QStringLiteral("Leihmodell"));
+    type("edModellBezeichnung", QStringLiteral("Leihmodell / Schlepp"));
     type("edKanal", QStringLiteral("9"));
     const int models = count(QStringLiteral("select count(*) from tbFlugmodelle"));
     click("btModellSpeichern");
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Datensatz aktualisiert!")});
+    EXPECT_EQ(edit("edModellBezeichnung")->text(), QStringLiteral("Leihmodell"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from tbFlugmodelle")), models);
     EXPECT_EQ(window->Vantrelo()->IniValues().LtE_ModellBezeichnung, QStringLiteral("Leihmodell"));
     EXPECT_EQ(window->Vantrelo()->ListFlugmodelle().GetById(-2)->Kanal, QStringLiteral("9"));
@@ -148,8 +162,8 @@ TEST_F(StammdatenPagesTest, TheTemporaryModelIsStoredInTheSettings) {
     EXPECT_TRUE(prompter().questions().isEmpty());
 }
 
-// Blank or taken names and missing required fields are refused with their
-// message; nothing is stored and the page keeps what was typed.
+// Blank names and missing required fields are refused with their message;
+// nothing is stored and the page keeps what was typed.
 TEST_F(StammdatenPagesTest, BadInputIsRefusedAndNothingIsStored) {
     const struct {
         const char* what;
@@ -163,24 +177,6 @@ TEST_F(StammdatenPagesTest, BadInputIsRefusedAndNothingIsStored) {
              type("edOrtsbezeichnung", "   ");
          },
          "btOrtSpeichern", "Bezeichnung darf nicht leer sein!"},
-        {"taken site",
-         [this] {
-             window->EditGelaende(true);
-             type("edOrtsbezeichnung", " berg");
-         },
-         "btOrtSpeichern", "Gelände bereits vorhanden!"},
-        {"taken site, umlaut in another case",
-         [this] {
-             window->EditGelaende(true);
-             type("edOrtsbezeichnung", "ÜBERLINGEN");
-         },
-         "btOrtSpeichern", "Gelände bereits vorhanden!"},
-        {"site renamed to a taken name",
-         [this] {
-             window->EditGelaende(false);
-             type("edOrtsbezeichnung", "TAL");
-         },
-         "btOrtSpeichern", "Gelände bereits vorhanden!"},
         {"blank first name",
          [this] {
              window->EditPilot(true);
@@ -188,13 +184,6 @@ TEST_F(StammdatenPagesTest, BadInputIsRefusedAndNothingIsStored) {
              type("edPilotVorname", " \t");
          },
          "btPilotSpeichern", "Vor- und Nachname sind Pflichtangaben!"},
-        {"taken pilot",
-         [this] {
-             window->EditPilot(true);
-             type("edPilotNachname", "MEIER");
-             type("edPilotVorname", "anna");
-         },
-         "btPilotSpeichern", "Pilot bereits vorhanden!"},
         {"model without motor type",
          [this] {
              window->EditModell(true);
@@ -209,21 +198,7 @@ TEST_F(StammdatenPagesTest, BadInputIsRefusedAndNothingIsStored) {
              tick("lbModellMotorTypen", 1);
          },
          "btModellSpeichern", "Bezeichnung und Motor-Typen sind Pflichtangaben!"},
-        {"taken model",
-         [this] {
-             window->EditModell(true);
-             type("edModellBezeichnung", "KATANA");
-             tick("lbModellTypen", 0);
-             tick("lbModellMotorTypen", 0);
-         },
-         "btModellSpeichern", "Modell bereits vorhanden!"},
     };
-    const auto stammCount = [this] {
-        return count(
-            QStringLiteral("select (select count(*) from tbOrte) + (select count(*) from tbSteuerer) + "
-                           "(select count(*) from tbFlugmodelle)"));
-    };
-    AddOrt(*window->Vantrelo(), QStringLiteral("Überlingen"));
     const int before = stammCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,14 +210,93 @@ TEST_F(StammdatenPagesTest, BadInputIsRefusedAndNothingIsStored) {
         EXPECT_EQ(pageName(), shownPage);
         EXPECT_EQ(stammCount(), before);
     }
-    // The site renamed in vain kept its name, on the page and in the list.
+    EXPECT_EQ(edit("edModellBezeichnung")->text(), QStringLiteral(" / Segler"));
+}
+
+// Only a second object with the very same values is refused, compared as
+// the file import compares them (trimmed, without regard to case), the
+// object being changed left out. The same name with another address,
+// training proof, frequency, channel or registration is another object.
+TEST_F(StammdatenPagesTest, OnlyAnObjectWithTheSameValuesIsRefused) {
+    AddOrt(*window->Vantrelo(), QStringLiteral("Überlingen"));
+    const auto site = [this](bool isNew, const char* name, const char* strasse, const char* ort) {
+        return [=, this] {
+            window->EditGelaende(isNew);
+            type("edOrtsbezeichnung", QString::fromUtf8(name));
+            type("edOrtStrasse", QString::fromUtf8(strasse));
+            type("edOrtOrt", QString::fromUtf8(ort));
+        };
+    };
+    const auto pilot = [this](bool isNew, const char* name, const char* vorname, bool nachweis) {
+        return [=, this] {
+            window->EditPilot(isNew);
+            type("edPilotNachname", QString::fromUtf8(name));
+            type("edPilotVorname", QString::fromUtf8(vorname));
+            control<QCheckBox>("cbHatSchulungsnachweis")->setChecked(nachweis);
+        };
+    };
+    // A Piper as the fixture has it (types 0 and 1, electric, up to 25 kg,
+    // 35 MHz), with the given designation, frequency, channel and number.
+    const auto piper = [this](const char* name, int frequenz, const char* kanal, const char* nummer) {
+        return [=, this] {
+            window->EditModell(true);
+            type("edModellBezeichnung", QString::fromUtf8(name));
+            tick("lbModellTypen", 0);
+            tick("lbModellTypen", 1);
+            tick("lbModellMotorTypen", 1);
+            control<QComboBox>("cbGewichtsklasse")->setCurrentIndex(3);
+            control<QComboBox>("cbFrequenz")->setCurrentIndex(frequenz);
+            type("edKanal", QString::fromUtf8(kanal));
+            type("edModellRegistriernummer", QString::fromUtf8(nummer));
+        };
+    };
+    const char* const refusedSite = "Gelände bereits vorhanden!";
+    const char* const refusedPilot = "Pilot bereits vorhanden!";
+    const char* const refusedModell = "Modell bereits vorhanden!";
+    const struct {
+        const char* what;
+        std::function<void()> fill;
+        const char* save;
+        const char* message;  // the refusal, or the notice of the stored object
+        int added;
+    } cases[] = {
+        {"same site", site(true, " berg", "", "MUSTERSTADT "), "btOrtSpeichern", refusedSite, 0},
+        {"same site, umlaut in another case", site(true, "ÜBERLINGEN", "", "musterstadt"), "btOrtSpeichern",
+         refusedSite, 0},
+        {"site renamed to another's address", site(false, "TAL", "", "Musterstadt"), "btOrtSpeichern", refusedSite, 0},
+        {"site stored again unchanged", site(false, "Berg", "", "Musterstadt"), "btOrtSpeichern",
+         "Datensatz aktualisiert!", 0},
+        {"same name in another town", site(true, "Berg", "", "Oberdorf"), "btOrtSpeichern",
+         "Neues Gelände gespeichert!", 1},
+        {"same name in another street", site(true, "Berg", "Feldweg 1", "Musterstadt"), "btOrtSpeichern",
+         "Neues Gelände gespeichert!", 1},
+        {"same pilot", pilot(true, "MEIER", " anna", false), "btPilotSpeichern", refusedPilot, 0},
+        {"pilot stored again unchanged", pilot(false, "Meier", "Anna", false), "btPilotSpeichern",
+         "Datensatz aktualisiert!", 0},
+        {"namesake with a training proof", pilot(true, "Meier", "Anna", true), "btPilotSpeichern",
+         "Neuer Pilot gespeichert!", 1},
+        {"same model", piper("piper ", 1, "7", " d-mxyz"), "btModellSpeichern", refusedModell, 0},
+        {"same model, more after a slash", piper("Piper / Kunstflug", 1, "7", "D-MXYZ"), "btModellSpeichern",
+         refusedModell, 0},
+        {"same name on another frequency", piper("Piper", 0, "7", "D-MXYZ"), "btModellSpeichern",
+         "Neues Modell gespeichert!", 1},
+        {"same name on another channel", piper("Piper", 1, "8", "D-MXYZ"), "btModellSpeichern",
+         "Neues Modell gespeichert!", 1},
+        {"same name with another number", piper("Piper", 1, "7", "D-MABC"), "btModellSpeichern",
+         "Neues Modell gespeichert!", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter().clear();
+        c.fill();
+        const int before = stammCount();
+        click(c.save);
+        EXPECT_EQ(prompter().messages(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(stammCount(), before + c.added);
+    }
+    // The site renamed in vain kept its name in the list.
     EXPECT_EQ(window->Vantrelo()->ListOrte().GetById(bergId)->OrtsName(), QStringLiteral("Berg"));
-    EXPECT_EQ(edit("edModellBezeichnung")->text(), QStringLiteral("KATANA"));
-    // Another motor set makes another model, shown apart in the picker.
-    tick("lbModellMotorTypen", 1);
-    prompter().clear();
-    click("btModellSpeichern");
-    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Neues Modell gespeichert!")});
+    EXPECT_EQ(items(page->cbPilot()), (QStringList{"Huber, Bernd", "Meier, Anna", "Meier, Anna"}));
 }
 
 // A save the database refuses shows its error and no success notice; the
@@ -316,6 +370,7 @@ TEST_F(StammdatenPagesTest, DeletingASiteKeepsItsLinesAndTakesItsAccount) {
     click("btDeleteGelaende");
     EXPECT_EQ(prompter().questions(),
               QStringList{QStringLiteral("Das Gelände vom Gerät löschen? \"Berg, Musterstadt\"")});
+    EXPECT_EQ(prompter().warnings(), prompter().questions());
     EXPECT_TRUE(control<QToolButton>("btDeleteGelaende")->isVisible());
     EXPECT_EQ(window->Vantrelo()->ListOrte().Count(), 2);
 
@@ -342,4 +397,11 @@ TEST_F(StammdatenPagesTest, DeletingAPilotAndAModelAsksWithTheirNames) {
     click("btDeleteModell");
     EXPECT_EQ(prompter().questions().last(), QStringLiteral("Das Modell vom Gerät löschen? \"Piper / F, S / E\""));
     EXPECT_EQ(items(page->cbModell()), (QStringList{"temp. Modell", "Katana / F / O"}));
+
+    window->ShowSelectPilot();
+    prompter().queueAnswer(false);
+    click("btDeletePilotUnterschrift");
+    EXPECT_EQ(prompter().questions().last(), QStringLiteral("Unterschrift wirklich löschen?"));
+    // Each of them a warning.
+    EXPECT_EQ(prompter().warnings(), prompter().questions());
 }

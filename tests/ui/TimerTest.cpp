@@ -88,10 +88,31 @@ TEST_F(TimerTest, StartStoresAndRecordsTheEntryAndStopEndsIt) {
     EXPECT_EQ(window->RunningEntry(), running);  // the stopped entry stays shown
 }
 
+// "bin Flugleiter" ticked: the timed line is a flight director's, stored so
+// at the start and still so after Stop; the tick clears for the next one.
+TEST_F(TimerTest, ATickedFlightDirectorIsStoredWithTheTimedLine) {
+    timer->cbTimerFlugleiter()->setChecked(true);
+    click("btTimeStart");
+    ASSERT_EQ(lineCount(), 1);
+    const int id = lastId();
+    EXPECT_TRUE(VariantToBool(column(id, "istFlugleiter")));
+    EXPECT_EQ(column(id, "Modellbezeichnung").toString(), QStringLiteral("Flugleiter"));
+    EXPECT_EQ(column(id, "ModellID").toInt(), -1);
+    click("btTimeStop");
+    EXPECT_TRUE(VariantToBool(column(id, "istFlugleiter")));
+    EXPECT_NE(stored(id, "Ende"), 0);
+    EXPECT_FALSE(timer->cbTimerFlugleiter()->isChecked());
+
+    click("btTimeStart");
+    EXPECT_FALSE(VariantToBool(column(lastId(), "istFlugleiter")));
+    EXPECT_EQ(column(lastId(), "ModellID").toInt(), piperId);
+}
+
 TEST_F(TimerTest, AStartWithoutPilotStartsNothing) {
     page->cbPilot()->setCurrentIndex(-1);
     click("btTimeStart");
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Sie müssen zuerst einen Piloten anlegen!")});
+    EXPECT_EQ(prompter().warnings(), prompter().messages());
     EXPECT_EQ(lineCount(), 0);
     EXPECT_FALSE(QFile::exists(lastStart()));
     EXPECT_FALSE(window->IsTimerRunning());
@@ -234,6 +255,7 @@ TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWentDown) {
     const QString shown =
         DateOf(start).toString(QStringLiteral("dd.MM.yy ")) + TimeOf(start).toString(QStringLiteral("HH:mm:ss"));
     EXPECT_EQ(prompter().questions().at(0), QStringLiteral("Letzte Erfassung fortsetzen? (%1)").arg(shown));
+    EXPECT_EQ(prompter().warnings(), prompter().questions());
     page = window->OverviewPage();
     timer = page->tabModeTimer();
     ASSERT_NE(window->RunningEntry(), nullptr);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "WidgetPrompter.h"
@@ -14,6 +18,7 @@ struct SeenBox {
     QString text;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 // Looks at the next box once it is open and presses Enter on it, as a
@@ -25,6 +30,7 @@ std::shared_ptr<SeenBox> pressEnterOnNextBox() {
         ASSERT_NE(box, nullptr);
         seen->text = box->text();
         seen->buttons = box->standardButtons();
+        seen->icon = box->icon();
         if (box->defaultButton())
             seen->defaultButton = box->standardButton(box->defaultButton());
         QTest::keyClick(box, Qt::Key_Return);
@@ -51,4 +57,74 @@ TEST(WidgetPrompterTest, MessageHasOnlyOk) {
     prompter.message(QStringLiteral("Upload erfolgreich"));
     EXPECT_EQ(seen->text, QStringLiteral("Upload erfolgreich"));
     EXPECT_EQ(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(seen->icon, QMessageBox::NoIcon);
+}
+
+// A warning shows the warning sign, a question that only asks the question
+// mark: the kind decides, for messages and questions alike.
+TEST(WidgetPrompterTest, TheKindOfABoxDecidesItsIcon) {
+    TWidgetPrompter prompter;
+    const struct {
+        TDialogKind kind;
+        QMessageBox::Icon icon;
+    } kinds[] = {
+        {TDialogKind::Plain, QMessageBox::NoIcon},
+        {TDialogKind::Warning, QMessageBox::Warning},
+        {TDialogKind::Confirmation, QMessageBox::Question},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(int(k.kind));
+        auto seen = pressEnterOnNextBox();
+        prompter.message(QStringLiteral("Sie müssen zuerst ein Gelände anlegen!"), k.kind);
+        EXPECT_EQ(seen->icon, k.icon);
+        seen = pressEnterOnNextBox();
+        prompter.question(QStringLiteral("Den gewählten Eintrag wirklich löschen?"), false, k.kind);
+        EXPECT_EQ(seen->icon, k.icon);
+    }
+    // Unless told otherwise, a question only asks.
+    const auto seen = pressEnterOnNextBox();
+    prompter.question(QStringLiteral("Einrichtungsassistenten starten?"), true);
+    EXPECT_EQ(seen->icon, QMessageBox::Question);
+}
+
+// One line: Enter confirms what was typed, Tab leaves the field and puts
+// nothing into it.
+TEST(WidgetPrompterTest, ALineInputTakesEnterAsOkAndTabAsMovingOn) {
+    struct Seen {
+        bool ok = false;
+        bool closedByKeys = false;
+        QString value;
+    };
+    // The keys go to whatever has the focus, as a person's do; a dialog
+    // they leave open is then confirmed with its OK button.
+    const auto typeInto = [](const std::function<void(QWidget*)>& keys) {
+        auto seen = std::make_shared<Seen>();
+        QTimer::singleShot(0, [keys, seen] {
+            QPointer<QWidget> dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            keys(dialog);
+            seen->closedByKeys = !dialog || !dialog->isVisible();
+            if (!seen->closedByKeys)
+                QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        seen->ok = TWidgetPrompter().inputLine(QStringLiteral("neuer Text"), QString(), seen->value);
+        return seen;
+    };
+
+    auto seen = typeInto([](QWidget* dialog) {
+        QTest::keyClicks(dialog->focusWidget(), QStringLiteral("Regen"));
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(seen->closedByKeys);
+    EXPECT_TRUE(seen->ok);
+    EXPECT_EQ(seen->value, QStringLiteral("Regen"));
+
+    seen = typeInto([](QWidget* dialog) {
+        QTest::keyClicks(dialog->focusWidget(), QStringLiteral("Wind"));
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(dialog->focusWidget()), nullptr);
+        QTest::keyClicks(dialog->focusWidget(), QStringLiteral("3"));
+    });
+    EXPECT_TRUE(seen->ok);
+    EXPECT_EQ(seen->value, QStringLiteral("Wind"));
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "FileWriting.h"
 #include "SprachenLib.h"
 
 namespace {
@@ -76,7 +77,7 @@ public:
             return Fail(error, QString::fromLocal8Bit(zip_strerror(fArchive)));
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return Fail(error, target + QStringLiteral(": ") + out.errorString());
+            return Fail(error, QDir::toNativeSeparators(target) + QStringLiteral(": ") + out.errorString());
         char buffer[65536];
         zip_int64_t n = 0;
         qint64 geschrieben = 0;
@@ -93,14 +94,14 @@ public:
             if (fGesamt > fGrenzen.MaxGesamt)
                 return Fail(error, TranslateText(QStringLiteral("Archiv entpackt sich auf mehr als %1 MB"))
                                        .arg(Megabytes(fGrenzen.MaxGesamt)));
-            if (out.write(buffer, n) != n)
-                return Fail(error, target + QStringLiteral(": ") + out.errorString());
+            if (QString reason; !WriteAll(out, buffer, n, &reason))
+                return Fail(error, QDir::toNativeSeparators(target) + QStringLiteral(": ") + reason);
         }
         // A damaged entry shows only when its data are read (checksum, inflate).
         if (n < 0)
             return Fail(error, QString::fromLocal8Bit(zip_file_strerror(entry.get())));
-        if (!out.flush())
-            return Fail(error, target + QStringLiteral(": ") + out.errorString());
+        if (QString reason; !FlushFile(out, &reason))
+            return Fail(error, QDir::toNativeSeparators(target) + QStringLiteral(": ") + reason);
         return true;
     }
 

@@ -12,6 +12,23 @@
 
 namespace {
 
+// strerror_r comes in two forms: the GNU one may hand back a text of its
+// own instead of filling the buffer, the POSIX one answers 0 when it did.
+[[maybe_unused]] const char* strerrorText(const char* text, const char*) {
+    return text;
+}
+[[maybe_unused]] const char* strerrorText(int result, const char* buffer) {
+    return result == 0 ? buffer : nullptr;
+}
+
+// What stopped a write or flush of file that has just failed. Qt writes
+// with the system's write() and drops its errno when the write was cut
+// short, so errno, read right after the call (and cleared before it), is
+// the cause; without one, Qt's own text.
+QString reasonOf(const QFileDevice& file, int cause) {
+    return cause != 0 ? SystemErrorText(cause) : file.errorString();
+}
+
 bool failed(QSaveFile& file, const QString& reason, QString* error) {
     if (error)
         *error = reason.isEmpty() ? file.errorString() : reason;
@@ -25,15 +42,48 @@ bool failed(QSaveFile& file, const QString& reason, QString* error) {
 
 }  // namespace
 
+QString SystemErrorText(int errnoValue) {
+    char buffer[256] = {};
+    const char* text = strerrorText(strerror_r(errnoValue, buffer, sizeof buffer), buffer);
+    return text ? QString::fromLocal8Bit(text).trimmed() : QStringLiteral("errno %1").arg(errnoValue);
+}
+
+bool WriteAll(QFileDevice& file, const char* data, qint64 size, QString* error) {
+    // A write cut short is tried again with the rest, which either goes on
+    // or meets what stopped the first one.
+    for (qint64 done = 0; done < size;) {
+        errno = 0;
+        const qint64 written = file.write(data + done, size - done);
+        const int cause = errno;
+        if (written <= 0) {
+            if (error)
+                *error = reasonOf(file, cause);
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+bool FlushFile(QFileDevice& file, QString* error) {
+    errno = 0;
+    if (file.flush())
+        return true;
+    const int cause = errno;
+    if (error)
+        *error = reasonOf(file, cause);
+    return false;
+}
+
 bool CommitSaveFile(QSaveFile& file, QString* error) {
-    if (!file.isOpen())
+    if (!file.isOpen() || file.error() != QFileDevice::NoError)
         return failed(file, file.errorString(), error);
-    if (file.error() != QFileDevice::NoError || !file.flush())
-        return failed(file, file.errorString(), error);
+    if (QString reason; !FlushFile(file, &reason))
+        return failed(file, reason, error);
     // A disk that takes data into its cache may refuse it only when it is
     // written out; commit() would not tell.
     if (file.handle() >= 0 && ::fsync(file.handle()) != 0)
-        return failed(file, QString::fromLocal8Bit(std::strerror(errno)), error);
+        return failed(file, SystemErrorText(errno), error);
     if (!file.commit()) {
         if (error)
             *error = file.errorString();
@@ -46,8 +96,8 @@ bool SaveWholeFile(const QString& fileName, const QByteArray& bytes, QString* er
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return failed(file, file.errorString(), error);
-    if (file.write(bytes) != bytes.size())
-        return failed(file, file.errorString(), error);
+    if (QString reason; !WriteAll(file, bytes.constData(), bytes.size(), &reason))
+        return failed(file, reason, error);
     return CommitSaveFile(file, error);
 }
 
@@ -64,9 +114,9 @@ bool saveOwnerOnly(const QString& fileName, const QByteArray& bytes, QString* er
     if (!file.open(QIODevice::WriteOnly))
         return failed(file, file.errorString(), error);
     if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0)
-        return failed(file, QString::fromLocal8Bit(std::strerror(errno)), error);
-    if (file.write(bytes) != bytes.size())
-        return failed(file, file.errorString(), error);
+        return failed(file, SystemErrorText(errno), error);
+    if (QString reason; !WriteAll(file, bytes.constData(), bytes.size(), &reason))
+        return failed(file, reason, error);
     return CommitSaveFile(file, error);
 }
 
@@ -81,7 +131,19 @@ bool SaveOwnerOnlyFile(const QString& fileName, const QByteArray& bytes, QString
     return false;
 }
 
-bool IsFolderWritable(const QString& folder) {
+bool IsFolderWritable(const QString& folder, QString* reason) {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("Vantrelo-XXXXXX.tmp")));
-    return probe.open();
+    QString why;
+    bool writable = probe.open();
+    if (!writable)
+        why = probe.errorString();
+    else
+        writable = WriteAll(probe, "x", 1, &why) && FlushFile(probe, &why);
+    if (writable && ::fsync(probe.handle()) != 0) {
+        writable = false;
+        why = SystemErrorText(errno);
+    }
+    if (!writable && reason)
+        *reason = QDir::toNativeSeparators(folder) + QStringLiteral(": ") + why;
+    return writable;
 }

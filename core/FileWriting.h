@@ -5,11 +5,30 @@
 // succeeded. QSaveFile alone does not notice a flush that fails while it
 // closes (a full disk then leaves an empty file in place of the old one),
 // so every step is checked here.
+//
+// A failure is told by the system's own text for what stopped it, in the
+// system's language ("Kein Speicherplatz auf dem Gerät" on a German system):
+// Qt reports a write that a full disk cut short as a partial success with
+// no reason at all ("Unknown error"), and names a few errors in English
+// only.
 
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
 class QSaveFile;
+
+// The system's text for an errno value, in the language of the process's
+// locale.
+QString SystemErrorText(int errnoValue);
+
+// Writes all of data to file (through its buffer); false, with the reason
+// in *error, when the file took less. What is buffered may still fail when
+// it is flushed: CommitSaveFile and FlushFile tell why.
+bool WriteAll(QFileDevice& file, const char* data, qint64 size, QString* error = nullptr);
+
+// Writes out what file still buffers; false with the reason in *error.
+bool FlushFile(QFileDevice& file, QString* error = nullptr);
 
 // Replaces fileName by bytes. False, with the reason in *error, when any
 // step failed; the old file then stays as it was.
@@ -25,7 +44,8 @@ bool SaveOwnerOnlyFile(const QString& fileName, const QByteArray& bytes, QString
 // failure the new content is dropped and the old file stays.
 bool CommitSaveFile(QSaveFile& file, QString* error = nullptr);
 
-// Whether new files can be made in folder. Found out by making one and
-// removing it again: permission bits say nothing for root, nor on a
-// file system mounted read-only.
-bool IsFolderWritable(const QString& folder);
+// Whether new files with content can be made in folder; false with the
+// reason in *reason. Found out by writing a byte into a new file and
+// syncing it to disk: permission bits say nothing for root, nor on a file
+// system mounted read-only, and an empty file still fits on a full disk.
+bool IsFolderWritable(const QString& folder, QString* reason = nullptr);

@@ -17,6 +17,20 @@ bool isUploadErfolgreich(const QString& answer) {
     return answer.compare(uploadErfolgreich(), Qt::CaseInsensitive) == 0;
 }
 
+QString keineDaten() {
+    return TranslateText(QStringLiteral("Keine Daten zum exportieren vorhanden!"));
+}
+
+// Adds a failure to the joined result; each distinct one stands once, in
+// the order of the sites.
+void addFailure(QString& result, const QString& failure) {
+    if (failure.isEmpty() || result.contains(failure))
+        return;
+    if (!result.isEmpty())
+        result += QStringLiteral("\r\n");
+    result += failure;
+}
+
 void tellStep(const std::function<void(const QString&)>& onStep, const QString& what, const QString& where) {
     if (onStep)
         onStep(what + (where.isEmpty() ? QString() : QStringLiteral(": ") + where) + QStringLiteral(" ..."));
@@ -85,21 +99,20 @@ void TVantrelo::DoExportByOrt(IExportServices& services, TExportEinstRec& einst,
         tellExport(onStep, einst.FilterOrt);
         const TExportResultRec exported =
             services.Export(einst, fDatabaseManager->Connection(), AppGuid(), pdfPath, exportPath);
-        if (exported.CreatedFiles.isEmpty())
+        if (exported.CreatedFiles.isEmpty()) {
+            // A site without lines has nothing to send; one whose file could
+            // not be written (a full disk) is a failure and says why.
+            if (exported.resultStr != keineDaten())
+                addFailure(result, exported.resultStr);
             continue;
+        }
         uploaded = true;
         tellUpload(onStep, account);
         bool ok = false;
         const QString answer = uploadAnswer(services, account, exported.CreatedFiles, ok);
-        // Each distinct failure stands once, in the order of the sites.
-        if (!ok && !result.contains(answer)) {
-            if (!result.isEmpty())
-                result += QStringLiteral("\r\n");
-            result += answer;
-        }
+        if (!ok)
+            addFailure(result, answer);
     }
-    if (!uploaded)
-        result = TranslateText(QStringLiteral("Keine Daten zum exportieren vorhanden!"));
-    else if (result.isEmpty())
-        result = uploadErfolgreich();
+    if (result.isEmpty())
+        result = uploaded ? uploadErfolgreich() : keineDaten();
 }

@@ -11,7 +11,7 @@
 #include "TextCodec.h"
 
 TVantrelo::TVantrelo(const QString& baseDir) : fBaseDir(baseDir) {
-    fWorkingFolderWritable = IsFolderWritable(AppPath());
+    IsFolderWritable(AppPath(), &fWorkingFolderError);
     fIniFile = std::make_unique<TIniFile>(IniFileName());
     fDatabaseManager = std::make_unique<TVantreloDBManager>(AppPath());
     if (!HasDBConnection())

@@ -61,8 +61,12 @@ public:
     // The logbook can be used: its database is open and its folder takes
     // new files. A folder that refuses them (read-only, or a mount that is)
     // counts as no connection, though the database file may open: every
-    // save, setting and export would fail there one by one.
-    bool HasDBConnection() const { return fWorkingFolderWritable && fDatabaseManager->HasConnection(); }
+    // save, setting and export would fail there one by one. So does a full
+    // disk, where an empty file still fits but no byte of content.
+    bool HasDBConnection() const { return fWorkingFolderError.isEmpty() && fDatabaseManager->HasConnection(); }
+    // Why the working folder takes no new files (the folder and the
+    // system's reason); empty when it does.
+    QString WorkingFolderError() const { return fWorkingFolderError; }
     TVantreloDBManager& DatabaseManager() { return *fDatabaseManager; }
     TDbTable* tbVantrelo() { return fDatabaseManager->tbVantrelo(); }
     TIniFile& IniFile() { return *fIniFile; }
@@ -300,7 +304,7 @@ private:
     QString folder(const QString& relative) const;
 
     QString fBaseDir;
-    bool fWorkingFolderWritable = false;
+    QString fWorkingFolderError;
     // A refused settings write was reported and none has succeeded since.
     std::atomic<bool> fSettingsWriteFailed{false};
     std::unique_ptr<TIniFile> fIniFile;

@@ -1,5 +1,6 @@
 #include "CsvFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QVector>
@@ -74,23 +75,25 @@ QString rowLine(TFieldManager& cursor) {
 
 }  // namespace
 
-bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend) {
+bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend, QString* error) {
+    const auto fail = [error](const QString& reason) {
+        ShowWriteError(QStringLiteral(" CSV: "), reason);
+        if (error)
+            *error = reason;
+        return false;
+    };
     QString text;
     try {
         text = headerLine(cursor, WithLegend) + QStringLiteral("\r\n");
         for (cursor.DatasetFirst(); !cursor.isDatasetEOF(); cursor.DatasetNext())
             text += rowLine(cursor) + QStringLiteral("\r\n");
     } catch (const EFieldManagerError& e) {
-        ShowWriteError(QStringLiteral(" CSV: "), QString::fromStdString(e.what()));
-        return false;
+        return fail(QString::fromStdString(e.what()));
     }
     // Replaced as a whole and only when complete, so a full disk never
     // leaves a cut-off file under the export's name, nor costs an older one.
-    QString error;
-    if (!SaveWholeFile(aFileName, EncodeAnsiOrUtf8(text), &error)) {
-        ShowWriteError(QStringLiteral(" CSV: "), error);
-        return false;
-    }
+    if (QString reason; !SaveWholeFile(aFileName, EncodeAnsiOrUtf8(text), &reason))
+        return fail(QDir::toNativeSeparators(aFileName) + QStringLiteral(": ") + reason);
     return true;
 }
 

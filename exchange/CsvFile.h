@@ -20,9 +20,10 @@ class TFieldManager;
 // Writes the cursor's rows (ids and the signature left out) to aFileName.
 // WithLegend puts the code legends into the headers of the set columns.
 // The file appears only when complete and replaces an older one only then;
-// a failure shows the notice "Fehler beim Schreiben einer CSV: ..." and
-// gives false.
-bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend);
+// a failure shows the notice "Fehler beim Schreiben einer CSV: " with the
+// reason (for a refused write: the file and the system's text) and gives
+// false, with that reason in *error.
+bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend, QString* error = nullptr);
 
 // One row of a CSV file: its values in order, and the file line it starts on.
 class TCSVRow {

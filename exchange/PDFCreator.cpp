@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -80,10 +81,8 @@ protected:
     qint64 writeData(const char* data, qint64 len) override {
         if (Failed())
             return -1;
-        if (fTarget.write(data, len) != len) {
-            fError = fTarget.errorString();
+        if (!WriteAll(fTarget, data, len, &fError))
             return -1;
-        }
         return len;
     }
 
@@ -438,14 +437,17 @@ bool TPDFHelper::FinishDokument(const QString& aFileName, bool OpenDocument, con
     }
     // The file's own buffer, and the disk's: a full disk shows here at the
     // latest.
-    if (written && (!fOutput->flush() || ::fsync(fOutput->handle()) != 0)) {
+    if (written && !FlushFile(*fOutput, &reason))
         written = false;
-        reason = fOutput->errorString();
+    if (written && ::fsync(fOutput->handle()) != 0) {
+        written = false;
+        reason = SystemErrorText(errno);
     }
     if (written)
         written = MoveIntoPlace(path, reason);
     FreeDocument();
 
+    fWriteError = written ? QString() : reason;
     if (!written) {
         ShowMessageSynchron(QStringLiteral("Fehler beim Schreiben der PDF: ") + reason);
         return false;

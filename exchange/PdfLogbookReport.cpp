@@ -1,5 +1,6 @@
 #include "PdfLogbookReport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QRegularExpression>
@@ -278,10 +279,13 @@ QString ReportOrderClause(TSqlDatabase& aConnection, bool orderByFlugleiter) {
                               : QStringLiteral(", Start, PilotenName"));
 }
 
-bool TVantreloExporter::ExportAsPDF(TFieldManager& cursor, const QString& aFileName, bool PrintModellbezeichnung) {
-    const auto showError = [](const QString& error) {
+bool TVantreloExporter::ExportAsPDF(TFieldManager& cursor, const QString& aFileName, bool PrintModellbezeichnung,
+                                    QString* failure) {
+    const auto showError = [failure](const QString& error) {
         ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Schreiben einer")) + QStringLiteral(" PDF: ") +
                          error);
+        if (failure)
+            *failure = error;
         return false;
     };
     // The document grows in a file of its own and takes aFileName only when
@@ -298,5 +302,9 @@ bool TVantreloExporter::ExportAsPDF(TFieldManager& cursor, const QString& aFileN
     if (pdf.FinishDokument(QFileInfo(aFileName).absoluteFilePath(), false, QString(), &error))
         return true;
     // A failed write of the document has had its message box already.
-    return error.isEmpty() ? false : showError(error);
+    if (!error.isEmpty())
+        return showError(error);
+    if (failure)
+        *failure = QDir::toNativeSeparators(aFileName) + QStringLiteral(": ") + pdf.WriteError();
+    return false;
 }

@@ -20,8 +20,23 @@
 
 namespace {
 
+QString ExportErrorText(const QString& error) {
+    return TranslateText(QStringLiteral("Fehler beim Export:")) + QLatin1Char(' ') + error;
+}
+
 void ShowExportError(const QString& error) {
-    ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Export:")) + QLatin1Char(' ') + error);
+    ShowMessageToast(ExportErrorText(error));
+}
+
+// The result of an export that left no file. When a writer failed, its
+// reason (the file and the system's text) is the answer: a full disk is no
+// matter of rights or of the server account. The advice stands only when
+// no writer said why.
+QString NothingExportedText(bool upload, const QString& failure) {
+    if (!failure.isEmpty())
+        return ExportErrorText(failure);
+    return TranslateText(upload ? QStringLiteral("Kein Export durchgeführt, prüfen Sie die FTP-Zugangsdaten!")
+                                : QStringLiteral("Kein Export durchgeführt, prüfen Sie die Berechtigungen!"));
 }
 
 // The exchange-server client behind the upload interface, silent so that
@@ -172,17 +187,19 @@ QString TVantreloExporter::BuildExportFileName(const QString& folder, const QStr
     return GetUniqueFileName(QDir(folder).filePath(name), QStringLiteral("_"));
 }
 
-void TVantreloExporter::ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, TExportResultRec& result) {
-    ::ExportStammdaten(Arten, aConnection, fExportPath, result.CreatedFiles);
+void TVantreloExporter::ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, TExportResultRec& result,
+                                         QString& failure) {
+    ::ExportStammdaten(Arten, aConnection, fExportPath, result.CreatedFiles, &failure);
 }
 
 TExportResultRec TVantreloExporter::DoExport(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection,
                                              const QString& aAppGuid) {
     TExportResultRec result;
     result.Init();
+    QString failure;
     try {
-        ExportStammdaten(ExportEinst.ExStamm, aConnection, result);
-        ExportLogbook(ExportEinst, aConnection, IdForFileNames(aAppGuid), result);
+        ExportStammdaten(ExportEinst.ExStamm, aConnection, result, failure);
+        ExportLogbook(ExportEinst, aConnection, IdForFileNames(aAppGuid), result, failure);
     } catch (const std::exception& e) {
         ShowExportError(QString::fromStdString(e.what()));
     }
@@ -190,7 +207,12 @@ TExportResultRec TVantreloExporter::DoExport(const TExportEinstRec& ExportEinst,
 }
 
 void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection, const QString& id,
-                                      TExportResultRec& result) {
+                                      TExportResultRec& result, QString& failure) {
+    // Each writer shows its own failure; the first reason is kept.
+    const auto failed = [&failure](const QString& reason) {
+        if (failure.isEmpty())
+            failure = reason;
+    };
     const TDateTime from = ExportEinst.vonDatum;
     const TDateTime to = std::trunc(ExportEinst.bisDatum) == 0 ? from : ExportEinst.bisDatum;
     const QString suffix = DateOf(from) == DateOf(to) ? QString() : QLatin1Char('_') + DateToDDMMYY(to);
@@ -215,18 +237,24 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
         TFieldManager reportCursor(aConnection, QStringLiteral("tbVantrelo"));
         reportCursor.SetWhere(where);
         reportCursor.SetOrder(ReportOrderClause(aConnection, ExportEinst.OrderByFlugleiter));
-        if (ExportAsPDF(reportCursor, pdfName, ExportEinst.PrintModellbezeichnung))
+        if (QString reason; ExportAsPDF(reportCursor, pdfName, ExportEinst.PrintModellbezeichnung, &reason))
             result.CreatedFiles << pdfName;
+        else
+            failed(reason);
     }
     if (ExportEinst.ExCSV) {
         const QString name = BuildExportFileName(fExportPath, suffix, QStringLiteral("CSV"), id, from);
-        if (ExportAsCSV(cursor, name, true))
+        if (QString reason; ExportAsCSV(cursor, name, true, &reason))
             result.CreatedFiles << name;
+        else
+            failed(reason);
     }
     if (ExportEinst.ExXML) {
         const QString name = BuildExportFileName(fExportPath, suffix, QStringLiteral("VTD"), id, from);
-        if (ExportAsXML(cursor, name, ExportEinst.isBackUp))
+        if (QString reason; ExportAsXML(cursor, name, ExportEinst.isBackUp, &reason))
             result.CreatedFiles << name;
+        else
+            failed(reason);
     }
     if (ExportEinst.ExZip) {
         QString zipName = ExportEinst.ExZipFilename.isEmpty()
@@ -234,18 +262,18 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
                               : ExportEinst.ExZipFilename;
         QString error;
         // A failed archive is not listed; the files it was to hold are still there and stay listed.
-        if (ZipFiles(zipName, result.CreatedFiles, true, &error))
+        if (ZipFiles(zipName, result.CreatedFiles, true, &error)) {
             result.CreatedFiles = QStringList{zipName};
-        else
+        } else {
             ShowExportError(error);
+            failed(error);
+        }
     }
     if (ExportEinst.PDFAnzeigen && !pdfName.isEmpty())
         RunOnMainThread([&pdfName] { TMyFileHandler().ShowFile(pdfName); });
 
     if (result.CreatedFiles.isEmpty()) {
-        result.resultStr = TranslateText(
-            ExportEinst.ExFTP ? QStringLiteral("Kein Export durchgeführt, prüfen Sie die FTP-Zugangsdaten!")
-                              : QStringLiteral("Kein Export durchgeführt, prüfen Sie die Berechtigungen!"));
+        result.resultStr = NothingExportedText(ExportEinst.ExFTP, failure);
         return;
     }
     if (ExportEinst.ExEmail)

@@ -84,18 +84,22 @@ public:
     QString DoUploadFtp(const TFTPRec& FtpRec, const QStringList& FileArr);
 
     // The PDF logbook report of the cursor's rows; true when the file was
-    // written completely (nothing is left under aFileName otherwise).
-    bool ExportAsPDF(TFieldManager& cursor, const QString& aFileName, bool PrintModellbezeichnung);
+    // written completely (nothing is left under aFileName otherwise). A
+    // failure has been shown; *failure gets its reason.
+    bool ExportAsPDF(TFieldManager& cursor, const QString& aFileName, bool PrintModellbezeichnung,
+                     QString* failure = nullptr);
 
 private:
     // The folder joined with "Vantrelo_<from><suffix>_<id>.<ext>", made unique.
     QString BuildExportFileName(const QString& folder, const QString& suffix, const QString& extension,
                                 const QString& id, TDateTime date) const;
-    void ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, TExportResultRec& result);
+    // The writers' failures have been shown each; failure keeps the first
+    // reason, for the result when no file came of the export.
+    void ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, TExportResultRec& result, QString& failure);
     bool SendMail(const QString& To, const QString& CC, const QStringList& Files, const QStringList& Body,
                   const QString& Subject);
     void ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection, const QString& id,
-                       TExportResultRec& result);
+                       TExportResultRec& result, QString& failure);
 
     QString fPdfPath;
     QString fExportPath;

@@ -1,5 +1,6 @@
 #include "VtdFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -147,16 +148,19 @@ QString positionText(qint64 zeile, qint64 spalte) {
 
 }  // namespace
 
-bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp) {
+bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp, QString* error) {
     // Written beside the target and renamed when complete, so a full disk
     // never leaves a cut-off file that looks like a whole export.
     QSaveFile file(aFileName);
-    const auto fail = [&file](const QString& error) {
+    const auto fail = [&file, &aFileName, error](const QString& reason) {
         if (file.isOpen()) {
             file.cancelWriting();
             file.commit();
         }
-        ShowWriteError(QStringLiteral(" XML: "), error);
+        const QString text = QDir::toNativeSeparators(aFileName) + QStringLiteral(": ") + reason;
+        ShowWriteError(QStringLiteral(" XML: "), text);
+        if (error)
+            *error = text;
         return false;
     };
     if (!file.open(QIODevice::WriteOnly))
@@ -179,11 +183,14 @@ bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp)
     xml.writeEndDocument();
     // A write refused anywhere on the way is remembered by the file and
     // the stream, and shows here.
-    if (xml.hasError())
-        return fail(file.errorString());
-    QString error;
-    if (!CommitSaveFile(file, &error))
-        return fail(error);
+    if (xml.hasError()) {
+        // A flush that the disk cut short gives no reason and keeps the rest
+        // buffered; trying it once more meets the cause.
+        QString reason;
+        return fail(FlushFile(file, &reason) ? file.errorString() : reason);
+    }
+    if (QString reason; !CommitSaveFile(file, &reason))
+        return fail(reason);
     return true;
 }
 

@@ -16,8 +16,9 @@ class TFieldManager;
 
 // Writes the cursor's rows as a VTD file; rows imported from elsewhere only
 // when isBackUp is set. The file appears only when complete; a failure
-// shows "Fehler beim Schreiben einer XML: ..." and gives false.
-bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp);
+// shows "Fehler beim Schreiben einer XML: " with the file and the reason
+// and gives false, with that text in *error.
+bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp, QString* error = nullptr);
 
 // Reads one VTD file into new entries marked as imported, in file order,
 // and hands each to take as soon as it is read; take answers false to stop

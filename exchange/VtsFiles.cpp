@@ -111,7 +111,7 @@ QString StammdatenTabelle(TStammArt Art) {
 }
 
 void ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, const QString& aExportPath,
-                      QStringList& CreatedFiles) {
+                      QStringList& CreatedFiles, QString* failure) {
     for (const TStammArt art : {sa_Ort, sa_Pilot, sa_Modell}) {
         if (!Arten.contains(art))
             continue;
@@ -119,8 +119,10 @@ void ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, const QStrin
         const QString fileName = QDir(aExportPath).filePath(QString::fromLatin1(StammdatenDateiNamen[art]));
         // The older file is replaced only by a complete new one; when writing
         // fails it stays, but it is not listed as this export's.
-        if (ExportAsCSV(cursor, fileName, false))
+        if (QString reason; ExportAsCSV(cursor, fileName, false, &reason))
             CreatedFiles << fileName;
+        else if (failure && failure->isEmpty())
+            *failure = reason;
     }
 }
 

@@ -3,9 +3,12 @@
 #include <zip.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "FileWriting.h"
+#include "SprachenLib.h"
 #include "VantreloExporter.h"
 
 namespace {
@@ -16,42 +19,41 @@ QString zipErrorText(zip_t* archive) {
 
 // libzip leaves an archive without members unwritten; a valid empty ZIP is
 // just the end-of-central-directory record.
-bool writeEmptyArchive(const QString& path, QString& error) {
+bool writeEmptyArchive(const QString& path, const QString& shown, QString& error) {
     QByteArray record(22, '\0');
     record[0] = 'P';
     record[1] = 'K';
     record[2] = 5;
     record[3] = 6;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(record) != record.size() ||
-        !file.flush()) {
-        error = file.errorString();
-        return false;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        reason = file.errorString();
+    else if (WriteAll(file, record.constData(), record.size(), &reason) && FlushFile(file, &reason))
+        return true;
+    error = shown + QStringLiteral(": ") + reason;
+    return false;
 }
 
-bool writeArchive(const QString& path, const QStringList& files, QString& error) {
+// The archive is written to path; a failure names it as shown, the name
+// the user is to find it under.
+bool writeArchive(const QString& path, const QString& shown, const QStringList& files, QString& error) {
     for (const QString& name : files) {
         if (!QFileInfo(name).isFile()) {
-            error = name + QStringLiteral(": ") + QStringLiteral("Datei nicht gefunden");
+            error = QDir::toNativeSeparators(name) + QStringLiteral(": ") +
+                    TranslateText(QStringLiteral("Datei nicht gefunden"));
             return false;
         }
     }
     if (files.isEmpty())
-        return writeEmptyArchive(path, error);
+        return writeEmptyArchive(path, shown, error);
 
     int code = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
         zip_error_t zipError;
         zip_error_init_with_code(&zipError, code);
-        error = path + QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(&zipError));
+        error = shown + QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(&zipError));
         zip_error_fini(&zipError);
         return false;
     }
@@ -61,7 +63,7 @@ bool writeArchive(const QString& path, const QStringList& files, QString& error)
         const zip_int64_t index =
             source ? zip_file_add(archive, entryName.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
         if (index < 0 || zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0) {
-            error = name + QStringLiteral(": ") + zipErrorText(archive);
+            error = QDir::toNativeSeparators(name) + QStringLiteral(": ") + zipErrorText(archive);
             if (source && index < 0)
                 zip_source_free(source);
             zip_discard(archive);
@@ -70,7 +72,7 @@ bool writeArchive(const QString& path, const QStringList& files, QString& error)
     }
     // The members are read and compressed only here.
     if (zip_close(archive) < 0) {
-        error = path + QStringLiteral(": ") + zipErrorText(archive);
+        error = shown + QStringLiteral(": ") + zipErrorText(archive);
         zip_discard(archive);
         return false;
     }
@@ -85,10 +87,10 @@ bool ZipFiles(QString& zipName, const QStringList& files, bool deleteSources, QS
     QFile::remove(partName);
 
     QString reason;
-    bool written = writeArchive(partName, files, reason);
-    if (written && !QFile::rename(partName, zipName)) {
+    bool written = writeArchive(partName, QDir::toNativeSeparators(zipName), files, reason);
+    if (QFile part(partName); written && !part.rename(zipName)) {
         written = false;
-        reason = zipName + QStringLiteral(": ") + QStringLiteral("Umbenennen nicht möglich");
+        reason = QDir::toNativeSeparators(zipName) + QStringLiteral(": ") + part.errorString();
     }
     if (!written) {
         QFile::remove(partName);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "FileWriting.h"
 #include "SprachenLib.h"
 
 namespace {
@@ -110,7 +111,7 @@ public:
             return FailArchive(error);
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            const QString reason = target + QStringLiteral(": ") + out.errorString();
+            const QString reason = QDir::toNativeSeparators(target) + QStringLiteral(": ") + out.errorString();
             return NameInTheWay(root, target, false) ? Fail(error, reason) : FailMachine(error, reason);
         }
         char buffer[65536];
@@ -131,8 +132,8 @@ public:
                                        .arg(Megabytes(fGrenzen.MaxGesamt)));
             // The limits are checked above, so nothing of the archive
             // makes a write fail.
-            if (out.write(buffer, n) != n)
-                return FailMachine(error, target + QStringLiteral(": ") + out.errorString());
+            if (QString reason; !WriteAll(out, buffer, n, &reason))
+                return FailMachine(error, QDir::toNativeSeparators(target) + QStringLiteral(": ") + reason);
         }
         // A damaged entry shows only when its data are read (checksum, inflate).
         if (n < 0) {
@@ -140,8 +141,8 @@ public:
             return IsMachineError(zip_error_code_zip(zip_file_get_error(entry.get()))) ? FailMachine(error, reason)
                                                                                        : Fail(error, reason);
         }
-        if (!out.flush())
-            return FailMachine(error, target + QStringLiteral(": ") + out.errorString());
+        if (QString reason; !FlushFile(out, &reason))
+            return FailMachine(error, QDir::toNativeSeparators(target) + QStringLiteral(": ") + reason);
         return true;
     }
 

@@ -354,7 +354,10 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
         ShowNoDatabasePanel();
         // A batch run has nobody to read the panel: it ends with the message.
         if (BatchArtOf(fArguments) != TBatchArt::None) {
-            Prompter()->message(TDatabaseErrorPanel::MessageText());
+            // A full disk is no matter of rights: the reason says what it is.
+            const QString why = fVantrelo->WorkingFolderError();
+            Prompter()->message(TDatabaseErrorPanel::MessageText() +
+                                (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
             FinishRun(kExitRefused);
         }
         return;

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
 
 #include "DamagedLogbook.h"
+#include "FileWriting.h"
 #include "InstallExportServices.h"
 #include "MutexLib.h"
 #include "SmallFilesystem.h"
@@ -196,16 +198,24 @@ TEST_F(BatchFtpImportTest, AFileThatCannotBeMovedIsNothingDone) {
     EXPECT_EQ(linesOfBea(dir()), 0);
 }
 
-TEST_F(BatchFtpImportTest, AFullDiskIsNothingDone) {
+// A full disk still takes an empty file, but no byte of content: the
+// working folder takes no new files, so the run is refused with 2 and
+// names the folder and the system's reason. Nothing is stored or written.
+TEST_F(BatchFtpImportTest, AFullDiskIsRefusedWithTwoAndTheReason) {
     TSmallFilesystem disk;
     MOUNT_SMALL_FILESYSTEM_OR_SKIP(disk, 4 * 1024 * 1024);
     addDeadServerAccount(disk.Path());
     waitingInImport(otherInstallationsFile(false), disk.Path());
     disk.FillUp();
-    const TRun r = runIn(disk.Path(), {"-ftpimport", "-monat"});
-    ASSERT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 1) << r.errors.toStdString();
-    EXPECT_FALSE(r.errors.isEmpty());
+    for (const QStringList& arguments : {QStringList{"-ftpimport", "-monat"}, QStringList{"-csv", "-monat"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const TRun r = runIn(disk.Path(), arguments);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 2) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(disk.Path() + QStringLiteral(": ") + SystemErrorText(ENOSPC)))
+            << r.errors.toStdString();
+    }
+    EXPECT_TRUE(QDir(disk.FilePath(QStringLiteral("Export"))).isEmpty());
     QFile::remove(disk.FilePath(QStringLiteral("filler")));
     EXPECT_EQ(linesOfBea(disk.Path()), 0);
 }

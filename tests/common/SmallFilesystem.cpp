@@ -69,6 +69,18 @@ bool TSmallFilesystem::ShowAt(const QString& folder, QString* why) {
     return true;
 }
 
+void TSmallFilesystem::FillUpLeaving(qint64 bytes, const QString& name) {
+    const QString reserve = FilePath(QStringLiteral("reserve"));
+    {
+        QFile file(reserve);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(QByteArray(bytes, 'r')), bytes);
+        ASSERT_TRUE(file.flush());
+    }
+    FillUp(name);
+    ASSERT_TRUE(QFile::remove(reserve));
+}
+
 void TSmallFilesystem::FillUp(const QString& name) {
     QFile filler(FilePath(name));
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly));

@@ -20,6 +20,9 @@ public:
     QString FilePath(const QString& name) const { return fDir.filePath(name); }
     // Fills what is left with one file, so the next write fails.
     void FillUp(const QString& name = QStringLiteral("filler"));
+    // Fills all but about bytes (rounded up to whole pages): a file that
+    // small still fits, a larger one is cut short on its way.
+    void FillUpLeaving(qint64 bytes, const QString& name = QStringLiteral("filler"));
     // Makes the folder itself refuse new files while every file already in
     // it stays writable: what a folder of mode 555 holding files of mode
     // 666 is to anyone but root (and the tests run as root, whom permission

@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringEncoder>
+#include <cerrno>
 #include <tuple>
 
+#include "FileWriting.h"
 #include "IniFile.h"
 #include "SmallFilesystem.h"
 #include "TestSupport.h"
@@ -240,6 +242,25 @@ TEST_F(CentralObjectTest, AWorkingFolderThatTakesNoNewFilesCountsAsNoDatabase) {
     EXPECT_FALSE(v.HasDBConnection());
     EXPECT_TRUE(v.AppGuid().isEmpty());
     EXPECT_EQ(readFile(fs.FilePath("Vantrelo.ini")), ini);
+}
+
+// A full disk still takes an empty file, but no byte of content: it counts
+// as a folder that takes no new files, says why and leaves no probe behind.
+TEST_F(CentralObjectTest, AFullDiskCountsAsNoDatabaseAndSaysWhy) {
+    TSmallFilesystem fs;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 1024 * 1024);
+    {
+        TVantrelo v(fs.Path());
+        ASSERT_TRUE(v.HasDBConnection());
+        EXPECT_TRUE(v.WorkingFolderError().isEmpty());
+    }
+    fs.FillUp();
+    const QStringList files = QDir(fs.Path()).entryList(QDir::Files | QDir::Hidden);
+    TVantrelo v(fs.Path());
+    EXPECT_FALSE(v.HasDBConnection());
+    EXPECT_EQ(v.WorkingFolderError().toStdString(),
+              (fs.Path() + QStringLiteral(": ") + SystemErrorText(ENOSPC)).toStdString());
+    EXPECT_EQ(QDir(fs.Path()).entryList(QDir::Files | QDir::Hidden), files);
 }
 
 // On a full disk every setting refused says so (once for a row of keys),

@@ -214,6 +214,38 @@ TEST_F(EntryStorageTest, StoredEntryIsUpdatedEvenWithCheckAndAFailingSearchIsRep
     EXPECT_EQ(rows(), 0);
 }
 
+// A completion the database refuses is no completion: the line stays open
+// as it was, the caller hears of the failure (not of a duplicate) and the
+// reason is shown. The import counts on this to keep the file for later.
+TEST_F(EntryStorageTest, ACompletionTheDatabaseRefusesIsReportedAsAFailure) {
+    auto local = Line(0);
+    ASSERT_TRUE(v->SaveEintrag(*local, false));
+    ASSERT_TRUE(
+        v->DatabaseManager().Connection().exec("CREATE TRIGGER refuse_end BEFORE UPDATE OF Ende ON tbVantrelo "
+                                               "BEGIN SELECT RAISE(ABORT, 'Ende gesperrt'); END"))
+        << v->DatabaseManager().Connection().errorText().toStdString();
+    prompter().clear();
+
+    auto imported = Line(At(1, 14, 30), true);
+    imported->Notizen = QStringLiteral("X");
+    EXPECT_FALSE(v->SaveEintrag(*imported, true));
+    EXPECT_TRUE(v->SaveEintragFailed());
+    EXPECT_EQ(rows(), 1);
+    EXPECT_DOUBLE_EQ(VariantToDateTime(rowValue(local->ID(), "Ende")), 0.0);
+    EXPECT_EQ(rowValue(local->ID(), "Notizen").toString(), QStringLiteral("lokal"));
+    EXPECT_EQ(imported->ID(), -1);
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_TRUE(prompter().messages()[0].startsWith(QStringLiteral("Fehler beim Speichern: ")));
+    EXPECT_TRUE(prompter().messages()[0].contains(QStringLiteral("Ende gesperrt")));
+
+    // Once the database takes it, the same line completes the open one.
+    ASSERT_TRUE(v->DatabaseManager().Connection().exec("DROP TRIGGER refuse_end"));
+    EXPECT_TRUE(v->SaveEintrag(*imported, true));
+    EXPECT_FALSE(v->SaveEintragFailed());
+    EXPECT_EQ(v->ImportEditId(), local->ID());
+    EXPECT_EQ(rowValue(local->ID(), "Notizen").toString(), QStringLiteral("X"));
+}
+
 TEST_F(EntryStorageTest, CacheSharesEntriesWithTheirHolders) {
     auto held = Line(0);
     v->AddEintrag(held);

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 #include "ExportFixture.h"
+#include "FileWriting.h"
 #include "SmallFilesystem.h"
 
 namespace {
@@ -196,19 +198,30 @@ TEST_F(ExportTest, FailedPdfIsNeitherListedZippedNorMailed) {
     EXPECT_EQ(readFile(pdfDir()), QByteArray("not a folder"));
 }
 
-TEST_F(ExportTest, FailedPdfAloneCreatesNothing) {
+// An export that left no file answers with the reason its writer gave,
+// upload or not: neither the rights nor the server account are at fault.
+// The old advice stays for an export that had nothing to write.
+TEST_F(ExportTest, FailedPdfAloneCreatesNothingAndSaysWhy) {
     insert({});
     QDir(pdfDir()).removeRecursively();
     writeFile(pdfDir(), "not a folder");
     TExportEinstRec e = einst(at(5, 1));
     e.ExPDF = e.ExEmail = true;
-    e.ExFTP = true;
-    const TExportResultRec r = run(e);
-    EXPECT_TRUE(r.CreatedFiles.isEmpty());
-    EXPECT_EQ(r.resultStr, QStringLiteral("Kein Export durchgeführt, prüfen Sie die FTP-Zugangsdaten!"));
+    const QString pdf = QDir(pdfDir()).filePath(QStringLiteral("Vantrelo_010526_%1.PDF").arg(kId));
+    for (const bool upload : {true, false}) {
+        e.ExFTP = upload;
+        const TExportResultRec r = run(e);
+        EXPECT_TRUE(r.CreatedFiles.isEmpty());
+        EXPECT_EQ(r.resultStr.toStdString(),
+                  (QStringLiteral("Fehler beim Export: ") + pdf + QStringLiteral(": ") + SystemErrorText(ENOTDIR))
+                      .toStdString());
+    }
     EXPECT_TRUE(mail->mails.empty());
-    e.ExFTP = false;
+
+    e.ExPDF = false;
     EXPECT_EQ(run(e).resultStr, QStringLiteral("Kein Export durchgeführt, prüfen Sie die Berechtigungen!"));
+    e.ExFTP = true;
+    EXPECT_EQ(run(e).resultStr, QStringLiteral("Kein Export durchgeführt, prüfen Sie die FTP-Zugangsdaten!"));
 }
 
 class ExportErrorTest : public ExportTest {
@@ -445,15 +458,66 @@ TEST_F(ExportTest, AFullDiskLeavesNothingHalfWrittenAndKeepsOlderFiles) {
     const TExportResultRec r = exporter.DoExport(e, db->Connection(), kAppGuid);
 
     EXPECT_TRUE(r.CreatedFiles.isEmpty()) << r.CreatedFiles.join(' ').toStdString();
-    EXPECT_EQ(r.resultStr, QStringLiteral("Kein Export durchgeführt, prüfen Sie die Berechtigungen!"));
+    // The first refusal is the answer, not advice about rights that are fine.
+    const QString noSpace = SystemErrorText(ENOSPC);
+    EXPECT_EQ(r.resultStr.toStdString(),
+              (QStringLiteral("Fehler beim Export: ") +
+               QDir(exportFolder).filePath(QStringLiteral("Vantrelo_Orte.vts")) + QStringLiteral(": ") + noSpace)
+                  .toStdString());
     EXPECT_EQ(filesIn(exportFolder), QStringList{QStringLiteral("Vantrelo_Orte.vts")});
     EXPECT_EQ(readFile(QDir(exportFolder).filePath(QStringLiteral("Vantrelo_Orte.vts"))), QByteArray("alt"));
     EXPECT_EQ(filesIn(pdfFolder), QStringList{});
-    const QString messages = prompter().messages().join('\n');
+    const QStringList messages = prompter().messages();
     for (const char* shown : {"Fehler beim Schreiben einer CSV: ", "Fehler beim Schreiben einer XML: ",
-                              "Fehler beim Schreiben der PDF: ", "Fehler beim Export: "})
-        EXPECT_TRUE(messages.contains(QString::fromUtf8(shown))) << shown << "\n" << messages.toStdString();
-    EXPECT_EQ(prompter().messages().filter(QStringLiteral("CSV: ")).size(), 2) << "the logbook and the sites";
+                              "Fehler beim Schreiben der PDF: ", "Fehler beim Export: "}) {
+        const QStringList these = messages.filter(QString::fromUtf8(shown));
+        EXPECT_FALSE(these.isEmpty()) << shown << "\n" << messages.join('\n').toStdString();
+        for (const QString& message : these) EXPECT_TRUE(message.endsWith(noSpace)) << message.toStdString();
+    }
+    EXPECT_EQ(messages.filter(QStringLiteral("CSV: ")).size(), 2) << "the logbook and the sites";
+}
+
+// A disk with a little room left cuts a large file short on its way; the
+// system's reason and the file still reach the user, from each writer.
+TEST_F(ExportTest, AWriteCutShortByTheDiskNamesTheReasonAndTheFile) {
+    TSmallFilesystem fs;
+    MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 1024 * 1024);
+    const QByteArray png = signaturePng();
+    for (int i = 0; i < 60; ++i)
+        insert({.start = at(5, 1, 8, i), .notizen = QStringLiteral("Notiz %1 ").arg(i).repeated(20), .signature = png});
+    const QString exportFolder = fs.FilePath(QStringLiteral("Export"));
+    const QString pdfFolder = fs.FilePath(QStringLiteral("Pdf"));
+    QDir().mkpath(exportFolder);
+    QDir().mkpath(pdfFolder);
+    fs.FillUpLeaving(16 * 1024);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const QString noSpace = SystemErrorText(ENOSPC);
+    struct Case {
+        const char* what;
+        bool TExportEinstRec::*format;
+        QString file;
+    } cases[] = {
+        {"CSV", &TExportEinstRec::ExCSV, QDir(exportFolder).filePath(QStringLiteral("Vantrelo_010526_%1.CSV"))},
+        {"XML", &TExportEinstRec::ExXML, QDir(exportFolder).filePath(QStringLiteral("Vantrelo_010526_%1.VTD"))},
+        {"PDF", &TExportEinstRec::ExPDF, QDir(pdfFolder).filePath(QStringLiteral("Vantrelo_010526_%1.PDF"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter().clear();
+        TExportEinstRec e = einst(at(5, 1));
+        e.*c.format = true;
+        TVantreloExporter exporter(pdfFolder, exportFolder);
+        const TExportResultRec r = exporter.DoExport(e, db->Connection(), kAppGuid);
+        EXPECT_TRUE(r.CreatedFiles.isEmpty());
+        EXPECT_EQ(
+            r.resultStr.toStdString(),
+            (QStringLiteral("Fehler beim Export: ") + c.file.arg(kId) + QStringLiteral(": ") + noSpace).toStdString());
+        ASSERT_EQ(prompter().messages().size(), 1) << prompter().messages().join('\n').toStdString();
+        EXPECT_TRUE(prompter().messages()[0].endsWith(noSpace)) << prompter().messages()[0].toStdString();
+        EXPECT_EQ(filesIn(exportFolder), QStringList{});
+        EXPECT_EQ(filesIn(pdfFolder), QStringList{});
+    }
 }
 
 // The report gets the mode of every other export file, not that of a

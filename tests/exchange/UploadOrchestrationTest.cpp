@@ -22,7 +22,8 @@ namespace {
 const QString kErfolg = QStringLiteral("Upload erfolgreich");
 const QString kKeineDaten = QStringLiteral("Keine Daten zum exportieren vorhanden!");
 
-// Exports the files set up for each site filter and answers each upload as
+// Exports the files set up for each site filter (or fails as set up for
+// it, as a full disk makes the exporter fail) and answers each upload as
 // set up for its host (success by default).
 class RecordingExportServices : public IExportServices {
 public:
@@ -36,9 +37,12 @@ public:
         exports.push_back(einst);
         guids << appGuid;
         TExportResultRec r;
+        if (const auto failed = failureFor.find(einst.FilterOrtId); failed != failureFor.end()) {
+            r.resultStr = failed->second;
+            return r;
+        }
         r.CreatedFiles = filesFor[einst.FilterOrtId];
-        r.resultStr =
-            r.CreatedFiles.isEmpty() ? QStringLiteral("Kein Export durchgeführt") : QStringLiteral("exportiert");
+        r.resultStr = r.CreatedFiles.isEmpty() ? kKeineDaten : QStringLiteral("exportiert");
         return r;
     }
 
@@ -65,6 +69,7 @@ public:
     }
 
     std::map<int, QStringList> filesFor;  // by FilterOrtId
+    std::map<int, QString> failureFor;    // by FilterOrtId: no file, this result
     std::map<QString, std::pair<bool, QString>> answers;
     std::vector<TExportEinstRec> exports;
     QStringList guids;
@@ -235,9 +240,31 @@ TEST_F(UploadOrchestrationTest, NothingToExportGivesNoUpload) {
 
     // No site account, no file: the exporter's own text, no upload.
     v->DeleteFTPdatenByOrtId(alpha);
+    services->failureFor[-1] = QStringLiteral("Fehler beim Export: /e/a.VTD: kein Platz");
     r = run(upload());
     EXPECT_TRUE(services->uploads.empty());
-    EXPECT_EQ(r.resultStr, QStringLiteral("Kein Export durchgeführt"));
+    EXPECT_EQ(r.resultStr, QStringLiteral("Fehler beim Export: /e/a.VTD: kein Platz"));
+}
+
+// Site by site, a site whose file could not be written (a full disk) is a
+// failure that says why, never "nothing to export" nor a success; it
+// stands with the failed uploads, in site order.
+TEST_F(UploadOrchestrationTest, ASiteWhoseFileCouldNotBeWrittenIsAFailure) {
+    for (int id : {alpha, beta, gamma}) speichere(konto(QStringLiteral("host%1").arg(id), id));
+    const QString hb = QStringLiteral("host%1").arg(beta);
+    const QString noRoom = QStringLiteral("Fehler beim Export: /e/a.VTD: kein Platz");
+    services->failureFor[alpha] = noRoom;
+    services->filesFor[beta] = {QStringLiteral("b.VTD")};
+    TExportResultRec r = run(upload());
+    EXPECT_EQ(services->uploadHosts(), QStringList{hb});
+    EXPECT_EQ(r.resultStr, noRoom);
+
+    services->answers[hb] = {false, QStringLiteral("b: abgelehnt")};
+    services->failureFor[gamma] = noRoom;
+    EXPECT_EQ(run(upload()).resultStr, noRoom + QStringLiteral("\r\nb: abgelehnt"));
+
+    services->filesFor.clear();
+    EXPECT_EQ(run(upload()).resultStr, noRoom) << "no upload, but no site without lines either";
 }
 
 TEST_F(UploadOrchestrationTest, WithoutUploadOrWithAFailedOneTheSingleExportKeepsItsFiles) {

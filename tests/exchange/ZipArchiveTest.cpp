@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
+#include "FileWriting.h"
 #include "SmallFilesystem.h"
 #include "TestSupport.h"
 #include "VantreloExporter.h"
 #include "ZipArchive.h"
+#include "ZipExtract.h"
 
 namespace {
 
@@ -119,8 +122,38 @@ TEST_F(ZipArchiveTest, AFullDiskLeavesNoArchiveAndKeepsSources) {
         QString zipName = fs.FilePath("out.zip");
         QString error;
         EXPECT_FALSE(ZipFiles(zipName, files, true, &error));
-        EXPECT_FALSE(error.isEmpty());
+        // Named as the user is to find it, with the system's reason.
+        EXPECT_TRUE(error.startsWith(zipName + QStringLiteral(": "))) << error.toStdString();
+        EXPECT_TRUE(error.endsWith(SystemErrorText(ENOSPC))) << error.toStdString();
         EXPECT_EQ(QDir(fs.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
     }
     EXPECT_EQ(readFile(path("a.CSV")), content);
+}
+
+// An unpack that does not fit names the archive, the file it was writing
+// and the system's reason, whether the disk is full from the start or
+// cuts a member short on its way.
+TEST_F(ZipArchiveTest, AnUnpackThatDoesNotFitSaysWhyAndWhere) {
+    QByteArray content;
+    for (int i = 0; i < 20000; ++i) content += QByteArray::number(i * 7919 % 100003) + ';';
+    writeFile(path("a.vtd"), content);
+    QString zipName = path("a.zip");
+    ASSERT_TRUE(ZipFiles(zipName, {path("a.vtd")}, false));
+
+    for (const qint64 room : {qint64(0), qint64(16 * 1024)}) {
+        SCOPED_TRACE(room);
+        TSmallFilesystem fs;
+        MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 64 * 1024);
+        if (room == 0)
+            fs.FillUp();
+        else
+            fs.FillUpLeaving(room);
+        ASSERT_FALSE(HasFatalFailure());
+        QStringList protocol;
+        QString error;
+        EXPECT_FALSE(ExtractZip(zipName, fs.Path(), protocol, &error));
+        EXPECT_EQ(error.toStdString(), (QStringLiteral("a.zip: ") + fs.FilePath(QStringLiteral("a.vtd")) +
+                                        QStringLiteral(": ") + SystemErrorText(ENOSPC))
+                                           .toStdString());
+    }
 }

@@ -137,9 +137,13 @@ void TSprachmanager::TranslateForm() {
     }
 }
 
-void SetComposedText(QObject* object, const TTextParts& parts) {
+QString ComposeText(const TTextParts& parts) {
     const TSprachmanager* manager = gSprachmanager.load();
-    const QString text = Compose(parts, manager ? *manager->FromGermanPairs() : TTranslationPairs());
+    return Compose(parts, manager ? *manager->FromGermanPairs() : TTranslationPairs());
+}
+
+void SetComposedText(QObject* object, const TTextParts& parts) {
+    const QString text = ComposeText(parts);
     object->setProperty("text", text);
     RememberSource(object, "text", text, parts);
 }

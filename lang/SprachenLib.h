@@ -42,6 +42,8 @@ using TTextParts = QList<TTextPart>;
 // (the translator cannot take a caption out of its data), until the object
 // is given another text. UI thread only.
 void SetComposedText(QObject* object, const TTextParts& parts);
+// The parts as one text, the captions in the active language.
+QString ComposeText(const TTextParts& parts);
 
 class TSprachmanager : public TSprachValues {
 public:

@@ -46,7 +46,9 @@ TLanguageMessageHandler SetLanguageMessageHandler(TLanguageMessageHandler handle
 }
 
 TSprachValues::TSprachValues()
-    : quelle(GetDeutscheVorlage()), slTranslate(std::make_shared<const TTranslationPairs>()) {}
+    : quelle(GetDeutscheVorlage()),
+      slTranslate(std::make_shared<const TTranslationPairs>()),
+      fFromGerman(std::make_shared<const TTranslationPairs>()) {}
 
 QStringList TSprachValues::TextTableFromRows(std::span<const char* const, RowCount> rows) {
     QStringList list;
@@ -87,6 +89,11 @@ std::shared_ptr<const TTranslationPairs> TSprachValues::Pairs() const {
     return slTranslate;
 }
 
+std::shared_ptr<const TTranslationPairs> TSprachValues::FromGermanPairs() const {
+    std::lock_guard lock(fPairsMutex);
+    return fFromGerman;
+}
+
 QStringList TSprachValues::Translate() const {
     return Pairs()->Lines();
 }
@@ -101,6 +108,10 @@ bool TSprachValues::CheckFileOk(QStringList& sl) const {
 }
 
 bool TSprachValues::LoadCustomFile(QStringList& sl) const {
+    return ReadCustomFile(sl) && CheckFileOk(sl);
+}
+
+bool TSprachValues::ReadCustomFile(QStringList& sl) const {
     QFile file(GetCustomFileName());
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -120,7 +131,8 @@ bool TSprachValues::LoadCustomFile(QStringList& sl) const {
     }
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     sl = text.split(lineBreak);
-    return CheckFileOk(sl);
+    sl.removeIf(IsBlankLine);
+    return true;
 }
 
 QStringList TSprachValues::GetExterneSprache() const {
@@ -128,6 +140,32 @@ QStringList TSprachValues::GetExterneSprache() const {
     if (!QFileInfo::exists(GetCustomFileName()) || !LoadCustomFile(lines))
         return {};
     return CustomTexts(lines);
+}
+
+QStringList TSprachValues::EditableCustomTexts() const {
+    QStringList lines;
+    if (!QFileInfo::exists(GetCustomFileName()) || !ReadCustomFile(lines))
+        return {};
+    return CheckFileOk(lines) ? CustomTexts(lines) : RecoverCustomTexts(lines);
+}
+
+QStringList TSprachValues::RecoverCustomTexts(const QStringList& lines) {
+    const QStringList german = GetDeutscheVorlage();
+    QStringList texts(RowCount);
+    int row = -1;
+    for (const QString& line : lines) {
+        const int next = row + 1;
+        if (next < RowCount && line.size() > german.at(next).size() && line.startsWith(german.at(next)) &&
+            line.at(german.at(next).size()) == u'=') {
+            row = next;
+            texts[row] = line.mid(german.at(row).size() + 1);
+        } else if (row >= 0) {
+            texts[row] += u' ' + line;
+        } else {
+            break;
+        }
+    }
+    return row == RowCount - 1 ? texts : CustomTexts(lines);
 }
 
 QStringList TSprachValues::CustomTexts(const QStringList& lines) {
@@ -180,6 +218,9 @@ void TSprachValues::LoadSprache(TAppLanguage value) {
     // Built aside and swapped in whole: a lookup sees the old or the new pairs.
     auto pairs = target.isEmpty() ? std::make_shared<const TTranslationPairs>()
                                   : std::make_shared<const TTranslationPairs>(quelle, target);
+    auto fromGerman = target.isEmpty() ? std::make_shared<const TTranslationPairs>()
+                                       : std::make_shared<const TTranslationPairs>(GetDeutscheVorlage(), target);
     std::lock_guard lock(fPairsMutex);
     slTranslate = std::move(pairs);
+    fFromGerman = std::move(fromGerman);
 }

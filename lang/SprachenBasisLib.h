@@ -52,10 +52,23 @@ public:
     // text behind the first "=" of each line, by position; RowCount entries,
     // empty for a line without "=" and for rows beyond the last line.
     static QStringList CustomTexts(const QStringList& lines);
+    // The custom texts to edit: like ExterneSprache, but a file with more
+    // lines than rows (a line break that got into a translation) gives every
+    // translation it holds, each in its row, rather than none; the message
+    // about the file is shown all the same.
+    QStringList EditableCustomTexts() const;
+    // The translations of a custom file with more lines than rows: a line
+    // that begins with the German text of the next row and "=" starts that
+    // row, any other line continues the row before it (joined with a blank).
+    // When the German texts do not lead through every row, by position.
+    static QStringList RecoverCustomTexts(const QStringList& lines);
     // The active pairs as "source=target" lines in row order.
     QStringList Translate() const;
     // The pairs in force; a caller keeps one snapshot for a whole text.
     std::shared_ptr<const TTranslationPairs> Pairs() const;
+    // From the German texts to those of the active language, whatever
+    // language was active before it.
+    std::shared_ptr<const TTranslationPairs> FromGermanPairs() const;
 
     QString AppPath() const { return fAppPath; }
     void SetAppPath(const QString& path) { fAppPath = path; }
@@ -72,6 +85,8 @@ public:
 
 protected:
     TAppLanguage AktLang() const { return fAktLang.load(); }
+    // The texts of the language active before the last change.
+    const QStringList& Quelle() const { return quelle; }
     // quelle := the texts of the language active so far; then the new language.
     void SetAktLang(TAppLanguage value);
     // Builds the pairs from quelle to the texts of value and swaps them in whole.
@@ -81,6 +96,8 @@ protected:
 
 private:
     QStringList ListOf(TAppLanguage language) const;
+    // The custom file's lines, blank ones removed; false when it cannot be read.
+    bool ReadCustomFile(QStringList& sl) const;
 
     QString fAppPath;
     std::atomic<TAppLanguage> fAktLang{TAppLanguage::de};
@@ -88,4 +105,5 @@ private:
     // Guards only the pointer: pairs are never changed, only replaced whole.
     mutable std::mutex fPairsMutex;
     std::shared_ptr<const TTranslationPairs> slTranslate;
+    std::shared_ptr<const TTranslationPairs> fFromGerman;
 };

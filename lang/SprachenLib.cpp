@@ -24,26 +24,73 @@ TItemTranslator ItemTranslator() {
     return gItemTranslator;
 }
 
-void TranslateProperty(QObject* object, const char* name, const TTextMapper& map) {
+// What a text of the window was made from, kept on the object beside the
+// text as it was shown then: {shown, kind and text of each part}.
+QByteArray SourcePropertyName(const char* name) {
+    return QByteArray("textSource.") + name;
+}
+
+void RememberSource(QObject* object, const char* name, const QString& shown, const TTextParts& parts) {
+    QStringList memory{shown};
+    for (const TTextPart& part : parts)
+        memory << (part.caption ? QStringLiteral("c") : QStringLiteral("d")) + part.text;
+    object->setProperty(SourcePropertyName(name).constData(), memory);
+}
+
+// The parts the text was made from, while it is still the text made of them.
+bool RecallSource(const QObject* object, const char* name, const QString& shown, TTextParts* parts) {
+    const QStringList memory = object->property(SourcePropertyName(name).constData()).toStringList();
+    if (memory.isEmpty() || memory.first() != shown)
+        return false;
+    parts->clear();
+    for (qsizetype i = 1; i < memory.size(); ++i) parts->append({memory.at(i).mid(1), memory.at(i).startsWith(u'c')});
+    return true;
+}
+
+QString Compose(const TTextParts& parts, const TTranslationPairs& fromGerman) {
+    QString text;
+    for (const TTextPart& part : parts) text += part.caption ? fromGerman.Lookup(part.text) : part.text;
+    return text;
+}
+
+// The lookups of one change of language: the texts shown so far back to
+// German, and German to the new language.
+struct TFormLookups {
+    TTranslationPairs toGerman;
+    std::shared_ptr<const TTranslationPairs> fromGerman;
+};
+
+void TranslateProperty(QObject* object, const char* name, const TFormLookups& lookups) {
     const QVariant value = object->property(name);
     if (value.metaType().id() != QMetaType::QString)
         return;
     const QString text = value.toString();
     if (text.isEmpty())
         return;
-    const QString translated = map(text);
+    TTextParts parts;
+    if (!RecallSource(object, name, text, &parts))
+        parts = {TTextPart::Caption(lookups.toGerman.Lookup(text))};
+    const QString translated = Compose(parts, *lookups.fromGerman);
     if (translated != text)
         object->setProperty(name, translated);
+    RememberSource(object, name, translated, parts);
 }
 
-void TranslateObject(QObject* object, const TTextMapper& map, const TItemTranslator& items) {
+void TranslateObject(QObject* object, const TFormLookups& lookups, const TTextMapper& map,
+                     const TItemTranslator& items) {
     for (const char* name : {"toolTip", "placeholderText", "windowTitle", "title"})
-        TranslateProperty(object, name, map);
-    if (object->property(kKeepTextsProperty).toBool())
+        TranslateProperty(object, name, lookups);
+    if (object->property(kKeepTextsProperty).toBool()) {
+        // Only a composed text still standing is rewritten: any other text
+        // of such an object is data.
+        TTextParts parts;
+        if (RecallSource(object, "text", object->property("text").toString(), &parts))
+            TranslateProperty(object, "text", lookups);
         return;
+    }
     const bool keepText = items && items(object, map);
     if (!keepText)
-        TranslateProperty(object, "text", map);
+        TranslateProperty(object, "text", lookups);
 }
 
 // The object and every object below it, each before its children.
@@ -78,6 +125,7 @@ void TSprachmanager::TranslateForm() {
         return;
     const auto pairs = Pairs();
     const TTextMapper map = [&pairs](const QString& text) { return pairs->Lookup(text); };
+    const TFormLookups lookups{TTranslationPairs(Quelle(), GetDeutscheVorlage()), FromGermanPairs()};
     const TItemTranslator items = ItemTranslator();
     // Setting a text may delete internal objects of a widget (text layouts,
     // item views); guarded pointers let the walk skip what went away.
@@ -85,8 +133,19 @@ void TSprachmanager::TranslateForm() {
     CollectObjects(form, objects);
     for (const QPointer<QObject>& object : std::as_const(objects)) {
         if (object)
-            TranslateObject(object.data(), map, items);
+            TranslateObject(object.data(), lookups, map, items);
     }
+}
+
+QString ComposeText(const TTextParts& parts) {
+    const TSprachmanager* manager = gSprachmanager.load();
+    return Compose(parts, manager ? *manager->FromGermanPairs() : TTranslationPairs());
+}
+
+void SetComposedText(QObject* object, const TTextParts& parts) {
+    const QString text = ComposeText(parts);
+    object->setProperty("text", text);
+    RememberSource(object, "text", text, parts);
 }
 
 TSprachmanager& GetSprachmanager() {

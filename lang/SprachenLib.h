@@ -22,8 +22,28 @@ using TItemTranslator = std::function<bool(QObject*, const TTextMapper&)>;
 TItemTranslator SetFormItemTranslator(TItemTranslator translator);
 
 // Dynamic property: an object that has it set to true holds data, not
-// captions; its texts and items are left alone (its tool tip is not).
+// captions; its texts and items are left alone (its tool tip is not), save
+// a text set through SetComposedText.
 inline constexpr const char* kKeepTextsProperty = "keepTexts";
+
+// One part of a text made of captions and data ("Pilot" and " (7):").
+struct TTextPart {
+    QString text;
+    // A German text, shown in the active language; otherwise data, as written.
+    bool caption = false;
+
+    static TTextPart Caption(const QString& german) { return {german, true}; }
+    static TTextPart Data(const QString& data) { return {data, false}; }
+};
+using TTextParts = QList<TTextPart>;
+
+// Sets the "text" of object to the parts, the captions in the active
+// language. A change of language makes the text anew from the same parts
+// (the translator cannot take a caption out of its data), until the object
+// is given another text. UI thread only.
+void SetComposedText(QObject* object, const TTextParts& parts);
+// The parts as one text, the captions in the active language.
+QString ComposeText(const TTextParts& parts);
 
 class TSprachmanager : public TSprachValues {
 public:
@@ -42,7 +62,11 @@ public:
 
     QString LookupText(const QString& text) const;
     // Rewrites tool tips, placeholder texts, titles and texts of the window
-    // and of every object below it.
+    // and of every object below it. Each rewritten text remembers the German
+    // text it was made from: while it stands unchanged, the next change makes
+    // it from that text again, so no caption drifts into another one that
+    // shares a translation with it. A text set since then is taken back to
+    // German through the texts of the language before.
     void TranslateForm();
 
 private:

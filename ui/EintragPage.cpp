@@ -88,7 +88,17 @@ void TEintragPage::CreateControls() {
     QStringList labels;
     for (const char* label : kDetailLabels) labels << QString::fromUtf8(label);
     fMemEintragModellDetails1->setPlainText(labels.join(QLatin1Char('\n')));
-    fMemEintragModellDetails1->setMaximumWidth(150);
+    // The caption column is as wide as its longest caption in the language
+    // shown: a change of language rewrites the captions.
+    const auto fitCaptions = [memo = fMemEintragModellDetails1] {
+        int widest = 0;
+        for (const QString& line : memo->toPlainText().split(QLatin1Char('\n')))
+            widest = qMax(widest, memo->fontMetrics().horizontalAdvance(line));
+        memo->setFixedWidth(widest + memo->cursorWidth() + 2 * int(memo->document()->documentMargin()) +
+                            2 * memo->frameWidth());
+    };
+    fitCaptions();
+    connect(fMemEintragModellDetails1, &QPlainTextEdit::textChanged, fMemEintragModellDetails1, fitCaptions);
     fMemEintragModellDetails1->setLineWrapMode(QPlainTextEdit::NoWrap);
     fMemEintragModellDetails2 = memo(QStringLiteral("memEintragModellDetails2"), g);
     fMemEintragModellDetails2->setReadOnly(true);
@@ -259,15 +269,15 @@ bool TEintragPage::NewEditEintrag(int ID, bool istFlugleiter) {
 }
 
 bool TEintragPage::ShowEintragPage() {
-    fLbVantreloEintrag->setText(TranslateText(QStringLiteral("Vantrelo Eintrag")));
+    TTextParts title{TTextPart::Caption(QStringLiteral("Vantrelo Eintrag"))};
+    if (fEintrag && fEintrag->wurdeImportiert())
+        title << TTextPart::Data(QStringLiteral(" ")) << TTextPart::Caption(QStringLiteral("importiert"));
+    SetComposedText(fLbVantreloEintrag, title);
     fBtEintragSpeichern->setEnabled(true);
     fBtEintragDetails->setVisible(true);
     fBtDeleteEintrag->setVisible(false);
     if (fEintrag) {
         fBtDeleteEintrag->setVisible(fEintrag->ID() != -1);
-        if (fEintrag->wurdeImportiert())
-            fLbVantreloEintrag->setText(fLbVantreloEintrag->text() + QLatin1Char(' ') +
-                                        TranslateText(QStringLiteral("importiert")));
         FillEdits(*fEintrag);
         ShowEintragUnterschrift(fEintrag->Unterschrift);
         ShowModellDetails();

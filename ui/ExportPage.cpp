@@ -149,6 +149,8 @@ void TExportPage::CreateButtons() {
     fImgFtpUpload->setToolTip(QStringLiteral("SFTP Upload"));
     fImgFtpUpload->setPixmap(style()->standardIcon(QStyle::SP_ArrowUp).pixmap(24, 24));
     fLbFtpUpload = label(QStringLiteral("lbFtpUpload"), QStringLiteral("FTP Upload"), fBtSFTPUpload);
+    // Set as written: "FTP Upload" is also a translation of "FTP-Upload".
+    fLbFtpUpload->setProperty(kKeepTextsProperty, true);
     for (QLabel* part : {fImgFtpUpload, fLbFtpUpload}) part->setAttribute(Qt::WA_TransparentForMouseEvents);
     inside->addStretch();
     inside->addWidget(fImgFtpUpload);
@@ -189,7 +191,8 @@ void TExportPage::ResetExportInfo() {
 }
 
 void TExportPage::ShowExportId(const QString& appGuid) {
-    fLbGeraeteGuid->setText(TranslateText(QStringLiteral("Export ID:")) + QLatin1Char(' ') + appGuid);
+    SetComposedText(fLbGeraeteGuid,
+                    {TTextPart::Caption(QStringLiteral("Export ID:")), TTextPart::Data(u' ' + appGuid)});
 }
 
 void TExportPage::ExpanderExportEintraegeClick() {

@@ -87,9 +87,11 @@ TLanguageDlg::TLanguageDlg(QWidget* parent) : QDialog(parent) {
     fLbSprache->setWidget(fRows);
     layout->addWidget(fLbSprache, 1);
 
-    // FormCreate: the lists as they are now; a rejected custom file says so once.
+    // FormCreate: the lists as they are now; a rejected custom file says so
+    // once, and its translations are shown all the same: a Save of empty
+    // fields would wipe them.
     deu = GetSprachmanager().DeutscheVorlage();
-    externLang = GetSprachmanager().ExterneSprache();
+    externLang = GetSprachmanager().EditableCustomTexts();
 
     for (QWidget* needsList : std::initializer_list<QWidget*>{fBtLoadFile, fBtExportAuswahl, fBtSaveFile})
         needsList->setEnabled(false);
@@ -168,10 +170,14 @@ void TLanguageDlg::HideSperrLayout() {
 bool TLanguageDlg::SaveLanguageFile() {
     if (!IsListComplete())
         return false;
+    // One line per row, always: a line break pasted into a field would
+    // move every later translation down a row and make the file too long.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QString text;
     for (int i = 0; i < deu.size(); ++i) {
         const QLineEdit* edit = EditDict.value(i);
-        text += deu.at(i) + u'=' + (edit ? edit->text() : QString()) + QStringLiteral("\r\n");
+        const QString translation = edit ? edit->text().replace(lineBreak, QStringLiteral(" ")) : QString();
+        text += deu.at(i) + u'=' + translation + QStringLiteral("\r\n");
     }
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     QString error;

@@ -38,8 +38,9 @@ public:
     // Every row is listed: the buttons that need the whole list work.
     bool IsListComplete() const { return EditDict.size() == int(deu.size()); }
 
-    // Writes the custom language file from the fields. False, with the
-    // message shown, when it could not be written (the old file stays).
+    // Writes the custom language file from the fields, one line per row (a
+    // line break in a field is written as a blank). False, with the message
+    // shown, when it could not be written (the old file stays).
     bool SaveLanguageFile();
     // Save, then a notice, then the dialog closes; kept open on a failure.
     void btSpracheSpeichernClick();

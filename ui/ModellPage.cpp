@@ -227,8 +227,9 @@ void TModellPage::ShowSelectModell(QObject* Sender) {
         Main().StepAuswahl(sa_Modell, 1);
     EditModell(false);
     if (fModellObj && fModellObj->isTempModell())
-        fLbModellBezeichnung->setText(fLbModellBezeichnung->text() + QStringLiteral(" (") +
-                                      TranslateText(QStringLiteral("temp. Modell")) + QLatin1Char(')'));
+        SetComposedText(fLbModellBezeichnung,
+                        {TTextPart::Caption(QStringLiteral("Bezeichnung:")), TTextPart::Data(QStringLiteral(" (")),
+                         TTextPart::Caption(QStringLiteral("temp. Modell")), TTextPart::Data(QStringLiteral(")"))});
 }
 
 void TModellPage::btAddNewModellClick() {

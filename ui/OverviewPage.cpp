@@ -533,7 +533,8 @@ void TOverviewPage::cbPilotChange() {
     const int pilotId = TComboPicker::SelectedTag(fCbPilot);
     if (Main().IsInit())
         Vantrelo()->setAuswahlPilot(pilotId);
-    fLbBezPilot->setText(TranslateText(QStringLiteral("Pilot")) + QStringLiteral(" (%1):").arg(pilotId));
+    SetComposedText(fLbBezPilot, {TTextPart::Caption(QStringLiteral("Pilot")),
+                                  TTextPart::Data(QStringLiteral(" (%1):").arg(pilotId))});
     if (fFilter.Pilot)
         RefreshEintragListeZeitraum();
 }

@@ -42,7 +42,8 @@ TSperrLayout::TSperrLayout(QWidget& window)
     fAniIndicator->setFixedWidth(kIndicatorWidth);
 
     fSperrLabel->setObjectName(QStringLiteral("SperrLabel"));
-    fSperrLabel->setText(TranslateText(QStringLiteral("Bitte warten")) + QStringLiteral(" ..."));
+    SetComposedText(fSperrLabel,
+                    {TTextPart::Caption(QStringLiteral("Bitte warten")), TTextPart::Data(QStringLiteral(" ..."))});
     // Its own colour, whatever the style says.
     QPalette palette = fSperrLabel->palette();
     palette.setColor(QPalette::WindowText, QColor(0xFFFF0000));

@@ -91,7 +91,8 @@ bool TTimerTab::RunsForFlightDirector() const {
 
 void TTimerTab::ShowTimerStart() {
     fLbStartTime->setText(fRunningEntry ? fRunningEntry->StartAsString(true) : QString());
-    fLbRunning->setText(TranslateText(QStringLiteral("dauer:")) + QStringLiteral(" 00:00:00"));
+    SetComposedText(fLbRunning,
+                    {TTextPart::Caption(QStringLiteral("dauer:")), TTextPart::Data(QStringLiteral(" 00:00:00"))});
     fLbEndTime->clear();
     fTimer1->start();
 }
@@ -111,17 +112,24 @@ void TTimerTab::SetButtons(bool running, bool overviewShowsToday) {
 // current time also gives a positive span; the hours wrap after 23. Both
 // are wall-clock values: their difference needs no time zone, so no local
 // time that a change to summer time skips is ever made.
-QString TTimerTab::DauerText(TDateTime jetzt) const {
+// The label keeps the last duration after Stop: made of its parts, it
+// follows a later change of language.
+TTextParts TTimerTab::DauerParts(TDateTime jetzt) const {
     qint64 seconds = 0;
     if (fRunningEntry)
         seconds = qAbs(std::llround((jetzt - fRunningEntry->Start) * 86400.0));
     const QTime span = QTime(0, 0).addSecs(int(seconds % 86400));
-    return TranslateText(QStringLiteral("dauer:")) + QLatin1Char(' ') + span.toString(QStringLiteral("HH:mm:ss"));
+    return {TTextPart::Caption(QStringLiteral("dauer:")),
+            TTextPart::Data(u' ' + span.toString(QStringLiteral("HH:mm:ss")))};
+}
+
+QString TTimerTab::DauerText(TDateTime jetzt) const {
+    return ComposeText(DauerParts(jetzt));
 }
 
 void TTimerTab::Timer1Timer() {
     if (fRunningEntry)
-        fLbRunning->setText(DauerText(Now()));
+        SetComposedText(fLbRunning, DauerParts(Now()));
 }
 
 void TTimerTab::btTimeStartClick() {

@@ -13,6 +13,7 @@
 
 #include <QWidget>
 
+#include "SprachenLib.h"
 #include "VantreloEintrag.h"
 
 class QCheckBox;
@@ -64,6 +65,7 @@ public:
     void btTimeStopClick();
     // The running time as the tick shows it: "dauer: HH:MM:SS".
     QString DauerText(TDateTime jetzt) const;
+    TTextParts DauerParts(TDateTime jetzt) const;
 
     // The id of an entry of today named in "LastStart.txt"; else -1, and
     // the file is gone.

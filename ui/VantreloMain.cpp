@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -951,11 +952,21 @@ void TVantreloMainDlg::ApplyLanguage(TAppLanguage language) {
 
 // The pickers' item texts are made translated; a language change makes
 // them anew. The memos take the declaration and the licence from their
-// German source, so no text drifts through a chain of translations.
+// German source, so no text drifts through a chain of translations. The
+// strip's model picker holds the user's models, which the translator leaves
+// alone: only the temporary model's name is a caption, renamed in place so
+// the choice stays as it is. The entry's model details are made anew.
 void TVantreloMainDlg::RefreshLanguageDependentTexts() {
     QWidget* lastActiveTab = fTabControl1->currentWidget();
     fTabFTPZugangsdaten->FillSiteCombo();
     fTabModell->FillLists();
+    QComboBox* modelle = fTabUebersicht->cbModell();
+    const int temp = modelle->findData(TFlugmodell::tempModellId);
+    if (temp >= 0)
+        modelle->setItemText(temp, TranslateText(QStringLiteral("temp. Modell")));
+    if (fAuswahlManager)
+        fAuswahlManager->setMustReinitModelle(true);
+    fTabEintrag->ShowModellDetails();
     ShowDeclarationTexts();
     fTabControl1->setCurrentWidget(lastActiveTab);
 }

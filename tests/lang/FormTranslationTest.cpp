@@ -56,15 +56,56 @@ TEST_F(FormTranslationTest, ChangeRewritesTextsAndBackToGerman) {
     // No translator for items installed: every "text" is a caption.
     EXPECT_EQ(text(edit, "text"), "Save");
 
-    // Rows 146 and 256 share "Enter note"; the first row's German comes back.
+    // Rows 146 and 256 share "Enter note": the hint's own German comes back,
+    // not the first row's.
     GetSprachmanager().SetLanguage(TAppLanguage::de);
-    EXPECT_EQ(text(label, "toolTip"), "Notiz eingeben");
+    EXPECT_EQ(text(label, "toolTip"), "Notiz erfassen");
     EXPECT_EQ(text(label, "text"), "Bemerkungen:");
     EXPECT_EQ(text(group, "title"), "Stammdaten");
 
     GetSprachmanager().SetLanguage(TAppLanguage::it);
     EXPECT_EQ(text(label, "text"), "Osservazioni:");
     EXPECT_FALSE(label->property("windowTitle").isValid()) << "no property is added to an object";
+}
+
+// A text set since the last change is taken back to German through the
+// texts of the language before: for a text that two rows share, that is the
+// first row's German.
+TEST_F(FormTranslationTest, ATextSetSinceTheLastChangeGoesThroughItsLanguage) {
+    GetSprachmanager().SetLanguage(TAppLanguage::en);
+    edit->setProperty("toolTip", "Enter note");
+    label->setProperty("text", "Save");
+    GetSprachmanager().SetLanguage(TAppLanguage::de);
+    EXPECT_EQ(text(edit, "toolTip"), "Notiz eingeben");
+    EXPECT_EQ(text(label, "text"), "Speichern");
+    GetSprachmanager().SetLanguage(TAppLanguage::es);
+    EXPECT_EQ(text(label, "text"), "Guardar");
+}
+
+// A text of captions and data is made anew from its parts on every change,
+// also on an object whose other texts are data; once the object is given
+// another text, that one counts.
+TEST_F(FormTranslationTest, AComposedTextIsMadeAnewFromItsParts) {
+    const TTextParts parts{TTextPart::Caption("Pilot"), TTextPart::Data(" (7): "), TTextPart::Caption("temp. Modell")};
+    SetComposedText(label, parts);
+    EXPECT_EQ(text(label, "text"), "Pilot (7): temp. Modell") << "before the manager exists";
+    SetComposedText(data, parts);
+    for (TAppLanguage language : {TAppLanguage::es, TAppLanguage::de, TAppLanguage::it, TAppLanguage::de}) {
+        GetSprachmanager().SetLanguage(language);
+        const QString expected = TranslateText("Pilot") + " (7): " + TranslateText("temp. Modell");
+        EXPECT_EQ(text(label, "text"), expected) << int(language);
+        EXPECT_EQ(text(data, "text"), expected) << int(language);
+    }
+    SetComposedText(label, parts);
+    EXPECT_EQ(text(label, "text"), "Pilot (7): temp. Modell");
+
+    GetSprachmanager().SetLanguage(TAppLanguage::es);
+    EXPECT_EQ(text(label, "text"), "Piloto (7): modelo temp.");
+    label->setProperty("text", "Guardar");
+    data->setProperty("text", "Guardar");
+    GetSprachmanager().SetLanguage(TAppLanguage::de);
+    EXPECT_EQ(text(label, "text"), "Speichern");
+    EXPECT_EQ(text(data, "text"), "Guardar") << "data again";
 }
 
 TEST_F(FormTranslationTest, ItemTranslatorSeesEveryObjectAndCanKeepText) {

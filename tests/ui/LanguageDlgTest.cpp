@@ -1,6 +1,8 @@
 // The custom-language editor: its list built after the first show, Save,
 // Load and Export, and the bad files a user may hand it.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -198,4 +200,77 @@ TEST_F(LanguageDlgTest, ASaveThatFailsKeepsTheDialog) {
     ASSERT_FALSE(dlg.isNull());
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->EditOf(0)->text(), QStringLiteral("null"));
+}
+
+// Two lines pasted into a field are saved as one, with a blank: the file
+// keeps one line per row, the custom language takes it, and the editor
+// opens again with every translation in its row.
+TEST_F(LanguageDlgTest, APastedLineBreakKeepsEveryTranslationInItsRow) {
+    openComplete();
+    QStringList expected;
+    for (int i = 0; i < TSprachValues::RowCount; ++i) {
+        expected << QStringLiteral("t%1").arg(i);
+        dlg->EditOf(i)->setText(expected.last());
+    }
+    QApplication::clipboard()->setText(QStringLiteral("eins\r\nzwei\ndrei"));
+    QLineEdit* pasted = dlg->EditOf(100);
+    pasted->clear();
+    pasted->paste();
+    ASSERT_TRUE(pasted->text().contains(u'\n')) << "the field took the line break";
+    expected[100] = QStringLiteral("eins zwei drei");
+    QTest::mouseClick(dlg->btSaveFile(), Qt::LeftButton);
+
+    const QStringList saved = savedLines();
+    ASSERT_EQ(saved.size(), TSprachValues::RowCount);
+    const QStringList deu = TSprachValues::GetDeutscheVorlage();
+    EXPECT_EQ(saved.at(100), deu.at(100) + QStringLiteral("=eins zwei drei"));
+    EXPECT_EQ(saved.at(101), deu.at(101) + QStringLiteral("=t101"));
+    EXPECT_EQ(GetSprachmanager().ExterneSprache(), expected);
+    EXPECT_TRUE(languageMessages.isEmpty());
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    openComplete();
+    EXPECT_EQ(fields(), expected);
+}
+
+// A file with more lines than rows, as a line break in a translation made
+// it: the editor shows every translation it holds (in its row when the
+// German texts lead through the rows, else by position), never nothing,
+// and a Save then writes one line per row.
+TEST_F(LanguageDlgTest, AFileWithTooManyLinesOpensWithItsTranslations) {
+    const QStringList deu = TSprachValues::GetDeutscheVorlage();
+    QStringList broken = lines(TSprachValues::RowCount, QStringLiteral("t"));
+    broken[100] = deu.at(100) + QStringLiteral("=eins");
+    broken.insert(101, QStringLiteral("zwei"));
+    QStringList aligned;
+    for (int i = 0; i < TSprachValues::RowCount; ++i) aligned << QStringLiteral("t%1").arg(i);
+    aligned[100] = QStringLiteral("eins zwei");
+
+    QStringList foreign;
+    QStringList byPosition;
+    for (int i = 0; i < TSprachValues::RowCount + 3; ++i) {
+        foreign << QStringLiteral("Zeile %1=f%1").arg(i);
+        if (i < TSprachValues::RowCount)
+            byPosition << QStringLiteral("f%1").arg(i);
+    }
+
+    const struct {
+        const char* name;
+        QStringList file;
+        QStringList fields;
+    } cases[] = {{"line break in row 100", broken, aligned}, {"other German texts", foreign, byPosition}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        languageMessages.clear();
+        writeFile(path("Language_Custom.txt"), utf8File(c.file));
+        openComplete();
+        EXPECT_EQ(languageMessages, QStringList{QStringLiteral("File not OK, contains more than 289 lines")});
+        EXPECT_EQ(fields(), c.fields);
+
+        QTest::mouseClick(dlg->btSaveFile(), Qt::LeftButton);
+        EXPECT_EQ(savedLines().size(), TSprachValues::RowCount);
+        EXPECT_EQ(GetSprachmanager().ExterneSprache(), c.fields);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(languageMessages.size(), 1) << "the saved file is accepted";
 }

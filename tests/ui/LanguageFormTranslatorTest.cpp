@@ -121,7 +121,7 @@ TEST_F(LanguageFormTranslatorTest, TwoStepSwitchFromEnglishToSpanish) {
     manager.SetLanguage(TAppLanguage::en);
     manager.SetLanguage(TAppLanguage::de);
     EXPECT_EQ(label->text(), "Bemerkungen:");
-    EXPECT_EQ(label->toolTip(), "Notiz eingeben") << "first of the rows sharing the English text";
+    EXPECT_EQ(label->toolTip(), "Notiz erfassen") << "its own German, though two rows share the English text";
     EXPECT_EQ(tabs->tabText(0), "Anmelden");
     EXPECT_EQ(combo->itemText(0), "Standard");
 

@@ -155,6 +155,23 @@ TEST_F(SettingsPageTest, ACustomLanguageEditedSavedAndRestartedIsShown) {
     EXPECT_EQ(control<QComboBox>("cbLanguage")->currentIndex(), int(TAppLanguage::custom));
 }
 
+// The timer's last duration stays on its tab after Stop: a later switch
+// shows it in the new language, the duration as it was.
+TEST_F(SettingsPageTest, TheLastTimerDurationFollowsALaterSwitch) {
+    window->ShowPage(settings());
+    if (!control<QCheckBox>("SwitchTimermodus")->isChecked())
+        click("SwitchTimermodus");
+    window->ShowUebersicht();
+    page->tabControlEingabeMode()->setCurrentWidget(page->tabModeTimer());
+    click("btTimeStart");
+    click("btTimeStop");
+    const QString shown = control<QLabel>("lbRunning")->text();
+    ASSERT_TRUE(shown.startsWith(QStringLiteral("dauer: "))) << shown.toStdString();
+
+    control<QComboBox>("cbLanguage")->setCurrentIndex(int(TAppLanguage::es));
+    EXPECT_EQ(control<QLabel>("lbRunning")->text(), textIn(TAppLanguage::es, "dauer:") + shown.mid(6));
+}
+
 class RemarkTextsPageTest : public SettingsPageTest {
 protected:
     QListWidget* list() const { return control<QListWidget>("lvBemerkungstexte"); }

@@ -216,7 +216,7 @@ TEST_F(VtsFilesTest, OversizedFileIsRefusedUnread) {
     QStringList protokoll;
     QString fehler;
     EXPECT_FALSE(ReadStammdatenFile(sa_Pilot, datei, gelesen, protokoll, &fehler));
-    EXPECT_EQ(fehler, QStringLiteral("Vantrelo_Piloten.vts: Datei größer als 32 MB"));
+    EXPECT_EQ(fehler, QStringLiteral("Vantrelo_Piloten.vts: Datei größer als 2 MB"));
     EXPECT_EQ(gelesen.Piloten.Count(), 0);
 }
 

@@ -218,6 +218,11 @@ void TVtdElementReader::Parse(const QString& aFile) {
         bool weiter = true;
         while (weiter && !xml.atEnd()) {
             const QXmlStreamReader::TokenType token = xml.readNext();
+            // An error ends the reading, a cut-off file and a token cut at
+            // its limit included: the parser takes up a premature end again
+            // whenever the device seems to have more.
+            if (token == QXmlStreamReader::Invalid)
+                break;
             grenze.TokenGelesen();
             switch (token) {
                 case QXmlStreamReader::DTD:

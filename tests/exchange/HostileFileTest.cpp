@@ -212,10 +212,11 @@ TEST_F(HostileFileTest, ProtocolShowsTheFirstHundredLinesOfEachReason) {
     EXPECT_EQ(g.protokoll[99], QStringLiteral("f.vtd: Eintrag 100 (Zeile 102) übersprungen: Kanal ist länger als 4000 "
                                               "Zeichen"));
     EXPECT_EQ(g.protokoll[100], QStringLiteral("f.vtd: Eintrag ohne lesbaren Beginn übersprungen: 151 () \"\""));
-    EXPECT_EQ(g.protokoll.mid(200),
-              QStringList({QStringLiteral("f.vtd: Eintrag übersprungen, Feld zu lang: 50 weitere Zeilen nicht aufgeführt"),
-                           QStringLiteral("f.vtd: Eintrag ohne lesbaren Beginn übersprungen: 2900 weitere Zeilen nicht "
-                                          "aufgeführt")}));
+    EXPECT_EQ(
+        g.protokoll.mid(200),
+        QStringList({QStringLiteral("f.vtd: Eintrag übersprungen, Feld zu lang: 50 weitere Zeilen nicht aufgeführt"),
+                     QStringLiteral("f.vtd: Eintrag ohne lesbaren Beginn übersprungen: 2900 weitere Zeilen nicht "
+                                    "aufgeführt")}));
 }
 
 // The parser gathers each text, comment or element whole before it reports
@@ -236,8 +237,8 @@ TEST_F(HostileFileTest, ATokenPastEightMegabytesEndsTheReading) {
         EXPECT_EQ(g.eintraege.size(), 1u);
     }
     // Just below, the overlong note only leaves its line out.
-    const Gelesen g = lies(vtd(line("<Notizen>" + QByteArray(kMaxXmlTokenBytes - 64 * 1024, 'n') + "</Notizen>") +
-                               line({})));
+    const Gelesen g =
+        lies(vtd(line("<Notizen>" + QByteArray(kMaxXmlTokenBytes - 64 * 1024, 'n') + "</Notizen>") + line({})));
     EXPECT_TRUE(g.ok) << g.fehler.toStdString();
     EXPECT_EQ(g.eintraege.size(), 1u);
 }

@@ -279,8 +279,9 @@ TEST_F(VtsFilesTest, ACutOffLastRowIsLeftOutWithALine) {
         // A row cut inside its quotes has its own line; every other cut-off row this one.
         if (!vollstaendig && !importer.Protokoll().contains(QLatin1String("offenen Wert")) &&
             ende > kopf.size() + erste.size())
-            EXPECT_TRUE(importer.Protokoll().startsWith(QStringLiteral("Vantrelo_Piloten.vts: Zeile 3 übersprungen: "
-                                                                       "Datei endet in dieser Zeile nach ")))
+            EXPECT_TRUE(
+                importer.Protokoll().startsWith(QStringLiteral("Vantrelo_Piloten.vts: Zeile 3 übersprungen: "
+                                                               "Datei endet in dieser Zeile nach ")))
                 << importer.Protokoll().toStdString();
     }
 
@@ -385,10 +386,14 @@ TEST_F(VtsFilesTest, ProtocolShowsTheFirstHundredRowsOfEachReason) {
     ASSERT_EQ(p->Piloten.Count(), 1);
     const QStringList zeilen = importer.ProtokollZeilen();
     ASSERT_EQ(zeilen.size(), 202);
-    EXPECT_EQ(zeilen[0], QStringLiteral("Vantrelo_Piloten.vts: Zeile 2 übersprungen: Wert 1 ist länger als 4000 Zeichen"));
-    EXPECT_EQ(zeilen[199], QStringLiteral("Vantrelo_Piloten.vts: Zeile 201 übersprungen: Wert 1 enthält Steuerzeichen"));
-    EXPECT_EQ(zeilen[200],
-              QStringLiteral("Vantrelo_Piloten.vts: Zeile übersprungen, Wert zu lang: 150 weitere Zeilen nicht aufgeführt"));
-    EXPECT_EQ(zeilen[201], QStringLiteral("Vantrelo_Piloten.vts: Zeile übersprungen, Steuerzeichen im Wert: 150 weitere "
-                                          "Zeilen nicht aufgeführt"));
+    EXPECT_EQ(zeilen[0],
+              QStringLiteral("Vantrelo_Piloten.vts: Zeile 2 übersprungen: Wert 1 ist länger als 4000 Zeichen"));
+    EXPECT_EQ(zeilen[199],
+              QStringLiteral("Vantrelo_Piloten.vts: Zeile 201 übersprungen: Wert 1 enthält Steuerzeichen"));
+    EXPECT_EQ(
+        zeilen[200],
+        QStringLiteral("Vantrelo_Piloten.vts: Zeile übersprungen, Wert zu lang: 150 weitere Zeilen nicht aufgeführt"));
+    EXPECT_EQ(zeilen[201],
+              QStringLiteral("Vantrelo_Piloten.vts: Zeile übersprungen, Steuerzeichen im Wert: 150 weitere "
+                             "Zeilen nicht aufgeführt"));
 }

@@ -278,11 +278,12 @@ TEST_F(VtsFilesTest, ACutOffLastRowIsLeftOutWithALine) {
         EXPECT_EQ(gelesen, vollstaendig ? ganz : ganz.mid(0, 1));
         // A row cut inside its quotes has its own line; every other cut-off row this one.
         if (!vollstaendig && !importer.Protokoll().contains(QLatin1String("offenen Wert")) &&
-            ende > kopf.size() + erste.size())
+            ende > kopf.size() + erste.size()) {
             EXPECT_TRUE(
                 importer.Protokoll().startsWith(QStringLiteral("Vantrelo_Piloten.vts: Zeile 3 übersprungen: "
                                                                "Datei endet in dieser Zeile nach ")))
                 << importer.Protokoll().toStdString();
+        }
     }
 
     TVantreloImporter importer;

@@ -13,7 +13,7 @@ namespace ImportLimits {
 // far below this; a VTS holds no signatures at all. Every object of a VTS
 // stays in memory for good (the master-data lists), and a row can be a few
 // bytes: 2 MB of such rows already cost an import about 130 MB. Ten
-// thousand sites, pilots or models fill a quarter of it.
+// thousand sites, pilots or models with all their values stay below 1 MB.
 constexpr qint64 kMaxVtdBytes = 256LL * 1024 * 1024;
 constexpr qint64 kMaxVtsBytes = 2LL * 1024 * 1024;
 

@@ -9,9 +9,10 @@
 // (windows-1252).
 QString DecodeUtf8OrAnsi(const QByteArray& bytes);
 
-// A text file as an editor may have saved it: by its byte-order mark
-// (UTF-8, UTF-16 or UTF-32) when it has one, else as DecodeUtf8OrAnsi.
-// The mark itself is not part of the text.
+// A text file as an editor or a spreadsheet may have saved it: by its
+// byte-order mark (UTF-8, UTF-16 or UTF-32) when it has one, as UTF-16 when
+// every other byte of its start is NUL, else as DecodeUtf8OrAnsi. The mark
+// itself is not part of the text.
 QString DecodeTextFile(const QByteArray& bytes);
 
 // The bytes of a text file for older installations and other programs:

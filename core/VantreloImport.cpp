@@ -23,6 +23,7 @@
 #include "ImportJournal.h"
 #include "ImportRec.h"
 #include "ImportServices.h"
+#include "ProtocolCap.h"
 #include "SprachenLib.h"
 #include "StammIndex.h"
 #include "VantreloObjects.h"
@@ -215,6 +216,7 @@ public:
             // Nothing below is to throw; should it (no memory), the import ends with a word.
             fFehler = QString::fromStdString(e.what());
         }
+        AppendLines(fCap.CountLines());
         if (ok) {
             Append(kCrLf + TranslateText(QStringLiteral("Import beendet.")));
             AppendSummary();
@@ -233,6 +235,13 @@ private:
     void Append(const QString& text) { fRec.Protokoll += text; }
     void AppendLines(const QStringList& lines) {
         for (const QString& line : lines) Append(kCrLf + line);
+    }
+    // The lines about one file, shown for the first files of a kind only:
+    // an archive of a hundred thousand damaged members must not make a
+    // protocol of millions of lines (each reader caps its own per file).
+    void AppendFileLines(const QString& kind, const QStringList& lines) {
+        if (!lines.isEmpty() && fCap.Take(kind, lines.size()))
+            AppendLines(lines);
     }
     void SyncGui() {
         if (fOnChange)
@@ -364,7 +373,7 @@ private:
             if (file.isEmpty())
                 continue;
             if (IsLinkOrSpecial(file)) {
-                Append(kCrLf + LinkRefused(file));
+                AppendFileLines(TranslateText(QStringLiteral("Verknüpfungen")), {LinkRefused(file)});
                 continue;
             }
             const TStammArt stammArt = art == TArt::Stammdaten ? GetStammArtByFileName(file) : sa_None;
@@ -402,7 +411,8 @@ private:
         if (source.rename(backupName))
             return true;
         const QString reason = QFileInfo(file).fileName() + QStringLiteral(": ") + source.errorString();
-        Append(kCrLf + QStringLiteral("Fehler beim Datei verschieben: ") + reason);
+        AppendFileLines(QStringLiteral("Fehler beim Datei verschieben"),
+                        {QStringLiteral("Fehler beim Datei verschieben: ") + reason});
         return Fail(error, reason);
     }
 
@@ -464,9 +474,9 @@ private:
             }
         }
         fRec.AnzahlEintraege += count;
-        AppendLines(zeilen);
         if (!gelesen && !storeError)
-            Append(kCrLf + leseFehler);
+            zeilen << leseFehler;
+        AppendFileLines(TranslateText(QStringLiteral("Protokoll der VTD-Dateien")), zeilen);
         SyncGui();
         for (const TLineOutcome& ergebnis : outcomes) {
             if (!ergebnis.Gespeichert) {
@@ -493,11 +503,11 @@ private:
         QStringList zeilen;
         QString error;
         const bool gelesen = fServices->ReadVtsFile(art, backupName, objekte, zeilen, &error);
-        AppendLines(zeilen);
-        if (!gelesen) {
-            Append(kCrLf + error);
+        if (!gelesen)
+            zeilen << error;
+        AppendFileLines(TranslateText(QStringLiteral("Protokoll der Stammdaten-Dateien")), zeilen);
+        if (!gelesen)
             return true;
-        }
         return StoreStammdaten(art, objekte, QFileInfo(backupName).fileName());
     }
 
@@ -574,14 +584,16 @@ private:
         QStringList zeilen;
         bool schreibFehler = false;
         const bool entpackt = fServices->UnpackZip(archiv, fZipPath, zeilen, &error, &schreibFehler);
-        AppendLines(zeilen);
+        // An archive the machine could not unpack stays for the next run; one
+        // that is bad in itself gets its line among the archives' lines.
+        if (!entpackt && !schreibFehler)
+            zeilen << error;
+        AppendFileLines(TranslateText(QStringLiteral("Protokoll der ZIP-Archive")), zeilen);
         bool ok = true;
         if (entpackt)
             ok = ImportFiles(FilesIn(fZipPath, QStringLiteral("*.vtd")), TArt::Austausch, false);
         else if (schreibFehler)
             ok = Stop(error);
-        else
-            Append(kCrLf + error);
         QString leerFehler;
         if (!EmptyTmpZip(&leerFehler))
             Append(kCrLf + leerFehler);
@@ -641,6 +653,7 @@ private:
     const TOnChangeImportRec& fOnChange;
     TImportJournal fJournal;
     TStammIndex fIndex;
+    TProtocolCap fCap;
     TImportRec fRec;
     QString fImportPath;
     QString fBackupPath;

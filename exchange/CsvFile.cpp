@@ -130,13 +130,15 @@ bool TCSVImporter::DoImport(const QString& aFile, const std::function<void(TCSVR
     // Lines and cells are cut by hand, in runs rather than character by
     // character: a master-data file of ten thousand pilots is read in a
     // few milliseconds.
-    const QString text = DecodeUtf8OrAnsi(bytes);
+    // A spreadsheet's "Unicode text" comes in UTF-16.
+    const QString text = DecodeTextFile(bytes);
     const QStringView all(text);
     int zeile = 0;
     for (qsizetype pos = 0; pos < all.size();) {
         qsizetype end = pos;
         while (end < all.size() && all[end] != u'\r' && all[end] != u'\n') ++end;
         QStringView line = all.mid(pos, end - pos);
+        const bool ohneZeilenende = end == all.size();
         pos = end + ((end + 1 < all.size() && all[end] == u'\r' && all[end + 1] == u'\n') ? 2 : 1);
         ++zeile;
         // Trimmed of blanks and control characters at both ends.
@@ -190,6 +192,7 @@ bool TCSVImporter::DoImport(const QString& aFile, const std::function<void(TCSVR
             value = QString();
             atCellStart = true;
             inRow = false;
+            row.OhneZeilenende = ohneZeilenende;
             take(row);
         }
     }

@@ -25,19 +25,23 @@ class TFieldManager;
 // false, with that reason in *error.
 bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend, QString* error = nullptr);
 
-// One row of a CSV file: its values in order, and the file line it starts on.
+// One row of a CSV file: its values in order, and the file line it starts
+// on. OhneZeilenende: the file ends in the row's last line without a line
+// break, which every writer puts after a row; the row may be cut off.
 class TCSVRow {
 public:
     QStringList Werte;
     int Zeile = 0;
+    bool OhneZeilenende = false;
 };
 
 using TListOfCSVRows = std::vector<std::unique_ptr<TCSVRow>>;
 
 class TCSVImporter {
 public:
-    // Reads the file (UTF-8, or windows-1252 when it is not valid UTF-8) and
-    // appends its rows. A value in double quotes comes back as written: ";"
+    // Reads the file (by its byte-order mark, as UTF-16 when its NULs say
+    // so, else UTF-8, or windows-1252 when it is not valid UTF-8; see
+    // DecodeTextFile) and appends its rows. A value in double quotes comes back as written: ";"
     // and line breaks (as CR LF) kept, a doubled quote as one quote. Blank
     // lines are skipped, and every line is trimmed at both ends. False, with
     // the reason in *error, when the file cannot be read or is larger than

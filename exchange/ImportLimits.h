@@ -10,9 +10,12 @@
 namespace ImportLimits {
 
 // A VTD of a busy club's whole year with a signature on every line stays
-// far below this; a VTS holds no signatures at all.
+// far below this; a VTS holds no signatures at all. Every object of a VTS
+// stays in memory for good (the master-data lists), and a row can be a few
+// bytes: 2 MB of such rows already cost an import about 130 MB. Ten
+// thousand sites, pilots or models with all their values stay below 1 MB.
 constexpr qint64 kMaxVtdBytes = 256LL * 1024 * 1024;
-constexpr qint64 kMaxVtsBytes = 32LL * 1024 * 1024;
+constexpr qint64 kMaxVtsBytes = 2LL * 1024 * 1024;
 
 // The longest text a name, a designation, a note or a code field needs.
 constexpr qsizetype kMaxTextChars = 4000;
@@ -24,6 +27,11 @@ constexpr qsizetype kMaxSignatureChars = kMaxSignatureBytes / 3 * 4 * 78 / 76 + 
 // deeper is no exchange file, and deep enough nesting exhausts the stack
 // of whoever walks it.
 constexpr int kMaxXmlDepth = 16;
+// One token of a VTD: a text, a comment, an element with its attributes.
+// The parser keeps a token whole in memory before it reports it; the
+// largest a real file holds is a signature near its limit, and an
+// overlong field up to here still only leaves its line out.
+constexpr qint64 kMaxXmlTokenBytes = 8LL * 1024 * 1024;
 // What the entity references of one VTD may expand to in all; the files
 // the program writes declare no entities at all.
 constexpr qsizetype kMaxEntityExpansion = 64 * 1024;

@@ -16,9 +16,13 @@ namespace {
 
 // Entries per part, and parts that may wait: small enough that the work
 // on the entries starts early, large enough that handing over costs next
-// to nothing.
+// to nothing. Lines with a signature near its limit weigh a megabyte
+// each, so parts and the queue are bounded by their text too: a file of
+// such lines never lies in memory whole while the storing lags behind.
 constexpr std::size_t kEintraegeProTeil = 64;
 constexpr std::size_t kWartendeTeile = 16;
+constexpr qsizetype kZeichenProTeil = 256 * 1024;
+constexpr qsizetype kWartendeZeichen = 2 * 1024 * 1024;
 
 constexpr const char* kVtdFeldNamen[kVtdFelder] = {"PilotenName",
                                                    "Start",
@@ -128,6 +132,35 @@ bool entitiesZuGross(const QXmlStreamEntityDeclarations& declarations, const QSt
     return false;
 }
 
+// The file as the parser sees it. The parser gathers a token whole before
+// it reports it, so one text of 250 MB would cost half a gigabyte: between
+// two tokens the parser gets at most kMaxXmlTokenBytes, and past them the
+// data end.
+class TTokenGrenze : public QIODevice {
+public:
+    explicit TTokenGrenze(QFile& file) : fFile(file) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    void TokenGelesen() { fSeitToken = 0; }
+    bool Ueberschritten() const { return fUeberschritten; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (fSeitToken >= kMaxXmlTokenBytes) {
+            fUeberschritten = true;
+            return 0;
+        }
+        const qint64 n = fFile.read(data, std::min(maxSize, kMaxXmlTokenBytes - fSeitToken));
+        fSeitToken += std::max<qint64>(n, 0);
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QFile& fFile;
+    qint64 fSeitToken = 0;
+    bool fUeberschritten = false;
+};
+
 }  // namespace
 
 const char* VtdFeldName(TVtdFeld feld) {
@@ -175,7 +208,8 @@ void TVtdElementReader::Parse(const QString& aFile) {
         fEnde = TEnde::ZuGross;
         fFehler = TranslateText(QStringLiteral("Datei größer als %1 MB")).arg(kMaxVtdBytes / (1024 * 1024));
     } else {
-        QXmlStreamReader xml(&file);
+        TTokenGrenze grenze(file);
+        QXmlStreamReader xml(&grenze);
         TVtdTeil part;
         TVtdEintrag eintrag;
         bool imEintrag = false;
@@ -183,7 +217,14 @@ void TVtdElementReader::Parse(const QString& aFile) {
         int tiefe = 0;
         bool weiter = true;
         while (weiter && !xml.atEnd()) {
-            switch (xml.readNext()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            // An error ends the reading, a cut-off file and a token cut at
+            // its limit included: the parser takes up a premature end again
+            // whenever the device seems to have more.
+            if (token == QXmlStreamReader::Invalid)
+                break;
+            grenze.TokenGelesen();
+            switch (token) {
                 case QXmlStreamReader::DTD:
                     if (entitiesZuGross(xml.entityDeclarations(), aFile)) {
                         beschaedigt(xml,
@@ -230,9 +271,9 @@ void TVtdElementReader::Parse(const QString& aFile) {
                     } else if (tiefe == 2 && imEintrag) {
                         imEintrag = false;
                         part.Eintraege.push_back(eintrag);
-                        if (part.Eintraege.size() >= kEintraegeProTeil) {
+                        if (part.Eintraege.size() >= kEintraegeProTeil || part.Text.size() >= kZeichenProTeil) {
                             // The next part will be about as long: grown once, not step by step.
-                            const qsizetype laenge = part.Text.size();
+                            const qsizetype laenge = std::min(part.Text.size(), kZeichenProTeil);
                             weiter = Hand(std::move(part));
                             part.Text.reserve(laenge + laenge / 4);
                             part.Eintraege.reserve(kEintraegeProTeil);
@@ -244,7 +285,10 @@ void TVtdElementReader::Parse(const QString& aFile) {
                     break;
             }
         }
-        if (fEnde == TEnde::Gelesen && xml.hasError())
+        if (fEnde == TEnde::Gelesen && grenze.Ueberschritten())
+            beschaedigt(xml, TranslateText(QStringLiteral("Text, Kommentar oder Element länger als %1 MB"))
+                                 .arg(kMaxXmlTokenBytes / (1024 * 1024)));
+        else if (fEnde == TEnde::Gelesen && xml.hasError())
             beschaedigt(xml, xml.errorString());
         // The lines complete before a damage are handed over all the same.
         if (fEnde != TEnde::KeineVantrelodatei && !part.Eintraege.empty())
@@ -269,9 +313,12 @@ void TVtdElementReader::ParseFailed(const QString& why) {
 
 bool TVtdElementReader::Hand(TVtdTeil&& part) {
     std::unique_lock lock(fMutex);
-    fChanged.wait(lock, [this] { return fStop || fParts.size() < kWartendeTeile; });
+    fChanged.wait(lock, [this] {
+        return fStop || fParts.empty() || (fParts.size() < kWartendeTeile && fWartendeZeichen < kWartendeZeichen);
+    });
     if (fStop)
         return false;
+    fWartendeZeichen += part.Text.size();
     fParts.push_back(std::move(part));
     part = TVtdTeil();
     lock.unlock();
@@ -287,6 +334,7 @@ bool TVtdElementReader::Next(TVtdTeil& part) {
         return false;
     part = std::move(fParts.front());
     fParts.pop_front();
+    fWartendeZeichen -= part.Text.size();
     lock.unlock();
     fChanged.notify_all();
     return true;

@@ -6,8 +6,9 @@
 // never lies in memory whole.
 //
 // The files come from every member of a club, so the reader bounds what a
-// file can make it do: the file's size, the nesting depth, what entity
-// references may expand to and the length of each field (ImportLimits.h).
+// file can make it do: the file's size, the size of each token the parser
+// gathers, the nesting depth, what entity references may expand to and the
+// length of each field (ImportLimits.h).
 
 #include <QString>
 #include <array>
@@ -76,7 +77,8 @@ public:
     // How the file ended, known once Next has answered false. Beschaedigt
     // covers everything that stops the reading before the end: XML that is
     // not well-formed or cut off, too deep a nesting, entities that expand
-    // too far. The entries handed over before are complete.
+    // too far, a text, comment or element larger than a token may be. The
+    // entries handed over before are complete.
     enum class TEnde { Gelesen, NichtGeoeffnet, ZuGross, KeineVantrelodatei, Beschaedigt };
 
     // Starts parsing at once.
@@ -106,6 +108,7 @@ private:
     std::mutex fMutex;
     std::condition_variable fChanged;
     std::deque<TVtdTeil> fParts;
+    qsizetype fWartendeZeichen = 0;  // the text of fParts
     bool fDone = false;
     bool fStop = false;
     // Written by the parsing thread before fDone, read after it.

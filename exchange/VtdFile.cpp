@@ -12,6 +12,7 @@
 #include "FieldManager.h"
 #include "FileWriting.h"
 #include "ImportLimits.h"
+#include "ProtocolCap.h"
 #include "SprachenLib.h"
 #include "VantreloBasisObjects.h"
 #include "VtdElementReader.h"
@@ -212,8 +213,16 @@ TListOfEintraege ReadVtdFile(const QString& aFile, QStringList& protocol) {
 bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::function<bool(TVantreloEintragPtr)>& take,
                     QString* error) {
     const QString fileName = QFileInfo(aFile).fileName();
+    // A file of millions of empty lines would otherwise give a protocol
+    // line for each; the count lines follow the lines shown, however the
+    // reading ends.
+    TProtocolCap cap(protocol);
+    const QString prefix = fileName + QStringLiteral(": ");
+    const QString zuLang = prefix + TranslateText(QStringLiteral("Eintrag übersprungen, Feld zu lang"));
+    const QString zuGross = prefix + TranslateText(QStringLiteral("Eintrag übersprungen, Unterschrift zu groß"));
+    const QString ohneBeginn = prefix + TranslateText(QStringLiteral("Eintrag ohne lesbaren Beginn übersprungen"));
     const auto skipped = [&](int nummer, qint64 zeile, const QString& grund) {
-        protocol << QStringLiteral("%1: ").arg(fileName) +
+        protocol << prefix +
                         TranslateText(QStringLiteral("Eintrag %1 (Zeile %2) übersprungen:")).arg(nummer).arg(zeile) +
                         QLatin1Char(' ') + grund;
     };
@@ -225,27 +234,28 @@ bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::func
         for (const TVtdEintrag& values : part.Eintraege) {
             ++nummer;
             if (values.ZuLang) {
-                skipped(nummer, values.Zeile,
-                        TranslateText(QStringLiteral("%1 ist länger als %2 Zeichen"))
-                            .arg(QString::fromLatin1(VtdFeldName(*values.ZuLang)))
-                            .arg(*values.ZuLang == vfUnterschrift ? ImportLimits::kMaxSignatureChars
-                                                                  : ImportLimits::kMaxTextChars));
+                if (cap.Take(zuLang))
+                    skipped(nummer, values.Zeile,
+                            TranslateText(QStringLiteral("%1 ist länger als %2 Zeichen"))
+                                .arg(QString::fromLatin1(VtdFeldName(*values.ZuLang)))
+                                .arg(*values.ZuLang == vfUnterschrift ? ImportLimits::kMaxSignatureChars
+                                                                      : ImportLimits::kMaxTextChars));
                 continue;
             }
             auto eintrag = std::make_shared<TVantreloEintrag>(true);
             fillEintrag(*eintrag, part, values);
             if (eintrag->Unterschrift && eintrag->Unterschrift->size() > ImportLimits::kMaxSignatureBytes) {
-                skipped(nummer, values.Zeile,
-                        TranslateText(QStringLiteral("Unterschrift größer als %1 Bytes"))
-                            .arg(ImportLimits::kMaxSignatureBytes));
+                if (cap.Take(zuGross))
+                    skipped(nummer, values.Zeile,
+                            TranslateText(QStringLiteral("Unterschrift größer als %1 Bytes"))
+                                .arg(ImportLimits::kMaxSignatureBytes));
                 continue;
             }
             if (eintrag->Start <= 0) {
-                protocol << QStringLiteral("%1: ").arg(fileName) +
-                                TranslateText(QStringLiteral("Eintrag ohne lesbaren Beginn übersprungen:")) +
-                                QStringLiteral(" %1 (%2) \"%3\"")
-                                    .arg(nummer)
-                                    .arg(eintrag->Pilot, part.Wert(values, vfStart).value_or(QString()));
+                if (cap.Take(ohneBeginn))
+                    protocol << ohneBeginn + QStringLiteral(": %1 (%2) \"%3\"")
+                                                 .arg(nummer)
+                                                 .arg(eintrag->Pilot, part.Wert(values, vfStart).value_or(QString()));
                 continue;
             }
             if (!take(std::move(eintrag)))
@@ -276,7 +286,12 @@ bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::func
 
 TDateTime ParseXmlDateTime(const QString& text) {
     TDateTime value = 0;
-    if (ParseGermanDateTime(TrimBlanksAndControls(text), value))
+    // No form reads an empty text, and asking each costs: a file of
+    // millions of empty lines would spend most of its time here.
+    const QString trimmed = TrimBlanksAndControls(text);
+    if (trimmed.isEmpty())
+        return 0;
+    if (ParseGermanDateTime(trimmed, value))
         return value;
     QString us = text;
     us.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0x00A0), QLatin1Char(' '));

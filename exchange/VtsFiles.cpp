@@ -8,6 +8,7 @@
 #include "CsvFile.h"
 #include "FieldManager.h"
 #include "ImportLimits.h"
+#include "ProtocolCap.h"
 #include "SprachenLib.h"
 
 namespace {
@@ -29,6 +30,17 @@ QStringList headerRead(TStammArt Art) {
             break;
     }
     return {};
+}
+
+// Whether the value holds a control character; TAB counts as none, and
+// neither does the CR LF that joins the lines of a quoted value.
+bool HasControlCharacter(const QString& value) {
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 || (u >= 0x7F && u <= 0x9F)) && u != u'\t' && u != u'\r' && u != u'\n')
+            return true;
+    }
+    return false;
 }
 
 // The expected columns the header names otherwise (or lacks).
@@ -132,9 +144,18 @@ bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& 
         return true;
 
     const QString fileName = QFileInfo(aFile).fileName();
-    const auto zeile = [&](const QString& text) { protocol << fileName + QStringLiteral(": ") + text; };
+    const QString prefix = fileName + QStringLiteral(": ");
+    const auto zeile = [&](const QString& text) { protocol << prefix + text; };
+    const auto uebersprungen = [&](int nummer, const QString& grund) {
+        zeile(TranslateText(QStringLiteral("Zeile %1 übersprungen:")).arg(nummer) + QLatin1Char(' ') + grund);
+    };
+    // A file of a million bad rows gives the first lines of each kind and their count.
+    TProtocolCap cap(protocol);
+    const QString zuLang = prefix + TranslateText(QStringLiteral("Zeile übersprungen, Wert zu lang"));
+    const QString steuerzeichen = prefix + TranslateText(QStringLiteral("Zeile übersprungen, Steuerzeichen im Wert"));
     const qsizetype gelesen = headerRead(Art).size();
     bool kopf = true;
+    qsizetype kopfWerte = 0;
     // Row by row into objects: the rows themselves are never kept.
     TCSVImporter csv;
     const bool ok = csv.DoImport(
@@ -146,19 +167,42 @@ bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& 
             // worth a word.
             if (kopf) {
                 kopf = false;
+                kopfWerte = werte.size();
                 const QStringList abweichend = abweichendeSpalten(Art, werte);
                 if (!abweichend.isEmpty())
                     zeile(TranslateText(QStringLiteral("Kopfzeile nennt andere Spalten als:")) + QLatin1Char(' ') +
                           abweichend.join(QStringLiteral(", ")));
                 return;
             }
-            // A monster value would be stored for good and read at every start.
+            // A file cut off in its last row (a transfer broken off) would
+            // store a pilot without the training proof that follows, and the
+            // whole file arriving later would add the pilot once more. Every
+            // writer ends a row with a line break, so a shorter row without
+            // one is taken for cut off; a short row ended properly is read.
+            if (row.OhneZeilenende && werte.size() < kopfWerte) {
+                uebersprungen(row.Zeile, TranslateText(QStringLiteral("Datei endet in dieser Zeile nach %1 von %2 "
+                                                                      "Werten, sie ist abgeschnitten"))
+                                             .arg(werte.size())
+                                             .arg(kopfWerte));
+                return;
+            }
             for (qsizetype w = 0; w < std::min(gelesen, werte.size()); ++w) {
+                // A monster value would be stored for good and read at every start.
                 if (werte.at(w).size() > ImportLimits::kMaxTextChars) {
-                    zeile(TranslateText(QStringLiteral("Zeile %1 übersprungen: Wert %2 ist länger als %3 Zeichen"))
-                              .arg(row.Zeile)
-                              .arg(w + 1)
-                              .arg(ImportLimits::kMaxTextChars));
+                    if (cap.Take(zuLang))
+                        uebersprungen(row.Zeile, TranslateText(QStringLiteral("Wert %1 ist länger als %2 Zeichen"))
+                                                     .arg(w + 1)
+                                                     .arg(ImportLimits::kMaxTextChars));
+                    return;
+                }
+                // NULs and other control characters are no part of a name:
+                // they are what a file in an encoding not recognised, or a
+                // damaged one, looks like, and stored they would show as
+                // garbage and break other programs reading the exports.
+                if (HasControlCharacter(werte.at(w))) {
+                    if (cap.Take(steuerzeichen))
+                        uebersprungen(row.Zeile,
+                                      TranslateText(QStringLiteral("Wert %1 enthält Steuerzeichen")).arg(w + 1));
                     return;
                 }
             }

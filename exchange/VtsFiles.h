@@ -37,8 +37,11 @@ struct TStammdatenImport : TImportStammdaten {
 // Reads a VTS file of the kind Art into result, by the positions of the
 // columns whatever the header names (a header naming other columns gives a
 // protocol line). A row with a value longer than ImportLimits::kMaxTextChars
-// is left out with a protocol line naming it; a file that ends inside a
-// quoted value gives the rows before that and a protocol line. False, with
-// the reason in *error, when the file cannot be read or is too large.
+// or holding a control character other than TAB is left out with a
+// protocol line naming it (for the first rows of each reason; then one
+// line gives how many more there were). A file cut off in its last row, or
+// ending inside a quoted value, gives the rows before that and a protocol
+// line. False, with the reason in *error, when the file cannot be read or
+// is too large.
 bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& result, QStringList& protocol,
                         QString* error = nullptr);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "FileWriting.h"
+#include "ProtocolCap.h"
 #include "SprachenLib.h"
 
 namespace {
@@ -184,6 +185,10 @@ bool ExtractZip(const QString& zipFile, const QString& targetDir, QStringList& p
                                     : entpacker.Fail(error, ZipErrorText(code));
 
     const QString root = QDir(targetDir).absolutePath();
+    // An archive of a million refused names gives the first lines and their count.
+    TProtocolCap cap(protocol);
+    const QString refused = QFileInfo(zipFile).fileName() + QStringLiteral(": ") +
+                            TranslateText(QStringLiteral("Unzulässige Einträge im ZIP-Archiv nicht entpackt"));
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = zip_uint64_t(i);
@@ -192,7 +197,8 @@ bool ExtractZip(const QString& zipFile, const QString& targetDir, QStringList& p
             return entpacker.FailArchive(error);
         const QString name = QString::fromUtf8(rawName);
         if (!IsSafeZipEntryName(name) || IsLink(archive.get(), index)) {
-            protocol << RefusedLine(name);
+            if (cap.Take(refused))
+                protocol << RefusedLine(name);
             continue;
         }
         const QString relative = QString(name).replace(u'\\', u'/');

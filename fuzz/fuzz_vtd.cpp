@@ -1,8 +1,11 @@
-// The VTD reader: any bytes give lines or a reason, never a crash, and
-// every line handed over keeps within the limits.
+// The VTD reader: any bytes give lines or a reason, never a crash, every
+// line handed over keeps within the limits, and the protocol stays within
+// its cap (three reasons a line is left out, each with its count line, and
+// the line of a file that is no exchange file).
 
 #include "FuzzSupport.h"
 #include "ImportLimits.h"
+#include "ProtocolCap.h"
 #include "VtdFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -27,5 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         &error);
     if (!read && error.isEmpty())
         FuzzFinding("a file not read without a reason");
+    if (protocol.size() > 3 * (TProtocolCap::kShownPerKind + 1) + 1)
+        FuzzFinding("the protocol grew past its cap");
     return 0;
 }

@@ -1,8 +1,12 @@
 // The VTS (semicolon CSV) reader: the first byte picks the master-data
-// kind, the rest is the file. Rows come with values within the limit.
+// kind, the rest is the file. Rows come with values within the limit and
+// free of control characters, and the protocol stays within its cap (two
+// reasons a row is left out, each with its count line; the header, a
+// cut-off last row, an open quote at the end).
 
 #include "FuzzSupport.h"
 #include "ImportLimits.h"
+#include "ProtocolCap.h"
 #include "VtsFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,15 +19,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString error;
     if (!ReadStammdatenFile(art, file, result, protocol, &error))
         return 0;
-    using ImportLimits::kMaxTextChars;
+    if (protocol.size() > 2 * (TProtocolCap::kShownPerKind + 1) + 3)
+        FuzzFinding("the protocol grew past its cap");
+    const auto bad = [](const QString& text) {
+        if (text.size() > ImportLimits::kMaxTextChars)
+            return true;
+        for (const QChar c : text)
+            if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\r' && c != u'\n')
+                return true;
+        return false;
+    };
     for (const TPilot* p : result.Piloten)
-        if (p->Name.size() > kMaxTextChars || p->VorName.size() > kMaxTextChars)
-            FuzzFinding("a pilot past the limit");
+        if (bad(p->Name) || bad(p->VorName))
+            FuzzFinding("a pilot past the limit or with a control character");
     for (const TOrt* o : result.Orte)
-        if (o->OrtsName().size() > kMaxTextChars || o->Ort.size() > kMaxTextChars)
-            FuzzFinding("a site past the limit");
+        if (bad(o->OrtsName()) || bad(o->Strasse) || bad(o->Ort))
+            FuzzFinding("a site past the limit or with a control character");
     for (const TFlugmodell* m : result.Modelle)
-        if (m->Kanal.size() > kMaxTextChars || m->Registriernummer.size() > kMaxTextChars)
-            FuzzFinding("a model past the limit");
+        if (bad(m->Kanal) || bad(m->Registriernummer))
+            FuzzFinding("a model past the limit or with a control character");
     return 0;
 }

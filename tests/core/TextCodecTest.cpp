@@ -31,6 +31,30 @@ TEST(TextCodec, Windows1252WhileEveryCharacterFitsElseUtf8WithMark) {
               text);
 }
 
+// A spreadsheet's "Unicode text" is UTF-16, often without a mark: every
+// other byte of Latin text is NUL. Text in 8-bit or UTF-8 has no NULs, and
+// UTF-32 has them in both halves of a unit, so neither is taken for UTF-16.
+TEST(TextCodec, Utf16WithoutMarkIsKnownByItsNuls) {
+    const QString text = QStringLiteral("Name;VorName;\r\n\"Müller\";\"Jürgen\";\r\n");
+    QByteArray utf32;
+    for (const char32_t c : text.toUcs4()) utf32.append(char(c & 0xFF)).append(char(c >> 8)).append(2, '\0');
+    const struct {
+        const char* was;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"UTF-16LE", QStringEncoder(QStringConverter::Utf16LE).encode(text), text},
+        {"UTF-16BE", QStringEncoder(QStringConverter::Utf16BE).encode(text), text},
+        {"UTF-16LE cut off in a unit", QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(text)).chopped(1),
+         text.chopped(1)},
+        {"UTF-8", text.toUtf8(), text},
+        {"windows-1252", EncodeAnsiOrUtf8(text), text},
+        {"UTF-32LE", utf32, DecodeUtf8OrAnsi(utf32)},
+        {"one byte", QByteArray("x"), QStringLiteral("x")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeTextFile(c.bytes), c.text) << c.was;
+}
+
 TEST(OrdinalLib, OutOfRangeReadsAsTheDefault) {
     struct Case {
         qint64 value;

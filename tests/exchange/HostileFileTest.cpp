@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include "FileImportFixture.h"
 #include "ImportLimits.h"
 #include "TestSupport.h"
 #include "VtdFile.h"
@@ -197,4 +198,79 @@ TEST_F(HostileFileTest, ArchivesThatUnpackTooFarAreStopped) {
     QStringList protokoll;
     EXPECT_TRUE(ExtractZip(zip, path(QStringLiteral("gut")), protokoll));
     EXPECT_EQ(readFile(path(QStringLiteral("gut/a.vtd"))), readFile(path(QStringLiteral("src/a.vtd"))));
+}
+
+// A file of millions of empty elements once gave a protocol line for each,
+// and the import kept them all: gigabytes for a 60 MB file. Each reason
+// now shows its first hundred lines and then one line with the count.
+TEST_F(HostileFileTest, ProtocolShowsTheFirstHundredLinesOfEachReason) {
+    const Gelesen g = lies(vtd(line("<Kanal>" + QByteArray(kMaxTextChars + 1, 'k') + "</Kanal>").repeated(150) +
+                               QByteArray("<Eintrag/>").repeated(3000) + line({})));
+    EXPECT_TRUE(g.ok) << g.fehler.toStdString();
+    EXPECT_EQ(g.eintraege.size(), 1u);
+    ASSERT_EQ(g.protokoll.size(), 202);
+    EXPECT_EQ(g.protokoll[99], QStringLiteral("f.vtd: Eintrag 100 (Zeile 102) übersprungen: Kanal ist länger als 4000 "
+                                              "Zeichen"));
+    EXPECT_EQ(g.protokoll[100], QStringLiteral("f.vtd: Eintrag ohne lesbaren Beginn übersprungen: 151 () \"\""));
+    EXPECT_EQ(
+        g.protokoll.mid(200),
+        QStringList({QStringLiteral("f.vtd: Eintrag übersprungen, Feld zu lang: 50 weitere Zeilen nicht aufgeführt"),
+                     QStringLiteral("f.vtd: Eintrag ohne lesbaren Beginn übersprungen: 2900 weitere Zeilen nicht "
+                                    "aufgeführt")}));
+}
+
+// The parser gathers each text, comment or element whole before it reports
+// it, so one comment of 250 MB cost half a gigabyte: past 8 MB (and the
+// parser's read-ahead of a few KB) the file is not readable, and the lines
+// before come in.
+TEST_F(HostileFileTest, ATokenPastEightMegabytesEndsTheReading) {
+    const qsizetype ueber = kMaxXmlTokenBytes + 64 * 1024;
+    for (const QByteArray& riese : {"<!--" + QByteArray(ueber, 'c') + "-->",
+                                    "<Eintrag><Notizen>" + QByteArray(ueber, 'n') + "</Notizen></Eintrag>",
+                                    "<Eintrag a=\"" + QByteArray(ueber, 'a') + "\"/>", QByteArray(ueber, ' ')}) {
+        const Gelesen g = lies(vtd(line({}) + riese + line({})));
+        EXPECT_FALSE(g.ok);
+        EXPECT_TRUE(g.fehler.startsWith(QStringLiteral("f.vtd ist keine lesbare Vantrelodatei (Zeile 4, Spalte ")))
+            << g.fehler.toStdString();
+        EXPECT_TRUE(g.fehler.endsWith(QStringLiteral("Text, Kommentar oder Element länger als 8 MB")))
+            << g.fehler.toStdString();
+        EXPECT_EQ(g.eintraege.size(), 1u);
+    }
+    // Just below, the overlong note only leaves its line out.
+    const Gelesen g =
+        lies(vtd(line("<Notizen>" + QByteArray(kMaxXmlTokenBytes - 64 * 1024, 'n') + "</Notizen>") + line({})));
+    EXPECT_TRUE(g.ok) << g.fehler.toStdString();
+    EXPECT_EQ(g.eintraege.size(), 1u);
+}
+
+class HostileImportTest : public FileImportTest {};
+
+// The import appended every line the readers gave; now the readers cap
+// theirs, and the import shows the lines of the first hundred files of a
+// kind, then how many lines of further files it left out. An archive of
+// refused names is capped the same way.
+TEST_F(HostileImportTest, TheImportProtocolStaysSmall) {
+    writeFile(import(QStringLiteral("leer.vtd")),
+              "<?xml version=\"1.0\"?>\n<Vantrelo>" + QByteArray("<Eintrag/>").repeated(5000) + "</Vantrelo>\n");
+    std::vector<ZipEntry> members;
+    for (int i = 0; i < 150; ++i) {
+        members.push_back({"kaputt" + QByteArray::number(i) + ".vtd", "<Vantrelo><Eintrag>"});
+        members.push_back({"../weg" + QByteArray::number(i) + ".vtd", "x"});
+    }
+    WriteZip(import(QStringLiteral("viele.zip")), members);
+
+    const TImportRec rec = run();
+    EXPECT_TRUE(rec.Fertig);
+    const QStringList zeilen = rec.Protokoll.split(kCrLf);
+    EXPECT_EQ(zeilen.filter(QStringLiteral("leer.vtd: Eintrag ohne lesbaren Beginn")).size(), 101);
+    EXPECT_TRUE(zeilen.contains(
+        QStringLiteral("leer.vtd: Eintrag ohne lesbaren Beginn übersprungen: 4900 weitere Zeilen nicht aufgeführt")));
+    EXPECT_EQ(zeilen.filter(QStringLiteral("ist keine lesbare Vantrelodatei")).size(), 99);
+    EXPECT_EQ(zeilen.filter(QStringLiteral("Unzulässiger Eintrag im ZIP-Archiv")).size(), 100);
+    EXPECT_TRUE(zeilen.contains(QStringLiteral(
+        "viele.zip: Unzulässige Einträge im ZIP-Archiv nicht entpackt: 50 weitere Zeilen nicht aufgeführt")));
+    EXPECT_TRUE(zeilen.contains(QStringLiteral("Protokoll der VTD-Dateien: 51 weitere Zeilen nicht aufgeführt")))
+        << rec.Protokoll.toStdString();
+    EXPECT_LT(rec.Protokoll.size(), 40000);
+    EXPECT_EQ(zeilen.last(), QStringLiteral("Import beendet."));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStringEncoder>
+#include <algorithm>
 
 #include "CsvFile.h"
 #include "ExchangeFixture.h"
@@ -216,7 +218,7 @@ TEST_F(VtsFilesTest, OversizedFileIsRefusedUnread) {
     QStringList protokoll;
     QString fehler;
     EXPECT_FALSE(ReadStammdatenFile(sa_Pilot, datei, gelesen, protokoll, &fehler));
-    EXPECT_EQ(fehler, QStringLiteral("Vantrelo_Piloten.vts: Datei größer als 32 MB"));
+    EXPECT_EQ(fehler, QStringLiteral("Vantrelo_Piloten.vts: Datei größer als 2 MB"));
     EXPECT_EQ(gelesen.Piloten.Count(), 0);
 }
 
@@ -252,4 +254,147 @@ TEST_F(VtsFilesTest, NamesBeyondWindows1252TravelAsUtf8) {
     ASSERT_TRUE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("a.csv")), true));
     const QString csv = DecodeUtf8OrAnsi(readFile(path(QStringLiteral("a.csv"))));
     EXPECT_TRUE(csv.contains(QString::fromUtf8(";\"Łódź\";"))) << csv.toStdString();
+}
+
+// A transfer broken off in the last row must not store that row: a pilot
+// cut off before his training proof would be stored without it, and the
+// whole file arriving later would add him a second time. Whatever byte the
+// file ends at, every pilot read is one of the file's pilots, whole. A
+// short row that ends with its line break is a complete row all the same.
+TEST_F(VtsFilesTest, ACutOffLastRowIsLeftOutWithALine) {
+    const QByteArray kopf = "Name;VorName;hatSchulungsnachweis;\r\n";
+    const QByteArray erste = "\"T024Name0\";\"Vor0\";False;\r\n";
+    const QByteArray letzte = "\"T025Name1\";\"Vor1\";True;\r\n";
+    const QStringList ganz = {QStringLiteral("T024Name0|Vor0|0"), QStringLiteral("T025Name1|Vor1|1")};
+    for (qsizetype ende = kopf.size() + erste.size(); ende <= kopf.size() + erste.size() + letzte.size(); ++ende) {
+        const QByteArray inhalt = (kopf + erste + letzte).left(ende);
+        SCOPED_TRACE(inhalt.constData());
+        TVantreloImporter importer;
+        const auto p = lies(sa_Pilot, inhalt, importer);
+        QStringList gelesen;
+        for (const TPilot* pilot : p->Piloten)
+            gelesen << pilot->Name + u'|' + pilot->VorName + u'|' + QString::number(pilot->hatSchulungsnachweis);
+        const bool vollstaendig = ende >= kopf.size() + erste.size() + letzte.size() - 2;  // "True;" read whole
+        EXPECT_EQ(gelesen, vollstaendig ? ganz : ganz.mid(0, 1));
+        // A row cut inside its quotes has its own line; every other cut-off row this one.
+        if (!vollstaendig && !importer.Protokoll().contains(QLatin1String("offenen Wert")) &&
+            ende > kopf.size() + erste.size()) {
+            EXPECT_TRUE(
+                importer.Protokoll().startsWith(QStringLiteral("Vantrelo_Piloten.vts: Zeile 3 übersprungen: "
+                                                               "Datei endet in dieser Zeile nach ")))
+                << importer.Protokoll().toStdString();
+        }
+    }
+
+    TVantreloImporter importer;
+    lies(sa_Pilot, kopf + erste + "\"T025Name1\";\"Vor1\";Tr", importer);
+    EXPECT_EQ(importer.ProtokollZeilen(),
+              QStringList{QStringLiteral("Vantrelo_Piloten.vts: Zeile 3 übersprungen: Datei endet in dieser Zeile nach "
+                                         "3 von 4 Werten, sie ist abgeschnitten")});
+    const auto kurz = lies(sa_Pilot, kopf + erste + "\"Kurz\";\"Karl\"\r\n", importer);
+    ASSERT_EQ(kurz->Piloten.Count(), 2);
+    EXPECT_EQ(kurz->Piloten[1]->VorName, QStringLiteral("Karl"));
+}
+
+// What a spreadsheet saves as "Unicode text", and what other editors save,
+// reads like the file in UTF-8: by its byte-order mark, or for UTF-16
+// without one by the NULs in every other byte.
+TEST_F(VtsFilesTest, UnicodeTextFilesReadLikeUtf8Files) {
+    const QString text =
+        QStringLiteral("Name;VorName;hatSchulungsnachweis;\r\n\"Meier\";\"Max\";True;\r\n\"Müller\";\"Jürgen\";0;\r\n");
+    const auto utf32 = [&](bool bigEndian) {
+        QByteArray bytes = bigEndian ? QByteArray("\0\0\xFE\xFF", 4) : QByteArray("\xFF\xFE\0\0", 4);
+        for (const char32_t c : text.toUcs4()) {
+            char unit[4] = {char(c & 0xFF), char((c >> 8) & 0xFF), char((c >> 16) & 0xFF), char(c >> 24)};
+            if (bigEndian)
+                std::reverse(unit, unit + 4);
+            bytes.append(unit, 4);
+        }
+        return bytes;
+    };
+    const struct {
+        const char* was;
+        QByteArray inhalt;
+    } faelle[] = {
+        {"UTF-16LE with mark", QStringEncoder(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom).encode(text)},
+        {"UTF-16BE with mark", QStringEncoder(QStringConverter::Utf16BE, QStringEncoder::Flag::WriteBom).encode(text)},
+        {"UTF-16LE without mark", QStringEncoder(QStringConverter::Utf16LE).encode(text)},
+        {"UTF-16BE without mark", QStringEncoder(QStringConverter::Utf16BE).encode(text)},
+        {"UTF-32LE with mark", utf32(false)},
+        {"UTF-32BE with mark", utf32(true)},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + text.toUtf8()},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        TVantreloImporter importer;
+        const auto p = lies(sa_Pilot, f.inhalt, importer);
+        ASSERT_EQ(p->Piloten.Count(), 2);
+        EXPECT_EQ(p->Piloten[0]->Name, QStringLiteral("Meier"));
+        EXPECT_EQ(p->Piloten[0]->VorName, QStringLiteral("Max"));
+        EXPECT_TRUE(p->Piloten[0]->hatSchulungsnachweis);
+        EXPECT_EQ(p->Piloten[1]->Name, QStringLiteral("Müller"));
+        EXPECT_EQ(p->Piloten[1]->VorName, QStringLiteral("Jürgen"));
+        EXPECT_FALSE(importer.HasProtokoll()) << importer.Protokoll().toStdString();
+    }
+}
+
+// A value holding NUL or another control character (TAB aside) is no name
+// anyone typed: its row is left out with a line naming file and row, and
+// the rest of the file comes in. A quoted value over two lines keeps its
+// line break, and a column that is not read may hold anything.
+TEST_F(VtsFilesTest, ValuesWithControlCharactersLeaveTheirRowOut) {
+    TVantreloImporter importer;
+    const auto o = lies(sa_Ort,
+                        QByteArrayLiteral("Bezeichnung;Strasse;Plz;Ort;Latitude;Longitude;\r\n"
+                                          "\"Nord\";\"Weg\t1\";;;\r\n"
+                                          "\"S\0d\";;;;\r\n"
+                                          "\"Ost\";\"a\x01"
+                                          "b\";;;\r\n"
+                                          "\"West\";;;\"x\x7F\";\r\n"
+                                          "\"Hof\";\"Zeile 1\r\nZeile 2\";;;\"\0\";\r\n"
+                                          "\"Feld\";;;\"\xC2\x85\";\r\n"),
+                        importer);
+    QStringList namen;
+    for (const TOrt* ort : o->Orte) namen << ort->OrtsName();
+    EXPECT_EQ(namen, QStringList({QStringLiteral("Nord"), QStringLiteral("Hof")}));
+    EXPECT_EQ(o->Orte[0]->Strasse, QStringLiteral("Weg\t1"));
+    EXPECT_EQ(o->Orte[1]->Strasse, QStringLiteral("Zeile 1\r\nZeile 2"));
+    EXPECT_EQ(importer.ProtokollZeilen(),
+              QStringList({QStringLiteral("Vantrelo_Orte.vts: Zeile 3 übersprungen: Wert 1 enthält Steuerzeichen"),
+                           QStringLiteral("Vantrelo_Orte.vts: Zeile 4 übersprungen: Wert 2 enthält Steuerzeichen"),
+                           QStringLiteral("Vantrelo_Orte.vts: Zeile 5 übersprungen: Wert 4 enthält Steuerzeichen"),
+                           QStringLiteral("Vantrelo_Orte.vts: Zeile 8 übersprungen: Wert 4 enthält Steuerzeichen")}));
+
+    // UTF-32 without a mark is not told from UTF-8: NULs everywhere, and nothing stored.
+    importer.ClearProtokoll();
+    QByteArray utf32;
+    for (const char c : QByteArray("Name;VorName;hatSchulungsnachweis;\r\n\"Meier\";\"Max\";True;\r\n"))
+        utf32.append(c).append(3, '\0');
+    EXPECT_EQ(lies(sa_Pilot, utf32, importer)->Count(), 0);
+    EXPECT_TRUE(importer.Protokoll().contains(QStringLiteral("Zeile 3 übersprungen: Wert 1 enthält Steuerzeichen")))
+        << importer.Protokoll().toStdString();
+}
+
+// A file of thousands of bad rows gives the first hundred lines of each
+// reason and then one line with how many more there were.
+TEST_F(VtsFilesTest, ProtocolShowsTheFirstHundredRowsOfEachReason) {
+    QByteArray inhalt = "Name;VorName;hatSchulungsnachweis;\r\n";
+    const QByteArray lang(ImportLimits::kMaxTextChars + 1, 'x');
+    for (int i = 0; i < 250; ++i) inhalt += "\"" + lang + "\";;;\r\n\"a\x01\";;;\r\n";
+    inhalt += "\"Meier\";\"Max\";True;\r\n";
+    TVantreloImporter importer;
+    const auto p = lies(sa_Pilot, inhalt, importer);
+    ASSERT_EQ(p->Piloten.Count(), 1);
+    const QStringList zeilen = importer.ProtokollZeilen();
+    ASSERT_EQ(zeilen.size(), 202);
+    EXPECT_EQ(zeilen[0],
+              QStringLiteral("Vantrelo_Piloten.vts: Zeile 2 übersprungen: Wert 1 ist länger als 4000 Zeichen"));
+    EXPECT_EQ(zeilen[199],
+              QStringLiteral("Vantrelo_Piloten.vts: Zeile 201 übersprungen: Wert 1 enthält Steuerzeichen"));
+    EXPECT_EQ(
+        zeilen[200],
+        QStringLiteral("Vantrelo_Piloten.vts: Zeile übersprungen, Wert zu lang: 150 weitere Zeilen nicht aufgeführt"));
+    EXPECT_EQ(zeilen[201],
+              QStringLiteral("Vantrelo_Piloten.vts: Zeile übersprungen, Steuerzeichen im Wert: 150 weitere "
+                             "Zeilen nicht aufgeführt"));
 }

@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <cmath>
 
-#include "DbWork.h"
-#include "VantreloObjects.h"
+#include "core/DbWork.h"
+#include "core/VantreloObjects.h"
 
 namespace {
 

@@ -9,6 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 # Unformatted code fails before anything is built.
 sh "$root/scripts/check-format.sh"
+# So does an include that reaches a layer above its own.
+sh "$root/scripts/check-layers.sh"
 export QT_QPA_PLATFORM=offscreen
 jobs=${VANTRELO_JOBS:-$(nproc)}
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVANTRELO_BENCHMARKS=ON

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "SqliteDb.h"
-#include "TestSupport.h"
-#include "VantreloObjects.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloObjects.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include "core/Environment.h"
 #include "core/Prompter.h"
 
 std::unique_ptr<TMutexClass> TMutexClass::CreateSingleton() {
@@ -19,7 +20,7 @@ TMutexClass::~TMutexClass() {
 
 QString TMutexClass::DefaultLockFolder() {
     // Test runs give each run a folder of its own.
-    const QString configured = qEnvironmentVariable("VANTRELO_LOCK_DIR");
+    const QString configured = Environment::LockFolder();
     if (!configured.isEmpty())
         return configured;
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

@@ -5,6 +5,7 @@
 
 #include "core/CoordLib.h"
 #include "core/DateTimeLib.h"
+#include "core/Environment.h"
 #include "lang/SprachenLib.h"
 
 namespace {
@@ -232,9 +233,8 @@ TQrPayload ParseQrText(const QString& text, int key) {
 }
 
 int QrScrambleKey() {
-    bool ok = false;
-    const int key = qEnvironmentVariableIntValue("VANTRELO_QR_KEY", &ok);
-    return ok && key >= 0 && key <= kMaxScrambleKey ? key : kDefaultScrambleKey;
+    const std::optional<int> key = Environment::QrKey();
+    return key && *key >= 0 && *key <= kMaxScrambleKey ? *key : kDefaultScrambleKey;
 }
 
 QString ScrambleText(const QString& source, int key) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "core/DbWork.h"
+#include "core/Environment.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TVantreloDBManager::~TVantreloDBManager() {
 }
 
 QByteArray TVantreloDBManager::SettingsKey() {
-    const QByteArray fromEnv = qgetenv("VANTRELO_SETTINGS_KEY");
+    const QByteArray fromEnv = Environment::SettingsKey();
     return fromEnv.isEmpty() ? QByteArray(kDefaultSettingsKey) : fromEnv;
 }
 

@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <mutex>
 
+#include "core/Environment.h"
 #include "lang/SprachenLib.h"
 
 namespace {
@@ -35,9 +36,8 @@ constexpr long LowSpeedLimit = 1024;
 // How long a transfer may stay below that: VANTRELO_LOW_SPEED_TIME seconds
 // (tests shorten it), else a minute.
 long LowSpeedSeconds() {
-    bool ok = false;
-    const int seconds = qEnvironmentVariableIntValue("VANTRELO_LOW_SPEED_TIME", &ok);
-    return ok && seconds > 0 ? seconds : 60;
+    const std::optional<int> seconds = Environment::LowSpeedSeconds();
+    return seconds && *seconds > 0 ? *seconds : 60;
 }
 
 // Failures of the network itself rather than of the server's answer.

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "core/Environment.h"
 #include "core/FileWriting.h"
 #include "core/MainThread.h"
 #include "core/Prompter.h"
@@ -48,7 +49,7 @@ TFtpManager::TFtpManager(bool UseFTPS, const QString& HostName, const QString& U
     access.User = UserName;
     access.Password = Password;
     access.KnownHostsFile = QDir::current().absoluteFilePath(KnownHostsName);
-    access.CaFile = qEnvironmentVariable("VANTRELO_CA_FILE");
+    access.CaFile = Environment::CaFile();
     fSession = std::make_unique<TCurlSession>(access);
 }
 

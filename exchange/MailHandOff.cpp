@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <atomic>
 
+#include "core/Environment.h"
 #include "core/Prompter.h"
 #include "lang/SprachenLib.h"
 
@@ -134,7 +135,7 @@ QUrl BuildMailtoLink(const QStringList& to, const QStringList& cc, const QString
 }
 
 QString DefaultXdgEmailProgram() {
-    const QString configured = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VANTRELO_XDG_EMAIL"));
+    const QString configured = Environment::MailProgram();
     return configured.isEmpty() ? QStringLiteral("xdg-email") : configured;
 }
 

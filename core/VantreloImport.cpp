@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/FileNaming.h"
 #include "core/ImportJournal.h"
 #include "core/ImportRec.h"
 #include "core/ImportServices.h"
@@ -62,25 +63,14 @@ QString LinkRefused(const QString& path) {
         .arg(QFileInfo(path).fileName());
 }
 
-// The name itself when it is free, else "_1", "_2", ... before the extension.
-QString FreeFileName(const QString& name) {
-    const QString suffix = QFileInfo(name).suffix();
-    const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
-    const QString base = name.left(name.size() - ext.size());
-    QString result = name;
-    for (int i = 1; QFileInfo::exists(result) || QFileInfo(result).isSymLink(); ++i)
-        result = base + QLatin1Char('_') + QString::number(i) + ext;
-    return result;
-}
-
 // The backup copy of a master-data file replaces the older one; when that
 // cannot be deleted, the copy goes beside it as "<name>._", "<name>1._", ...
 QString StammBackupName(const QString& target) {
     if (!QFileInfo::exists(target) || QFile::remove(target))
         return target;
-    QString result = target + QStringLiteral("._");
-    for (int i = 1; QFileInfo::exists(result); ++i) result = target + QString::number(i) + QStringLiteral("._");
-    return result;
+    return FirstFreeFileName([&target](int number) {
+        return target + (number == 0 ? QString() : QString::number(number)) + QStringLiteral("._");
+    });
 }
 
 // Fills the "%s" places of a format text in order.
@@ -378,7 +368,8 @@ private:
             }
             const TStammArt stammArt = art == TArt::Stammdaten ? GetStammArtByFileName(file) : sa_None;
             const QString target = QDir(fBackupPath).filePath(QFileInfo(file).fileName());
-            const QString backupName = art == TArt::Stammdaten ? StammBackupName(target) : FreeFileName(target);
+            const QString backupName =
+                art == TArt::Stammdaten ? StammBackupName(target) : GetUniqueFileName(target, QStringLiteral("_"));
             QString error;
             if (mitJournal && !fJournal.Schreiben({art == TArt::Stammdaten ? TImportJournal::TArt::Stammdaten
                                                                            : TImportJournal::TArt::Austausch,
@@ -564,7 +555,8 @@ private:
         QString error;
         if (!TmpZipBrauchbar(&error))
             return Stop(error);
-        const QString backupName = FreeFileName(QDir(fBackupPath).filePath(QFileInfo(zipFile).fileName()));
+        const QString backupName =
+            GetUniqueFileName(QDir(fBackupPath).filePath(QFileInfo(zipFile).fileName()), QStringLiteral("_"));
         if (!fJournal.Schreiben({TImportJournal::TArt::Archiv, QFileInfo(backupName).fileName(), sa_None}, &error))
             return Stop(error);
         if (!MoveFile(zipFile, backupName, nullptr)) {

@@ -136,14 +136,22 @@ public:
     TListOfPilot& ListPiloten() { return fListPiloten; }
     TListOfOrt& ListOrte() { return fListOrte; }
     TListOfModell& ListFlugmodelle() { return fListFlugmodelle; }
-    // Stores a master object: a listed one is updated in place, a new one
-    // (made with new, id -1) is inserted, takes its id and is listed. The
-    // central object owns the object after the call in every case; one whose
-    // save failed is kept aside, never listed, until a later save succeeds.
-    // The last id of that kind (in memory only) becomes the object's id.
-    bool SavePilot(TPilot* Pilot);
-    bool SaveOrt(TOrt* Ort);
-    bool SaveModell(TFlugmodell* Modell);
+    // Stores a new master object (id -1), which the central object takes
+    // over: inserted, it takes its id and is listed. One whose save failed
+    // is kept aside, never listed, so a pointer its maker kept stays valid
+    // (until the master data is loaded again) and can be saved again by
+    // reference; a stored copy of a listed object updates the listed one
+    // and is kept aside as well. The last id of that kind (in memory only)
+    // becomes the object's id.
+    bool SavePilot(std::unique_ptr<TPilot> Pilot);
+    bool SaveOrt(std::unique_ptr<TOrt> Ort);
+    bool SaveModell(std::unique_ptr<TFlugmodell> Modell);
+    // Stores again an object the central object holds (a listed one, or one
+    // kept aside by a failed save), with the values it has now. False, and
+    // nothing stored, for an object it does not hold.
+    bool SavePilot(TPilot& Pilot);
+    bool SaveOrt(TOrt& Ort);
+    bool SaveModell(TFlugmodell& Modell);
     // New coordinates of a listed site; stored only when they are valid.
     void UpdateGeokoordinaten(int aOrtId, double newLatitude, double newLongitude);
     // Deletes the stored row of that kind (a site with its own server

@@ -27,34 +27,50 @@ bool loadTable(TDbTable& table, List& list, QString* error) {
     return false;
 }
 
-// The one scheme of SavePilot, SaveOrt and SaveModell. The object is taken
-// over: listed when it is new and stored, else kept aside so the caller's
-// pointer stays valid without a failed object reaching the pickers.
+// The one scheme of SavePilot, SaveOrt and SaveModell. owned is the
+// object itself when the lists do not hold it: listed once it is stored,
+// else kept aside, so its maker's pointer stays valid without a failed
+// object reaching the pickers.
 template <typename T, typename List, typename IdOf>
-bool saveStamm(T* obj, TDbTable* table, List& list, List& aside, int& lastId, IdOf idOf) {
-    if (!obj)
-        return false;
-    std::unique_ptr<T> owned;
-    if (list.IndexOf(obj) < 0) {
-        owned = aside.Extract(obj);
-        if (!owned)
-            owned.reset(obj);
-    }
-    const bool ok = table && obj->Save(*table);
-    lastId = idOf(*obj);
+bool saveStamm(T& obj, std::unique_ptr<T> owned, TDbTable* table, List& list, List& aside, int& lastId, IdOf idOf) {
+    const bool ok = table && obj.Save(*table);
+    lastId = idOf(obj);
     if (owned) {
-        T* listed = ok ? list.GetById(idOf(*obj)) : nullptr;
+        T* listed = ok ? list.GetById(idOf(obj)) : nullptr;
         if (ok && !listed) {
             list.Add(std::move(owned));
         } else {
             // A stored copy of a listed object: the list shows what was stored.
             if (listed)
-                *listed = *obj;
+                *listed = obj;
             aside.Add(std::move(owned));
         }
     }
     list.DoSort();
     return ok;
+}
+
+// An object saved again is listed or aside; one kept aside comes back
+// into the scheme as new.
+template <typename T, typename List, typename IdOf>
+bool saveHeld(T& obj, TDbTable* table, List& list, List& aside, int& lastId, IdOf idOf) {
+    std::unique_ptr<T> owned;
+    if (list.IndexOf(&obj) < 0) {
+        owned = aside.Extract(&obj);
+        if (!owned)
+            return false;
+    }
+    return saveStamm(obj, std::move(owned), table, list, aside, lastId, idOf);
+}
+
+int pilotId(const TPilot& p) {
+    return p.SteuererID();
+}
+int ortId(const TOrt& o) {
+    return o.ID();
+}
+int modellId(const TFlugmodell& m) {
+    return m.ID();
 }
 
 bool removeRow(TDbTable& table, const QString& idColumn, int id) {
@@ -178,24 +194,54 @@ void TVantrelo::ApplyTempModellValues(TFlugmodell& tempModell) const {
     tempModell.Kanal = fIniValues.LtE_Kanal;
 }
 
-bool TVantrelo::SavePilot(TPilot* Pilot) {
+bool TVantrelo::SavePilot(std::unique_ptr<TPilot> Pilot) {
+    if (!Pilot)
+        return false;
+    TPilot& pilot = *Pilot;
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveStamm(Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten,
-                         fUnsavedPiloten, fIniValues.Pilot, [](const TPilot& p) { return p.SteuererID(); });
+        return saveStamm(pilot, std::move(Pilot), HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr,
+                         fListPiloten, fUnsavedPiloten, fIniValues.Pilot, pilotId);
     });
 }
 
-bool TVantrelo::SaveOrt(TOrt* Ort) {
+bool TVantrelo::SavePilot(TPilot& Pilot) {
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveStamm(Ort, HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte, fUnsavedOrte,
-                         fIniValues.Ort, [](const TOrt& o) { return o.ID(); });
+        return saveHeld(Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten,
+                        fUnsavedPiloten, fIniValues.Pilot, pilotId);
     });
 }
 
-bool TVantrelo::SaveModell(TFlugmodell* Modell) {
+bool TVantrelo::SaveOrt(std::unique_ptr<TOrt> Ort) {
+    if (!Ort)
+        return false;
+    TOrt& ort = *Ort;
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveStamm(Modell, HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle,
-                         fUnsavedModelle, fIniValues.Modell, [](const TFlugmodell& m) { return m.ID(); });
+        return saveStamm(ort, std::move(Ort), HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte,
+                         fUnsavedOrte, fIniValues.Ort, ortId);
+    });
+}
+
+bool TVantrelo::SaveOrt(TOrt& Ort) {
+    return RunDbWork(fDatabaseManager->Connection(), [&] {
+        return saveHeld(Ort, HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte, fUnsavedOrte,
+                        fIniValues.Ort, ortId);
+    });
+}
+
+bool TVantrelo::SaveModell(std::unique_ptr<TFlugmodell> Modell) {
+    if (!Modell)
+        return false;
+    TFlugmodell& modell = *Modell;
+    return RunDbWork(fDatabaseManager->Connection(), [&] {
+        return saveStamm(modell, std::move(Modell), HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr,
+                         fListFlugmodelle, fUnsavedModelle, fIniValues.Modell, modellId);
+    });
+}
+
+bool TVantrelo::SaveModell(TFlugmodell& Modell) {
+    return RunDbWork(fDatabaseManager->Connection(), [&] {
+        return saveHeld(Modell, HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle,
+                        fUnsavedModelle, fIniValues.Modell, modellId);
     });
 }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/FieldManager.h"
+#include "core/FileNaming.h"
 #include "core/LogbookFilter.h"
 #include "core/MainThread.h"
 #include "exchange/CsvFile.h"
@@ -161,20 +162,6 @@ QString DateToDDMMYYYY(TDateTime value) {
 
 QString DateToDDMMYY(TDateTime value) {
     return DateOf(value).toString(QStringLiteral("ddMMyy"));
-}
-
-QString GetUniqueFileName(const QString& name, const QString& separator) {
-    return GetUniqueFileName(name, separator, [](const QString& path) { return QFileInfo::exists(path); });
-}
-
-QString GetUniqueFileName(const QString& name, const QString& separator,
-                          const std::function<bool(const QString&)>& taken) {
-    const QString suffix = QFileInfo(name).suffix();
-    const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
-    const QString base = name.left(name.size() - ext.size());
-    QString result = base + ext;
-    for (int i = 1; taken(result); ++i) result = base + separator + QString::number(i) + ext;
-    return result;
 }
 
 TVantreloExporter::TVantreloExporter(const QString& aPdfPath, const QString& aExportPath)

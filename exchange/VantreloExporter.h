@@ -25,13 +25,6 @@ class TSqlDatabase;
 QString DateToDDMMYYYY(TDateTime value);
 // "ddmmyy" of the date part (export and master-data ZIP names).
 QString DateToDDMMYY(TDateTime value);
-// name when no such file exists, else the first free of base + separator +
-// "1" + ext, base + separator + "2" + ext, ...
-QString GetUniqueFileName(const QString& name, const QString& separator);
-// The same rule against any set of names: taken tells which are in use.
-QString GetUniqueFileName(const QString& name, const QString& separator,
-                          const std::function<bool(const QString&)>& taken);
-
 // The server operations an upload needs; the exchange-server client
 // (TFtpManager) in the program, a recording double in tests.
 class IExportServerClient {

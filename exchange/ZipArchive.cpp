@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/FileNaming.h"
 #include "core/FileWriting.h"
-#include "exchange/VantreloExporter.h"
 #include "lang/SprachenLib.h"
 
 namespace {

@@ -97,40 +97,33 @@ bool TCleanPage::btStartCleanTap() {
     // refuses one all the same.
     const TDateTime bis =
         fSwitchDeleteEintraege->isChecked() ? EncodeDateTime(qMin(fDateEditDelete->date(), LetzterLoeschtag())) : 0;
-    TJobControl& jobs = Main().Jobs();
-    if (!jobs.Begin()) {
+    const TJobRef job = Main().Jobs().NewJob();
+    if (!job) {
         fBtStartClean->setEnabled(true);
         return false;
     }
     // Counted and decided inside the job, so no other work changes the
     // logbook between the question and the delete.
     if (bis > 0 && !ConfirmDeleteEintraege(bis)) {
-        jobs.End();
         fBtStartClean->setEnabled(true);
         return false;
     }
     Main().ShowUebersicht();
     auto result = std::make_shared<std::pair<bool, QString>>(false, QString());
     TVantrelo* vantrelo = Vantrelo();
-    const bool started =
-        jobs.RunWorker([vantrelo, deleteTempData, bis,
-                        result] { result->first = vantrelo->CleanData(deleteTempData, bis, &result->second); },
-                       [this, result, deleteTempData](const QString& error) {
-                           Main().Jobs().End();
-                           fBtStartClean->setEnabled(true);
-                           Main().RefreshEintragListe(Main().VonDatum(), Main().BisDatum());
-                           if (deleteTempData)
-                               Main().UpdateNeueImportDaten();
-                           if (!error.isEmpty() || !result->first) {
-                               Prompter()->message(TranslateText(QStringLiteral("Fehler beim Löschen:")) +
-                                                   QLatin1Char(' ') + (error.isEmpty() ? result->second : error));
-                               return;
-                           }
-                           ShowMessageToast(TranslateText(QStringLiteral("Daten wurden bereinigt!")));
-                       });
-    if (!started) {
-        jobs.End();
-        fBtStartClean->setEnabled(true);
-    }
-    return started;
+    job->RunWorker([vantrelo, deleteTempData, bis,
+                    result] { result->first = vantrelo->CleanData(deleteTempData, bis, &result->second); },
+                   [this, result, deleteTempData](const QString& error) {
+                       fBtStartClean->setEnabled(true);
+                       Main().RefreshEintragListe(Main().VonDatum(), Main().BisDatum());
+                       if (deleteTempData)
+                           Main().UpdateNeueImportDaten();
+                       if (!error.isEmpty() || !result->first) {
+                           Prompter()->message(TranslateText(QStringLiteral("Fehler beim Löschen:")) +
+                                               QLatin1Char(' ') + (error.isEmpty() ? result->second : error));
+                           return;
+                       }
+                       ShowMessageToast(TranslateText(QStringLiteral("Daten wurden bereinigt!")));
+                   });
+    return true;
 }

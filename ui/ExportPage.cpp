@@ -421,13 +421,15 @@ bool TExportPage::StartExportThread(const TExportEinstRec& ExportEinst) {
     TVantrelo* vantrelo = Vantrelo();
     vantrelo->HasPermission(
         [this, vantrelo, einst] {
-            if (!Main().Jobs().Begin())
+            const TJobRef job = Main().Jobs().NewJob();
+            if (!job)
                 return;
             Main().ScrollBox()->setEnabled(false);
             Main().ToolBar()->setEnabled(false);
             fLbExportInfo->setText(TranslateText(QStringLiteral("Starte Export, bitte warten")) +
                                    QStringLiteral(" ..."));
-            Main().Jobs().RunWorker(
+            // AfterExport follows however the worker ends, also when it never started.
+            job->RunWorker(
                 [this, vantrelo, einst] {
                     TExportResultRec result;
                     result.Init();
@@ -454,7 +456,6 @@ void TExportPage::ShowExportStep(const QString& step) {
 void TExportPage::AfterExport(const QString& error) {
     if (!error.isEmpty())
         ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Export:")) + QLatin1Char(' ') + error);
-    Main().Jobs().End();
     fLbExportInfo->setText(TranslateText(QStringLiteral("Export beendet")));
     Main().ScrollBox()->setEnabled(true);
     Main().ToolBar()->setEnabled(true);

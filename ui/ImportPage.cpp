@@ -153,24 +153,31 @@ void TImportPage::PageEntered() {
 }
 
 void TImportPage::StartRun() {
-    if (!Main().Jobs().Begin())
+    const TJobRef job = Main().Jobs().NewJob();
+    if (!job)
         return;
     ClearProgress();
-    DelayTimerList().CreateTimer(kStartDelay, [page = QPointer<TImportPage>(this)] {
+    // The run's job waits with the delay.
+    DelayTimerList().CreateTimer(kStartDelay, [page = QPointer<TImportPage>(this), job] {
         if (page)
-            page->DoImport(page->fImportParams);
+            page->DoImport(job, page->fImportParams);
     });
 }
 
 // --- the run ---
 
 void TImportPage::DoImport(const TImportParams& ImportParams) {
+    if (const TJobRef job = Main().Jobs().NewJob())
+        DoImport(job, ImportParams);
+}
+
+void TImportPage::DoImport(const TJobRef& job, const TImportParams& ImportParams) {
     const TImportParams params = ImportParams;
     TVantrelo* vantrelo = Vantrelo();
-    if (!vantrelo || (!Main().Jobs().IsRunning() && !Main().Jobs().Begin()))
+    if (!vantrelo)
         return;
     vantrelo->HasPermission(
-        [this, vantrelo, params] {
+        [this, vantrelo, params, job] {
             vantrelo->setZeitraumVon(Main().VonDatum());
             vantrelo->setZeitraumBis(Main().BisDatum());
             fImportToDo.ReadSingleFile = params.aFile;
@@ -181,15 +188,11 @@ void TImportPage::DoImport(const TImportParams& ImportParams) {
             // Read here: the worker touches no widget.
             const int ortId = Main().GetSelectedOrtId();
             const TOnChangeImportRec progress = ProgressHandler();
-            const bool started =
-                Main().Jobs().RunWorker([vantrelo, mode = params.UseFtp, ortId,
-                                         progress]() mutable { StartSFTPImport(*vantrelo, mode, ortId, progress); },
-                                        [this](const QString& error) { AfterSftpImport(error); });
-            if (!started)
-                Main().Jobs().End();
+            job->RunWorker([vantrelo, mode = params.UseFtp, ortId,
+                            progress]() mutable { StartSFTPImport(*vantrelo, mode, ortId, progress); },
+                           [this, job](const QString& error) { AfterSftpImport(job, error); });
         },
         [this] {
-            Main().Jobs().End();
             Main().ShowUebersicht();
             ShowMessageToast(TranslateText(QStringLiteral("Berechtigungen für externen Speicherzugriff fehlen!")));
         });
@@ -197,17 +200,22 @@ void TImportPage::DoImport(const TImportParams& ImportParams) {
 
 // A failed download leaves the files waiting in the import folder: they
 // are imported all the same.
-void TImportPage::AfterSftpImport(const QString& error) {
+void TImportPage::AfterSftpImport(const TJobRef& job, const QString& error) {
     if (!error.isEmpty())
         ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') +
                              TranslateText(QStringLiteral("Fehler beim FTP-Abruf:")) + QLatin1Char(' ') + error,
                          false);
-    StartDateiImportThread(fImportToDo.ReadSingleFile, fImportToDo.DoDeleteAfterImport);
+    StartDateiImportThread(job, fImportToDo.ReadSingleFile, fImportToDo.DoDeleteAfterImport);
 }
 
 void TImportPage::StartDateiImportThread(const QString& aFile, bool DoDeleteAfterImport) {
+    if (const TJobRef job = Main().Jobs().NewJob())
+        StartDateiImportThread(job, aFile, DoDeleteAfterImport);
+}
+
+void TImportPage::StartDateiImportThread(const TJobRef& job, const QString& aFile, bool DoDeleteAfterImport) {
     TVantrelo* vantrelo = Vantrelo();
-    if (!vantrelo || (!Main().Jobs().IsRunning() && !Main().Jobs().Begin()))
+    if (!vantrelo)
         return;
     fAuswahlOrt = vantrelo->AuswahlOrt();
     fAuswahlPilot = vantrelo->AuswahlPilot();
@@ -218,10 +226,8 @@ void TImportPage::StartDateiImportThread(const QString& aFile, bool DoDeleteAfte
     // gone from its place already or was not imported at all (a kind the
     // import does not read, a move that failed): it is never deleted.
     Q_UNUSED(DoDeleteAfterImport);
-    const bool started = Main().Jobs().RunWorker([vantrelo, progress, aFile] { vantrelo->DoImport(progress, aFile); },
-                                                 [this](const QString& error) { AfterImport(error); });
-    if (!started)
-        Main().Jobs().End();
+    job->RunWorker([vantrelo, progress, aFile] { vantrelo->DoImport(progress, aFile); },
+                   [this](const QString& error) { AfterImport(error); });
 }
 
 // The list and the pickers are read again only here, once the import's
@@ -230,7 +236,6 @@ void TImportPage::StartDateiImportThread(const QString& aFile, bool DoDeleteAfte
 void TImportPage::AfterImport(const QString& error) {
     if (!error.isEmpty())
         AppendProtokoll(TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + error);
-    Main().Jobs().End();
     Main().StopPullRefresh();
     Main().ScrollBox()->setEnabled(true);
     Main().ToolBar()->setEnabled(true);

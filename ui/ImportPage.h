@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "core/ImportRec.h"
+#include "ui/JobControl.h"
 #include "ui/Page.h"
 
 class QGridLayout;
@@ -59,8 +60,10 @@ public:
     const TImportParams& ImportParams() const { return fImportParams; }
     const TImportToDoRec& ImportToDo() const { return fImportToDo; }
 
-    // A run for the request: the download worker, then the file import.
+    // A run for the request as a job of its own: the download worker, then
+    // the file import. Nothing happens while another job runs.
     void DoImport(const TImportParams& ImportParams);
+    // The file import alone, as a job of its own.
     void StartDateiImportThread(const QString& aFile, bool DoDeleteAfterImport);
     // Progress of either worker, on the main thread.
     void ShowImportProgress(const TImportRec& ImportRec);
@@ -73,7 +76,11 @@ private:
     void ClearProgress();
     // A protocol line of the page's own: what escaped a worker.
     void AppendProtokoll(const QString& line);
-    void AfterSftpImport(const QString& error);
+    // The steps of a run's job, which the download's end handler holds on
+    // to the file import.
+    void DoImport(const TJobRef& job, const TImportParams& ImportParams);
+    void AfterSftpImport(const TJobRef& job, const QString& error);
+    void StartDateiImportThread(const TJobRef& job, const QString& aFile, bool DoDeleteAfterImport);
     void AfterImport(const QString& error);
     // The last site, pilot and model used as they were before the run.
     void RestoreAuswahl();

@@ -4,8 +4,12 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
+#include <exception>
+#include <utility>
 
+#include "lang/SprachenLib.h"
 #include "ui/SperrLayout.h"
 #include "ui/WorkerThread.h"
 
@@ -40,6 +44,25 @@ bool IsUserInput(const QEvent* event) {
 }
 }  // namespace
 
+// What a worker holds until its end: its job and its end handler.
+struct TJobControl::TWorkerStep {
+    TJobRef Job;
+    TJobEndHandler OnEnd;
+};
+
+TJob::TJob(TJobControl& control) : fControl(&control) {}
+
+TJob::~TJob() {
+    // The window may have gone before a delayed step let go of its job.
+    if (fControl)
+        fControl->End();
+}
+
+void TJob::RunWorker(std::function<void()> body, TJobEndHandler onEnd) {
+    if (fControl)
+        fControl->RunWorker(shared_from_this(), std::move(body), std::move(onEnd));
+}
+
 TJobControl::TJobControl(QWidget& window) : QObject(&window), fWindow(window) {
     setObjectName(QStringLiteral("JobControl"));
 }
@@ -48,15 +71,15 @@ TJobControl::~TJobControl() {
     Shutdown();
 }
 
-bool TJobControl::Begin() {
+TJobRef TJobControl::NewJob() {
     if (fRunning || fShutdown)
-        return false;
+        return nullptr;
     fRunning = true;
     // Filters installed later see events first: the window's own key
     // handling (the back key) never sees what is held off here.
     qApp->installEventFilter(this);
     ShowOverlay();
-    return true;
+    return TJobRef(new TJob(*this));
 }
 
 void TJobControl::End() {
@@ -68,15 +91,20 @@ void TJobControl::End() {
     emit Ended();
 }
 
-bool TJobControl::RunWorker(std::function<void()> body, std::function<void(const QString& error)> onEnd) {
-    if (!fRunning || fShutdown || fWorker)
-        return false;
+void TJobControl::RunWorker(TJobRef job, std::function<void()> body, TJobEndHandler onEnd) {
+    if (fShutdown)
+        return;
+    auto step = std::make_shared<TWorkerStep>(TWorkerStep{std::move(job), std::move(onEnd)});
+    if (fWorker) {
+        EndWorkerLater(std::move(step), TranslateText(QStringLiteral("Unbekannter Fehler")));
+        return;
+    }
     auto* worker = new TWorkerThread(std::move(body));
     worker->setObjectName(QStringLiteral("VantreloWorker"));
     fWorker = worker;
     // Queued to the main thread, where this object lives. The worker may be
     // gone by then when the window was destroyed meanwhile.
-    connect(worker, &QThread::finished, this, [this, done = QPointer<TWorkerThread>(worker), onEnd = std::move(onEnd)] {
+    connect(worker, &QThread::finished, this, [this, done = QPointer<TWorkerThread>(worker), step] {
         if (!done)
             return;
         done->wait();
@@ -84,11 +112,37 @@ bool TJobControl::RunWorker(std::function<void()> body, std::function<void(const
         // Kept until the next worker ends: its signal is still being delivered.
         fFinishedWorker.reset(done.data());
         fWorker = nullptr;
-        if (!fShutdown && onEnd)
-            onEnd(error);
+        EndWorker(*step, error);
     });
-    worker->start();
-    return true;
+    StartWorkerThread(*worker);
+    if (worker->isRunning() || worker->isFinished())
+        return;
+    // A thread that did not start never says it finished.
+    fWorker = nullptr;
+    delete worker;
+    EndWorkerLater(std::move(step), TranslateText(QStringLiteral("Unbekannter Fehler")));
+}
+
+void TJobControl::EndWorker(TWorkerStep& step, const QString& error) {
+    // Let go first: unless the end handler holds the job to go on with it,
+    // the job has ended when the handler runs, and whatever the handler
+    // starts (a notice, a waiting upload) finds the window free.
+    step.Job.reset();
+    const TJobEndHandler onEnd = std::exchange(step.OnEnd, {});
+    if (fShutdown || !onEnd)
+        return;
+    // An exception must not cross the event loop; the job ends all the same.
+    try {
+        onEnd(error);
+    } catch (const std::exception& e) {
+        qWarning("End handler of a worker failed: %s", e.what());
+    } catch (...) {
+        qWarning("End handler of a worker failed");
+    }
+}
+
+void TJobControl::EndWorkerLater(std::shared_ptr<TWorkerStep> step, const QString& error) {
+    QTimer::singleShot(0, this, [this, step = std::move(step), error] { EndWorker(*step, error); });
 }
 
 void TJobControl::ShowOverlay() {

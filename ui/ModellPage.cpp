@@ -273,14 +273,21 @@ bool TModellPage::btModellSpeichernTap() {
             Prompter()->message(TranslateText(QStringLiteral("Modell bereits vorhanden!")));
             return false;
         }
-        TFlugmodell* modell = existed ? fModellObj : new TFlugmodell(values);
-        const TFlugmodell before = *modell;
-        *modell = values;
-        if (!vantrelo->SaveModell(modell)) {
-            if (existed)
+        TFlugmodell* modell = fModellObj;
+        bool saved = false;
+        if (existed) {
+            const TFlugmodell before = *modell;
+            *modell = values;
+            saved = vantrelo->SaveModell(*modell);
+            if (!saved)
                 *modell = before;
-            return false;
+        } else {
+            auto neu = std::make_unique<TFlugmodell>(values);
+            modell = neu.get();
+            saved = vantrelo->SaveModell(std::move(neu));
         }
+        if (!saved)
+            return false;
         fModellObj = modell;
         Main().FillComboModell(modell->ID());
     }

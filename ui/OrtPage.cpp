@@ -173,14 +173,21 @@ bool TOrtPage::SaveOrtFromPage() {
         Prompter()->message(TranslateText(QStringLiteral("Gelände bereits vorhanden!")));
         return false;
     }
-    TOrt* ort = existed ? fOrtObj : new TOrt(values);
-    const TOrt before = *ort;
-    *ort = values;
-    if (!Vantrelo()->SaveOrt(ort)) {
-        if (existed)
+    TOrt* ort = fOrtObj;
+    bool saved = false;
+    if (existed) {
+        const TOrt before = *ort;
+        *ort = values;
+        saved = Vantrelo()->SaveOrt(*ort);
+        if (!saved)
             *ort = before;
-        return false;
+    } else {
+        auto neu = std::make_unique<TOrt>(values);
+        ort = neu.get();
+        saved = Vantrelo()->SaveOrt(std::move(neu));
     }
+    if (!saved)
+        return false;
     fOrtObj = ort;
     fEdOrtsbezeichnung->setText(ort->OrtsName());
     Main().FillComboOrte(ort->ID());

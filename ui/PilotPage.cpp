@@ -192,14 +192,21 @@ bool TPilotPage::btPilotSpeichernClick() {
     else if (fUnterschriftGeloescht)
         values.Unterschrift.reset();
 
-    TPilot* pilot = existed ? fPilotObj : new TPilot(values);
-    const TPilot before = *pilot;
-    *pilot = values;
-    if (!vantrelo->SavePilot(pilot)) {
-        if (existed)
+    TPilot* pilot = fPilotObj;
+    bool saved = false;
+    if (existed) {
+        const TPilot before = *pilot;
+        *pilot = values;
+        saved = vantrelo->SavePilot(*pilot);
+        if (!saved)
             *pilot = before;
-        return false;
+    } else {
+        auto neu = std::make_unique<TPilot>(values);
+        pilot = neu.get();
+        saved = vantrelo->SavePilot(std::move(neu));
     }
+    if (!saved)
+        return false;
     fPilotObj = pilot;
     fEdPilotNachname->setText(pilot->Name);
     fEdPilotVorname->setText(pilot->VorName);

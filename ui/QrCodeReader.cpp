@@ -70,9 +70,9 @@ int TQrCodeReader::SaveGelaendeFromQr(const TQrGelaende& site, bool notify) {
             ShowMessageToast(TranslateText(QStringLiteral("Gelände bereits vorhanden!")));
         return foundId;
     }
-    TOrt* stored = ort.release();
     // The central object keeps the site, stored or not.
-    if (!vantrelo->SaveOrt(stored))
+    const TOrt* stored = ort.get();
+    if (!vantrelo->SaveOrt(std::move(ort)))
         return -1;
     fMain.FillComboOrte(stored->ID());
     if (notify)

@@ -889,10 +889,11 @@ void TVantreloMainDlg::ErstEinrichtungClosing(TErstEinrichtungDlg* wizard) {
         return;
     }
     if (wizard->rbKeinGelaende()->isChecked() && !GetSelectedOrt()) {
-        auto* ort = new TOrt;
+        auto ort = std::make_unique<TOrt>();
         ort->setOrtsName(TranslateText(QString::fromUtf8("außerhalb Vereinsgelände")));
-        if (fVantrelo->SaveOrt(ort))
-            FillComboOrte(ort->ID());
+        const TOrt& stored = *ort;
+        if (fVantrelo->SaveOrt(std::move(ort)))
+            FillComboOrte(stored.ID());
     }
     ShowUebersicht();
 }

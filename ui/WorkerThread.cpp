@@ -4,6 +4,10 @@
 
 #include "lang/SprachenLib.h"
 
+namespace {
+TThreadStarter gThreadStarter;
+}  // namespace
+
 TWorkerThread::TWorkerThread(std::function<void()> body, QObject* parent) : QThread(parent), fBody(std::move(body)) {}
 
 void TWorkerThread::run() {
@@ -18,4 +22,16 @@ void TWorkerThread::run() {
     // A reason is shown in any case, also for an exception without a message.
     if (fError.isEmpty())
         fError = TranslateText(QStringLiteral("Unbekannter Fehler"));
+}
+
+TThreadStarter SetThreadStarter(TThreadStarter starter) {
+    std::swap(gThreadStarter, starter);
+    return starter;
+}
+
+void StartWorkerThread(QThread& thread) {
+    if (gThreadStarter)
+        gThreadStarter(thread);
+    else
+        thread.start();
 }

@@ -24,3 +24,12 @@ private:
     std::function<void()> fBody;
     QString fError;
 };
+
+// How a worker's thread is started: QThread::start. A thread that could
+// not start (the system out of threads) is neither running nor finished
+// afterwards and never says so; tests put in a starter that starts nothing
+// to see the program through that. Main thread only. Returns the starter
+// it replaces; an empty one puts QThread::start back.
+using TThreadStarter = std::function<void(QThread& thread)>;
+TThreadStarter SetThreadStarter(TThreadStarter starter);
+void StartWorkerThread(QThread& thread);

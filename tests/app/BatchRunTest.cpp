@@ -116,7 +116,7 @@ protected:
             auto* pilot = new TPilot;
             pilot->Name = QStringLiteral("Meier");
             pilot->VorName = QStringLiteral("Bea");
-            EXPECT_TRUE(vantrelo.SavePilot(pilot));
+            EXPECT_TRUE(vantrelo.SavePilot(std::unique_ptr<TPilot>(pilot)));
             for (int d : {5, 6}) {
                 TVantreloEintrag eintrag;
                 eintrag.Pilot = QStringLiteral("Meier, Bea");

@@ -3,8 +3,8 @@
 // object, and puts the one before back when it goes. Install is the
 // service's setter, which returns the service it replaces: SetPrompter,
 // SetExportServices, SetImportServices, SetMailHandOff,
-// SetExportServerClientFactory, SetLanguageMessageHandler or
-// SetFormItemTranslator.
+// SetExportServerClientFactory, SetLanguageMessageHandler,
+// SetFormItemTranslator or SetThreadStarter.
 //
 //   TScopedService<SetExportServices> services(std::make_shared<TRecording>());
 

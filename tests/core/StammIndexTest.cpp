@@ -151,9 +151,9 @@ TEST_F(StammIndexTest, StoredObjectGivesTheKeyTheTableGivesBack) {
     const QString pilotKey = TStammIndex::Schluessel(*p);
     const QString ortKey = TStammIndex::Schluessel(*o);
     const QString modellKey = TStammIndex::Schluessel(*m);
-    ASSERT_TRUE(v->SavePilot(p));
-    ASSERT_TRUE(v->SaveOrt(o));
-    ASSERT_TRUE(v->SaveModell(m));
+    ASSERT_TRUE(v->SavePilot(std::unique_ptr<TPilot>(p)));
+    ASSERT_TRUE(v->SaveOrt(std::unique_ptr<TOrt>(o)));
+    ASSERT_TRUE(v->SaveModell(std::unique_ptr<TFlugmodell>(m)));
 
     TStammIndex fresh;
     QString error;

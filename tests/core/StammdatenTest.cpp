@@ -14,9 +14,9 @@ QVariant scalar(TSqlDatabase& db, const QString& sql) {
     return q.next() ? q.value(0) : QVariant();
 }
 
-TOrt* newOrt(const QString& name, const QString& strasse = QString(), const QString& plz = QString(),
-             const QString& ort = QString()) {
-    auto* o = new TOrt;
+std::unique_ptr<TOrt> newOrt(const QString& name, const QString& strasse = QString(), const QString& plz = QString(),
+                             const QString& ort = QString()) {
+    auto o = std::make_unique<TOrt>();
     o->setOrtsName(name);
     o->Strasse = strasse;
     o->Plz = plz;
@@ -24,16 +24,16 @@ TOrt* newOrt(const QString& name, const QString& strasse = QString(), const QStr
     return o;
 }
 
-TPilot* newPilot(const QString& name, const QString& vorName, bool schulung = false) {
-    auto* p = new TPilot;
+std::unique_ptr<TPilot> newPilot(const QString& name, const QString& vorName, bool schulung = false) {
+    auto p = std::make_unique<TPilot>();
     p->Name = name;
     p->VorName = vorName;
     p->hatSchulungsnachweis = schulung;
     return p;
 }
 
-TFlugmodell* newModell(const QString& name) {
-    auto* m = new TFlugmodell;
+std::unique_ptr<TFlugmodell> newModell(const QString& name) {
+    auto m = std::make_unique<TFlugmodell>();
     m->setModellBezeichnung(name);
     return m;
 }
@@ -78,10 +78,12 @@ TEST_F(StammdatenTest, FreshDatabaseHoldsOnlyTheTemporaryModel) {
 }
 
 TEST_F(StammdatenTest, SavedMasterDataIsListedSortedAndReloaded) {
-    TOrt* b = newOrt("Bergwiese", "Feldweg 1");
-    ASSERT_TRUE(v->SaveOrt(b));
-    TOrt* a = newOrt("Auwiese");
-    ASSERT_TRUE(v->SaveOrt(a));
+    auto bergwiese = newOrt("Bergwiese", "Feldweg 1");
+    TOrt* b = bergwiese.get();
+    ASSERT_TRUE(v->SaveOrt(std::move(bergwiese)));
+    auto auwiese = newOrt("Auwiese");
+    TOrt* a = auwiese.get();
+    ASSERT_TRUE(v->SaveOrt(std::move(auwiese)));
     EXPECT_EQ(a->ID(), 2);
     EXPECT_EQ(v->AuswahlOrt(), 2);
     EXPECT_FALSE(v->IniFile().ValueExists("Global", "LastOrt"));
@@ -90,7 +92,7 @@ TEST_F(StammdatenTest, SavedMasterDataIsListedSortedAndReloaded) {
 
     // An edited listed object is updated in place, not listed twice.
     b->setOrtsName("Almwiese");
-    ASSERT_TRUE(v->SaveOrt(b));
+    ASSERT_TRUE(v->SaveOrt(*b));
     EXPECT_EQ(v->ListOrte().Count(), 2);
     EXPECT_EQ(v->ListOrte()[0], b);
     EXPECT_EQ(v->AuswahlOrt(), 1);
@@ -117,8 +119,9 @@ TEST_F(StammdatenTest, SavedMasterDataIsListedSortedAndReloaded) {
 TEST_F(StammdatenTest, FailedSaveKeepsTheObjectAliveButOffThePickers) {
     ASSERT_TRUE(
         conn().exec("CREATE TRIGGER refuse BEFORE INSERT ON tbSteuerer BEGIN SELECT RAISE(ABORT, 'voll'); END;"));
-    TPilot* p = newPilot("Meier", "Max");
-    EXPECT_FALSE(v->SavePilot(p));
+    auto meier = newPilot("Meier", "Max");
+    TPilot* p = meier.get();
+    EXPECT_FALSE(v->SavePilot(std::move(meier)));
     EXPECT_EQ(prompter().messages(), QStringList{"Fehler beim Pilot speichern: voll"});
     EXPECT_EQ(v->ListPiloten().Count(), 0);
     EXPECT_EQ(p->SteuererID(), -1);
@@ -130,7 +133,7 @@ TEST_F(StammdatenTest, FailedSaveKeepsTheObjectAliveButOffThePickers) {
     // The caller's object is still valid, and a later save lists it.
     ASSERT_TRUE(conn().exec("DROP TRIGGER refuse"));
     p->VorName = "Moritz";
-    ASSERT_TRUE(v->SavePilot(p));
+    ASSERT_TRUE(v->SavePilot(*p));
     ASSERT_EQ(v->ListPiloten().Count(), 1);
     EXPECT_EQ(v->ListPiloten()[0], p);
     EXPECT_EQ(v->AuswahlPilot(), p->SteuererID());
@@ -139,9 +142,10 @@ TEST_F(StammdatenTest, FailedSaveKeepsTheObjectAliveButOffThePickers) {
 TEST_F(StammdatenTest, SavingACopyOfAListedObjectUpdatesTheListedOne) {
     ASSERT_TRUE(v->SaveModell(newModell("Rex")));
     TFlugmodell* listed = v->ListFlugmodelle().GetById(1);
-    auto* copy = new TFlugmodell(*listed);
+    auto owned = std::make_unique<TFlugmodell>(*listed);
+    TFlugmodell* copy = owned.get();
     copy->Kanal = "9";
-    ASSERT_TRUE(v->SaveModell(copy));
+    ASSERT_TRUE(v->SaveModell(std::move(owned)));
     EXPECT_EQ(v->ListFlugmodelle().Count(), 2);
     EXPECT_EQ(v->ListFlugmodelle().GetById(1), listed);
     EXPECT_EQ(listed->Kanal, "9");
@@ -222,11 +226,12 @@ TEST_F(StammdatenTest, StammValueExistsComparesTrimmedAndCaseBlind) {
     p->hatSchulungsnachweis = false;
     EXPECT_FALSE(v->StammValueExists(*p, id));
 
-    TFlugmodell* stored = newModell("Rex 3");
+    auto rex = newModell("Rex 3");
+    TFlugmodell* stored = rex.get();
     stored->Kanal = "7";
     stored->Registriernummer = "DE-1";
     stored->ModellTypCodes = {fmt_Segler, fmt_Motorflugzeug};
-    ASSERT_TRUE(v->SaveModell(stored));
+    ASSERT_TRUE(v->SaveModell(std::move(rex)));
     TFlugmodell m(*stored);
     m.setModellBezeichnung("REX 3");
     m.Registriernummer = " de-1";
@@ -246,8 +251,9 @@ TEST_F(StammdatenTest, StammValueExistsComparesTrimmedAndCaseBlind) {
 // An object being changed is left out by its id; another row with the same
 // values still counts.
 TEST_F(StammdatenTest, StammValueExistsLeavesOutTheObjectBeingChanged) {
-    TOrt* first = newOrt("Platz", "", "", "Oberdorf");
-    ASSERT_TRUE(v->SaveOrt(first));
+    auto platz = newOrt("Platz", "", "", "Oberdorf");
+    TOrt* first = platz.get();
+    ASSERT_TRUE(v->SaveOrt(std::move(platz)));
     int id = 0;
     EXPECT_FALSE(v->StammValueExists(*first, id, first->ID()));
     EXPECT_EQ(id, -1);
@@ -260,11 +266,13 @@ TEST_F(StammdatenTest, StammValueExistsLeavesOutTheObjectBeingChanged) {
     EXPECT_TRUE(v->StammValueExists(*first, id));
     EXPECT_EQ(id, first->ID());
 
-    TPilot* pilot = newPilot("Meier", "Anna");
-    ASSERT_TRUE(v->SavePilot(pilot));
+    auto anna = newPilot("Meier", "Anna");
+    TPilot* pilot = anna.get();
+    ASSERT_TRUE(v->SavePilot(std::move(anna)));
     EXPECT_FALSE(v->StammValueExists(*pilot, id, pilot->SteuererID()));
-    TFlugmodell* modell = newModell("Extra 330");
-    ASSERT_TRUE(v->SaveModell(modell));
+    auto extra = newModell("Extra 330");
+    TFlugmodell* modell = extra.get();
+    ASSERT_TRUE(v->SaveModell(std::move(extra)));
     EXPECT_FALSE(v->StammValueExists(*modell, id, modell->ID()));
     EXPECT_TRUE(v->StammValueExists(*modell, id));
 }
@@ -346,10 +354,10 @@ TEST_F(StammdatenTest, PilotAndModelCombosPreselect) {
     v->FillComboPilot(combo, 7);  // unknown: the first, not the last pilot
     EXPECT_EQ(combo.index, 0);
 
-    TFlugmodell* m = newModell("Rex 3");
+    auto m = newModell("Rex 3");
     m->ModellTypCodes = {fmt_Segler};
     m->MotorTypCodes = {mt_Elektrisch, mt_Verbrenner};
-    ASSERT_TRUE(v->SaveModell(m));
+    ASSERT_TRUE(v->SaveModell(std::move(m)));
     v->setAuswahlModell(-2);
     v->FillComboModell(combo, -1);
     EXPECT_EQ(combo.texts, (QStringList{"temp. Modell", "Rex 3 / S / E, V"}));
@@ -407,7 +415,7 @@ TEST_F(StammdatenTest, ImportWorkerSavesWhileThePickersAreFilled) {
             std::unique_ptr<TPilot> probe(newPilot(QStringLiteral("Pilot %1").arg(i), "Max"));
             int id = 0;
             if (!v->StammValueExists(*probe, id))
-                v->SavePilot(probe.release());
+                v->SavePilot(std::move(probe));
         }
         done = true;
     });
@@ -417,4 +425,26 @@ TEST_F(StammdatenTest, ImportWorkerSavesWhileThePickersAreFilled) {
     v->FillComboPilot(combo, -1);
     EXPECT_EQ(combo.Count(), 40);
     EXPECT_EQ(scalar(conn(), "SELECT count(*) FROM tbSteuerer").toInt(), 40);
+}
+
+// Saving by reference is for objects the central object holds: anything
+// else is refused and never taken over, so the caller's object is freed
+// once, by the caller.
+TEST_F(StammdatenTest, OnlyHeldObjectsAreSavedAgain) {
+    TPilot fremd;
+    fremd.Name = "Meier";
+    fremd.VorName = "Max";
+    EXPECT_FALSE(v->SavePilot(fremd));
+    EXPECT_FALSE(v->SavePilot(std::unique_ptr<TPilot>()));
+    TOrt ort;
+    ort.setOrtsName("Platz");
+    EXPECT_FALSE(v->SaveOrt(ort));
+    TFlugmodell modell;
+    modell.setModellBezeichnung("Rex");
+    EXPECT_FALSE(v->SaveModell(modell));
+    EXPECT_EQ(v->ListPiloten().Count(), 0);
+    EXPECT_EQ(v->ListOrte().Count(), 0);
+    EXPECT_EQ(v->ListFlugmodelle().Count(), 1);
+    EXPECT_EQ(scalar(conn(), "SELECT count(*) FROM tbSteuerer").toInt(), 0);
+    EXPECT_EQ(fremd.SteuererID(), -1);
 }

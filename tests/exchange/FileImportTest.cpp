@@ -76,7 +76,7 @@ TEST_F(FileImportTest, MasterDataFileArrivingTwiceReplacesItsBackupAndAddsOnlyNe
     TPilot* bekannt = new TPilot;
     bekannt->Name = QStringLiteral("Meier");
     bekannt->VorName = QStringLiteral("Max");
-    ASSERT_TRUE(v->SavePilot(bekannt));
+    ASSERT_TRUE(v->SavePilot(std::unique_ptr<TPilot>(bekannt)));
     const QByteArray first =
         "Name;VorName;hatSchulungsnachweis;\r\n"
         "\"Meier\";\"Max\";False;\r\n\"Schulz\";\"Eva\";True;\r\n";

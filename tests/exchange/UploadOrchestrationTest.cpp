@@ -109,7 +109,7 @@ protected:
     int ort(const QString& name) {
         auto* o = new TOrt;
         o->setOrtsName(name);
-        EXPECT_TRUE(v->SaveOrt(o));
+        EXPECT_TRUE(v->SaveOrt(std::unique_ptr<TOrt>(o)));
         return o->ID();
     }
     void speichere(TFTPRec rec) { ASSERT_TRUE(v->SaveFtpDaten(rec)); }
@@ -372,7 +372,7 @@ TEST_P(UploadServerTest, SiteBySiteToSeveralAccountsAndADeadOne) {
     sued->setOrtsName(QStringLiteral("Süd"));
     auto* ost = new TOrt;
     ost->setOrtsName(QStringLiteral("Ost"));
-    for (TOrt* o : {nord, sued, ost}) ASSERT_TRUE(a->SaveOrt(o));
+    for (TOrt* o : {nord, sued, ost}) ASSERT_TRUE(a->SaveOrt(std::unique_ptr<TOrt>(o)));
     makeServerDir(QStringLiteral("nord"));
     makeServerDir(QStringLiteral("sued"));
     TFTPRec kNord = account(nord->ID(), QStringLiteral("nord"));

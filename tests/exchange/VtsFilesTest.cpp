@@ -16,13 +16,13 @@ namespace {
 
 // Stores what is new the way the file import does, last object first.
 template <typename T, typename List>
-int speichereNeue(TVantrelo& v, List& list, bool (TVantrelo::*save)(T*)) {
+int speichereNeue(TVantrelo& v, List& list, bool (TVantrelo::*save)(std::unique_ptr<T>)) {
     int neu = 0;
     for (int i = list.Count() - 1; i >= 0; --i) {
         int id = -1;
         std::unique_ptr<T> obj = list.Extract(list[i]);
         if (!v.StammValueExists(*obj, id))
-            neu += (v.*save)(obj.release()) ? 1 : 0;
+            neu += (v.*save)(std::move(obj)) ? 1 : 0;
     }
     return neu;
 }
@@ -63,13 +63,13 @@ protected:
         ort->Ort = QStringLiteral("Dörfle");
         ort->Latitude = 51.2345;
         ort->Longitude = 8.5;
-        ASSERT_TRUE(a.SaveOrt(ort.release()));
+        ASSERT_TRUE(a.SaveOrt(std::move(ort)));
         auto pilot = std::make_unique<TPilot>();
         pilot->Name = QStringLiteral("Meier");
         pilot->VorName = QStringLiteral("Max");
         pilot->hatSchulungsnachweis = true;
         pilot->Unterschrift = QByteArray("PNG");
-        ASSERT_TRUE(a.SavePilot(pilot.release()));
+        ASSERT_TRUE(a.SavePilot(std::move(pilot)));
         auto modell = std::make_unique<TFlugmodell>();
         modell->setModellBezeichnung(QStringLiteral("Rex \"3\""));
         modell->ModellTypCodes = {fmt_Segler, fmt_Rakete};
@@ -78,7 +78,7 @@ protected:
         modell->Frequenz = f_Sonstige;
         modell->Kanal = QStringLiteral("7");
         modell->Registriernummer = QStringLiteral("DE.123");
-        ASSERT_TRUE(a.SaveModell(modell.release()));
+        ASSERT_TRUE(a.SaveModell(std::move(modell)));
     }
 
     std::unique_ptr<TStammdatenImport> lies(TStammArt art, const QByteArray& inhalt, TVantreloImporter& importer) {
@@ -228,10 +228,10 @@ TEST_F(VtsFilesTest, NamesBeyondWindows1252TravelAsUtf8) {
     auto a = installation(QStringLiteral("a"));
     auto ort = std::make_unique<TOrt>();
     ort->setOrtsName(QString::fromUtf8("Łódź"));
-    ASSERT_TRUE(a->SaveOrt(ort.release()));
+    ASSERT_TRUE(a->SaveOrt(std::move(ort)));
     auto pilot = std::make_unique<TPilot>();
     pilot->Name = QStringLiteral("Meier");
-    ASSERT_TRUE(a->SavePilot(pilot.release()));
+    ASSERT_TRUE(a->SavePilot(std::move(pilot)));
     QStringList dateien;
     ExportStammdaten({sa_Ort, sa_Pilot}, a->DatabaseManager().Connection(), a->ExportPath(), dateien);
     ASSERT_EQ(dateien.size(), 2);

@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "core/FileWriting.h"
-#include "exchange/VantreloExporter.h"
 #include "exchange/ZipArchive.h"
 #include "exchange/ZipExtract.h"
 #include "tests/common/SmallFilesystem.h"
@@ -92,15 +91,6 @@ TEST_F(ZipArchiveTest, KeepsSourcesWhenAsked) {
     ASSERT_TRUE(ZipFiles(zipName, {path("keep.CSV")}, false));
     EXPECT_TRUE(QFileInfo::exists(path("keep.CSV")));
     EXPECT_EQ(readZip(zipName).size(), 1u);
-}
-
-TEST_F(ZipArchiveTest, UniqueFileNames) {
-    writeFile(path("a.CSV"), "");
-    writeFile(path("a_1.CSV"), "");
-    writeFile(path("noext"), "");
-    EXPECT_EQ(GetUniqueFileName(path("b.CSV"), "_"), path("b.CSV"));
-    EXPECT_EQ(GetUniqueFileName(path("a.CSV"), "_"), path("a_2.CSV"));
-    EXPECT_EQ(GetUniqueFileName(path("noext"), "-"), path("noext-1"));
 }
 
 // An archive that does not fit on the disk is no archive: nothing of it is

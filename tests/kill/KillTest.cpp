@@ -142,7 +142,7 @@ protected:
         EXPECT_TRUE(v.HasDBConnection());
         auto* ort = new TOrt;
         ort->setOrtsName(QStringLiteral("Platz"));
-        EXPECT_TRUE(v.SaveOrt(ort));
+        EXPECT_TRUE(v.SaveOrt(std::unique_ptr<TOrt>(ort)));
         v.setAuswahlOrt(ort->ID());
         TFTPRec konto;
         konto.HostName = QStringLiteral("127.0.0.1");

@@ -85,7 +85,7 @@ TEST_F(CheckInTest, CheckInOfAModelWritesItsLineWithTheRegistrationNumber) {
 TEST_F(CheckInTest, ThePilotsTrainingProofReachesTheLine) {
     TPilot* bernd = window->Vantrelo()->GetPilotById(berndId);
     bernd->hatSchulungsnachweis = true;
-    ASSERT_TRUE(window->Vantrelo()->SavePilot(bernd));
+    ASSERT_TRUE(window->Vantrelo()->SavePilot(*bernd));
     for (const auto& [pilotId, nachweis] : {std::pair{berndId, true}, std::pair{annaId, false}}) {
         SCOPED_TRACE(pilotId);
         window->FillComboPilot(pilotId);

@@ -193,10 +193,11 @@ TEST_F(CleanPageTest, AFailedDeleteShowsTheErrorAndFreesTheButton) {
 // press, and with another job running it does not start at all.
 TEST_F(CleanPageTest, TheCleaningIsTheOneJob) {
     openPage();
-    ASSERT_TRUE(window->Jobs().Begin());
+    TJobRef job = window->Jobs().NewJob();
+    ASSERT_TRUE(job);
     EXPECT_FALSE(clean()->btStartCleanTap());
     EXPECT_TRUE(clean()->btStartClean()->isEnabled());
-    window->Jobs().End();
+    job.reset();
 
     openPage();
     EXPECT_TRUE(clean()->btStartCleanTap());

@@ -35,7 +35,7 @@ protected:
             piper->Frequenz = f_35MHz;
             piper->Kanal = QStringLiteral("7");
             piper->Registriernummer = QStringLiteral("D-MXYZ");
-            EXPECT_TRUE(v.SaveModell(piper));
+            EXPECT_TRUE(v.SaveModell(std::unique_ptr<TFlugmodell>(piper)));
             piperId = piper->ID();
             katanaId = AddModell(v, QStringLiteral("Katana"));
             v.setAuswahlOrt(bergId);

@@ -513,7 +513,8 @@ TEST_F(ExportPageTest, NoActionStartsASecondJob) {
     TImportPage* import = importPage();
     page->cbExportCSV()->setChecked(true);
     page->cbExStammOrte()->setChecked(true);
-    ASSERT_TRUE(window->Jobs().Begin());
+    TJobRef job = window->Jobs().NewJob();
+    ASSERT_TRUE(job);
     const struct {
         const char* name;
         std::function<void()> action;
@@ -538,7 +539,7 @@ TEST_F(ExportPageTest, NoActionStartsASecondJob) {
         EXPECT_TRUE(prompter().messages().isEmpty()) << prompter().messages().join('\n').toStdString();
     }
     EXPECT_TRUE(page->IsUploadWaiting());
-    window->Jobs().End();
+    job.reset();
     ASSERT_TRUE(waitFor([&] { return services->Exports().size() == 1 && !window->IsJobRunning(); }));
     EXPECT_TRUE(services->Exports()[0].ExFTP);
 }

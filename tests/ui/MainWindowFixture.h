@@ -15,11 +15,11 @@ protected:
     static void addSiteAndPilot(TVantrelo& vantrelo) {
         auto* ort = new TOrt;
         ort->setOrtsName(QStringLiteral("Berg"));
-        vantrelo.SaveOrt(ort);
+        vantrelo.SaveOrt(std::unique_ptr<TOrt>(ort));
         auto* pilot = new TPilot;
         pilot->Name = QStringLiteral("Huber");
         pilot->VorName = QStringLiteral("Anna");
-        vantrelo.SavePilot(pilot);
+        vantrelo.SavePilot(std::unique_ptr<TPilot>(pilot));
     }
     // Stores an entry of pilot "Huber, Anna" and gives its id.
     static int addEintrag(TVantrelo& vantrelo, TDateTime start, TDateTime ende) {

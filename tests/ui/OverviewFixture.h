@@ -37,7 +37,7 @@ inline int AddOrt(TVantrelo& v, const QString& name) {
     auto* ort = new TOrt;
     ort->setOrtsName(name);
     ort->Ort = QStringLiteral("Musterstadt");
-    EXPECT_TRUE(v.SaveOrt(ort));
+    EXPECT_TRUE(v.SaveOrt(std::unique_ptr<TOrt>(ort)));
     return ort->ID();
 }
 
@@ -45,14 +45,14 @@ inline int AddPilot(TVantrelo& v, const QString& name, const QString& vorname) {
     auto* pilot = new TPilot;
     pilot->Name = name;
     pilot->VorName = vorname;
-    EXPECT_TRUE(v.SavePilot(pilot));
+    EXPECT_TRUE(v.SavePilot(std::unique_ptr<TPilot>(pilot)));
     return pilot->SteuererID();
 }
 
 inline int AddModell(TVantrelo& v, const QString& name) {
     auto* modell = new TFlugmodell;
     modell->setModellBezeichnung(name);
-    EXPECT_TRUE(v.SaveModell(modell));
+    EXPECT_TRUE(v.SaveModell(std::unique_ptr<TFlugmodell>(modell)));
     return modell->ID();
 }
 

@@ -174,7 +174,7 @@ TEST_F(SignaturePadTest, OnlyWhatIsDrawnOrDeletedAndSavedChangesTheSignature) {
     TPilot* anna = window->Vantrelo()->GetPilotById(annaId);
     const QByteArray old = QByteArray("alte Unterschrift");
     anna->Unterschrift = old;
-    ASSERT_TRUE(window->Vantrelo()->SavePilot(anna));
+    ASSERT_TRUE(window->Vantrelo()->SavePilot(*anna));
 
     openPad();
     click("btUnterschriftZurueck");

@@ -81,7 +81,7 @@ TEST_F(StartUpTest, ResumingARunningEntryOfToday) {
         TVantrelo vantrelo;
         TPilot* pilot = vantrelo.ListPiloten().Items(0);
         pilot->Unterschrift = QByteArray("PNG-Unterschrift");
-        ASSERT_TRUE(vantrelo.SavePilot(pilot));
+        ASSERT_TRUE(vantrelo.SavePilot(*pilot));
     }
     prompter().queueAnswer(true);
     auto window = makeWindow();

@@ -243,7 +243,7 @@ TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWentDown) {
         TVantrelo v;
         TPilot* bernd = v.GetPilotById(berndId);
         bernd->Unterschrift = QByteArray("PNG-Bernd");
-        ASSERT_TRUE(v.SavePilot(bernd));
+        ASSERT_TRUE(v.SavePilot(*bernd));
         v.setAuswahlPilot(berndId);
     }
 

@@ -274,3 +274,37 @@ TEST_F(HostileImportTest, TheImportProtocolStaysSmall) {
     EXPECT_LT(rec.Protokoll.size(), 40000);
     EXPECT_EQ(zeilen.last(), QStringLiteral("Import beendet."));
 }
+
+// What storing each line came to is kept in a byte a line (a file of
+// millions of short lines cost over 100 MB as full records), with the days
+// that a line moved. The reports after the file's lines are kept still
+// show each stored line as it was stored: the counts, and the first and
+// last day reached by then, continued from the file before.
+TEST_F(HostileImportTest, ReportsOfStoredLinesFollowTheFileLineByLine) {
+    storeLocal(QStringLiteral("Max"), At(2, 10), 0);
+    storeLocal(QStringLiteral("Udo"), At(7, 8), At(7, 9));
+    writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(4, 9), At(4, 10), {}}}));
+    writeFile(import(QStringLiteral("b.vtd")), Vtd({{QStringLiteral("Udo"), At(7, 8), At(7, 9), {}},
+                                                    {QStringLiteral("Ida"), At(5, 9), At(5, 10), {}},
+                                                    {QStringLiteral("Ole"), At(3, 9), At(6, 10), {}},
+                                                    {QStringLiteral("Max"), At(2, 10), At(2, 14, 30), {}},
+                                                    {QStringLiteral("Kai"), At(4, 9), At(4, 10), {}},
+                                                    {QStringLiteral("Kai"), At(4, 9), At(4, 10), {}}}));
+    const TImportRec r = run();
+    ASSERT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+
+    using Stand = std::tuple<int, int, TDateTime, TDateTime>;
+    std::vector<Stand> nachB;
+    bool bGelesen = false;
+    for (const TImportRec& report : reports) {
+        if (bGelesen && !report.Fertig)
+            nachB.emplace_back(report.AnzahlDuplikate, report.Ergaenzungen, report.vonDatum, report.bisDatum);
+        bGelesen = bGelesen || report.AnzahlEintraege == 7;
+    }
+    EXPECT_EQ(nachB, (std::vector<Stand>{{1, 0, At(4, 0), At(5, 0)},
+                                         {1, 0, At(3, 0), At(6, 0)},
+                                         {1, 1, At(2, 0), At(6, 0)},
+                                         {1, 1, At(2, 0), At(6, 0)}}));
+    EXPECT_EQ(r.AnzahlDuplikate, 2);
+    EXPECT_EQ(r.Ergaenzungen, 1);
+}

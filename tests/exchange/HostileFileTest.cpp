@@ -203,6 +203,21 @@ TEST_F(HostileFileTest, ArchivesThatUnpackTooFarAreStopped) {
 
 namespace {
 
+// An archive of so many one-byte members, stored: deflating each one costs
+// the sanitizer build minutes for a large count.
+void WriteMembers(const QString& file, int anzahl) {
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(z, nullptr);
+    for (int i = 0; i < anzahl; ++i) {
+        const QByteArray name = "m" + QByteArray::number(i) + ".vtd";
+        const zip_int64_t index = zip_file_add(z, name.constData(), zip_source_buffer(z, "x", 1, 0), 0);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
 // The archive's end record moved into a ZIP64 end record, as writers of
 // large archives do: the classic record then says 0xFFFF members.
 QByteArray Zip64Form(const QByteArray& archive) {
@@ -248,20 +263,15 @@ QByteArray WithSecondEndRecord(QByteArray archive, quint16 anzahl) {
 // fault, and nothing is unpacked. Within the limit, also in ZIP64 form,
 // every member comes out.
 TEST_F(HostileFileTest, ArchivesWithTooManyMembersAreRefusedUnopened) {
-    const auto members = [](int anzahl) {
-        std::vector<ZipEntry> entries;
-        for (int i = 0; i < anzahl; ++i) entries.push_back({"m" + QByteArray::number(i) + ".vtd", "x"});
-        return entries;
-    };
     const auto grenzen = [](qint64 eintraege) {
         return TZipGrenzen{kMaxZipMemberBytes, kMaxZipTotalBytes, kMaxZipRatio, eintraege};
     };
     const QString dreissig = path(QStringLiteral("dreissig.zip"));
-    WriteZip(dreissig, members(30));
+    WriteMembers(dreissig, 30);
     const QString zip64 = path(QStringLiteral("zip64.zip"));
-    WriteZip(zip64, members(65536));
+    WriteMembers(zip64, 65536);
     const QString drei = path(QStringLiteral("drei.zip"));
-    WriteZip(drei, members(3));
+    WriteMembers(drei, 3);
     const QString drei64 = path(QStringLiteral("drei64.zip"));
     writeFile(drei64, Zip64Form(readFile(drei)));
     const QString kommentar = path(QStringLiteral("kommentar.zip"));
@@ -388,9 +398,7 @@ TEST_F(HostileImportTest, TheImportProtocolStaysSmall) {
 // bomb: kept in the backup folder with a line naming it, and the pass goes
 // on with what waits beside it.
 TEST_F(HostileImportTest, AnArchiveOfTooManyMembersIsKeptAside) {
-    std::vector<ZipEntry> members;
-    for (int i = 0; i <= kMaxZipMembers; ++i) members.push_back({"m" + QByteArray::number(i) + ".vtd", "x"});
-    WriteZip(import(QStringLiteral("viele.zip")), members);
+    WriteMembers(import(QStringLiteral("viele.zip")), kMaxZipMembers + 1);
     writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
 
     const TImportRec r = run();

@@ -1,18 +1,18 @@
-#include "VantreloApp.h"
+#include "app/VantreloApp.h"
 
 #include <QApplication>
 
-#include "InstallExportServices.h"
-#include "InstallImportServices.h"
-#include "LanguageFormTranslator.h"
-#include "Prompter.h"
-#include "SingletonLib.h"
-#include "SprachenLib.h"
-#include "TouchStyle.h"
-#include "VantreloCommandLine.h"
-#include "VantreloExporter.h"
-#include "VantreloMain.h"
-#include "WidgetPrompter.h"
+#include "core/Prompter.h"
+#include "core/SingletonLib.h"
+#include "exchange/InstallExportServices.h"
+#include "exchange/InstallImportServices.h"
+#include "exchange/VantreloExporter.h"
+#include "lang/SprachenLib.h"
+#include "ui/LanguageFormTranslator.h"
+#include "ui/TouchStyle.h"
+#include "ui/VantreloCommandLine.h"
+#include "ui/VantreloMain.h"
+#include "ui/WidgetPrompter.h"
 
 bool IsBatchRun(const QStringList& arguments) {
     return BatchArtOf(arguments) != TBatchArt::None;

@@ -5,7 +5,7 @@
 
 #include <QGuiApplication>
 
-#include "Prompter.h"
+#include "core/Prompter.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

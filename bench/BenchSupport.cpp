@@ -1,4 +1,4 @@
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "DateTimeLib.h"
-#include "SqliteDb.h"
-#include "VantreloConst.h"
+#include "core/DateTimeLib.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloConst.h"
 
 namespace {
 

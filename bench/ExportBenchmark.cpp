@@ -10,9 +10,9 @@
 #include <chrono>
 #include <memory>
 
-#include "BenchSupport.h"
-#include "VantreloExporter.h"
-#include "VantreloObjects.h"
+#include "bench/BenchSupport.h"
+#include "core/VantreloObjects.h"
+#include "exchange/VantreloExporter.h"
 
 namespace {
 

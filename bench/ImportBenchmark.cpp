@@ -14,12 +14,12 @@
 #include <chrono>
 #include <memory>
 
-#include "BenchSupport.h"
-#include "FieldManager.h"
-#include "ImportRec.h"
-#include "InstallImportServices.h"
-#include "VantreloObjects.h"
-#include "VtdFile.h"
+#include "bench/BenchSupport.h"
+#include "core/FieldManager.h"
+#include "core/ImportRec.h"
+#include "core/VantreloObjects.h"
+#include "exchange/InstallImportServices.h"
+#include "exchange/VtdFile.h"
 
 namespace {
 

@@ -25,15 +25,15 @@
 #include <memory>
 #include <string>
 
-#include "BenchSupport.h"
-#include "ImportRec.h"
-#include "InstallExportServices.h"
-#include "InstallImportServices.h"
-#include "OverviewListModel.h"
-#include "RawSqlite.h"
-#include "ScaleFixture.h"
-#include "VantreloExporter.h"
-#include "VantreloObjects.h"
+#include "bench/BenchSupport.h"
+#include "bench/RawSqlite.h"
+#include "bench/ScaleFixture.h"
+#include "core/ImportRec.h"
+#include "core/VantreloObjects.h"
+#include "exchange/InstallExportServices.h"
+#include "exchange/InstallImportServices.h"
+#include "exchange/VantreloExporter.h"
+#include "ui/OverviewListModel.h"
 
 namespace {
 

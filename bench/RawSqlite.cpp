@@ -1,9 +1,9 @@
-#include "RawSqlite.h"
+#include "bench/RawSqlite.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 TRawSqlite::TRawSqlite(const QString& path, const QByteArray& key) {
     if (sqlite3_open_v2(path.toUtf8().constData(), &fDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)

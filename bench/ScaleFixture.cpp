@@ -1,4 +1,4 @@
-#include "ScaleFixture.h"
+#include "bench/ScaleFixture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <map>
 
-#include "DateTimeLib.h"
-#include "SqliteDb.h"
-#include "VantreloConst.h"
-#include "VantreloObjects.h"
-#include "VtsFiles.h"
+#include "core/DateTimeLib.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloConst.h"
+#include "core/VantreloObjects.h"
+#include "exchange/VtsFiles.h"
 
 namespace {
 

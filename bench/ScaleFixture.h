@@ -17,7 +17,7 @@
 #include <array>
 #include <vector>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 class TSqlDatabase;
 

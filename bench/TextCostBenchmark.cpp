@@ -7,8 +7,8 @@
 
 #include <QString>
 
-#include "IniFile.h"
-#include "PDFCreator.h"
+#include "core/IniFile.h"
+#include "exchange/PDFCreator.h"
 
 namespace {
 

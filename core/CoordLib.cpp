@@ -1,4 +1,4 @@
-#include "CoordLib.h"
+#include "core/CoordLib.h"
 
 #include <QLocale>
 #include <cmath>

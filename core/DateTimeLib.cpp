@@ -1,4 +1,4 @@
-#include "DateTimeLib.h"
+#include "core/DateTimeLib.h"
 
 #include <cmath>
 #include <cstdio>

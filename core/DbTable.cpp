@@ -1,4 +1,4 @@
-#include "DbTable.h"
+#include "core/DbTable.h"
 
 #include <QVarLengthArray>
 

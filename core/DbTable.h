@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "SqliteDb.h"
+#include "core/SqliteDb.h"
 
 class TDbTable {
 public:

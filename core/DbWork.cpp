@@ -1,4 +1,4 @@
-#include "DbWork.h"
+#include "core/DbWork.h"
 
 #include <sqlite3.h>
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <mutex>
 
-#include "SqliteDb.h"
+#include "core/SqliteDb.h"
 
 // Runs work() while holding the connection; gives what work gives.
 template <typename Work>

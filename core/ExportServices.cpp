@@ -1,4 +1,4 @@
-#include "ExportServices.h"
+#include "core/ExportServices.h"
 
 #include <mutex>
 

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "VantreloRecords.h"
+#include "core/VantreloRecords.h"
 
 class TSqlDatabase;
 

@@ -1,4 +1,4 @@
-#include "FieldManager.h"
+#include "core/FieldManager.h"
 
 #include <cmath>
 

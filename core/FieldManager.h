@@ -19,9 +19,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "DateTimeLib.h"
-#include "LogbookFilter.h"
-#include "SqliteDb.h"
+#include "core/DateTimeLib.h"
+#include "core/LogbookFilter.h"
+#include "core/SqliteDb.h"
 
 // A failing statement or an unknown column name: the exporter catches it
 // and reports the message.

@@ -1,4 +1,4 @@
-#include "FileWriting.h"
+#include "core/FileWriting.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

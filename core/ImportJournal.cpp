@@ -1,10 +1,10 @@
-#include "ImportJournal.h"
+#include "core/ImportJournal.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
-#include "FileWriting.h"
+#include "core/FileWriting.h"
 
 namespace {
 

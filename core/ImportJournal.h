@@ -10,7 +10,7 @@
 #include <QString>
 #include <optional>
 
-#include "VantreloConst.h"
+#include "core/VantreloConst.h"
 
 class TImportJournal {
 public:

@@ -5,9 +5,9 @@
 #include <QString>
 #include <functional>
 
-#include "DateTimeLib.h"
-#include "VantreloConst.h"
-#include "VantreloRecords.h"
+#include "core/DateTimeLib.h"
+#include "core/VantreloConst.h"
+#include "core/VantreloRecords.h"
 
 struct TImportRec {
     TDateTime vonDatum = 0;

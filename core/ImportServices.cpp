@@ -1,4 +1,4 @@
-#include "ImportServices.h"
+#include "core/ImportServices.h"
 
 #include <atomic>
 

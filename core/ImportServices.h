@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "VantreloBasisObjects.h"
-#include "VantreloConst.h"
-#include "VantreloEintrag.h"
+#include "core/VantreloBasisObjects.h"
+#include "core/VantreloConst.h"
+#include "core/VantreloEintrag.h"
 
 // The new, unsaved master objects of one VTS file, in file order; only the
 // list of the file's kind is filled.

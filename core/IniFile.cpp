@@ -1,10 +1,10 @@
-#include "IniFile.h"
+#include "core/IniFile.h"
 
 #include <QFile>
 #include <optional>
 
-#include "FileWriting.h"
-#include "TextCodec.h"
+#include "core/FileWriting.h"
+#include "core/TextCodec.h"
 
 namespace {
 // Sections and keys are looked up by this form: the same for every

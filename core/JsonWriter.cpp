@@ -1,4 +1,4 @@
-#include "JsonWriter.h"
+#include "core/JsonWriter.h"
 
 void TJsonObjectWriter::addRaw(const QString& key, const QString& jsonValue) {
     if (!fMembers.isEmpty())

@@ -1,8 +1,8 @@
-#include "LogbookFilter.h"
+#include "core/LogbookFilter.h"
 
 #include <cmath>
 
-#include "SqliteDb.h"
+#include "core/SqliteDb.h"
 
 TSqlCondition LogbookWhere(const TLogbookFilter& filter) {
     TSqlCondition c;

@@ -11,7 +11,7 @@
 #include <QVariantList>
 #include <optional>
 
-#include "VantreloRecords.h"
+#include "core/VantreloRecords.h"
 
 // A where clause (with its "where") and its values in binding order.
 struct TSqlCondition {

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "VantreloConst.h"
+#include "core/VantreloConst.h"
 
 struct TModellRec {
     QString ModellBezeichnung;

@@ -1,10 +1,10 @@
-#include "MutexLib.h"
+#include "core/MutexLib.h"
 
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
 
-#include "Prompter.h"
+#include "core/Prompter.h"
 
 std::unique_ptr<TMutexClass> TMutexClass::CreateSingleton() {
     return std::make_unique<TMutexClass>();

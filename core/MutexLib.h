@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "SingletonLib.h"
+#include "core/SingletonLib.h"
 
 class QLockFile;
 

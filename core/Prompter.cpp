@@ -1,9 +1,9 @@
-#include "Prompter.h"
+#include "core/Prompter.h"
 
 #include <cstdio>
 #include <deque>
 
-#include "MainThread.h"
+#include "core/MainThread.h"
 
 namespace {
 std::mutex g_prompterMutex;

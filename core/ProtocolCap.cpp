@@ -1,6 +1,6 @@
-#include "ProtocolCap.h"
+#include "core/ProtocolCap.h"
 
-#include "SprachenLib.h"
+#include "lang/SprachenLib.h"
 
 TProtocolCap::~TProtocolCap() {
     if (fProtocol)

@@ -1,11 +1,11 @@
-#include "QrPayload.h"
+#include "core/QrPayload.h"
 
 #include <QDate>
 #include <QRegularExpression>
 
-#include "CoordLib.h"
-#include "DateTimeLib.h"
-#include "SprachenLib.h"
+#include "core/CoordLib.h"
+#include "core/DateTimeLib.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "ModellRec.h"
-#include "VantreloRecords.h"
+#include "core/ModellRec.h"
+#include "core/VantreloRecords.h"
 
 enum class TQrArt { Unbekannt, Abmeldung, Modell, Timer, FtpZugang, Gelaende };
 

@@ -1,4 +1,4 @@
-#include "SingletonLib.h"
+#include "core/SingletonLib.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "SqliteDb.h"
+#include "core/SqliteDb.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

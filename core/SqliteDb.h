@@ -11,7 +11,7 @@
 #include <QVariant>
 #include <mutex>
 
-#include "DateTimeLib.h"
+#include "core/DateTimeLib.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,10 +1,10 @@
-#include "StammIndex.h"
+#include "core/StammIndex.h"
 
 #include <QStringList>
 #include <QVariant>
 #include <optional>
 
-#include "SqliteDb.h"
+#include "core/SqliteDb.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QString>
 #include <array>
 
-#include "VantreloBasisObjects.h"
-#include "VantreloConst.h"
+#include "core/VantreloBasisObjects.h"
+#include "core/VantreloConst.h"
 
 class TSqlDatabase;
 

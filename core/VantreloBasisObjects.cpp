@@ -1,13 +1,13 @@
-#include "VantreloBasisObjects.h"
+#include "core/VantreloBasisObjects.h"
 
 #include <QLocale>
 #include <cmath>
 #include <functional>
 
-#include "DbTable.h"
-#include "OrdinalLib.h"
-#include "Prompter.h"
-#include "SprachenLib.h"
+#include "core/DbTable.h"
+#include "core/OrdinalLib.h"
+#include "core/Prompter.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "VantreloConst.h"
+#include "core/VantreloConst.h"
 
 class TDbTable;
 

@@ -1,8 +1,8 @@
-#include "VantreloConst.h"
+#include "core/VantreloConst.h"
 
 #include <QFileInfo>
 
-#include "SprachenLib.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <QString>
 
-#include "DateTimeLib.h"
-#include "EnumSet.h"
+#include "core/DateTimeLib.h"
+#include "core/EnumSet.h"
 
 // The motor types of a model.
 enum TModellMotorTyp { mt_Ohne, mt_Elektrisch, mt_Verbrenner, mt_Turbine, mt_Raketenantrieb };

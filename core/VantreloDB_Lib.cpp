@@ -1,4 +1,4 @@
-#include "VantreloDB_Lib.h"
+#include "core/VantreloDB_Lib.h"
 
 #include <sqlite3.h>
 
@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "DbWork.h"
+#include "core/DbWork.h"
 
 namespace {
 

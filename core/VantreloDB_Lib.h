@@ -7,8 +7,8 @@
 #include <QString>
 #include <memory>
 
-#include "DbTable.h"
-#include "SqliteDb.h"
+#include "core/DbTable.h"
+#include "core/SqliteDb.h"
 
 class TVantreloDBManager {
 public:

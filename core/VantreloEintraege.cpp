@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "DbWork.h"
-#include "VantreloObjects.h"
+#include "core/DbWork.h"
+#include "core/VantreloObjects.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "VantreloEintrag.h"
+#include "core/VantreloEintrag.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -6,12 +6,12 @@
 #include <cmath>
 #include <limits>
 
-#include "DbTable.h"
-#include "JsonWriter.h"
-#include "Prompter.h"
-#include "SprachenLib.h"
-#include "SqliteDb.h"
-#include "VantreloBasisObjects.h"
+#include "core/DbTable.h"
+#include "core/JsonWriter.h"
+#include "core/Prompter.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloBasisObjects.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "DateTimeLib.h"
-#include "VantreloConst.h"
+#include "core/DateTimeLib.h"
+#include "core/VantreloConst.h"
 
 class TDbTable;
 class TFlugmodell;

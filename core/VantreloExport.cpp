@@ -3,9 +3,9 @@
 // Clubs may keep one server account per flying site; then, without a site
 // filter, each site's lines go to the account that applies to that site.
 
-#include "ExportServices.h"
-#include "SprachenLib.h"
-#include "VantreloObjects.h"
+#include "core/ExportServices.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "DbWork.h"
-#include "FileWriting.h"
-#include "VantreloObjects.h"
+#include "core/DbWork.h"
+#include "core/FileWriting.h"
+#include "core/VantreloObjects.h"
 
 namespace {
 

@@ -21,13 +21,13 @@
 #include <deque>
 #include <optional>
 
-#include "ImportJournal.h"
-#include "ImportRec.h"
-#include "ImportServices.h"
-#include "ProtocolCap.h"
-#include "SprachenLib.h"
-#include "StammIndex.h"
-#include "VantreloObjects.h"
+#include "core/ImportJournal.h"
+#include "core/ImportRec.h"
+#include "core/ImportServices.h"
+#include "core/ProtocolCap.h"
+#include "core/StammIndex.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

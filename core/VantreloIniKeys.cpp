@@ -1,13 +1,13 @@
-#include "VantreloIniKeys.h"
+#include "core/VantreloIniKeys.h"
 
 #include <algorithm>
 #include <array>
 
-#include "IniFile.h"
-#include "OrdinalLib.h"
-#include "SprachenBasisLib.h"
-#include "SprachenLib.h"
-#include "VantreloConst.h"
+#include "core/IniFile.h"
+#include "core/OrdinalLib.h"
+#include "core/VantreloConst.h"
+#include "lang/SprachenBasisLib.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "VantreloObjects.h"
+#include "core/VantreloObjects.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QUuid>
 
-#include "FileWriting.h"
-#include "Prompter.h"
-#include "SprachenLib.h"
-#include "TextCodec.h"
+#include "core/FileWriting.h"
+#include "core/Prompter.h"
+#include "core/TextCodec.h"
+#include "lang/SprachenLib.h"
 
 TVantrelo::TVantrelo(const QString& baseDir) : fBaseDir(baseDir) {
     IsFolderWritable(AppPath(), &fWorkingFolderError);

@@ -11,14 +11,14 @@
 #include <functional>
 #include <memory>
 
-#include "AuswahlPicker.h"
-#include "DateTimeLib.h"
-#include "IniFile.h"
-#include "VantreloBasisObjects.h"
-#include "VantreloDB_Lib.h"
-#include "VantreloEintrag.h"
-#include "VantreloIniKeys.h"
-#include "VantreloRecords.h"
+#include "core/AuswahlPicker.h"
+#include "core/DateTimeLib.h"
+#include "core/IniFile.h"
+#include "core/VantreloBasisObjects.h"
+#include "core/VantreloDB_Lib.h"
+#include "core/VantreloEintrag.h"
+#include "core/VantreloIniKeys.h"
+#include "core/VantreloRecords.h"
 
 // The cached values of ini section "Global".
 struct TIniValuesRec {

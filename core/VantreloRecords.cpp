@@ -1,4 +1,4 @@
-#include "VantreloRecords.h"
+#include "core/VantreloRecords.h"
 
 bool TFTPRec::isValid() const {
     return !HostName.isEmpty() && !UserName.isEmpty() && !Password.isEmpty() && !Port.isEmpty();

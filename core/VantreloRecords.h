@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "DateTimeLib.h"
-#include "VantreloConst.h"
+#include "core/DateTimeLib.h"
+#include "core/VantreloConst.h"
 
 // One exchange-server account.
 struct TFTPRec {

@@ -2,10 +2,10 @@
 // deleting and testing pilots, sites and models, the temporary model's
 // values, and filling the window's pick lists.
 
-#include "DbWork.h"
-#include "OrdinalLib.h"
-#include "SprachenLib.h"
-#include "VantreloObjects.h"
+#include "core/DbWork.h"
+#include "core/OrdinalLib.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "CaseBlindCollation.h"
+#include "exchange/CaseBlindCollation.h"
 
 #include <sqlite3.h>
 
 #include <mutex>
 
-#include "SqliteDb.h"
+#include "core/SqliteDb.h"
 
 namespace {
 

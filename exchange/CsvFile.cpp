@@ -1,4 +1,4 @@
-#include "CsvFile.h"
+#include "exchange/CsvFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,12 +6,12 @@
 #include <QVector>
 #include <algorithm>
 
-#include "ExchangeFormat.h"
-#include "FieldManager.h"
-#include "FileWriting.h"
-#include "SprachenLib.h"
-#include "TextCodec.h"
-#include "VantreloBasisObjects.h"
+#include "core/FieldManager.h"
+#include "core/FileWriting.h"
+#include "core/TextCodec.h"
+#include "core/VantreloBasisObjects.h"
+#include "exchange/ExchangeFormat.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

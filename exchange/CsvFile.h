@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "ImportLimits.h"
+#include "exchange/ImportLimits.h"
 
 class TFieldManager;
 

@@ -1,4 +1,4 @@
-#include "CurlSession.h"
+#include "exchange/CurlSession.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <QtEndian>
 #include <mutex>
 
-#include "SprachenLib.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ExchangeFormat.h"
+#include "exchange/ExchangeFormat.h"
 
-#include "Prompter.h"
-#include "SprachenLib.h"
-#include "VantreloConst.h"
+#include "core/Prompter.h"
+#include "core/VantreloConst.h"
+#include "lang/SprachenLib.h"
 
 QString CodeColumnLegend(const QString& columnName) {
     const QString name = columnName.toUpper();

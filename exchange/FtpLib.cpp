@@ -1,4 +1,4 @@
-#include "FtpLib.h"
+#include "exchange/FtpLib.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -7,12 +7,12 @@
 #include <QSaveFile>
 #include <algorithm>
 
-#include "CurlSession.h"
-#include "FileWriting.h"
-#include "FtpListing.h"
-#include "MainThread.h"
-#include "Prompter.h"
-#include "SprachenLib.h"
+#include "core/FileWriting.h"
+#include "core/MainThread.h"
+#include "core/Prompter.h"
+#include "exchange/CurlSession.h"
+#include "exchange/FtpListing.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

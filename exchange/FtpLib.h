@@ -9,7 +9,7 @@
 #include <QString>
 #include <memory>
 
-#include "DateTimeLib.h"
+#include "core/DateTimeLib.h"
 
 class QFile;
 class TCurlSession;

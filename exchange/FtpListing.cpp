@@ -1,4 +1,4 @@
-#include "FtpListing.h"
+#include "exchange/FtpListing.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "InstallExportServices.h"
+#include "exchange/InstallExportServices.h"
 
-#include "ExportServices.h"
-#include "MailHandOff.h"
-#include "SprachenLib.h"
-#include "VantreloExporter.h"
+#include "core/ExportServices.h"
+#include "exchange/MailHandOff.h"
+#include "exchange/VantreloExporter.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

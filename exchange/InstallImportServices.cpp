@@ -1,9 +1,9 @@
-#include "InstallImportServices.h"
+#include "exchange/InstallImportServices.h"
 
-#include "ImportServices.h"
-#include "VtdFile.h"
-#include "VtsFiles.h"
-#include "ZipExtract.h"
+#include "core/ImportServices.h"
+#include "exchange/VtdFile.h"
+#include "exchange/VtsFiles.h"
+#include "exchange/ZipExtract.h"
 
 namespace {
 

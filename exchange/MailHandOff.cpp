@@ -1,11 +1,11 @@
-#include "MailHandOff.h"
+#include "exchange/MailHandOff.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <atomic>
 
-#include "Prompter.h"
-#include "SprachenLib.h"
+#include "core/Prompter.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "VantreloExporter.h"  // IMailHandOff
+#include "exchange/VantreloExporter.h"  // IMailHandOff
 
 // The texts in order, separated by ";"; empty texts at the start leave no
 // separator. With quote each text is put in single quotes (inner single

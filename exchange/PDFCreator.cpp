@@ -1,4 +1,4 @@
-#include "PDFCreator.h"
+#include "exchange/PDFCreator.h"
 
 #include <unistd.h>
 
@@ -16,9 +16,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "FileWriting.h"
-#include "MainThread.h"
-#include "Prompter.h"
+#include "core/FileWriting.h"
+#include "core/MainThread.h"
+#include "core/Prompter.h"
 
 namespace {
 const QString WineTahomaFile = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");

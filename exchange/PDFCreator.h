@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "PDFCreatorBasis.h"
+#include "exchange/PDFCreatorBasis.h"
 
 class QFile;
 class QPainter;

@@ -1,4 +1,4 @@
-#include "PDFCreatorBasis.h"
+#include "exchange/PDFCreatorBasis.h"
 
 #include <QDir>
 #include <QStandardPaths>

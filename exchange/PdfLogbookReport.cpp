@@ -1,4 +1,4 @@
-#include "PdfLogbookReport.h"
+#include "exchange/PdfLogbookReport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CaseBlindCollation.h"
-#include "FieldManager.h"
-#include "PDFCreator.h"
-#include "Prompter.h"
-#include "SprachenLib.h"
-#include "VantreloConst.h"
-#include "VantreloExporter.h"
+#include "core/FieldManager.h"
+#include "core/Prompter.h"
+#include "core/VantreloConst.h"
+#include "exchange/CaseBlindCollation.h"
+#include "exchange/PDFCreator.h"
+#include "exchange/VantreloExporter.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

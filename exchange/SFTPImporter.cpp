@@ -1,17 +1,17 @@
-#include "SFTPImporter.h"
+#include "exchange/SFTPImporter.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <cstdlib>
 
-#include "FtpLib.h"
-#include "FtpListing.h"
-#include "ImportJournal.h"
-#include "Prompter.h"
-#include "SprachenLib.h"
-#include "VantreloConst.h"
-#include "VantreloExporter.h"
-#include "VantreloObjects.h"
+#include "core/ImportJournal.h"
+#include "core/Prompter.h"
+#include "core/VantreloConst.h"
+#include "core/VantreloObjects.h"
+#include "exchange/FtpLib.h"
+#include "exchange/FtpListing.h"
+#include "exchange/VantreloExporter.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "ImportRec.h"
-#include "VantreloExImportLib.h"
+#include "core/ImportRec.h"
+#include "exchange/VantreloExImportLib.h"
 
 class TVantrelo;
 

@@ -1,4 +1,4 @@
-#include "ShowFileLib.h"
+#include "exchange/ShowFileLib.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>

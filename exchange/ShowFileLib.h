@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "Prompter.h"  // ShowMessageToast, ShowMessageDialog
+#include "core/Prompter.h"  // ShowMessageToast, ShowMessageDialog
 
 // Opens a link or a local file through the prompter. Double quotes in a
 // link are written "%22"; a local path goes as a file URL. False when the

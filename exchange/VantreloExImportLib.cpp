@@ -1,7 +1,7 @@
-#include "VantreloExImportLib.h"
+#include "exchange/VantreloExImportLib.h"
 
-#include "ExchangeFormat.h"
-#include "VtdFile.h"
+#include "exchange/ExchangeFormat.h"
+#include "exchange/VtdFile.h"
 
 TVantreloImporter::TVantreloImporter() : fZeitraumVon(Now()), fZeitraumBis(Now()) {}
 

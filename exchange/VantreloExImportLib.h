@@ -8,10 +8,10 @@
 #include <QStringList>
 #include <memory>
 
-#include "DateTimeLib.h"
-#include "VantreloConst.h"
-#include "VantreloEintrag.h"
-#include "VtsFiles.h"
+#include "core/DateTimeLib.h"
+#include "core/VantreloConst.h"
+#include "core/VantreloEintrag.h"
+#include "exchange/VtsFiles.h"
 
 class TVantreloImporter {
 public:

@@ -1,4 +1,4 @@
-#include "VantreloExporter.h"
+#include "exchange/VantreloExporter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,17 +6,17 @@
 #include <exception>
 #include <mutex>
 
-#include "CsvFile.h"
-#include "FieldManager.h"
-#include "FtpLib.h"
-#include "LogbookFilter.h"
-#include "MainThread.h"
-#include "PdfLogbookReport.h"
-#include "ShowFileLib.h"
-#include "SprachenLib.h"
-#include "VtdFile.h"
-#include "VtsFiles.h"
-#include "ZipArchive.h"
+#include "core/FieldManager.h"
+#include "core/LogbookFilter.h"
+#include "core/MainThread.h"
+#include "exchange/CsvFile.h"
+#include "exchange/FtpLib.h"
+#include "exchange/PdfLogbookReport.h"
+#include "exchange/ShowFileLib.h"
+#include "exchange/VtdFile.h"
+#include "exchange/VtsFiles.h"
+#include "exchange/ZipArchive.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

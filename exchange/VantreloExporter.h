@@ -14,9 +14,9 @@
 #include <functional>
 #include <memory>
 
-#include "DateTimeLib.h"
-#include "VantreloConst.h"
-#include "VantreloRecords.h"
+#include "core/DateTimeLib.h"
+#include "core/VantreloConst.h"
+#include "core/VantreloRecords.h"
 
 class TFieldManager;
 class TSqlDatabase;

@@ -1,4 +1,4 @@
-#include "VtdElementReader.h"
+#include "exchange/VtdElementReader.h"
 
 #include <QFile>
 #include <QHash>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "ImportLimits.h"
-#include "SprachenLib.h"
+#include "exchange/ImportLimits.h"
+#include "lang/SprachenLib.h"
 
 using namespace ImportLimits;
 

@@ -1,4 +1,4 @@
-#include "VtdFile.h"
+#include "exchange/VtdFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,14 +8,14 @@
 #include <QXmlStreamWriter>
 #include <vector>
 
-#include "ExchangeFormat.h"
-#include "FieldManager.h"
-#include "FileWriting.h"
-#include "ImportLimits.h"
-#include "ProtocolCap.h"
-#include "SprachenLib.h"
-#include "VantreloBasisObjects.h"
-#include "VtdElementReader.h"
+#include "core/FieldManager.h"
+#include "core/FileWriting.h"
+#include "core/ProtocolCap.h"
+#include "core/VantreloBasisObjects.h"
+#include "exchange/ExchangeFormat.h"
+#include "exchange/ImportLimits.h"
+#include "exchange/VtdElementReader.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

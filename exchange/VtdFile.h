@@ -9,8 +9,8 @@
 #include <functional>
 #include <optional>
 
-#include "DateTimeLib.h"
-#include "VantreloEintrag.h"
+#include "core/DateTimeLib.h"
+#include "core/VantreloEintrag.h"
 
 class TFieldManager;
 

@@ -1,15 +1,15 @@
-#include "VtsFiles.h"
+#include "exchange/VtsFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
-#include "CsvFile.h"
-#include "FieldManager.h"
-#include "ImportLimits.h"
-#include "ProtocolCap.h"
-#include "SprachenLib.h"
+#include "core/FieldManager.h"
+#include "core/ProtocolCap.h"
+#include "exchange/CsvFile.h"
+#include "exchange/ImportLimits.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

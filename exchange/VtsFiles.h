@@ -7,9 +7,9 @@
 #include <QStringList>
 #include <memory>
 
-#include "ImportServices.h"
-#include "VantreloBasisObjects.h"
-#include "VantreloConst.h"
+#include "core/ImportServices.h"
+#include "core/VantreloBasisObjects.h"
+#include "core/VantreloConst.h"
 
 class TSqlDatabase;
 

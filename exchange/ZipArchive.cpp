@@ -1,4 +1,4 @@
-#include "ZipArchive.h"
+#include "exchange/ZipArchive.h"
 
 #include <zip.h>
 
@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "FileWriting.h"
-#include "SprachenLib.h"
-#include "VantreloExporter.h"
+#include "core/FileWriting.h"
+#include "exchange/VantreloExporter.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

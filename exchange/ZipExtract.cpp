@@ -1,4 +1,4 @@
-#include "ZipExtract.h"
+#include "exchange/ZipExtract.h"
 
 #include <limits.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "FileWriting.h"
-#include "ProtocolCap.h"
-#include "SprachenLib.h"
+#include "core/FileWriting.h"
+#include "core/ProtocolCap.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

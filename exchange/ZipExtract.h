@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ImportLimits.h"
+#include "exchange/ImportLimits.h"
 
 // How far an archive may unpack: one member, all members together, and
 // how far one member may be compressed; and how many members it may have.

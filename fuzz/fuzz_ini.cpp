@@ -1,7 +1,7 @@
 // The ini reader: any bytes as "Vantrelo.ini", then the reads the program makes.
 
-#include "FuzzSupport.h"
-#include "IniFile.h"
+#include "core/IniFile.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString file = FuzzFile(QStringLiteral("Vantrelo.ini"), data, size);

@@ -1,8 +1,8 @@
 // The custom language file "Language_Custom.txt": any bytes give the
 // texts of every row or none, to the translator and to the editor.
 
-#include "FuzzSupport.h"
-#include "SprachenBasisLib.h"
+#include "fuzz/FuzzSupport.h"
+#include "lang/SprachenBasisLib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A rejected file is worth a message in the program, not here.

@@ -4,8 +4,8 @@
 
 #include <QStringConverter>
 
-#include "TextCodec.h"
-#include "VantreloEintrag.h"
+#include "core/TextCodec.h"
+#include "core/VantreloEintrag.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "FuzzSupport.h"
-#include "QrPayload.h"
+#include "core/QrPayload.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -3,10 +3,10 @@
 // its cap (three reasons a line is left out, each with its count line, and
 // the line of a file that is no exchange file).
 
-#include "FuzzSupport.h"
-#include "ImportLimits.h"
-#include "ProtocolCap.h"
-#include "VtdFile.h"
+#include "core/ProtocolCap.h"
+#include "exchange/ImportLimits.h"
+#include "exchange/VtdFile.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString file = FuzzFile(QStringLiteral("f.vtd"), data, size);

@@ -4,10 +4,10 @@
 // reasons a row is left out, each with its count line; the header, a
 // cut-off last row, an open quote at the end).
 
-#include "FuzzSupport.h"
-#include "ImportLimits.h"
-#include "ProtocolCap.h"
-#include "VtsFiles.h"
+#include "core/ProtocolCap.h"
+#include "exchange/ImportLimits.h"
+#include "exchange/VtsFiles.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)

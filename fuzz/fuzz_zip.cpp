@@ -31,8 +31,8 @@
 #include <memory>
 #include <vector>
 
-#include "FuzzSupport.h"
-#include "ZipExtract.h"
+#include "exchange/ZipExtract.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "SprachenBasisLib.h"
+#include "lang/SprachenBasisLib.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SprachenBasisLib.h"
+#include "lang/SprachenBasisLib.h"
 
 #include <QDebug>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <span>
 
-#include "TranslationPairs.h"
+#include "lang/TranslationPairs.h"
 
 // The ordinal is what the settings store and the language combo's index.
 enum class TAppLanguage { de, en, es, it, ca, custom };

@@ -1,4 +1,4 @@
-#include "SprachenLib.h"
+#include "lang/SprachenLib.h"
 
 #include <QObject>
 #include <QRegularExpression>

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "SprachenBasisLib.h"
+#include "lang/SprachenBasisLib.h"
 
 class QObject;
 

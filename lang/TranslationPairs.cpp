@@ -1,4 +1,4 @@
-#include "TranslationPairs.h"
+#include "lang/TranslationPairs.h"
 
 TTranslationPairs::TTranslationPairs(const QStringList& sources, const QStringList& targets) : fSources(sources) {
     fTargets.reserve(sources.size());

@@ -1,4 +1,4 @@
-#include "AppEinstellungenPage.h"
+#include "ui/AppEinstellungenPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "LanguageDlg.h"
-#include "PageControls.h"
-#include "SprachenLib.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "ui/LanguageDlg.h"
+#include "ui/PageControls.h"
+#include "ui/VantreloMain.h"
 
 namespace {
 QWidget* settingsItem(const QString& name, QWidget* parent, QHBoxLayout** layout) {

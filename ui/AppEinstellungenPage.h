@@ -8,9 +8,9 @@
 
 #include <QPointer>
 
-#include "LanguageDlg.h"
-#include "LentControls.h"
-#include "Page.h"
+#include "ui/LanguageDlg.h"
+#include "ui/LentControls.h"
+#include "ui/Page.h"
 
 class QCheckBox;
 class QComboBox;

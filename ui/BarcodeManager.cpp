@@ -1,4 +1,4 @@
-#include "BarcodeManager.h"
+#include "ui/BarcodeManager.h"
 
 #include <QApplication>
 #include <QCamera>
@@ -8,8 +8,8 @@
 #include <QVideoSink>
 #include <QWidget>
 
-#include "QrDecoder.h"
-#include "QrImageView.h"
+#include "ui/QrDecoder.h"
+#include "ui/QrImageView.h"
 
 namespace {
 

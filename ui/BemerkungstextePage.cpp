@@ -1,4 +1,4 @@
-#include "BemerkungstextePage.h"
+#include "ui/BemerkungstextePage.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -6,12 +6,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "PageControls.h"
-#include "Prompter.h"
-#include "SprachenLib.h"
-#include "SubAuswahlManager.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/Prompter.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "ui/PageControls.h"
+#include "ui/SubAuswahlManager.h"
+#include "ui/VantreloMain.h"
 
 TBemerkungstextePage::TBemerkungstextePage(TVantreloMainDlg& main)
     : TPage(QStringLiteral("tabBemerkungstexte"), main),

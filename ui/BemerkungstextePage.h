@@ -3,7 +3,7 @@
 // an entry's note, added, changed and deleted on the page's own list and
 // stored only with "Speichern".
 
-#include "Page.h"
+#include "ui/Page.h"
 
 class QListWidget;
 class QListWidgetItem;

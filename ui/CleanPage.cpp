@@ -1,4 +1,4 @@
-#include "CleanPage.h"
+#include "ui/CleanPage.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -8,14 +8,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "JobControl.h"
-#include "PageControls.h"
-#include "Prompter.h"
-#include "SprachenLib.h"
-#include "VantreloConst.h"
-#include "VantreloExporter.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/Prompter.h"
+#include "core/VantreloConst.h"
+#include "core/VantreloObjects.h"
+#include "exchange/VantreloExporter.h"
+#include "lang/SprachenLib.h"
+#include "ui/JobControl.h"
+#include "ui/PageControls.h"
+#include "ui/VantreloMain.h"
 
 namespace {
 QCheckBox* switchRow(const QString& labelName, const QString& name, const QString& text, QWidget* page,

@@ -5,8 +5,8 @@
 // the central object meanwhile; its button is usable again once the job
 // has ended, however it ended.
 
-#include "DateTimeLib.h"
-#include "Page.h"
+#include "core/DateTimeLib.h"
+#include "ui/Page.h"
 
 class QCheckBox;
 class QDate;

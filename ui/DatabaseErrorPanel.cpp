@@ -1,4 +1,4 @@
-#include "DatabaseErrorPanel.h"
+#include "ui/DatabaseErrorPanel.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "SprachenLib.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 // Fixed here rather than taken from the style, so the message stands out

@@ -1,4 +1,4 @@
-#include "DelayTimer.h"
+#include "ui/DelayTimer.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "Prompter.h"
+#include "core/Prompter.h"
 
 namespace {
 // Self-releasing timers that have not fired yet. The program may end

@@ -1,4 +1,4 @@
-#include "EingabeModeTabs.h"
+#include "ui/EingabeModeTabs.h"
 
 #include <QStyle>
 #include <QTabBar>

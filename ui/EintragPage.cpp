@@ -1,4 +1,4 @@
-#include "EintragPage.h"
+#include "ui/EintragPage.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -12,14 +12,14 @@
 #include <QTimeEdit>
 #include <QTimer>
 
-#include "ImageView.h"
-#include "NoteLines.h"
-#include "PageControls.h"
-#include "Prompter.h"
-#include "SprachenLib.h"
-#include "SubAuswahlManager.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/Prompter.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "ui/ImageView.h"
+#include "ui/NoteLines.h"
+#include "ui/PageControls.h"
+#include "ui/SubAuswahlManager.h"
+#include "ui/VantreloMain.h"
 
 namespace {
 constexpr int kSonderTexteOffset = 80;

@@ -14,8 +14,8 @@
 #include <QTime>
 #include <optional>
 
-#include "Page.h"
-#include "VantreloEintrag.h"
+#include "core/VantreloEintrag.h"
+#include "ui/Page.h"
 
 class QDateEdit;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "ErstEinrichtungDlg.h"
+#include "ui/ErstEinrichtungDlg.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -11,9 +11,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "Prompter.h"
-#include "SprachenLib.h"
-#include "VantreloMain.h"
+#include "core/Prompter.h"
+#include "lang/SprachenLib.h"
+#include "ui/VantreloMain.h"
 
 namespace {
 enum { kStepStart = 0, kStepPilot = 1, kStepAbschluss = 2, kStepClose = 3 };

@@ -1,4 +1,4 @@
-#include "Expander.h"
+#include "ui/Expander.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "ExportPage.h"
+#include "ui/ExportPage.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -14,15 +14,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "Expander.h"
-#include "FilterRec.h"
-#include "JobControl.h"
-#include "MainThread.h"
-#include "Prompter.h"
-#include "SprachenLib.h"
-#include "VantreloExporter.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/MainThread.h"
+#include "core/Prompter.h"
+#include "core/VantreloObjects.h"
+#include "exchange/VantreloExporter.h"
+#include "lang/SprachenLib.h"
+#include "ui/Expander.h"
+#include "ui/FilterRec.h"
+#include "ui/JobControl.h"
+#include "ui/VantreloMain.h"
 
 namespace {
 constexpr QRgb kColorBlau = 0xFF0000FF;

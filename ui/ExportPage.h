@@ -12,8 +12,8 @@
 
 #include <QRgb>
 
-#include "Page.h"
-#include "VantreloRecords.h"
+#include "core/VantreloRecords.h"
+#include "ui/Page.h"
 
 class QCheckBox;
 class QLabel;

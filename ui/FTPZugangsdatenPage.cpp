@@ -1,4 +1,4 @@
-#include "FTPZugangsdatenPage.h"
+#include "ui/FTPZugangsdatenPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,15 +14,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "PageControls.h"
-#include "Prompter.h"
-#include "QrCodeDrawing.h"
-#include "QrImageView.h"
-#include "QrPayload.h"
-#include "SprachenLib.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
-#include "WidgetPickers.h"
+#include "core/Prompter.h"
+#include "core/QrPayload.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "ui/PageControls.h"
+#include "ui/QrCodeDrawing.h"
+#include "ui/QrImageView.h"
+#include "ui/VantreloMain.h"
+#include "ui/WidgetPickers.h"
 
 namespace {
 

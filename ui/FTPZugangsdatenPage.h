@@ -7,8 +7,8 @@
 
 #include <QImage>
 
-#include "Page.h"
-#include "VantreloRecords.h"
+#include "core/VantreloRecords.h"
+#include "ui/Page.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "FilterPicker.h"
+#include "ui/FilterPicker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "FtpQrCodePage.h"
+#include "ui/FtpQrCodePage.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -7,14 +7,14 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
-#include "PageControls.h"
-#include "Prompter.h"
-#include "QrCodeDrawing.h"
-#include "QrImageView.h"
-#include "QrPayload.h"
-#include "SprachenLib.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/Prompter.h"
+#include "core/QrPayload.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "ui/PageControls.h"
+#include "ui/QrCodeDrawing.h"
+#include "ui/QrImageView.h"
+#include "ui/VantreloMain.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // its text beside it into the Export folder; "Import" reads a
 // server-access text file into the window's dispatcher.
 
-#include "Page.h"
+#include "ui/Page.h"
 
 class QLabel;
 class QPushButton;

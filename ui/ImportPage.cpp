@@ -1,4 +1,4 @@
-#include "ImportPage.h"
+#include "ui/ImportPage.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,14 +11,14 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "DelayTimer.h"
-#include "JobControl.h"
-#include "MainThread.h"
-#include "Prompter.h"
-#include "SFTPImporter.h"
-#include "SprachenLib.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/MainThread.h"
+#include "core/Prompter.h"
+#include "core/VantreloObjects.h"
+#include "exchange/SFTPImporter.h"
+#include "lang/SprachenLib.h"
+#include "ui/DelayTimer.h"
+#include "ui/JobControl.h"
+#include "ui/VantreloMain.h"
 
 namespace {
 // The page is drawn once before the run begins.

@@ -12,8 +12,8 @@
 
 #include <QString>
 
-#include "ImportRec.h"
-#include "Page.h"
+#include "core/ImportRec.h"
+#include "ui/Page.h"
 
 class QGridLayout;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "JobControl.h"
+#include "ui/JobControl.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -6,8 +6,8 @@
 #include <QEventLoop>
 #include <QWidget>
 
-#include "SperrLayout.h"
-#include "WorkerThread.h"
+#include "ui/SperrLayout.h"
+#include "ui/WorkerThread.h"
 
 namespace {
 constexpr int kShutdownPoll = 10;

@@ -1,4 +1,4 @@
-#include "KeyboardHandler.h"
+#include "ui/KeyboardHandler.h"
 
 #include <QApplication>
 #include <QInputMethod>

@@ -1,4 +1,4 @@
-#include "LanguageDlg.h"
+#include "ui/LanguageDlg.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,12 +16,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "DelayTimer.h"
-#include "FileWriting.h"
-#include "Prompter.h"
-#include "SperrLayout.h"
-#include "SprachenLib.h"
-#include "TextCodec.h"
+#include "core/FileWriting.h"
+#include "core/Prompter.h"
+#include "core/TextCodec.h"
+#include "lang/SprachenLib.h"
+#include "ui/DelayTimer.h"
+#include "ui/SperrLayout.h"
 
 namespace {
 constexpr int kBuildDelay = 250;

@@ -1,4 +1,4 @@
-#include "LanguageFormTranslator.h"
+#include "ui/LanguageFormTranslator.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -9,7 +9,7 @@
 #include <QTextEdit>
 #include <QToolBox>
 
-#include "Prompter.h"
+#include "core/Prompter.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // of combo boxes, list widgets, tab bars and tool boxes, memo lines, and the
 // input widgets whose text is the user's and stays as it stands.
 
-#include "SprachenLib.h"
+#include "lang/SprachenLib.h"
 
 class QObject;
 

@@ -1,4 +1,4 @@
-#include "LentControls.h"
+#include "ui/LentControls.h"
 
 #include <QBoxLayout>
 

@@ -1,14 +1,14 @@
-#include "LizenzInfoPage.h"
+#include "ui/LizenzInfoPage.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ShowFileLib.h"
-#include "SprachenLib.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/VantreloObjects.h"
+#include "exchange/ShowFileLib.h"
+#include "lang/SprachenLib.h"
+#include "ui/VantreloMain.h"
 
 TLizenzInfoPage::TLizenzInfoPage(TVantreloMainDlg& main)
     : TPage(QStringLiteral("tabLizenzInfo"), main),

@@ -1,7 +1,7 @@
 #pragma once
 // The licence and version page.
 
-#include "Page.h"
+#include "ui/Page.h"
 
 class QLabel;
 class QPlainTextEdit;

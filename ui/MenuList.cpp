@@ -1,4 +1,4 @@
-#include "MenuList.h"
+#include "ui/MenuList.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>

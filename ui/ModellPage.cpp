@@ -1,4 +1,4 @@
-#include "ModellPage.h"
+#include "ui/ModellPage.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "PageControls.h"
-#include "Prompter.h"
-#include "SprachenLib.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
-#include "WidgetPickers.h"
+#include "core/Prompter.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "ui/PageControls.h"
+#include "ui/VantreloMain.h"
+#include "ui/WidgetPickers.h"
 
 namespace {
 constexpr int kTypenHeight = 240;

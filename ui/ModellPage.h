@@ -8,7 +8,7 @@
 // entry instead; "zurück" writes them back into that entry, stores nothing
 // and returns to the entry page.
 
-#include "Page.h"
+#include "ui/Page.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "NoteLines.h"
+#include "ui/NoteLines.h"
 
 #include <QRegularExpression>
 #include <QStringList>

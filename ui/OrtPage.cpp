@@ -1,4 +1,4 @@
-#include "OrtPage.h"
+#include "ui/OrtPage.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "CoordLib.h"
-#include "PageControls.h"
-#include "Prompter.h"
-#include "SprachenLib.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/CoordLib.h"
+#include "core/Prompter.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "ui/PageControls.h"
+#include "ui/VantreloMain.h"
 
 TOrtPage::TOrtPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabOrt"), main) {
     CreateControls();

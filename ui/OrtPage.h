@@ -6,7 +6,7 @@
 // account, keeps its address as the club gave it: only its reference
 // point can be changed here.
 
-#include "Page.h"
+#include "ui/Page.h"
 
 class QFrame;
 class QLabel;

@@ -1,9 +1,9 @@
-#include "OverviewItemDelegate.h"
+#include "ui/OverviewItemDelegate.h"
 
 #include <QApplication>
 #include <QPainter>
 
-#include "OverviewListModel.h"
+#include "ui/OverviewListModel.h"
 
 namespace {
 void drawText(QPainter* painter, const QRect& rect, const QString& text, const QColor& color,

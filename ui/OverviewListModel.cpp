@@ -1,8 +1,8 @@
-#include "OverviewListModel.h"
+#include "ui/OverviewListModel.h"
 
-#include "LogbookFilter.h"
-#include "SprachenLib.h"
-#include "SqliteDb.h"
+#include "core/LogbookFilter.h"
+#include "core/SqliteDb.h"
+#include "lang/SprachenLib.h"
 
 // The period as whole days: from von to bis when von lies before bis, else von's day alone.
 TOverviewStatement BuildOverviewStatement(const TOverviewListFilter& filter) {

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "DateTimeLib.h"
+#include "core/DateTimeLib.h"
 
 class TSqlDatabase;
 

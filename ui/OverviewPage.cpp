@@ -1,4 +1,4 @@
-#include "OverviewPage.h"
+#include "ui/OverviewPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,19 +24,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "EingabeModeTabs.h"
-#include "Expander.h"
-#include "FilterPicker.h"
-#include "KeyboardHandler.h"
-#include "OverviewItemDelegate.h"
-#include "OverviewListModel.h"
-#include "Prompter.h"
-#include "SprachenLib.h"
-#include "SubAuswahlManager.h"
-#include "TimerTab.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
-#include "WidgetPickers.h"
+#include "core/Prompter.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "ui/EingabeModeTabs.h"
+#include "ui/Expander.h"
+#include "ui/FilterPicker.h"
+#include "ui/KeyboardHandler.h"
+#include "ui/OverviewItemDelegate.h"
+#include "ui/OverviewListModel.h"
+#include "ui/SubAuswahlManager.h"
+#include "ui/TimerTab.h"
+#include "ui/VantreloMain.h"
+#include "ui/WidgetPickers.h"
 
 namespace {
 constexpr int kFilterOrt = 0;

@@ -10,10 +10,10 @@
 
 #include <QPoint>
 
-#include "DateTimeLib.h"
-#include "FilterRec.h"
-#include "Page.h"
-#include "VantreloConst.h"
+#include "core/DateTimeLib.h"
+#include "core/VantreloConst.h"
+#include "ui/FilterRec.h"
+#include "ui/Page.h"
 
 class QAction;
 class QComboBox;

@@ -1,8 +1,8 @@
-#include "Page.h"
+#include "ui/Page.h"
 
 #include <QVBoxLayout>
 
-#include "VantreloMain.h"
+#include "ui/VantreloMain.h"
 
 TPage::TPage(const QString& pageName, TVantreloMainDlg& main)
     : QWidget(nullptr), fMain(main), fLayout(new QVBoxLayout(this)) {

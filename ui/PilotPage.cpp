@@ -1,4 +1,4 @@
-#include "PilotPage.h"
+#include "ui/PilotPage.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -11,13 +11,13 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-#include "ImageView.h"
-#include "PageControls.h"
-#include "Prompter.h"
-#include "SprachenLib.h"
-#include "Unterschrift.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/Prompter.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "ui/ImageView.h"
+#include "ui/PageControls.h"
+#include "ui/Unterschrift.h"
+#include "ui/VantreloMain.h"
 
 TPilotPage::TPilotPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabPilot"), main) {
     CreateControls();

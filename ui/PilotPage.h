@@ -10,8 +10,8 @@
 // (RectanglePilot, VertScrollBoxPilot) can be lent to the first-run wizard
 // and given back; the save works on them wherever they stand.
 
-#include "LentControls.h"
-#include "Page.h"
+#include "ui/LentControls.h"
+#include "ui/Page.h"
 
 class QCheckBox;
 class QFrame;

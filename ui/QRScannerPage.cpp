@@ -1,13 +1,13 @@
-#include "QRScannerPage.h"
+#include "ui/QRScannerPage.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "BarcodeManager.h"
-#include "QrImageView.h"
-#include "VantreloMain.h"
+#include "ui/BarcodeManager.h"
+#include "ui/QrImageView.h"
+#include "ui/VantreloMain.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "Page.h"
+#include "ui/Page.h"
 
 class QLabel;
 class TBarcodeManager;

@@ -1,4 +1,4 @@
-#include "QrCodeDrawing.h"
+#include "ui/QrCodeDrawing.h"
 
 #include <qrencode.h>
 

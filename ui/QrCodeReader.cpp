@@ -1,12 +1,12 @@
-#include "QrCodeReader.h"
+#include "ui/QrCodeReader.h"
 
 #include <QLocale>
 
-#include "Prompter.h"
-#include "ShowFileLib.h"
-#include "SprachenLib.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/Prompter.h"
+#include "core/VantreloObjects.h"
+#include "exchange/ShowFileLib.h"
+#include "lang/SprachenLib.h"
+#include "ui/VantreloMain.h"
 
 void TQrCodeReader::HandleScanResult(const QString& text) {
     fMain.ShowLastActiveTab();

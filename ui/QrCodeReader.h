@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "QrPayload.h"
+#include "core/QrPayload.h"
 
 class TVantreloMainDlg;
 

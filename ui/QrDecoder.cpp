@@ -1,4 +1,4 @@
-#include "QrDecoder.h"
+#include "ui/QrDecoder.h"
 
 // Texts come as UTF-8 std::string.
 #define ZX_USE_UTF8 1

@@ -1,4 +1,4 @@
-#include "QrImageView.h"
+#include "ui/QrImageView.h"
 
 #include <QPainter>
 

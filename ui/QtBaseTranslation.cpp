@@ -1,4 +1,4 @@
-#include "QtBaseTranslation.h"
+#include "ui/QtBaseTranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "SperrLayout.h"
+#include "ui/SperrLayout.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-#include "SprachenLib.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 constexpr double kOpacity = 0.6;

@@ -1,4 +1,4 @@
-#include "SubAuswahlManager.h"
+#include "ui/SubAuswahlManager.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "SprachenLib.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 constexpr int kBarHeight = 48;

@@ -1,4 +1,4 @@
-#include "TimerTab.h"
+#include "ui/TimerTab.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "FileWriting.h"
-#include "SprachenLib.h"
-#include "TextCodec.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/FileWriting.h"
+#include "core/TextCodec.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "ui/VantreloMain.h"
 
 namespace {
 constexpr int kTimerInterval = 500;

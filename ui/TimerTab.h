@@ -13,8 +13,8 @@
 
 #include <QWidget>
 
-#include "SprachenLib.h"
-#include "VantreloEintrag.h"
+#include "core/VantreloEintrag.h"
+#include "lang/SprachenLib.h"
 
 class QCheckBox;
 class QLabel;

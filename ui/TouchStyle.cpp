@@ -1,4 +1,4 @@
-#include "TouchStyle.h"
+#include "ui/TouchStyle.h"
 
 #include <QApplication>
 #include <QStyleOptionMenuItem>

@@ -1,4 +1,4 @@
-#include "Unterschrift.h"
+#include "ui/Unterschrift.h"
 
 #include <QBuffer>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "UnterschriftPage.h"
+#include "ui/UnterschriftPage.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "PageControls.h"
-#include "Unterschrift.h"
-#include "VantreloMain.h"
+#include "ui/PageControls.h"
+#include "ui/Unterschrift.h"
+#include "ui/VantreloMain.h"
 
 namespace {
 constexpr int kPadThickness = 14;

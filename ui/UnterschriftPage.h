@@ -10,8 +10,8 @@
 
 #include <QPointer>
 
-#include "LentControls.h"
-#include "Page.h"
+#include "ui/LentControls.h"
+#include "ui/Page.h"
 
 class QFrame;
 class QPlainTextEdit;

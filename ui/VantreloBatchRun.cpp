@@ -1,13 +1,13 @@
-#include "VantreloBatchRun.h"
+#include "ui/VantreloBatchRun.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
 #include <exception>
 
-#include "Prompter.h"
-#include "SFTPImporter.h"
-#include "VantreloObjects.h"
+#include "core/Prompter.h"
+#include "core/VantreloObjects.h"
+#include "exchange/SFTPImporter.h"
 
 namespace {
 

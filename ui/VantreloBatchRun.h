@@ -4,7 +4,7 @@
 // waiting in the import folder. Runs on the main thread to its end, with
 // messages going to the installed prompter (standard error in a batch run).
 
-#include "VantreloCommandLine.h"
+#include "ui/VantreloCommandLine.h"
 
 class TVantrelo;
 

@@ -1,4 +1,4 @@
-#include "VantreloCommandLine.h"
+#include "ui/VantreloCommandLine.h"
 
 #include <algorithm>
 

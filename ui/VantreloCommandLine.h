@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "DateTimeLib.h"
+#include "core/DateTimeLib.h"
 
 enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport };
 

@@ -18,10 +18,10 @@
 #include <functional>
 #include <memory>
 
-#include "ImportRec.h"
-#include "SprachenBasisLib.h"
-#include "VantreloConst.h"
-#include "VantreloEintrag.h"
+#include "core/ImportRec.h"
+#include "core/VantreloConst.h"
+#include "core/VantreloEintrag.h"
+#include "lang/SprachenBasisLib.h"
 
 class QAction;
 class QListWidgetItem;

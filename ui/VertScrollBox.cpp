@@ -1,4 +1,4 @@
-#include "VertScrollBox.h"
+#include "ui/VertScrollBox.h"
 
 #include <QEvent>
 #include <QScrollBar>

@@ -1,4 +1,4 @@
-#include "WidgetPickers.h"
+#include "ui/WidgetPickers.h"
 
 #include <QComboBox>
 #include <QListWidget>

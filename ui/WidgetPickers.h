@@ -2,7 +2,7 @@
 // The widgets behind the central object's pickers: a combo box whose items
 // carry their tag as item data, and a list widget of check items.
 
-#include "AuswahlPicker.h"
+#include "core/AuswahlPicker.h"
 
 class QComboBox;
 class QListWidget;

@@ -1,4 +1,4 @@
-#include "WidgetPrompter.h"
+#include "ui/WidgetPrompter.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -3,7 +3,7 @@
 // file dialogs over the active window, and the desktop's opener for links
 // and files. Main thread only, like the dialogs it shows.
 
-#include "Prompter.h"
+#include "core/Prompter.h"
 
 class TWidgetPrompter : public TPrompter {
 public:

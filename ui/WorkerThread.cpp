@@ -1,8 +1,8 @@
-#include "WorkerThread.h"
+#include "ui/WorkerThread.h"
 
 #include <exception>
 
-#include "SprachenLib.h"
+#include "lang/SprachenLib.h"
 
 TWorkerThread::TWorkerThread(std::function<void()> body, QObject* parent) : QThread(parent), fBody(std::move(body)) {}
 

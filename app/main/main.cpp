@@ -1,4 +1,4 @@
-#include "VantreloApp.h"
+#include "app/VantreloApp.h"
 
 int main(int argc, char** argv) {
     return RunVantrelo(argc, argv);

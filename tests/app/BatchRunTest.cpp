@@ -9,16 +9,16 @@
 #include <QProcess>
 #include <cerrno>
 
-#include "DamagedLogbook.h"
-#include "FileWriting.h"
-#include "InstallExportServices.h"
-#include "MutexLib.h"
-#include "SmallFilesystem.h"
-#include "TestServers.h"
-#include "TestSupport.h"
-#include "VantreloExporter.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/FileWriting.h"
+#include "core/MutexLib.h"
+#include "core/VantreloObjects.h"
+#include "exchange/InstallExportServices.h"
+#include "exchange/VantreloExporter.h"
+#include "tests/common/DamagedLogbook.h"
+#include "tests/common/SmallFilesystem.h"
+#include "tests/common/TestSupport.h"
+#include "tests/servers/TestServers.h"
+#include "ui/VantreloMain.h"
 
 namespace {
 QString programPath() {

@@ -5,16 +5,16 @@
 #include <QTimer>
 #include <QUuid>
 
-#include "ExportServices.h"
-#include "ImportServices.h"
-#include "MailHandOff.h"
-#include "MutexLib.h"
-#include "SprachenLib.h"
-#include "TestSupport.h"
-#include "VantreloApp.h"
-#include "VantreloExporter.h"
-#include "VantreloMain.h"
-#include "WidgetPrompter.h"
+#include "app/VantreloApp.h"
+#include "core/ExportServices.h"
+#include "core/ImportServices.h"
+#include "core/MutexLib.h"
+#include "exchange/MailHandOff.h"
+#include "exchange/VantreloExporter.h"
+#include "lang/SprachenLib.h"
+#include "tests/common/TestSupport.h"
+#include "ui/VantreloMain.h"
+#include "ui/WidgetPrompter.h"
 
 namespace {
 QWidget* mainWindow() {

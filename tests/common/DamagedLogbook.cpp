@@ -1,10 +1,10 @@
-#include "DamagedLogbook.h"
+#include "tests/common/DamagedLogbook.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "SqliteDb.h"
-#include "VantreloDB_Lib.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "QueryPlanRecorder.h"
+#include "tests/common/QueryPlanRecorder.h"
 
 #include <sqlite3.h>
 
 #include <QRegularExpression>
 
-#include "SqliteDb.h"
+#include "core/SqliteDb.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SmallFilesystem.h"
+#include "tests/common/SmallFilesystem.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

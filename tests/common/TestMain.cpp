@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "Prompter.h"
-#include "TestLockFolder.h"
+#include "core/Prompter.h"
+#include "tests/common/TestLockFolder.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));

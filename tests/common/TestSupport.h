@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "Prompter.h"
-#include "ScopedService.h"
+#include "core/Prompter.h"
+#include "tests/common/ScopedService.h"
 
 // Runs each test in a fresh empty current directory and restores the old one.
 class TempDirTest : public ::testing::Test {

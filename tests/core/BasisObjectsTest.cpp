@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "VantreloBasisObjects.h"
-#include "VantreloDB_Lib.h"
+#include "core/VantreloBasisObjects.h"
+#include "core/VantreloDB_Lib.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

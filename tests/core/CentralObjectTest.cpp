@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <tuple>
 
-#include "FileWriting.h"
-#include "IniFile.h"
-#include "SmallFilesystem.h"
-#include "TestSupport.h"
-#include "VantreloObjects.h"
+#include "core/FileWriting.h"
+#include "core/IniFile.h"
+#include "core/VantreloObjects.h"
+#include "tests/common/SmallFilesystem.h"
+#include "tests/common/TestSupport.h"
 
 class CentralObjectTest : public TempDirTest {};
 

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "CoordLib.h"
+#include "core/CoordLib.h"
 
 // Either separator reads on any platform setting; the text always has a point.
 TEST(CoordLibTest, CoordinatesReadWithEitherSeparatorAndWriteWithAPoint) {

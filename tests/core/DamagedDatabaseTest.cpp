@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "DamagedLogbook.h"
-#include "TestSupport.h"
-#include "VantreloObjects.h"
+#include "core/VantreloObjects.h"
+#include "tests/common/DamagedLogbook.h"
+#include "tests/common/TestSupport.h"
 
 class DamagedDatabaseTest : public TempDirTest {};
 

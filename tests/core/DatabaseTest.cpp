@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "TestSupport.h"
-#include "VantreloDB_Lib.h"
+#include "core/VantreloDB_Lib.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DateTimeLib.h"
-#include "ScopedTimeZone.h"
+#include "core/DateTimeLib.h"
+#include "tests/common/ScopedTimeZone.h"
 
 TEST(DateTimeLib, DayZeroAndRoundTrip) {
     EXPECT_EQ(DateTimeToDbText(0), QStringLiteral("1899-12-30 00:00:00.000"));

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "DbTable.h"
-#include "TestSupport.h"
-#include "VantreloDB_Lib.h"
+#include "core/DbTable.h"
+#include "core/VantreloDB_Lib.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

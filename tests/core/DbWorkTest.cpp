@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "DbWork.h"
-#include "TestSupport.h"
+#include "core/DbWork.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "QueryPlanRecorder.h"
-#include "SqliteDb.h"
-#include "TestSupport.h"
-#include "VantreloObjects.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloObjects.h"
+#include "tests/common/QueryPlanRecorder.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

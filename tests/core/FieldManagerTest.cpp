@@ -2,9 +2,9 @@
 
 #include <QDateTime>
 
-#include "FieldManager.h"
-#include "TestSupport.h"
-#include "VantreloDB_Lib.h"
+#include "core/FieldManager.h"
+#include "core/VantreloDB_Lib.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

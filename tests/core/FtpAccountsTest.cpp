@@ -5,9 +5,9 @@
 #include <QImage>
 #include <thread>
 
-#include "SmallFilesystem.h"
-#include "TestSupport.h"
-#include "VantreloObjects.h"
+#include "core/VantreloObjects.h"
+#include "tests/common/SmallFilesystem.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

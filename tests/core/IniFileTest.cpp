@@ -2,8 +2,8 @@
 
 #include <QStringEncoder>
 
-#include "IniFile.h"
-#include "TestSupport.h"
+#include "core/IniFile.h"
+#include "tests/common/TestSupport.h"
 
 class IniFileTest : public TempDirTest {};
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "FieldManager.h"
-#include "LogbookFilter.h"
-#include "QueryPlanRecorder.h"
-#include "TestSupport.h"
-#include "VantreloObjects.h"
+#include "core/FieldManager.h"
+#include "core/LogbookFilter.h"
+#include "core/VantreloObjects.h"
+#include "tests/common/QueryPlanRecorder.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

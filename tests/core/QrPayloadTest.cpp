@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "QrPayload.h"
+#include "core/QrPayload.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "AuswahlPicker.h"
+#include "core/AuswahlPicker.h"
 
 class TRecordingPicker : public TAuswahlPicker {
 public:

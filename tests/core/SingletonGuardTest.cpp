@@ -7,9 +7,9 @@
 #include <QUuid>
 #include <cstdio>
 
-#include "MutexLib.h"
-#include "SingletonLib.h"
-#include "TestSupport.h"
+#include "core/MutexLib.h"
+#include "core/SingletonLib.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 const QString kGuid = QStringLiteral("{3AA7D430-A778-4D7D-A653-802D9A4694B6}");

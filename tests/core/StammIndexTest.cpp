@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "StammIndex.h"
-#include "TestSupport.h"
-#include "VantreloObjects.h"
+#include "core/StammIndex.h"
+#include "core/VantreloObjects.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <thread>
 
-#include "RecordingPickers.h"
-#include "TestSupport.h"
-#include "VantreloObjects.h"
+#include "core/VantreloObjects.h"
+#include "tests/common/TestSupport.h"
+#include "tests/core/RecordingPickers.h"
 
 namespace {
 

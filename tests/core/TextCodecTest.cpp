@@ -2,9 +2,9 @@
 
 #include <QStringEncoder>
 
-#include "OrdinalLib.h"
-#include "TextCodec.h"
-#include "VantreloConst.h"
+#include "core/OrdinalLib.h"
+#include "core/TextCodec.h"
+#include "core/VantreloConst.h"
 
 TEST(TextCodec, Windows1252WhileEveryCharacterFitsElseUtf8WithMark) {
     struct Case {

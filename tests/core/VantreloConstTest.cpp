@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "SprachenLib.h"
-#include "VantreloConst.h"
+#include "core/VantreloConst.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <QDir>
 
-#include "ModellRec.h"
-#include "ScopedTimeZone.h"
-#include "SqliteDb.h"
-#include "TestSupport.h"
-#include "VantreloEintrag.h"
-#include "VantreloObjects.h"
+#include "core/ModellRec.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloEintrag.h"
+#include "core/VantreloObjects.h"
+#include "tests/common/ScopedTimeZone.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

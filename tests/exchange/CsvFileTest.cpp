@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include "CsvFile.h"
-#include "ExchangeFixture.h"
-#include "ExchangeFormat.h"
+#include "exchange/CsvFile.h"
+#include "exchange/ExchangeFormat.h"
+#include "tests/exchange/ExchangeFixture.h"
 
 class CsvFileTest : public ExchangeTest {
 protected:

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ExportFixture.h"
-#include "ScopedTimeZone.h"
+#include "tests/common/ScopedTimeZone.h"
+#include "tests/exchange/ExportFixture.h"
 
 class DaylightSavingExportTest : public ExportTest {};
 

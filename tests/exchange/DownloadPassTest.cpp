@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "FtpListing.h"
-#include "ImportJournal.h"
-#include "SFTPImporter.h"
-#include "ServerExchangeFixture.h"
+#include "core/ImportJournal.h"
+#include "exchange/FtpListing.h"
+#include "exchange/SFTPImporter.h"
+#include "tests/exchange/ServerExchangeFixture.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;

@@ -7,11 +7,11 @@
 #include <QVariant>
 #include <memory>
 
-#include "FieldManager.h"
-#include "SqliteDb.h"
-#include "TestSupport.h"
-#include "VantreloEintrag.h"
-#include "VantreloObjects.h"
+#include "core/FieldManager.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloEintrag.h"
+#include "core/VantreloObjects.h"
+#include "tests/common/TestSupport.h"
 
 class ExchangeTest : public TempDirTest {
 protected:

@@ -13,11 +13,11 @@
 #include <QThread>
 #include <memory>
 
-#include "DateTimeLib.h"
-#include "SqliteDb.h"
-#include "TestSupport.h"
-#include "VantreloDB_Lib.h"
-#include "VantreloExporter.h"
+#include "core/DateTimeLib.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
+#include "exchange/VantreloExporter.h"
+#include "tests/common/TestSupport.h"
 
 inline const QString kAppGuid = QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301");
 inline const QString kId = QStringLiteral("3F2504E04F8911D39A0C0305E82C3301");

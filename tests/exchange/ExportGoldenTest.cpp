@@ -7,8 +7,8 @@
 
 #include <QFile>
 
-#include "ExportFixture.h"
-#include "FieldManager.h"
+#include "core/FieldManager.h"
+#include "tests/exchange/ExportFixture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <thread>
 
-#include "ExportFixture.h"
-#include "FileWriting.h"
-#include "SmallFilesystem.h"
+#include "core/FileWriting.h"
+#include "tests/common/SmallFilesystem.h"
+#include "tests/exchange/ExportFixture.h"
 
 namespace {
 

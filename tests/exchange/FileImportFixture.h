@@ -12,12 +12,12 @@
 #include <QFileInfo>
 #include <vector>
 
-#include "ImportRec.h"
-#include "ImportServices.h"
-#include "InstallImportServices.h"
-#include "SqliteDb.h"
-#include "TestSupport.h"
-#include "VantreloObjects.h"
+#include "core/ImportRec.h"
+#include "core/ImportServices.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloObjects.h"
+#include "exchange/InstallImportServices.h"
+#include "tests/common/TestSupport.h"
 
 inline const QString kCrLf = QStringLiteral("\r\n");
 

@@ -4,8 +4,8 @@
 #include <QRegularExpression>
 #include <thread>
 
-#include "FileImportFixture.h"
-#include "ZipArchive.h"
+#include "exchange/ZipArchive.h"
+#include "tests/exchange/FileImportFixture.h"
 
 TEST_F(FileImportTest, EmptyImportFolderGivesStartAndEndLineAndTwoReports) {
     EXPECT_FALSE(v->HasNewImportFiles());

@@ -16,12 +16,12 @@
 #include <map>
 #include <thread>
 
-#include "CurlSession.h"
-#include "FtpLib.h"
-#include "FtpListing.h"
-#include "LeakCheckPause.h"
-#include "TestServers.h"
-#include "TestSupport.h"
+#include "exchange/CurlSession.h"
+#include "exchange/FtpLib.h"
+#include "exchange/FtpListing.h"
+#include "tests/common/LeakCheckPause.h"
+#include "tests/common/TestSupport.h"
+#include "tests/servers/TestServers.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;

@@ -8,12 +8,12 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
-#include "FileImportFixture.h"
-#include "ImportLimits.h"
-#include "TestSupport.h"
-#include "VtdFile.h"
-#include "ZipArchive.h"
-#include "ZipExtract.h"
+#include "exchange/ImportLimits.h"
+#include "exchange/VtdFile.h"
+#include "exchange/ZipArchive.h"
+#include "exchange/ZipExtract.h"
+#include "tests/common/TestSupport.h"
+#include "tests/exchange/FileImportFixture.h"
 
 namespace {
 

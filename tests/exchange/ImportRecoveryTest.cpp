@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "FileImportFixture.h"
-#include "ImportJournal.h"
-#include "SmallFilesystem.h"
-#include "ZipArchive.h"
+#include "core/ImportJournal.h"
+#include "exchange/ZipArchive.h"
+#include "tests/common/SmallFilesystem.h"
+#include "tests/exchange/FileImportFixture.h"
 
 namespace {
 

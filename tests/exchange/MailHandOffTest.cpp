@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include "MailHandOff.h"
-#include "TestSupport.h"
+#include "exchange/MailHandOff.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

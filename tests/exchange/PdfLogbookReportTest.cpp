@@ -1,10 +1,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "ExportFixture.h"
-#include "FieldManager.h"
-#include "PDFCreator.h"
-#include "PdfLogbookReport.h"
+#include "core/FieldManager.h"
+#include "exchange/PDFCreator.h"
+#include "exchange/PdfLogbookReport.h"
+#include "tests/exchange/ExportFixture.h"
 
 namespace {
 

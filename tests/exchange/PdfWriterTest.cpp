@@ -7,9 +7,9 @@
 #include <QThread>
 #include <cmath>
 
-#include "PDFCreator.h"
-#include "SmallFilesystem.h"
-#include "TestSupport.h"
+#include "exchange/PDFCreator.h"
+#include "tests/common/SmallFilesystem.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 bool HaveTool(const QString& name) {

@@ -13,11 +13,11 @@
 #include <map>
 #include <thread>
 
-#include "ExchangeFixture.h"
-#include "InstallExportServices.h"
-#include "InstallImportServices.h"
-#include "TestServers.h"
-#include "VantreloExporter.h"
+#include "exchange/InstallExportServices.h"
+#include "exchange/InstallImportServices.h"
+#include "exchange/VantreloExporter.h"
+#include "tests/exchange/ExchangeFixture.h"
+#include "tests/servers/TestServers.h"
 
 class ServerExchangeTest : public ExchangeTest, public ::testing::WithParamInterface<TTestServer::Kind> {
 protected:

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "ShowFileLib.h"
-#include "TestSupport.h"
+#include "exchange/ShowFileLib.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 void runOnWorker(const std::function<void()>& work) {

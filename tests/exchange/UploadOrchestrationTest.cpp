@@ -9,10 +9,10 @@
 #include <map>
 #include <vector>
 
-#include "ExportServices.h"
-#include "ServerExchangeFixture.h"
-#include "TestSupport.h"
-#include "VantreloObjects.h"
+#include "core/ExportServices.h"
+#include "core/VantreloObjects.h"
+#include "tests/common/TestSupport.h"
+#include "tests/exchange/ServerExchangeFixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

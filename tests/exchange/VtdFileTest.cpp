@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "ExchangeFixture.h"
-#include "ExchangeFormat.h"
-#include "VantreloExImportLib.h"
-#include "VtdFile.h"
+#include "exchange/ExchangeFormat.h"
+#include "exchange/VantreloExImportLib.h"
+#include "exchange/VtdFile.h"
+#include "tests/exchange/ExchangeFixture.h"
 
 namespace {
 

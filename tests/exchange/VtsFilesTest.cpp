@@ -4,13 +4,13 @@
 #include <QStringEncoder>
 #include <algorithm>
 
-#include "CsvFile.h"
-#include "ExchangeFixture.h"
-#include "ExchangeFormat.h"
-#include "ImportLimits.h"
-#include "TextCodec.h"
-#include "VantreloExImportLib.h"
-#include "VtsFiles.h"
+#include "core/TextCodec.h"
+#include "exchange/CsvFile.h"
+#include "exchange/ExchangeFormat.h"
+#include "exchange/ImportLimits.h"
+#include "exchange/VantreloExImportLib.h"
+#include "exchange/VtsFiles.h"
+#include "tests/exchange/ExchangeFixture.h"
 
 namespace {
 

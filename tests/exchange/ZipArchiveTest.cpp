@@ -6,12 +6,12 @@
 #include <QFileInfo>
 #include <cerrno>
 
-#include "FileWriting.h"
-#include "SmallFilesystem.h"
-#include "TestSupport.h"
-#include "VantreloExporter.h"
-#include "ZipArchive.h"
-#include "ZipExtract.h"
+#include "core/FileWriting.h"
+#include "exchange/VantreloExporter.h"
+#include "exchange/ZipArchive.h"
+#include "exchange/ZipExtract.h"
+#include "tests/common/SmallFilesystem.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

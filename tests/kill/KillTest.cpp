@@ -16,10 +16,10 @@
 #include <QXmlStreamReader>
 #include <functional>
 
-#include "TestLockFolder.h"
-#include "TestSupport.h"
-#include "VantreloObjects.h"
-#include "ZipArchive.h"
+#include "core/VantreloObjects.h"
+#include "exchange/ZipArchive.h"
+#include "tests/common/TestLockFolder.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QStringDecoder>
 
-#include "LanguageFixture.h"
-#include "SmallFilesystem.h"
+#include "tests/common/SmallFilesystem.h"
+#include "tests/lang/LanguageFixture.h"
 
 namespace {
 

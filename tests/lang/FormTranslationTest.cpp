@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QVariant>
 
-#include "LanguageFixture.h"
+#include "tests/lang/LanguageFixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-#include "SprachenLib.h"
-#include "TestSupport.h"
+#include "lang/SprachenLib.h"
+#include "tests/common/TestSupport.h"
 
 class LanguageTest : public TempDirTest {
 protected:

@@ -5,7 +5,7 @@
 
 #include <QSet>
 
-#include "SprachenBasisLib.h"
+#include "lang/SprachenBasisLib.h"
 
 namespace {
 

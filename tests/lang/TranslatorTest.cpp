@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LanguageFixture.h"
+#include "tests/lang/LanguageFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "LanguageFixture.h"
+#include "tests/lang/LanguageFixture.h"
 
 namespace {
 

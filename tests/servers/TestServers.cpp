@@ -1,4 +1,4 @@
-#include "TestServers.h"
+#include "tests/servers/TestServers.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -22,10 +22,10 @@
 #include <QToolBox>
 #include <functional>
 
-#include "EntryWindowFixture.h"
-#include "JobControl.h"
-#include "LanguageFormTranslator.h"
-#include "SprachenLib.h"
+#include "lang/SprachenLib.h"
+#include "tests/ui/EntryWindowFixture.h"
+#include "ui/JobControl.h"
+#include "ui/LanguageFormTranslator.h"
 
 inline constexpr TAppLanguage kAllLanguages[] = {TAppLanguage::de, TAppLanguage::en, TAppLanguage::es,
                                                  TAppLanguage::it, TAppLanguage::ca, TAppLanguage::custom};

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "AllPagesAllLanguages.h"
+#include "tests/ui/AllPagesAllLanguages.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
-#include "EntryWindowFixture.h"
-#include "ImageView.h"
-#include "OverviewListModel.h"
-#include "SubAuswahlManager.h"
-#include "VantreloObjects.h"
+#include "core/VantreloObjects.h"
+#include "tests/ui/EntryWindowFixture.h"
+#include "ui/ImageView.h"
+#include "ui/OverviewListModel.h"
+#include "ui/SubAuswahlManager.h"
 
 namespace {
 QString registrierNotiz() {

@@ -7,10 +7,10 @@
 #include <QDirIterator>
 #include <QPushButton>
 
-#include "CleanPage.h"
-#include "EntryWindowFixture.h"
-#include "JobControl.h"
-#include "VantreloConst.h"
+#include "core/VantreloConst.h"
+#include "tests/ui/EntryWindowFixture.h"
+#include "ui/CleanPage.h"
+#include "ui/JobControl.h"
 
 class CleanPageTest : public EntryWindowTest {
 protected:

@@ -2,11 +2,11 @@
 
 #include <QDir>
 
-#include "InstallExportServices.h"
-#include "MainWindowFixture.h"
-#include "OverviewListModel.h"
-#include "OverviewPage.h"
-#include "VantreloCommandLine.h"
+#include "exchange/InstallExportServices.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/OverviewListModel.h"
+#include "ui/OverviewPage.h"
+#include "ui/VantreloCommandLine.h"
 
 namespace {
 TDateTime day(int y, int m, int d) {

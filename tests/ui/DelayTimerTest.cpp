@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "DelayTimer.h"
-#include "TestSupport.h"
+#include "tests/common/TestSupport.h"
+#include "ui/DelayTimer.h"
 
 class DelayTimerTest : public TempDirTest {
 protected:

@@ -10,12 +10,12 @@
 #include <QToolButton>
 #include <mutex>
 
-#include "EntryWindowFixture.h"
-#include "ExportServices.h"
-#include "ScopedService.h"
-#include "SubAuswahlManager.h"
-#include "TimerTab.h"
-#include "VantreloObjects.h"
+#include "core/ExportServices.h"
+#include "core/VantreloObjects.h"
+#include "tests/common/ScopedService.h"
+#include "tests/ui/EntryWindowFixture.h"
+#include "ui/SubAuswahlManager.h"
+#include "ui/TimerTab.h"
 
 namespace {
 // Records, for every export, the ends of the lines stored at that moment.

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QVariant>
 
-#include "MainWindowFixture.h"
-#include "OverviewFixture.h"
-#include "OverviewPage.h"
-#include "SqliteDb.h"
+#include "core/SqliteDb.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/OverviewFixture.h"
+#include "ui/OverviewPage.h"
 
 inline TDateTime TodayAt(int hour, int minute = 0, int second = 0) {
     return EncodeDateTime(QDate::currentDate(), QTime(hour, minute, second));

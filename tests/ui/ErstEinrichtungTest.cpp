@@ -15,15 +15,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "BarcodeManager.h"
-#include "ErstEinrichtungDlg.h"
-#include "MainWindowFixture.h"
-#include "OrtPage.h"
-#include "PilotPage.h"
-#include "QRScannerPage.h"
-#include "QrPayload.h"
-#include "SprachenLib.h"
-#include "Unterschrift.h"
+#include "core/QrPayload.h"
+#include "lang/SprachenLib.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/BarcodeManager.h"
+#include "ui/ErstEinrichtungDlg.h"
+#include "ui/OrtPage.h"
+#include "ui/PilotPage.h"
+#include "ui/QRScannerPage.h"
+#include "ui/Unterschrift.h"
 
 namespace {
 // A camera that is there, or not, as the test says.

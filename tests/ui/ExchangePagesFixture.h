@@ -20,13 +20,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ExportPage.h"
-#include "ExportServices.h"
-#include "ImportPage.h"
-#include "JobControl.h"
-#include "MainWindowFixture.h"
-#include "OverviewPage.h"
-#include "SperrLayout.h"
+#include "core/ExportServices.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/ExportPage.h"
+#include "ui/ImportPage.h"
+#include "ui/JobControl.h"
+#include "ui/OverviewPage.h"
+#include "ui/SperrLayout.h"
 
 class ScriptedExportServices : public IExportServices {
 public:

@@ -11,16 +11,16 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "ExchangePagesFixture.h"
-#include "Expander.h"
-#include "InstallExportServices.h"
-#include "InstallImportServices.h"
-#include "MailHandOff.h"
-#include "MenuList.h"
-#include "OverviewFixture.h"
-#include "OverviewListModel.h"
-#include "TestServers.h"
-#include "VantreloExporter.h"
+#include "exchange/InstallExportServices.h"
+#include "exchange/InstallImportServices.h"
+#include "exchange/MailHandOff.h"
+#include "exchange/VantreloExporter.h"
+#include "tests/servers/TestServers.h"
+#include "tests/ui/ExchangePagesFixture.h"
+#include "tests/ui/OverviewFixture.h"
+#include "ui/Expander.h"
+#include "ui/MenuList.h"
+#include "ui/OverviewListModel.h"
 
 namespace {
 // Another installation's id, as its uploads carry it.

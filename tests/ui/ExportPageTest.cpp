@@ -12,11 +12,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "ExchangePagesFixture.h"
-#include "Expander.h"
-#include "IniFile.h"
-#include "OverviewFixture.h"
-#include "VantreloExporter.h"
+#include "core/IniFile.h"
+#include "exchange/VantreloExporter.h"
+#include "tests/ui/ExchangePagesFixture.h"
+#include "tests/ui/OverviewFixture.h"
+#include "ui/Expander.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "ExchangePagesFixture.h"
-#include "ImportServices.h"
-#include "InstallImportServices.h"
-#include "MenuList.h"
-#include "OverviewFixture.h"
-#include "OverviewListModel.h"
-#include "ScopedService.h"
+#include "core/ImportServices.h"
+#include "exchange/InstallImportServices.h"
+#include "tests/common/ScopedService.h"
+#include "tests/ui/ExchangePagesFixture.h"
+#include "tests/ui/OverviewFixture.h"
+#include "ui/MenuList.h"
+#include "ui/OverviewListModel.h"
 
 class ImportPageTest : public ExchangePagesFixture {
 protected:

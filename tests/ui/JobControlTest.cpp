@@ -14,8 +14,8 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "ExchangePagesFixture.h"
-#include "MainThread.h"
+#include "core/MainThread.h"
+#include "tests/ui/ExchangePagesFixture.h"
 
 class JobControlTest : public ExchangePagesFixture {
 protected:

@@ -10,10 +10,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "LanguageDlg.h"
-#include "SperrLayout.h"
-#include "SprachenLib.h"
-#include "TestSupport.h"
+#include "lang/SprachenLib.h"
+#include "tests/common/TestSupport.h"
+#include "ui/LanguageDlg.h"
+#include "ui/SperrLayout.h"
 
 class LanguageDlgTest : public TempDirTest {
 protected:

@@ -17,9 +17,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "LanguageFormTranslator.h"
-#include "SprachenLib.h"
-#include "TestSupport.h"
+#include "lang/SprachenLib.h"
+#include "tests/common/TestSupport.h"
+#include "ui/LanguageFormTranslator.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QStackedWidget>
 #include <memory>
 
-#include "TestSupport.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/VantreloObjects.h"
+#include "tests/common/TestSupport.h"
+#include "ui/VantreloMain.h"
 
 class MainWindowFixture : public TempDirTest {
 protected:

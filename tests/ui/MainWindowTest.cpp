@@ -5,14 +5,14 @@
 #include <QStackedWidget>
 #include <QToolBar>
 
-#include "DamagedLogbook.h"
-#include "DatabaseErrorPanel.h"
-#include "OverviewPage.h"
-#include "SmallFilesystem.h"
-#include "SprachenLib.h"
-#include "TestSupport.h"
-#include "VantreloMain.h"
-#include "VantreloObjects.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "tests/common/DamagedLogbook.h"
+#include "tests/common/SmallFilesystem.h"
+#include "tests/common/TestSupport.h"
+#include "ui/DatabaseErrorPanel.h"
+#include "ui/OverviewPage.h"
+#include "ui/VantreloMain.h"
 
 namespace {
 QStringList folderContents(const QString& folder) {

@@ -12,14 +12,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "Expander.h"
-#include "KeyboardHandler.h"
-#include "MainWindowFixture.h"
-#include "MenuList.h"
-#include "OverviewPage.h"
-#include "SprachenLib.h"
-#include "VantreloConst.h"
-#include "WidgetPrompter.h"
+#include "core/VantreloConst.h"
+#include "lang/SprachenLib.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/Expander.h"
+#include "ui/KeyboardHandler.h"
+#include "ui/MenuList.h"
+#include "ui/OverviewPage.h"
+#include "ui/WidgetPrompter.h"
 
 namespace {
 const QStringList kPages = {

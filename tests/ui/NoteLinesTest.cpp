@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "EntryWindowFixture.h"
-#include "NoteLines.h"
-#include "ScopedService.h"
-#include "WidgetPrompter.h"
+#include "tests/common/ScopedService.h"
+#include "tests/ui/EntryWindowFixture.h"
+#include "ui/NoteLines.h"
+#include "ui/WidgetPrompter.h"
 
 TEST(NoteLinesTest, ARemarkTextTogglesAsAWholeLine) {
     const struct {

@@ -4,9 +4,9 @@
 #include <QDateTime>
 #include <memory>
 
-#include "OverviewListModel.h"
-#include "TestSupport.h"
-#include "VantreloObjects.h"
+#include "core/VantreloObjects.h"
+#include "tests/common/TestSupport.h"
+#include "ui/OverviewListModel.h"
 
 inline TDateTime JuneAt(int day, int hour, int minute = 0) {
     return EncodeDateTime(QDate(2025, 6, day), QTime(hour, minute));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "OverviewFixture.h"
-#include "OverviewListModel.h"
+#include "tests/ui/OverviewFixture.h"
+#include "ui/OverviewListModel.h"
 
 class OverviewListModelTest : public TempDirTest {
 protected:

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "OverviewFixture.h"
-#include "OverviewListModel.h"
-#include "QueryPlanRecorder.h"
+#include "tests/common/QueryPlanRecorder.h"
+#include "tests/ui/OverviewFixture.h"
+#include "ui/OverviewListModel.h"
 
 class OverviewQueryTest : public TempDirTest {
 protected:

@@ -16,16 +16,16 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "Expander.h"
-#include "FilterPicker.h"
-#include "MenuList.h"
-#include "OverviewFixture.h"
-#include "OverviewItemDelegate.h"
-#include "OverviewListModel.h"
-#include "OverviewPage.h"
-#include "SubAuswahlManager.h"
-#include "TimerTab.h"
-#include "VantreloMain.h"
+#include "tests/ui/OverviewFixture.h"
+#include "ui/Expander.h"
+#include "ui/FilterPicker.h"
+#include "ui/MenuList.h"
+#include "ui/OverviewItemDelegate.h"
+#include "ui/OverviewListModel.h"
+#include "ui/OverviewPage.h"
+#include "ui/SubAuswahlManager.h"
+#include "ui/TimerTab.h"
+#include "ui/VantreloMain.h"
 
 namespace {
 TDateTime TodayAt(int hour, int minute = 0) {

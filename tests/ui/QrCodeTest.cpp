@@ -16,17 +16,17 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "BarcodeManager.h"
-#include "EntryWindowFixture.h"
-#include "FTPZugangsdatenPage.h"
-#include "FtpQrCodePage.h"
-#include "ImageView.h"
-#include "QRScannerPage.h"
-#include "QrCodeDrawing.h"
-#include "QrDecoder.h"
-#include "QrImageView.h"
-#include "QrPayload.h"
-#include "TimerTab.h"
+#include "core/QrPayload.h"
+#include "tests/ui/EntryWindowFixture.h"
+#include "ui/BarcodeManager.h"
+#include "ui/FTPZugangsdatenPage.h"
+#include "ui/FtpQrCodePage.h"
+#include "ui/ImageView.h"
+#include "ui/QRScannerPage.h"
+#include "ui/QrCodeDrawing.h"
+#include "ui/QrDecoder.h"
+#include "ui/QrImageView.h"
+#include "ui/TimerTab.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "AppEinstellungenPage.h"
-#include "EntryWindowFixture.h"
-#include "IniFile.h"
-#include "LanguageDlg.h"
-#include "SmallFilesystem.h"
-#include "SprachenLib.h"
-#include "SubAuswahlManager.h"
-#include "TimerTab.h"
-#include "VantreloObjects.h"
+#include "core/IniFile.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "tests/common/SmallFilesystem.h"
+#include "tests/ui/EntryWindowFixture.h"
+#include "ui/AppEinstellungenPage.h"
+#include "ui/LanguageDlg.h"
+#include "ui/SubAuswahlManager.h"
+#include "ui/TimerTab.h"
 
 namespace {
 // The text of row in a built-in language, found by its German text.

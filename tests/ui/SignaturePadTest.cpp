@@ -11,14 +11,14 @@
 #include <QStandardPaths>
 #include <QTabletEvent>
 
-#include "EntryWindowFixture.h"
-#include "ExportServices.h"
-#include "ImageView.h"
-#include "InstallExportServices.h"
-#include "PilotPage.h"
-#include "Unterschrift.h"
-#include "UnterschriftPage.h"
-#include "VantreloObjects.h"
+#include "core/ExportServices.h"
+#include "core/VantreloObjects.h"
+#include "exchange/InstallExportServices.h"
+#include "tests/ui/EntryWindowFixture.h"
+#include "ui/ImageView.h"
+#include "ui/PilotPage.h"
+#include "ui/Unterschrift.h"
+#include "ui/UnterschriftPage.h"
 
 namespace {
 // Pixels that are clearly not white.

@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "EntryWindowFixture.h"
-#include "MenuList.h"
-#include "SubAuswahlManager.h"
-#include "VantreloObjects.h"
+#include "core/VantreloObjects.h"
+#include "tests/ui/EntryWindowFixture.h"
+#include "ui/MenuList.h"
+#include "ui/SubAuswahlManager.h"
 
 class StammdatenPagesTest : public EntryWindowTest {
 protected:

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ExportServices.h"
-#include "InstallExportServices.h"
-#include "MainWindowFixture.h"
-#include "MutexLib.h"
+#include "core/ExportServices.h"
+#include "core/MutexLib.h"
+#include "exchange/InstallExportServices.h"
+#include "tests/ui/MainWindowFixture.h"
 
 class StartUpTest : public MainWindowFixture {
 public:

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "SubAuswahlManager.h"
+#include "ui/SubAuswahlManager.h"
 
 namespace {
 // A window with the three senders, as the main window has them.

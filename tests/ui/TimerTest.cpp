@@ -19,9 +19,9 @@
 #include <csignal>
 #include <ctime>
 
-#include "EntryWindowFixture.h"
-#include "TimerTab.h"
-#include "VantreloObjects.h"
+#include "core/VantreloObjects.h"
+#include "tests/ui/EntryWindowFixture.h"
+#include "ui/TimerTab.h"
 
 class TimerTest : public EntryWindowTest {
 protected:

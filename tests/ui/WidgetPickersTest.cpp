@@ -4,8 +4,8 @@
 #include <QListWidget>
 #include <QSignalSpy>
 
-#include "OverviewFixture.h"
-#include "WidgetPickers.h"
+#include "tests/ui/OverviewFixture.h"
+#include "ui/WidgetPickers.h"
 
 class WidgetPickersTest : public TempDirTest {};
 

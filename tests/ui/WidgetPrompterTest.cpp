@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "WidgetPrompter.h"
+#include "ui/WidgetPrompter.h"
 
 namespace {
 struct SeenBox {

@@ -19,11 +19,11 @@
 #include <QTest>
 #include <QToolBar>
 
-#include "MainWindowFixture.h"
-#include "MenuList.h"
-#include "OverviewPage.h"
-#include "SprachenLib.h"
-#include "TouchStyle.h"
+#include "lang/SprachenLib.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/MenuList.h"
+#include "ui/OverviewPage.h"
+#include "ui/TouchStyle.h"
 
 namespace {
 // The controls the program names itself (Qt's inner parts have no name or a "qt_" one).

@@ -2,7 +2,9 @@
 // holds 100,000 rows, duplicate detection on, measured in the same run as
 // the bulk insert of the same rows with one prepared statement in one
 // transaction. The import should reach at least a quarter of the bulk
-// insert's throughput.
+// insert's throughput. The bulk insert goes into the same table of a
+// logbook the program made, so it keeps the same indexes up to date,
+// the duplicate check's among them.
 
 #include <benchmark/benchmark.h>
 

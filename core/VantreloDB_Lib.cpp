@@ -36,6 +36,21 @@ const char* const kCreateVantrelo =
     "CREATE INDEX if not exists tbVantrelo_Eintrag_idx ON \"tbVantrelo\" (\"SteuererID\", \"ModellID\", "
     "\"OrtID\", \"Start\");";
 
+// Beyond the two indexes of the logbook's own schema: the duplicate check
+// of an imported line compares these columns for equality, and through the
+// date index alone it walked every row of the same start, so a file of
+// thousands of lines sharing one start took time of their square. The
+// flight-director flag comes before the designation, since a flight
+// director's line matches whatever its designation and its lookup uses the
+// columns up to the flag. An index changes no stored row and nothing
+// another program reads from the file (SQLite keeps it up to date for
+// every program that writes). A file that cannot take it (a full disk)
+// stays usable, only the lookup is slower.
+const char* const kIndexDuplikat =
+    "CREATE INDEX if not exists tbVantrelo_Duplikat_idx ON \"tbVantrelo\" (\"Start\", \"PilotenName\", "
+    "\"Gewichtsklassen\", \"Aufstiegsort\", \"FrequenzCodes\", \"Kanal\", \"istFlugleiter\", "
+    "\"Modellbezeichnung\")";
+
 const char* const kCreateEinstellungen =
     "CREATE TABLE IF NOT EXISTS tbEinstellungen (\"ID\" INTEGER default 1, \"FTPServer\" Text, "
     "\"FTPBenutzer\" Text, \"FTPPasswort\" Text, \"FTPPort\" Text, \"FTPVerzeichnis\" Text, "
@@ -156,9 +171,11 @@ bool TVantreloDBManager::AddMissingColumn(TSqlDatabase& db, const QString& table
 
 bool TVantreloDBManager::createLogbookSchema() {
     TSqlDatabase& db = *fConnection;
-    return db.exec(QString::fromLatin1(kCreateSteuerer)) && db.exec(QString::fromLatin1(kCreateOrte)) &&
-           db.exec(QString::fromLatin1(kCreateFlugmodelle)) && db.exec(QString::fromLatin1(kCreateVantrelo)) &&
-           AddMissingColumn(db, QStringLiteral("tbOrte"), QStringLiteral("Latitude"), QStringLiteral("float")) &&
+    if (!db.exec(QString::fromLatin1(kCreateSteuerer)) || !db.exec(QString::fromLatin1(kCreateOrte)) ||
+        !db.exec(QString::fromLatin1(kCreateFlugmodelle)) || !db.exec(QString::fromLatin1(kCreateVantrelo)))
+        return false;
+    db.exec(QString::fromLatin1(kIndexDuplikat));
+    return AddMissingColumn(db, QStringLiteral("tbOrte"), QStringLiteral("Latitude"), QStringLiteral("float")) &&
            AddMissingColumn(db, QStringLiteral("tbOrte"), QStringLiteral("Longitude"), QStringLiteral("float")) &&
            normaliseLogbookBooleansOnce(db);
 }

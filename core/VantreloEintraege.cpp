@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/DbWork.h"
 #include "core/VantreloObjects.h"
@@ -21,21 +23,29 @@ QString BoolColumn(const char* column) {
 
 // The lines are built in this order; the designation is compared only for
 // model flights, a flight-director duty matches whatever the designation.
+// The rows are read in two parts, whose union is every row the conditions
+// can match: those whose flight-director flag is the number compared, and
+// those where another program left a text (or anything but a number).
+// Each part then finds its rows through the duplicate index, the flag
+// included, so a lookup reads the rows of its own kind only, never every
+// model line of a pilot that shares the start with a flight-director line.
 QString BuildDuplicateQueryText(bool istFlugleiter) {
-    QString sql = QStringLiteral(
+    QString teil = QStringLiteral(
         "Select id, Start, Ende from tbVantrelo where (Start = :Start) "
         "and (PilotenName = :PilotenName) ");
     if (!istFlugleiter)
-        sql += QStringLiteral("and (Modellbezeichnung = :Modellbezeichnung) ");
-    sql += QStringLiteral(
+        teil += QStringLiteral("and (Modellbezeichnung = :Modellbezeichnung) ");
+    teil += QStringLiteral(
         "and (GewichtsKlassen = :Gewichtsklassen) and (AufstiegsOrt = :AufstiegsOrt) "
         "and (FrequenzCodes = :FrequenzCodes) and (Kanal = :Kanal) "
         "and (%1 = :istFlugleiter) "
-        "and (%2 = :hatSchulungsnachweis) "
-        // A stable order, so two runs over the same rows decide alike.
-        "order by ID");
-    sql = sql.arg(BoolColumn("istFlugleiter"), BoolColumn("hatSchulungsnachweis"));
-    return sql;
+        "and (%2 = :hatSchulungsnachweis) ");
+    teil = teil.arg(BoolColumn("istFlugleiter"), BoolColumn("hatSchulungsnachweis"));
+    // Texts and blobs sort after every number. No order: an order by ID
+    // would make SQLite read the rows through the date index, which gives
+    // them in that order, and so every row of the start.
+    return teil + QStringLiteral("and (istFlugleiter = :istFlugleiter) union all ") + teil +
+           QStringLiteral("and (istFlugleiter >= '')");
 }
 
 // Built once: the file import asks for every line it stores.
@@ -105,23 +115,31 @@ int TVantrelo::FindCompletionRow(const TVantreloEintrag& Eintrag, bool& isDuplic
     q.bind(":Kanal", Eintrag.Kanal);
     q.bind(":istFlugleiter", Eintrag.istFlugleiter);
     q.bind(":hatSchulungsnachweis", Eintrag.hatSchulungsnachweis);
-    while (q.next()) {
-        const TDateTime rowStart = VariantToDateTime(q.value(1));
-        const TDateTime rowEnde = VariantToDateTime(q.value(2));
+    struct TZeile {
+        int Id;
+        TDateTime Start;
+        TDateTime Ende;
+    };
+    std::vector<TZeile> zeilen;
+    while (q.next())
+        zeilen.push_back({q.value(0).toInt(), VariantToDateTime(q.value(1)), VariantToDateTime(q.value(2))});
+    if (!q.ok())
+        throw EVantreloDbError(q.errorText());
+    // A stable order, so two runs over the same rows decide alike.
+    std::sort(zeilen.begin(), zeilen.end(), [](const TZeile& a, const TZeile& b) { return a.Id < b.Id; });
+    for (const TZeile& zeile : zeilen) {
         isDuplicate = true;
         // A finished row with another end is another flight of the same start.
-        if (!HasNoTimeOfDay(rowEnde) && entryFinished && DifferByOneMsOrMore(rowEnde, Eintrag.Ende))
+        if (!HasNoTimeOfDay(zeile.Ende) && entryFinished && DifferByOneMsOrMore(zeile.Ende, Eintrag.Ende))
             isDuplicate = false;
-        if (IstOffenesEnde(rowStart, rowEnde) && entryFinished && completionId < 0 &&
-            DateOf(Eintrag.Ende) == DateOf(rowStart)) {
-            completionId = q.value(0).toInt();
+        if (IstOffenesEnde(zeile.Start, zeile.Ende) && entryFinished && completionId < 0 &&
+            DateOf(Eintrag.Ende) == DateOf(zeile.Start)) {
+            completionId = zeile.Id;
             isDuplicate = true;
         }
         if (isDuplicate)
             break;
     }
-    if (!q.ok())
-        throw EVantreloDbError(q.errorText());
     return completionId;
 }
 

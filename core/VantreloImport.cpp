@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 #include "core/FileNaming.h"
@@ -144,12 +145,78 @@ private:
     bool fOpen = false;
 };
 
-// What storing one line came to; reported once the file's lines are kept.
-struct TLineOutcome {
-    bool Gespeichert;
-    bool Ergaenzt;
-    TDateTime Start;
-    TDateTime Ende;
+// What storing the lines of one file came to, reported line by line once
+// the file's lines are kept. A file within the size limit can hold millions
+// of short lines, so a line costs one byte here: whether it was stored and
+// whether it completed an open line. The first start day and the last end
+// day of the import move only now and then; a line that moves one marks it
+// and its new day is kept, so the reports show the days exactly as if each
+// line had been reported when it was stored.
+class TLineOutcomes {
+public:
+    // The days the import had reached before this file.
+    TLineOutcomes(TDateTime vonDatum, TDateTime bisDatum) : fVon(vonDatum), fBis(bisDatum) {}
+
+    void Add(bool gespeichert, bool ergaenzt, TDateTime start, TDateTime ende) {
+        quint8 art = 0;
+        if (gespeichert) {
+            art |= kGespeichert;
+            if (ergaenzt)
+                art |= kErgaenzt;
+            const TDateTime startTag = EncodeDateTime(DateOf(start));
+            const TDateTime endTag = EncodeDateTime(DateOf(ende));
+            if (fVon == 0 || fVon > startTag) {
+                fVon = startTag;
+                fVonTage.push_back(startTag);
+                art |= kNeuerVon;
+            }
+            if (fBis < endTag) {
+                fBis = endTag;
+                fBisTage.push_back(endTag);
+                art |= kNeuerBis;
+            }
+        }
+        fArten.push_back(art);
+    }
+
+    void Clear() {
+        fArten.clear();
+        fVonTage.clear();
+        fBisTage.clear();
+    }
+
+    // Counts each line into rec in file order; report follows every stored line.
+    template <typename Report>
+    void Replay(TImportRec& rec, Report report) const {
+        auto von = fVonTage.cbegin();
+        auto bis = fBisTage.cbegin();
+        for (const quint8 art : fArten) {
+            if (!(art & kGespeichert)) {
+                ++rec.AnzahlDuplikate;
+                continue;
+            }
+            if (art & kErgaenzt)
+                ++rec.Ergaenzungen;
+            if (art & kNeuerVon)
+                rec.vonDatum = *von++;
+            if (art & kNeuerBis)
+                rec.bisDatum = *bis++;
+            report();
+        }
+    }
+
+private:
+    static constexpr quint8 kGespeichert = 1;
+    static constexpr quint8 kErgaenzt = 2;
+    static constexpr quint8 kNeuerVon = 4;
+    static constexpr quint8 kNeuerBis = 8;
+
+    // Deques grow without copying what they hold: no moment of twice the size.
+    std::deque<quint8> fArten;
+    std::deque<TDateTime> fVonTage;
+    std::deque<TDateTime> fBisTage;
+    TDateTime fVon;
+    TDateTime fBis;
 };
 
 // The new objects of one kind are stored, those the index knows dropped,
@@ -419,7 +486,7 @@ private:
     // brings the rest with the next import.
     bool ImportEintraege(const QString& backupName) {
         int count = 0;
-        std::vector<TLineOutcome> outcomes;
+        TLineOutcomes outcomes(fRec.vonDatum, fRec.bisDatum);
         QStringList zeilen;
         QString leseFehler;
         std::optional<QString> storeError;
@@ -452,14 +519,14 @@ private:
                         storeError = db.errorText();
                         return false;
                     }
-                    outcomes.push_back({stored, fVantrelo.ImportEditId() >= 0, eintrag->Start, eintrag->Ende});
+                    outcomes.Add(stored, fVantrelo.ImportEditId() >= 0, eintrag->Start, eintrag->Ende);
                     return true;
                 },
                 zeilen, &leseFehler);
             if (!transaktion.Alive())
-                outcomes.clear();  // SQLite itself took the lines back
+                outcomes.Clear();  // SQLite itself took the lines back
             if (!transaktion.Commit(&error)) {
-                outcomes.clear();
+                outcomes.Clear();
                 if (!storeError)
                     storeError = error;
             }
@@ -469,21 +536,7 @@ private:
             zeilen << leseFehler;
         AppendFileLines(TranslateText(QStringLiteral("Protokoll der VTD-Dateien")), zeilen);
         SyncGui();
-        for (const TLineOutcome& ergebnis : outcomes) {
-            if (!ergebnis.Gespeichert) {
-                ++fRec.AnzahlDuplikate;
-                continue;
-            }
-            if (ergebnis.Ergaenzt)
-                ++fRec.Ergaenzungen;
-            const TDateTime startTag = EncodeDateTime(DateOf(ergebnis.Start));
-            const TDateTime endTag = EncodeDateTime(DateOf(ergebnis.Ende));
-            if (fRec.vonDatum == 0 || fRec.vonDatum > startTag)
-                fRec.vonDatum = startTag;
-            if (fRec.bisDatum < endTag)
-                fRec.bisDatum = endTag;
-            SyncGui();
-        }
+        outcomes.Replay(fRec, [this] { SyncGui(); });
         if (storeError)
             return Stop(QFileInfo(backupName).fileName() + QStringLiteral(": ") + *storeError);
         return true;

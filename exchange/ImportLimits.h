@@ -42,5 +42,11 @@ constexpr qsizetype kMaxEntityExpansion = 64 * 1024;
 constexpr qint64 kMaxZipMemberBytes = 256LL * 1024 * 1024;
 constexpr qint64 kMaxZipTotalBytes = 512LL * 1024 * 1024;
 constexpr qint64 kMaxZipRatio = 1000;
+// The members of one archive. libzip builds its whole directory before a
+// single member is read, at some 330 bytes a member: 500,000 members cost
+// 166 MB, and an archive of a few tens of MB can name millions. An export
+// archive holds a handful of files (a VTD, a PDF, a CSV, three VTS), a
+// collection of a whole year's uploads a few hundred.
+constexpr qint64 kMaxZipMembers = 10000;
 
 }  // namespace ImportLimits

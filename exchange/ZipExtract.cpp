@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "core/FileWriting.h"
 #include "core/ProtocolCap.h"
@@ -57,6 +58,71 @@ QString Megabytes(qint64 bytes) {
     return QString::number(bytes / (1024 * 1024));
 }
 
+quint64 LittleEndian(const QByteArray& bytes, qsizetype at, int size) {
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
+
+// The most members that an end record of the archive declares, read
+// without libzip: libzip builds the whole directory of an archive (some
+// 330 bytes a member) before it can tell how many members there are. It
+// tries every end record it finds in the archive's last 64 KB (a comment
+// may hold one more), so every record found counts here. A count of
+// 0xFFFF says that the ZIP64 end record, found through the locator right
+// before the record, holds the 64-bit count. A record whose counts for
+// this disk and for all disks differ is of no single-disk archive, and
+// libzip refuses it unread. None when the archive's end cannot be read:
+// libzip then says why.
+std::optional<quint64> DeclaredMembers(const QString& zipFile) {
+    constexpr qint64 kEndRecord = 22;
+    constexpr qint64 kMaxComment = 65535;
+    constexpr qint64 kLocator = 20;
+    constexpr qint64 kZip64EndRecord = 56;
+    QFile file(zipFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 size = file.size();
+    const qint64 tailStart = std::max<qint64>(0, size - (kEndRecord + kMaxComment + kLocator));
+    if (!file.seek(tailStart))
+        return std::nullopt;
+    const QByteArray tail = file.read(size - tailStart);
+    if (tail.size() != size - tailStart)
+        return std::nullopt;
+
+    // The 64-bit count of the ZIP64 end record named by the locator at.
+    const auto zip64Count = [&](qsizetype at) -> std::optional<quint64> {
+        if (at < 0 || !tail.mid(at, 4).startsWith("PK\x06\x07"))
+            return std::nullopt;
+        const quint64 recordAt = LittleEndian(tail, at + 8, 8);
+        if (size < kZip64EndRecord || recordAt > quint64(size - kZip64EndRecord) || !file.seek(qint64(recordAt)))
+            return std::nullopt;
+        const QByteArray record = file.read(kZip64EndRecord);
+        if (record.size() != kZip64EndRecord || !record.startsWith("PK\x06\x06"))
+            return std::nullopt;
+        const quint64 onDisk = LittleEndian(record, 24, 8);
+        const quint64 total = LittleEndian(record, 32, 8);
+        if (onDisk != total)
+            return std::nullopt;
+        return total;
+    };
+
+    quint64 most = 0;
+    for (qsizetype at = tail.indexOf("PK\x05\x06"); at >= 0 && at + kEndRecord <= tail.size();
+         at = tail.indexOf("PK\x05\x06", at + 1)) {
+        const quint64 onDisk = LittleEndian(tail, at + 8, 2);
+        const quint64 total = LittleEndian(tail, at + 10, 2);
+        if (onDisk != total)
+            continue;
+        const std::optional<quint64> zip64 = zip64Count(at - kLocator);
+        if (zip64 && total == 0xFFFF)
+            most = std::max(most, *zip64);
+        else
+            most = std::max({most, total, zip64.value_or(0)});
+    }
+    return most;
+}
+
 // The disk would not give the archive's bytes (a read error), or the
 // archive could not be opened though it is there: the machine's fault.
 // Everything else libzip reports (no ZIP, inconsistent, a wrong checksum,
@@ -89,11 +155,13 @@ bool NameInTheWay(const QString& root, const QString& path, bool isFolder) {
 // One archive being unpacked, with what its members have unpacked to so far.
 class TEntpacker {
 public:
-    TEntpacker(const QString& zipFile, zip_t* archive, const TZipGrenzen& grenzen, bool* writeFailed)
-        : fZipFile(zipFile), fArchive(archive), fGrenzen(grenzen), fWriteFailed(writeFailed) {
+    TEntpacker(const QString& zipFile, const TZipGrenzen& grenzen, bool* writeFailed)
+        : fZipFile(zipFile), fGrenzen(grenzen), fWriteFailed(writeFailed) {
         if (fWriteFailed)
             *fWriteFailed = false;
     }
+    // The archive once libzip has opened it.
+    void SetArchive(zip_t* archive) { fArchive = archive; }
 
     // The member's data into target below root. The limits are checked on
     // the bytes actually unpacked, not on the sizes the archive claims.
@@ -166,7 +234,7 @@ public:
 
 private:
     QString fZipFile;
-    zip_t* fArchive;
+    zip_t* fArchive = nullptr;
     TZipGrenzen fGrenzen;
     bool* fWriteFailed;
     qint64 fGesamt = 0;
@@ -176,13 +244,18 @@ private:
 
 bool ExtractZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error,
                 const TZipGrenzen& grenzen, bool* writeFailed) {
+    TEntpacker entpacker(zipFile, grenzen, writeFailed);
+    const std::optional<quint64> members = DeclaredMembers(zipFile);
+    if (members && *members > quint64(std::max<qint64>(grenzen.MaxEintraege, 0)))
+        return entpacker.Fail(
+            error, TranslateText(QStringLiteral("Archiv hat mehr als %1 Einträge")).arg(grenzen.MaxEintraege));
     int code = 0;
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(
         zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code), &zip_discard);
-    TEntpacker entpacker(zipFile, archive.get(), grenzen, writeFailed);
     if (!archive)
         return IsMachineError(code) ? entpacker.FailMachine(error, ZipErrorText(code))
                                     : entpacker.Fail(error, ZipErrorText(code));
+    entpacker.SetArchive(archive.get());
 
     const QString root = QDir(targetDir).absolutePath();
     // An archive of a million refused names gives the first lines and their count.

@@ -60,7 +60,7 @@ TEST_F(DatabaseTest, FirstStartCreatesBothDatabasesWithSchema) {
         EXPECT_EQ(schemaNames(db.Connection(), "table"),
                   (QStringList{"sqlite_sequence", "tbFlugmodelle", "tbOrte", "tbSteuerer", "tbVantrelo"}));
         EXPECT_EQ(schemaNames(db.Connection(), "index"),
-                  (QStringList{"tbVantrelo_Datum_idx", "tbVantrelo_Eintrag_idx"}));
+                  (QStringList{"tbVantrelo_Datum_idx", "tbVantrelo_Duplikat_idx", "tbVantrelo_Eintrag_idx"}));
         EXPECT_EQ(schemaNames(*db.EinstConnection(), "index"), QStringList{"tbEinstellungen_IDX_OrtId"});
     }
     EXPECT_TRUE(TSqlDatabase::isPlainSqliteFile(path("Vantrelo.db")));
@@ -179,6 +179,21 @@ TEST_F(DatabaseTest, OldFilesGainMissingColumnsAndKeepRows) {
     EXPECT_FALSE(e->asBool("UseFTPS", true));
     EXPECT_TRUE(db.HatFTPDaten(-1));
     EXPECT_FALSE(QFileInfo::exists(path("Vantrelo_Einstellungen.db.plain")));
+}
+
+// A logbook made before the duplicate check had an index of its own gains
+// it on the next open, rows and all.
+TEST_F(DatabaseTest, AnEarlierLogbookGainsTheDuplicateIndex) {
+    {
+        TVantreloDBManager db;
+        ASSERT_TRUE(db.HasConnection());
+        ASSERT_TRUE(db.Connection().exec(QStringLiteral(
+            "DROP INDEX tbVantrelo_Duplikat_idx; INSERT INTO tbVantrelo (PilotenName) VALUES ('Alt');")));
+    }
+    TVantreloDBManager db;
+    ASSERT_TRUE(db.HasConnection());
+    EXPECT_TRUE(schemaNames(db.Connection(), "index").contains(QStringLiteral("tbVantrelo_Duplikat_idx")));
+    EXPECT_TRUE(db.tbVantrelo()->locate("PilotenName", QStringLiteral("Alt")));
 }
 
 // An old SQLite stores the keywords of a Boolean column's default as the

@@ -8,6 +8,7 @@
 
 #include "core/SqliteDb.h"
 #include "core/VantreloObjects.h"
+#include "tests/common/QueryPlanRecorder.h"
 #include "tests/common/TestSupport.h"
 
 namespace {
@@ -296,6 +297,36 @@ TEST_F(EntryStorageTest, WorkerAndMainThreadSaveWithoutMixingUpIds) {
     EXPECT_EQ(rows(), 2 * kEach);
     for (const auto* list : {&worker, &main})
         for (const auto& e : *list) EXPECT_EQ(rowValue(e->ID(), "PilotenName").toString(), e->Pilot);
+}
+
+// The duplicate check found its rows through the date index and walked
+// every row of the same start: 20,000 imported lines sharing one start
+// took 45 s, 40,000 took 221 s. Its work now stays the same however many
+// rows of other pilots, or of the same pilot with other models, share the
+// start, for a new line, a duplicate and a flight director's line alike.
+TEST_F(EntryStorageTest, DuplicateLookupReadsOnlyRowsOfTheSameKind) {
+    const auto stepsWith = [this](int andere) {
+        restart();
+        for (int i = 0; i < andere; ++i) {
+            auto fremd = Line(At(1, 11, 0));
+            fremd->Pilot = QStringLiteral("Pilot %1").arg(i);
+            EXPECT_TRUE(v->SaveEintrag(*fremd, false));
+            auto anderesModell = Line(At(1, 11, 0));
+            anderesModell->setModellbezeichnung(QStringLiteral("Modell %1").arg(i));
+            EXPECT_TRUE(v->SaveEintrag(*anderesModell, false));
+        }
+        TQueryPlanRecorder recorder(v->DatabaseManager().Connection());
+        auto flugleiter = Line(At(1, 11, 0), true);
+        flugleiter->istFlugleiter = true;
+        flugleiter->setModellbezeichnung(QStringLiteral("Flugleiter"));
+        EXPECT_TRUE(v->SaveEintrag(*Line(At(1, 11, 0), true), true));
+        EXPECT_FALSE(v->SaveEintrag(*Line(At(1, 11, 0), true), true));
+        EXPECT_TRUE(v->SaveEintrag(*flugleiter, true));
+        return recorder.StepsOf(QStringLiteral("Select id, Start, Ende from tbVantrelo"));
+    };
+    const QList<int> wenige = stepsWith(2);
+    ASSERT_EQ(wenige.size(), 3);
+    EXPECT_EQ(stepsWith(300), wenige);
 }
 
 // Booleans another program wrote as texts after the file's one-time

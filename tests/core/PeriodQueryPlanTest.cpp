@@ -1,5 +1,6 @@
 // Every statement that selects logbook lines by their start finds them
-// through the date index: a day costs the same in a logbook of any size.
+// through the date index, or an index that begins with the start as well:
+// a day costs the same in a logbook of any size.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,12 @@ TEST_F(PeriodQueryPlanTest, PeriodStatementsUseTheDateIndex) {
     EXPECT_EQ(statements.size(), 7) << recorder.Statements().join(QLatin1Char('\n')).toStdString();
     for (const QString& s : statements) {
         const QString plan = recorder.PlanOf(s);
-        EXPECT_TRUE(UsesDateIndex(plan)) << s.toStdString() << "\n  " << plan.toStdString();
+        EXPECT_TRUE(recorder.UsesDateIndex(plan)) << s.toStdString() << "\n  " << plan.toStdString();
     }
+    // An index that does not begin with the start, or a walk of the whole
+    // table beside the index, does not count.
+    EXPECT_FALSE(recorder.UsesDateIndex(
+        QStringLiteral("SEARCH TABLE tbVantrelo USING INDEX tbVantrelo_Eintrag_idx (SteuererID=?)")));
+    EXPECT_FALSE(recorder.UsesDateIndex(
+        QStringLiteral("SEARCH TABLE tbVantrelo USING INDEX tbVantrelo_Datum_idx (Start>?); SCAN TABLE tbVantrelo")));
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include "exchange/ImportLimits.h"
 #include "exchange/VtdFile.h"
@@ -200,6 +201,124 @@ TEST_F(HostileFileTest, ArchivesThatUnpackTooFarAreStopped) {
     EXPECT_EQ(readFile(path(QStringLiteral("gut/a.vtd"))), readFile(path(QStringLiteral("src/a.vtd"))));
 }
 
+namespace {
+
+// An archive of so many one-byte members, stored: deflating each one costs
+// the sanitizer build minutes for a large count.
+void WriteMembers(const QString& file, int anzahl) {
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(z, nullptr);
+    for (int i = 0; i < anzahl; ++i) {
+        const QByteArray name = "m" + QByteArray::number(i) + ".vtd";
+        const zip_int64_t index = zip_file_add(z, name.constData(), zip_source_buffer(z, "x", 1, 0), 0);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// The archive's end record moved into a ZIP64 end record, as writers of
+// large archives do: the classic record then says 0xFFFF members.
+QByteArray Zip64Form(const QByteArray& archive) {
+    const qsizetype ende = archive.size() - 22;
+    const char* eocd = archive.constData() + ende;
+    const quint16 anzahl = qFromLittleEndian<quint16>(eocd + 10);
+    const quint32 groesse = qFromLittleEndian<quint32>(eocd + 12);
+    const quint32 beginn = qFromLittleEndian<quint32>(eocd + 16);
+    QByteArray out = archive.left(ende);
+    const quint64 recordAt = quint64(out.size());
+    const auto put = [&out](auto value) {
+        char bytes[sizeof value];
+        qToLittleEndian(value, bytes);
+        out.append(bytes, sizeof value);
+    };
+    put(quint32(0x06064b50)), put(quint64(44)), put(quint16(45)), put(quint16(45)), put(quint32(0)), put(quint32(0));
+    put(quint64(anzahl)), put(quint64(anzahl)), put(quint64(groesse)), put(quint64(beginn));
+    put(quint32(0x07064b50)), put(quint32(0)), put(recordAt), put(quint32(1));
+    put(quint32(0x06054b50)), put(quint16(0)), put(quint16(0)), put(quint16(0xFFFF)), put(quint16(0xFFFF));
+    put(quint32(0xFFFFFFFF)), put(quint32(0xFFFFFFFF)), put(quint16(0));
+    return out;
+}
+
+// The archive with a comment holding a second end record that points at
+// the same directory and declares more members.
+QByteArray WithSecondEndRecord(QByteArray archive, quint16 anzahl) {
+    QByteArray zweiter = archive.right(22);
+    qToLittleEndian(anzahl, zweiter.data() + 8);
+    qToLittleEndian(anzahl, zweiter.data() + 10);
+    archive.chop(2);
+    char laenge[2];
+    qToLittleEndian(quint16(zweiter.size()), laenge);
+    return archive + QByteArray(laenge, 2) + zweiter;
+}
+
+}  // namespace
+
+// libzip builds its directory of every member before one is read, some
+// 330 bytes a member: an archive with more members than its limit is
+// refused before libzip opens it, whichever end record declares them (the
+// 16-bit count, the ZIP64 count past 65,535 members, a second record in
+// the comment, which libzip would also try). The refusal is the archive's
+// fault, and nothing is unpacked. Within the limit, also in ZIP64 form,
+// every member comes out.
+TEST_F(HostileFileTest, ArchivesWithTooManyMembersAreRefusedUnopened) {
+    const auto grenzen = [](qint64 eintraege) {
+        return TZipGrenzen{kMaxZipMemberBytes, kMaxZipTotalBytes, kMaxZipRatio, eintraege};
+    };
+    const QString dreissig = path(QStringLiteral("dreissig.zip"));
+    WriteMembers(dreissig, 30);
+    const QString zip64 = path(QStringLiteral("zip64.zip"));
+    WriteMembers(zip64, 65536);
+    const QString drei = path(QStringLiteral("drei.zip"));
+    WriteMembers(drei, 3);
+    const QString drei64 = path(QStringLiteral("drei64.zip"));
+    writeFile(drei64, Zip64Form(readFile(drei)));
+    const QString kommentar = path(QStringLiteral("kommentar.zip"));
+    writeFile(kommentar, WithSecondEndRecord(readFile(drei), 50000));
+
+    const struct {
+        const char* was;
+        QString zip;
+        TZipGrenzen grenzen;
+        const char* grund;
+    } faelle[] = {
+        {"one member too many", dreissig, grenzen(29), "dreissig.zip: Archiv hat mehr als 29 Einträge"},
+        {"only the ZIP64 record counts them", zip64, grenzen(65535), "zip64.zip: Archiv hat mehr als 65535 Einträge"},
+        {"a second end record", kommentar, {}, "kommentar.zip: Archiv hat mehr als 10000 Einträge"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString ziel = path(QStringLiteral("ziel"));
+        QStringList protokoll;
+        QString fehler;
+        bool schreibFehler = true;
+        EXPECT_FALSE(ExtractZip(f.zip, ziel, protokoll, &fehler, f.grenzen, &schreibFehler));
+        EXPECT_EQ(fehler, QString::fromUtf8(f.grund));
+        EXPECT_FALSE(schreibFehler);
+        EXPECT_TRUE(QDir(ziel).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    }
+
+    const struct {
+        const char* was;
+        QString zip;
+        TZipGrenzen grenzen;
+        int anzahl;
+    } gute[] = {
+        {"right at the limit", dreissig, grenzen(30), 30},
+        {"ZIP64 form of three members", drei64, {}, 3},
+        {"the second record within the limit", kommentar, grenzen(50000), 3},
+    };
+    for (const auto& g : gute) {
+        SCOPED_TRACE(g.was);
+        const QString ziel = path(QStringLiteral("gut_") + QFileInfo(g.zip).baseName());
+        QStringList protokoll;
+        QString fehler;
+        EXPECT_TRUE(ExtractZip(g.zip, ziel, protokoll, &fehler, g.grenzen)) << fehler.toStdString();
+        EXPECT_EQ(QDir(ziel).entryList(QDir::Files).size(), g.anzahl);
+    }
+}
+
 // A file of millions of empty elements once gave a protocol line for each,
 // and the import kept them all: gigabytes for a 60 MB file. Each reason
 // now shows its first hundred lines and then one line with the count.
@@ -273,4 +392,55 @@ TEST_F(HostileImportTest, TheImportProtocolStaysSmall) {
         << rec.Protokoll.toStdString();
     EXPECT_LT(rec.Protokoll.size(), 40000);
     EXPECT_EQ(zeilen.last(), QStringLiteral("Import beendet."));
+}
+
+// An archive of more members than the import takes is set aside like a
+// bomb: kept in the backup folder with a line naming it, and the pass goes
+// on with what waits beside it.
+TEST_F(HostileImportTest, AnArchiveOfTooManyMembersIsKeptAside) {
+    WriteMembers(import(QStringLiteral("viele.zip")), kMaxZipMembers + 1);
+    writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
+
+    const TImportRec r = run();
+    EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\nviele.zip: Archiv hat mehr als 10000 Einträge\r\n")))
+        << r.Protokoll.toStdString();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_TRUE(QFile::exists(backup(QStringLiteral("viele.zip"))));
+    EXPECT_FALSE(QFile::exists(import(QStringLiteral("viele.zip"))));
+    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+}
+
+// What storing each line came to is kept in a byte a line (a file of
+// millions of short lines cost over 100 MB as full records), with the days
+// that a line moved. The reports after the file's lines are kept still
+// show each stored line as it was stored: the counts, and the first and
+// last day reached by then, continued from the file before.
+TEST_F(HostileImportTest, ReportsOfStoredLinesFollowTheFileLineByLine) {
+    storeLocal(QStringLiteral("Max"), At(2, 10), 0);
+    storeLocal(QStringLiteral("Udo"), At(7, 8), At(7, 9));
+    writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(4, 9), At(4, 10), {}}}));
+    writeFile(import(QStringLiteral("b.vtd")), Vtd({{QStringLiteral("Udo"), At(7, 8), At(7, 9), {}},
+                                                    {QStringLiteral("Ida"), At(5, 9), At(5, 10), {}},
+                                                    {QStringLiteral("Ole"), At(3, 9), At(6, 10), {}},
+                                                    {QStringLiteral("Max"), At(2, 10), At(2, 14, 30), {}},
+                                                    {QStringLiteral("Kai"), At(4, 9), At(4, 10), {}},
+                                                    {QStringLiteral("Kai"), At(4, 9), At(4, 10), {}}}));
+    const TImportRec r = run();
+    ASSERT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+
+    using Stand = std::tuple<int, int, TDateTime, TDateTime>;
+    std::vector<Stand> nachB;
+    bool bGelesen = false;
+    for (const TImportRec& report : reports) {
+        if (bGelesen && !report.Fertig)
+            nachB.emplace_back(report.AnzahlDuplikate, report.Ergaenzungen, report.vonDatum, report.bisDatum);
+        bGelesen = bGelesen || report.AnzahlEintraege == 7;
+    }
+    EXPECT_EQ(nachB, (std::vector<Stand>{{1, 0, At(4, 0), At(5, 0)},
+                                         {1, 0, At(3, 0), At(6, 0)},
+                                         {1, 1, At(2, 0), At(6, 0)},
+                                         {1, 1, At(2, 0), At(6, 0)}}));
+    EXPECT_EQ(r.AnzahlDuplikate, 2);
+    EXPECT_EQ(r.Ergaenzungen, 1);
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "core/FileWriting.h"
+#include "exchange/VantreloExporter.h"
 #include "exchange/ZipArchive.h"
 #include "exchange/ZipExtract.h"
 #include "tests/common/SmallFilesystem.h"

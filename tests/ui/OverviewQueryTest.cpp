@@ -49,7 +49,7 @@ TEST_F(OverviewQueryTest, EveryFilterReadsThePeriodThroughTheDateIndex) {
     ASSERT_EQ(statements.size(), 4);
     for (const QString& s : statements) {
         const QString plan = recorder.PlanOf(s);
-        EXPECT_TRUE(UsesDateIndex(plan)) << s.toStdString() << "\n  " << plan.toStdString();
+        EXPECT_TRUE(recorder.UsesDateIndex(plan)) << s.toStdString() << "\n  " << plan.toStdString();
     }
 }
 

@@ -11,13 +11,9 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "exchange/InstallExportServices.h"
-#include "exchange/InstallImportServices.h"
-#include "exchange/MailHandOff.h"
 #include "exchange/VantreloExporter.h"
 #include "tests/servers/TestServers.h"
 #include "tests/ui/ExchangePagesFixture.h"
-#include "tests/ui/OverviewFixture.h"
 #include "ui/Expander.h"
 #include "ui/MenuList.h"
 #include "ui/OverviewListModel.h"
@@ -51,17 +47,13 @@ protected:
         if (skip)
             GTEST_SKIP() << why.toStdString();
         ASSERT_NE(server, nullptr) << why.toStdString();
-        InstallExportServices();
-        InstallImportServices();
         ExchangePagesFixture::SetUp();
-    }
-    void TearDown() override {
-        ExchangePagesFixture::TearDown();
-        SetMailHandOff(nullptr);
     }
 
     // The server's account as the club's standard account.
-    void Prepare(TVantrelo& v) override {
+    void MakeClub(TClubBuilder& club) override {
+        ExchangePagesFixture::MakeClub(club);
+        TVantrelo& v = club.Vantrelo();
         TFTPRec rec;
         rec.HostName = TTestServer::Host();
         rec.UserName = server->Account().User;
@@ -82,14 +74,6 @@ protected:
     }
     QStringList onServer(const QString& folder) const {
         return QDir(serverPath(folder)).entryList(QDir::Files, QDir::Name);
-    }
-    QStringList listedPilots() const {
-        QStringList pilots;
-        for (const QString& row : OverviewRows(*window->OverviewPage()->ListModel()))
-            if (!row.startsWith(QStringLiteral("H:")))
-                pilots << row;
-        pilots.sort();
-        return pilots;
     }
     QStringList filesIn(const QString& folder) const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 

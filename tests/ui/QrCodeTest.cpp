@@ -121,9 +121,9 @@ protected:
         window->UpdateScanButton();
         return raw;
     }
-    // The tool bar lays out its widgets once the event loop has run.
+    // The tool bar shows and hides its widgets in its next layout pass.
     bool scanButtonShown() const {
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         return control("btScanQR")->isVisibleTo(window.get());
     }
     int accountCount() const {

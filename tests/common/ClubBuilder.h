@@ -3,7 +3,8 @@
 // logbook as a test needs them: sites, pilots (signed or not, with or
 // without training proof), models and lines. Each call stores its row at
 // once and gives the new id; Select chooses what the selection strip
-// starts with. Unset fields are those of a new object.
+// starts with. Every field has an initializer, so a row names only what it
+// needs; unset fields are those of a new object.
 //
 //   TClubBuilder club;  // the logbook of the current directory
 //   const int berg = club.Site({.name = "Berg", .town = "Musterstadt"});
@@ -20,37 +21,37 @@
 #include "core/VantreloObjects.h"
 
 struct TClubSite {
-    QString name;
-    QString town;
-    QString street;
-    QString plz;
+    QString name{};
+    QString town{};
+    QString street{};
+    QString plz{};
     double latitude = 0;
     double longitude = 0;
 };
 
 struct TClubPilot {
-    QString name;
-    QString firstName;
+    QString name{};
+    QString firstName{};
     bool trainingProof = false;
     // PNG bytes; none for a pilot who has not signed.
-    std::optional<QByteArray> signature;
+    std::optional<QByteArray> signature{};
 };
 
 struct TClubModel {
-    QString designation;
+    QString designation{};
     TFlugModellTypes types = TFlugmodell().ModellTypCodes;
     TModellMotorTypes motors = TFlugmodell().MotorTypCodes;
     TGewichtsKlasse weight = TFlugmodell().GewichtsKlasse;
     TFrequenz frequency = TFlugmodell().Frequenz;
-    QString channel;
-    QString registration;
+    QString channel{};
+    QString registration{};
 };
 
 // A line carries its pilot and site as texts; the ids tie it to master
 // data. An end of 0 leaves the line open.
 struct TClubLine {
-    QString pilot;
-    QString site;
+    QString pilot{};
+    QString site{};
     TDateTime start = 0;
     TDateTime end = 0;
     bool flightDirector = false;

@@ -7,7 +7,6 @@
 #include <zip.h>
 
 #include <QDir>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -15,7 +14,6 @@
 #include "tests/servers/TestServers.h"
 #include "tests/ui/ExchangePagesFixture.h"
 #include "ui/Expander.h"
-#include "ui/MenuList.h"
 #include "ui/OverviewListModel.h"
 
 namespace {
@@ -122,12 +120,7 @@ TEST_F(ExchangePagesServerTest, PullToRefreshFetchesTodaysFilesAndTheOverviewSho
     putOnServer(DateToDDMMYYYY(Now() - 1) + "/gestern.VTD", ForeignVtd({"Xaver, Xenia"}));
     EXPECT_TRUE(listedPilots().isEmpty());
 
-    QWidget* viewport = window->OverviewPage()->lvVantrelo()->viewport();
-    const QPoint top(viewport->width() / 2, 5);
-    const QPoint down = top + QPoint(0, TOverviewPage::kPullDistance + 10);
-    QTest::mousePress(viewport, Qt::LeftButton, {}, top);
-    QTest::mouseMove(viewport, down);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, down);
+    pullList();
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
     ASSERT_TRUE(waitForJob());
     EXPECT_EQ(importPage()->lbImportAnzEintraege()->text(), QStringLiteral("2"));
@@ -147,8 +140,7 @@ TEST_F(ExchangePagesServerTest, ImportPageFetchesEveryDayOfThePeriodAndShowsTheP
     // The overview shows yesterday and today.
     window->SetZeitraum(gestern, Now());
 
-    click(control<QToolButton>("btMenu"));
-    click(window->MenuList()->findChild<QPushButton*>(QStringLiteral("lbMenuImportXML")));
+    clickMenu("lbMenuImportXML");
     ASSERT_TRUE(waitForJob());
     TImportPage* page = importPage();
     EXPECT_EQ(page->lbImportAnzDateien()->text(), QStringLiteral("2"));

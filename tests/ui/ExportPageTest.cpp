@@ -60,10 +60,7 @@ QStringList Describe(const TExportEinstRec& r) {
 
 class ExportPageTest : public ExchangePagesFixture {
 protected:
-    void SetUp() override {
-        ExchangePagesFixture::SetUp();
-        window->ShowExportPage();
-    }
+    void WindowShown() override { window->ShowExportPage(); }
 
     // Runs the action and gives the record the export got.
     TExportEinstRec Run(const std::function<void()>& action) {

@@ -106,8 +106,8 @@ TEST(QrDrawingTest, CodesReadBackAndEmptyTextsStayWhite) {
 
 class QrWindowTest : public EntryWindowTest {
 protected:
-    void SetUp() override {
-        EntryWindowTest::SetUp();
+    void WindowShown() override {
+        EntryWindowTest::WindowShown();
         scannerPage = qobject_cast<TQRScannerPage*>(window->PageByName(QStringLiteral("tabQRScanner")));
         ftpPage = qobject_cast<TFTPZugangsdatenPage*>(window->PageByName(QStringLiteral("tabFTPZugangsdaten")));
         bigPage = qobject_cast<TFtpQrCodePage*>(window->PageByName(QStringLiteral("tabFtpQrCode")));

@@ -29,10 +29,8 @@ protected:
         EntryWindowTest::MakeClub(club);
         club.Vantrelo().setShowModeTimer(true);
     }
-    void SetUp() override {
-        EntryWindowTest::SetUp();
-        if (!window)
-            return;
+    void WindowShown() override {
+        EntryWindowTest::WindowShown();
         timer = page->tabModeTimer();
         page->tabControlEingabeMode()->setCurrentWidget(timer);
     }

@@ -203,6 +203,6 @@ TEST_F(CleanPageTest, TheCleaningIsTheOneJob) {
     EXPECT_TRUE(window->IsJobRunning());
     EXPECT_FALSE(clean()->btStartClean()->isEnabled());
     EXPECT_FALSE(clean()->btStartCleanTap());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->IsJobRunning(); }, 10000));
+    ASSERT_TRUE(waitForJob());
     EXPECT_TRUE(clean()->btStartClean()->isEnabled());
 }

@@ -13,6 +13,7 @@
 #include "exchange/VantreloExporter.h"
 #include "tests/servers/TestServers.h"
 #include "tests/ui/ExchangePagesFixture.h"
+#include "ui/DelayTimer.h"
 #include "ui/Expander.h"
 #include "ui/OverviewListModel.h"
 
@@ -149,7 +150,8 @@ TEST_F(ExchangePagesServerTest, ImportPageFetchesEveryDayOfThePeriodAndShowsTheP
     const QString protocol = page->memImportProtokoll()->toPlainText();
     EXPECT_TRUE(protocol.contains(QStringLiteral("Importiere VTD Dateien..."))) << protocol.toStdString();
     EXPECT_TRUE(protocol.contains(QStringLiteral("Import beendet."))) << protocol.toStdString();
-    QTest::qWait(1200);
+    // Not today's folder only: the page stays, once whatever was put off has run.
+    ASSERT_TRUE(waitFor([] { return DelayTimerList().Count() == 0; }));
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
     window->ShowUebersicht();
     EXPECT_EQ(listedPilots(), (QStringList{"Xaver, Xenia", "Zander, Zoe"}));

@@ -16,6 +16,7 @@
 #include "core/ImportServices.h"
 #include "tests/common/ScopedService.h"
 #include "tests/ui/ExchangePagesFixture.h"
+#include "ui/DelayTimer.h"
 #include "ui/MenuList.h"
 #include "ui/OverviewListModel.h"
 
@@ -73,8 +74,9 @@ TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
     EXPECT_EQ(window->CurrentEintrag(), held);
     EXPECT_EQ(held->ID(), own);
 
-    // Without a download of today's folder the page stays.
-    QTest::qWait(1200);
+    // Without a download of today's folder the page stays, once whatever
+    // was put off has run.
+    ASSERT_TRUE(waitFor([] { return DelayTimerList().Count() == 0; }));
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
 
     // Asked again while the page is shown, the next run starts all the same,

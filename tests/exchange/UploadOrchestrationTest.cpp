@@ -11,6 +11,7 @@
 
 #include "core/ExportServices.h"
 #include "core/VantreloObjects.h"
+#include "tests/common/ClubBuilder.h"
 #include "tests/common/TestSupport.h"
 #include "tests/exchange/ServerExchangeFixture.h"
 
@@ -106,12 +107,7 @@ protected:
         TempDirTest::TearDown();
     }
 
-    int ort(const QString& name) {
-        auto* o = new TOrt;
-        o->setOrtsName(name);
-        EXPECT_TRUE(v->SaveOrt(std::unique_ptr<TOrt>(o)));
-        return o->ID();
-    }
+    int ort(const QString& name) { return TClubBuilder(*v).Site({.name = name}); }
     void speichere(TFTPRec rec) { ASSERT_TRUE(v->SaveFtpDaten(rec)); }
 
     // An upload export of today, the caller's account "aufrufer".

@@ -10,6 +10,7 @@
 #include "exchange/ImportLimits.h"
 #include "exchange/VantreloExImportLib.h"
 #include "exchange/VtsFiles.h"
+#include "tests/common/ClubBuilder.h"
 #include "tests/exchange/ExchangeFixture.h"
 
 namespace {
@@ -56,29 +57,24 @@ QStringList modelle(TVantrelo& v) {
 class VtsFilesTest : public ExchangeTest {
 protected:
     void stammdatenVon(TVantrelo& a) {
-        auto ort = std::make_unique<TOrt>();
-        ort->setOrtsName(QStringLiteral("Platz; \"Nord\""));
-        ort->Strasse = QStringLiteral("Weg 1\r\nHof");
-        ort->Plz = QStringLiteral("12345");
-        ort->Ort = QStringLiteral("Dörfle");
-        ort->Latitude = 51.2345;
-        ort->Longitude = 8.5;
-        ASSERT_TRUE(a.SaveOrt(std::move(ort)));
-        auto pilot = std::make_unique<TPilot>();
-        pilot->Name = QStringLiteral("Meier");
-        pilot->VorName = QStringLiteral("Max");
-        pilot->hatSchulungsnachweis = true;
-        pilot->Unterschrift = QByteArray("PNG");
-        ASSERT_TRUE(a.SavePilot(std::move(pilot)));
-        auto modell = std::make_unique<TFlugmodell>();
-        modell->setModellBezeichnung(QStringLiteral("Rex \"3\""));
-        modell->ModellTypCodes = {fmt_Segler, fmt_Rakete};
-        modell->MotorTypCodes = {};
-        modell->GewichtsKlasse = gk_bis_250g;
-        modell->Frequenz = f_Sonstige;
-        modell->Kanal = QStringLiteral("7");
-        modell->Registriernummer = QStringLiteral("DE.123");
-        ASSERT_TRUE(a.SaveModell(std::move(modell)));
+        TClubBuilder club(a);
+        club.Site({.name = QStringLiteral("Platz; \"Nord\""),
+                   .town = QStringLiteral("Dörfle"),
+                   .street = QStringLiteral("Weg 1\r\nHof"),
+                   .plz = QStringLiteral("12345"),
+                   .latitude = 51.2345,
+                   .longitude = 8.5});
+        club.Pilot({.name = QStringLiteral("Meier"),
+                    .firstName = QStringLiteral("Max"),
+                    .trainingProof = true,
+                    .signature = QByteArray("PNG")});
+        club.Model({.designation = QStringLiteral("Rex \"3\""),
+                    .types = {fmt_Segler, fmt_Rakete},
+                    .motors = {},
+                    .weight = gk_bis_250g,
+                    .frequency = f_Sonstige,
+                    .channel = QStringLiteral("7"),
+                    .registration = QStringLiteral("DE.123")});
     }
 
     std::unique_ptr<TStammdatenImport> lies(TStammArt art, const QByteArray& inhalt, TVantreloImporter& importer) {

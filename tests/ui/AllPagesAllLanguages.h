@@ -1,7 +1,8 @@
 #pragma once
 // For every language, for every page: the window of EntryWindowTest started
 // in the language of the test's parameter, with the widget translator the
-// program installs and a custom language file that translates every row.
+// program installs (WindowFixture's services) and a custom language file
+// that translates every row.
 // A check walks the pages with ForEachPage and looks at what each shows.
 //
 //   class MyCheck : public AllPagesAllLanguagesTest {};
@@ -24,8 +25,6 @@
 
 #include "lang/SprachenLib.h"
 #include "tests/ui/EntryWindowFixture.h"
-#include "ui/JobControl.h"
-#include "ui/LanguageFormTranslator.h"
 
 inline constexpr TAppLanguage kAllLanguages[] = {TAppLanguage::de, TAppLanguage::en, TAppLanguage::es,
                                                  TAppLanguage::it, TAppLanguage::ca, TAppLanguage::custom};
@@ -147,20 +146,10 @@ inline QStringList TextDifferences(const QMap<QString, QString>& expected, const
 
 class AllPagesAllLanguagesTest : public EntryWindowTest, public testing::WithParamInterface<TAppLanguage> {
 protected:
-    void SetUp() override {
-        FreeSprachmanager();
-        translatorScope.emplace(TranslateWidgetItems);
-        EntryWindowTest::SetUp();
-    }
-    void TearDown() override {
-        EntryWindowTest::TearDown();
-        // The next window must start from German, as a new program does.
-        FreeSprachmanager();
-        translatorScope.reset();
-    }
-    void prepare(TVantrelo& vantrelo) override {
+    void MakeClub(TClubBuilder& club) override {
+        EntryWindowTest::MakeClub(club);
         WriteCustomLanguage();
-        vantrelo.setSprache(int(GetParam()));
+        club.Vantrelo().setSprache(int(GetParam()));
     }
     void WriteCustomLanguage() {
         QString text;
@@ -180,15 +169,11 @@ protected:
     // The window made anew over the same folder, started in language.
     void Restart(TAppLanguage language) {
         window.reset();
-        FreeSprachmanager();
         {
             TVantrelo vantrelo;
             vantrelo.setSprache(int(language));
         }
-        window = makeWindow();
-        window->resize(480, 800);
-        window->show();
-        page = window->OverviewPage();
+        restart();
     }
 
     // Shows every page of the page stack in turn, laid out, and hands it to
@@ -200,7 +185,7 @@ protected:
             QWidget* shown = pages->widget(i);
             window->ShowPage(shown);
             QApplication::processEvents();
-            EXPECT_TRUE(QTest::qWaitFor([this] { return !window->Jobs().IsRunning(); }, 10000));
+            EXPECT_TRUE(waitForJob());
             SCOPED_TRACE(shown->objectName().toStdString());
             if (check)
                 check(shown);
@@ -208,8 +193,6 @@ protected:
         window->ShowUebersicht();
         QApplication::processEvents();
     }
-
-    std::optional<TScopedService<SetFormItemTranslator>> translatorScope;
 };
 
 #define INSTANTIATE_ALL_LANGUAGES(Suite)                       \

@@ -396,20 +396,16 @@ TEST_F(CheckInTest, MultiModelCheckInStoresALinePerExistingModel) {
 
 class CheckOutTest : public CheckInTest {
 protected:
-    void prepare(TVantrelo& v) override {
-        const QString anna = QStringLiteral("Meier, Anna");
-        const QString berg = QStringLiteral("Berg, Musterstadt");
+    void MakeClub(TClubBuilder& club) override {
+        CheckInTest::MakeClub(club);
         auto add = [&](TDateTime start, TDateTime ende, bool flugleiter, int pilot) {
-            auto e = std::make_shared<TVantreloEintrag>();
-            e->Pilot = pilot == annaId ? anna : QStringLiteral("Huber, Bernd");
-            e->SteuererID = pilot;
-            e->Aufstiegsort = berg;
-            e->Start = start;
-            e->Ende = ende;
-            e->istFlugleiter = flugleiter;
-            e->setModellbezeichnung(QStringLiteral("Piper"));
-            EXPECT_TRUE(v.SaveEintrag(*e, false));
-            return e->ID();
+            return club.Line({.pilot = pilot == annaId ? QStringLiteral("Meier, Anna") : QStringLiteral("Huber, Bernd"),
+                              .site = QStringLiteral("Berg, Musterstadt"),
+                              .start = start,
+                              .end = ende,
+                              .flightDirector = flugleiter,
+                              .model = QStringLiteral("Piper"),
+                              .pilotId = pilot});
         };
         modellOffen1 = add(TodayAt(9), 0, false, annaId);
         modellOffen2 = add(TodayAt(10), TodayAt(10), false, annaId);  // end equals start: open

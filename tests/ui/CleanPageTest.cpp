@@ -14,7 +14,7 @@
 
 class CleanPageTest : public EntryWindowTest {
 protected:
-    TCleanPage* clean() const { return static_cast<TCleanPage*>(window->PageByName(QStringLiteral("tabClean"))); }
+    TCleanPage* clean() const { return pageNamed<TCleanPage>("tabClean"); }
     QDate retentionStart() const { return DateOf(GetAufbewahrungsBeginn()); }
     void openPage() {
         window->ShowPage(clean());
@@ -24,7 +24,7 @@ protected:
     void startAndWait() {
         click("btStartClean");
         EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->IsJobRunning(); }, 10000));
+        ASSERT_TRUE(waitForJob());
         EXPECT_TRUE(clean()->btStartClean()->isEnabled());
     }
     int at(const QDate& day, int hour = 10) {
@@ -204,6 +204,6 @@ TEST_F(CleanPageTest, TheCleaningIsTheOneJob) {
     EXPECT_TRUE(window->IsJobRunning());
     EXPECT_FALSE(clean()->btStartClean()->isEnabled());
     EXPECT_FALSE(clean()->btStartCleanTap());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->IsJobRunning(); }, 10000));
+    ASSERT_TRUE(waitForJob());
     EXPECT_TRUE(clean()->btStartClean()->isEnabled());
 }

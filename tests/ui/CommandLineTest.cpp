@@ -2,8 +2,7 @@
 
 #include <QDir>
 
-#include "exchange/InstallExportServices.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/OverviewListModel.h"
 #include "ui/OverviewPage.h"
 #include "ui/VantreloCommandLine.h"
@@ -63,21 +62,19 @@ TEST(CommandLineTest, PeriodFromTheSecondAndThirdArgument) {
 
 // The batch work runs while the window is made; the window then only asks
 // to end, with the run's exit status.
-class BatchWindowTest : public MainWindowFixture {
+class BatchWindowTest : public WindowFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        InstallExportServices();
-        TVantrelo vantrelo;
-        addEintrag(vantrelo, day(2026, 5, 10) + 0.4, day(2026, 5, 10) + 0.5);
+    void MakeClub(TClubBuilder& club) override {
+        addEintrag(club.Vantrelo(), day(2026, 5, 10) + 0.4, day(2026, 5, 10) + 0.5);
     }
+    bool StartsAtSetUp() const override { return false; }
     QStringList exported() const { return QDir(path(QStringLiteral("Export"))).entryList(QDir::Files); }
     // The overview's list was filled (a batch run shows no window to fill it for).
-    static bool listFilled(const TVantreloMainDlg& window) { return window.OverviewPage()->ListModel()->IsOpen(); }
+    static bool listFilled(const TVantreloMainDlg& shown) { return shown.OverviewPage()->ListModel()->IsOpen(); }
 };
 
 TEST_F(BatchWindowTest, ExportWritesItsFileAndEnds) {
-    auto window = makeWindow({"vantrelo", "-CSV", "31.05.2026", "01.05.2026"});
+    window = makeWindow({"vantrelo", "-CSV", "31.05.2026", "01.05.2026"});
     EXPECT_TRUE(window->TerminationRequested());
     EXPECT_EQ(window->ExitCode(), 0);
     ASSERT_EQ(exported().size(), 1);
@@ -92,16 +89,17 @@ TEST_F(BatchWindowTest, NothingToExportOrImportEndsWithOne) {
          {QStringList{"vantrelo", "-vtd", "01.04.2026"}, QStringList{"vantrelo", "-pdf", "kein Datum"},
           QStringList{"vantrelo", "-ftpimport", "-monat"}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
-        auto window = makeWindow(arguments);
+        window = makeWindow(arguments);
         EXPECT_TRUE(window->TerminationRequested());
         EXPECT_EQ(window->ExitCode(), 1);
         EXPECT_FALSE(listFilled(*window));
+        window.reset();
     }
     EXPECT_TRUE(exported().isEmpty());
 }
 
 TEST_F(BatchWindowTest, OtherArgumentsStartNormally) {
-    auto window = makeWindow({"vantrelo", "-xml", "01.05.2026", "31.05.2026"});
+    window = makeWindow({"vantrelo", "-xml", "01.05.2026", "31.05.2026"});
     EXPECT_FALSE(window->TerminationRequested());
     EXPECT_TRUE(window->IsInit());
     EXPECT_TRUE(exported().isEmpty());
@@ -111,7 +109,7 @@ TEST_F(BatchWindowTest, OtherArgumentsStartNormally) {
 TEST_F(BatchWindowTest, WithoutDatabaseABatchRunEndsWithTwo) {
     QFile::remove(path(QStringLiteral("Vantrelo.db")));
     writeFile(path(QStringLiteral("Vantrelo.db")), QByteArray(4096, 'x'));
-    auto window = makeWindow({"vantrelo", "-csv"});
+    window = makeWindow({"vantrelo", "-csv"});
     EXPECT_TRUE(window->TerminationRequested());
     EXPECT_EQ(window->ExitCode(), 2);
     ASSERT_EQ(prompter().messages().size(), 1);

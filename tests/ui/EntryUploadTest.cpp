@@ -56,7 +56,9 @@ private:
 
 class EntryUploadTest : public EntryWindowTest {
 protected:
-    void prepare(TVantrelo& v) override {
+    void MakeClub(TClubBuilder& club) override {
+        EntryWindowTest::MakeClub(club);
+        TVantrelo& v = club.Vantrelo();
         v.setShowModeTimer(true);
         v.setAutomatischerFtpUpload(true);
         TFTPRec standard;
@@ -70,17 +72,15 @@ protected:
     }
     // Waits for the upload job; the lines the export saw.
     QMap<int, TDateTime> upload(size_t number) {
-        const bool done =
-            QTest::qWaitFor([&] { return services->Snapshots().size() >= number && !window->IsJobRunning(); }, 30000);
-        EXPECT_TRUE(done);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(waitFor([&] { return services->Snapshots().size() >= number; }));
+        EXPECT_TRUE(waitForJob());
         EXPECT_EQ(services->Snapshots().size(), number);
         EXPECT_TRUE(services->UploadAsked().back());
         return services->Snapshots().empty() ? QMap<int, TDateTime>() : services->Snapshots().back();
     }
-    // No upload follows: still that many after the step.
+    // No upload follows: none started with the step, nor queued after it.
     void noUpload(size_t number) {
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         EXPECT_FALSE(window->IsJobRunning());
         EXPECT_EQ(services->Snapshots().size(), number);
     }

@@ -3,71 +3,34 @@
 // registration number, as a club has them; the strip has Berg, Anna Meier
 // and the Piper selected. Controls are driven by their names.
 
-#include <QAbstractButton>
 #include <QListView>
-#include <QTest>
 #include <QVariant>
 
 #include "core/SqliteDb.h"
-#include "tests/ui/MainWindowFixture.h"
 #include "tests/ui/OverviewFixture.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/OverviewPage.h"
 
-inline TDateTime TodayAt(int hour, int minute = 0, int second = 0) {
-    return EncodeDateTime(QDate::currentDate(), QTime(hour, minute, second));
-}
-
-class EntryWindowTest : public MainWindowFixture {
+class EntryWindowTest : public WindowFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        {
-            TVantrelo v;
-            bergId = AddOrt(v, QStringLiteral("Berg"));
-            talId = AddOrt(v, QStringLiteral("Tal"));
-            annaId = AddPilot(v, QStringLiteral("Meier"), QStringLiteral("Anna"));
-            berndId = AddPilot(v, QStringLiteral("Huber"), QStringLiteral("Bernd"));
-            auto* piper = new TFlugmodell;
-            piper->setModellBezeichnung(QStringLiteral("Piper"));
-            piper->ModellTypCodes = {fmt_Motorflugzeug, fmt_Segler};
-            piper->MotorTypCodes = {mt_Elektrisch};
-            piper->GewichtsKlasse = kg_bis_25kg;
-            piper->Frequenz = f_35MHz;
-            piper->Kanal = QStringLiteral("7");
-            piper->Registriernummer = QStringLiteral("D-MXYZ");
-            EXPECT_TRUE(v.SaveModell(std::unique_ptr<TFlugmodell>(piper)));
-            piperId = piper->ID();
-            katanaId = AddModell(v, QStringLiteral("Katana"));
-            v.setAuswahlOrt(bergId);
-            v.setAuswahlPilot(annaId);
-            v.setAuswahlModell(piperId);
-            prepare(v);
-        }
-        window = makeWindow();
-        window->resize(480, 800);
-        window->show();
-        page = window->OverviewPage();
+    void MakeClub(TClubBuilder& club) override {
+        const QString town = QStringLiteral("Musterstadt");
+        bergId = club.Site({.name = QStringLiteral("Berg"), .town = town});
+        talId = club.Site({.name = QStringLiteral("Tal"), .town = town});
+        annaId = club.Pilot({.name = QStringLiteral("Meier"), .firstName = QStringLiteral("Anna")});
+        berndId = club.Pilot({.name = QStringLiteral("Huber"), .firstName = QStringLiteral("Bernd")});
+        piperId = club.Model({.designation = QStringLiteral("Piper"),
+                              .types = {fmt_Motorflugzeug, fmt_Segler},
+                              .motors = {mt_Elektrisch},
+                              .weight = kg_bis_25kg,
+                              .frequency = f_35MHz,
+                              .channel = QStringLiteral("7"),
+                              .registration = QStringLiteral("D-MXYZ")});
+        katanaId = club.Model({.designation = QStringLiteral("Katana")});
+        club.Select(bergId, annaId, piperId);
     }
-    void TearDown() override {
-        window.reset();
-        MainWindowFixture::TearDown();
-    }
-    // More data before the window is made.
-    virtual void prepare(TVantrelo&) {}
+    void WindowShown() override { page = window->OverviewPage(); }
 
-    template <class T = QWidget>
-    T* control(const char* name) const {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    void click(const char* name) {
-        auto* button = control<QAbstractButton>(name);
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->isEnabled()) << name;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    QString pageName() const { return currentPageName(*window); }
     // Selects the line of the entry in the overview list; false when it is not listed.
     bool selectLine(int id) {
         QListView* list = page->lvVantrelo();
@@ -106,6 +69,5 @@ protected:
     }
 
     int bergId = -1, talId = -1, annaId = -1, berndId = -1, piperId = -1, katanaId = -1;
-    std::unique_ptr<TVantreloMainDlg> window;
     TOverviewPage* page = nullptr;
 };

@@ -17,7 +17,7 @@
 
 #include "core/QrPayload.h"
 #include "lang/SprachenLib.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/BarcodeManager.h"
 #include "ui/ErstEinrichtungDlg.h"
 #include "ui/OrtPage.h"
@@ -41,13 +41,11 @@ private:
 };
 }  // namespace
 
-class ErstEinrichtungTest : public MainWindowFixture {
+// An empty working folder: the window made by each test is a first start.
+class ErstEinrichtungTest : public WindowFixture {
 protected:
-    void TearDown() override {
-        window.reset();
-        FreeSprachmanager();
-        MainWindowFixture::TearDown();
-    }
+    void MakeClub(TClubBuilder&) override {}
+    bool StartsAtSetUp() const override { return false; }
     // The window of a first start, its question answered with Yes.
     TErstEinrichtungDlg* startWizard() {
         prompter().queueAnswer(true);
@@ -98,7 +96,6 @@ protected:
         return names;
     }
 
-    std::unique_ptr<TVantreloMainDlg> window;
     QPointer<TErstEinrichtungDlg> wizard;
 };
 

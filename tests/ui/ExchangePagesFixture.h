@@ -1,27 +1,26 @@
 #pragma once
-// The window shown with a site and a pilot, for the export and import
-// pages; a scripted export service that records what it was asked and can
-// hold an export until the test lets it go; logbook files of another
+// The window of the small club for the export and import pages; a
+// scripted export service that records what it was asked and can hold an
+// export until the test lets it go; accounts; logbook files of another
 // installation.
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
 
 #include "core/ExportServices.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/OverviewFixture.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/ExportPage.h"
 #include "ui/ImportPage.h"
 #include "ui/JobControl.h"
@@ -133,62 +132,12 @@ inline QByteArray ForeignVtd(const QStringList& pilots, int firstMinute = 0) {
         .toUtf8();
 }
 
-class ExchangePagesFixture : public MainWindowFixture {
+// The window of the small club for the export and import pages.
+class ExchangePagesFixture : public WindowFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        {
-            TVantrelo vantrelo;
-            addSiteAndPilot(vantrelo);
-            Prepare(vantrelo);
-        }
-        window = makeWindow();
-        window->resize(480, 800);
-        window->show();
-        ASSERT_TRUE(window->IsInit());
-    }
-    void TearDown() override {
-        window.reset();
-        MainWindowFixture::TearDown();
-    }
-    // Stored before the window is made.
-    virtual void Prepare(TVantrelo&) {}
+    TExportPage* exportPage() const { return pageNamed<TExportPage>("tabExport"); }
+    TImportPage* importPage() const { return pageNamed<TImportPage>("tabImport"); }
 
-    template <class T = QWidget>
-    T* control(const char* name) const {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    TExportPage* exportPage() const { return static_cast<TExportPage*>(window->PageByName("tabExport")); }
-    TImportPage* importPage() const { return static_cast<TImportPage*>(window->PageByName("tabImport")); }
-    TVantrelo& vantrelo() const { return *window->Vantrelo(); }
-    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
-
-    // Runs the event loop until the condition holds, as the program's own
-    // loop runs: a worker's call to the main thread is taken at once (a
-    // test's qWaitFor would sleep between its rounds).
-    static bool waitFor(const std::function<bool()>& condition, int timeout = 30000) {
-        if (condition())
-            return true;
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (condition())
-                loop.quit();
-        });
-        poll.start(5);
-        QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
-        loop.exec();
-        return condition();
-    }
-    // Until the running job has ended (and its queued notices are shown).
-    bool waitForJob(int timeout = 30000) {
-        const bool ended = waitFor([this] { return !window->IsJobRunning(); }, timeout);
-        QCoreApplication::processEvents();
-        return ended;
-    }
-    bool overlayShown() const { return window->Jobs().Overlay() && window->Jobs().Overlay()->isVisible(); }
     // The overview's list filter for the selected site and pilot.
     void filterBySiteAndPilot() {
         QListWidget kinds;
@@ -201,6 +150,22 @@ protected:
     }
     void selectNoSite() { window->OverviewPage()->cbGelaende()->setCurrentIndex(-1); }
     int siteId() const { return window->GetSelectedOrtId(); }
-
-    std::unique_ptr<TVantreloMainDlg> window;
+    // The pilots of the overview's lines, sorted.
+    QStringList listedPilots() const {
+        QStringList pilots;
+        for (const QString& row : OverviewRows(*window->OverviewPage()->ListModel()))
+            if (!row.startsWith(QStringLiteral("H:")))
+                pilots << row;
+        pilots.sort();
+        return pilots;
+    }
+    // A downward pull at the top of the overview's list.
+    void pullList() {
+        QWidget* viewport = window->OverviewPage()->lvVantrelo()->viewport();
+        const QPoint top(viewport->width() / 2, 5);
+        const QPoint down = top + QPoint(0, TOverviewPage::kPullDistance + 10);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, top);
+        QTest::mouseMove(viewport, down);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, down);
+    }
 };

@@ -7,19 +7,14 @@
 #include <zip.h>
 
 #include <QDir>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "exchange/InstallExportServices.h"
-#include "exchange/InstallImportServices.h"
-#include "exchange/MailHandOff.h"
 #include "exchange/VantreloExporter.h"
 #include "tests/servers/TestServers.h"
 #include "tests/ui/ExchangePagesFixture.h"
-#include "tests/ui/OverviewFixture.h"
+#include "ui/DelayTimer.h"
 #include "ui/Expander.h"
-#include "ui/MenuList.h"
 #include "ui/OverviewListModel.h"
 
 namespace {
@@ -51,17 +46,13 @@ protected:
         if (skip)
             GTEST_SKIP() << why.toStdString();
         ASSERT_NE(server, nullptr) << why.toStdString();
-        InstallExportServices();
-        InstallImportServices();
         ExchangePagesFixture::SetUp();
-    }
-    void TearDown() override {
-        ExchangePagesFixture::TearDown();
-        SetMailHandOff(nullptr);
     }
 
     // The server's account as the club's standard account.
-    void Prepare(TVantrelo& v) override {
+    void MakeClub(TClubBuilder& club) override {
+        ExchangePagesFixture::MakeClub(club);
+        TVantrelo& v = club.Vantrelo();
         TFTPRec rec;
         rec.HostName = TTestServer::Host();
         rec.UserName = server->Account().User;
@@ -82,14 +73,6 @@ protected:
     }
     QStringList onServer(const QString& folder) const {
         return QDir(serverPath(folder)).entryList(QDir::Files, QDir::Name);
-    }
-    QStringList listedPilots() const {
-        QStringList pilots;
-        for (const QString& row : OverviewRows(*window->OverviewPage()->ListModel()))
-            if (!row.startsWith(QStringLiteral("H:")))
-                pilots << row;
-        pilots.sort();
-        return pilots;
     }
     QStringList filesIn(const QString& folder) const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
@@ -138,12 +121,7 @@ TEST_F(ExchangePagesServerTest, PullToRefreshFetchesTodaysFilesAndTheOverviewSho
     putOnServer(DateToDDMMYYYY(Now() - 1) + "/gestern.VTD", ForeignVtd({"Xaver, Xenia"}));
     EXPECT_TRUE(listedPilots().isEmpty());
 
-    QWidget* viewport = window->OverviewPage()->lvVantrelo()->viewport();
-    const QPoint top(viewport->width() / 2, 5);
-    const QPoint down = top + QPoint(0, TOverviewPage::kPullDistance + 10);
-    QTest::mousePress(viewport, Qt::LeftButton, {}, top);
-    QTest::mouseMove(viewport, down);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, down);
+    pullList();
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
     ASSERT_TRUE(waitForJob());
     EXPECT_EQ(importPage()->lbImportAnzEintraege()->text(), QStringLiteral("2"));
@@ -163,8 +141,7 @@ TEST_F(ExchangePagesServerTest, ImportPageFetchesEveryDayOfThePeriodAndShowsTheP
     // The overview shows yesterday and today.
     window->SetZeitraum(gestern, Now());
 
-    click(control<QToolButton>("btMenu"));
-    click(window->MenuList()->findChild<QPushButton*>(QStringLiteral("lbMenuImportXML")));
+    clickMenu("lbMenuImportXML");
     ASSERT_TRUE(waitForJob());
     TImportPage* page = importPage();
     EXPECT_EQ(page->lbImportAnzDateien()->text(), QStringLiteral("2"));
@@ -173,7 +150,8 @@ TEST_F(ExchangePagesServerTest, ImportPageFetchesEveryDayOfThePeriodAndShowsTheP
     const QString protocol = page->memImportProtokoll()->toPlainText();
     EXPECT_TRUE(protocol.contains(QStringLiteral("Importiere VTD Dateien..."))) << protocol.toStdString();
     EXPECT_TRUE(protocol.contains(QStringLiteral("Import beendet."))) << protocol.toStdString();
-    QTest::qWait(1200);
+    // Not today's folder only: the page stays, once whatever was put off has run.
+    ASSERT_TRUE(waitFor([] { return DelayTimerList().Count() == 0; }));
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
     window->ShowUebersicht();
     EXPECT_EQ(listedPilots(), (QStringList{"Xaver, Xenia", "Zander, Zoe"}));

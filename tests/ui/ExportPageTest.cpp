@@ -15,7 +15,7 @@
 #include "core/IniFile.h"
 #include "exchange/VantreloExporter.h"
 #include "tests/ui/ExchangePagesFixture.h"
-#include "tests/ui/OverviewFixture.h"
+#include "ui/DelayTimer.h"
 #include "ui/Expander.h"
 
 namespace {
@@ -60,10 +60,7 @@ QStringList Describe(const TExportEinstRec& r) {
 
 class ExportPageTest : public ExchangePagesFixture {
 protected:
-    void SetUp() override {
-        ExchangePagesFixture::SetUp();
-        window->ShowExportPage();
-    }
+    void WindowShown() override { window->ShowExportPage(); }
 
     // Runs the action and gives the record the export got.
     TExportEinstRec Run(const std::function<void()>& action) {
@@ -239,26 +236,38 @@ TEST_F(ExportPageTest, EachActionFillsTheExportRecordItsWay) {
               QFileInfo(vantrelo().ExportPath()).absoluteFilePath());
 }
 
+// Master data with no kind checked is nothing to export: the message, the
+// entries' formats red, no job; the master-data backup opens the entries'
+// settings as well. Entering the page again turns the formats blue.
 TEST_F(ExportPageTest, AnExportWithoutFormatIsRefusedAndTheFormatsTurnRed) {
     TExportPage* page = exportPage();
     const auto colour = [](QCheckBox* box) { return box->palette().color(QPalette::WindowText).rgba(); };
-    EXPECT_EQ(colour(page->cbExportPDF()), 0xFF0000FFu);
-
-    // Master data with no kind checked.
     page->TabControlExport()->setCurrentWidget(page->tabExportStammdaten());
-    click(page->btEmailExport());
-    EXPECT_EQ(prompter().messages(), QStringList{"Sie müssen ein Export-Format auswählen!"});
-    for (QCheckBox* box : {page->cbExportPDF(), page->cbExportCSV(), page->cbExportXML()})
-        EXPECT_EQ(colour(box), 0xFFFF0000u) << box->objectName().toStdString();
-    EXPECT_FALSE(window->IsJobRunning());
-    EXPECT_FALSE(overlayShown());
-    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabExport"));
-
-    // The master-data backup opens the entries' settings as well.
-    EXPECT_FALSE(page->ExpanderExportEintraege()->IsExpanded());
-    click(page->btBackupStammdaten());
-    EXPECT_TRUE(page->ExpanderExportEintraege()->IsExpanded());
-    EXPECT_TRUE(services->Exports().empty());
+    const struct {
+        const char* name;
+        std::function<void()> action;
+        bool opensEntrySettings;
+    } cases[] = {
+        {"E-Mail Export", [&] { click(page->btEmailExport()); }, false},
+        {"Backup Einträge", [&] { click(page->btBackupStammdaten()); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->ShowUebersicht();
+        window->ShowExportPage();
+        prompter().clear();
+        EXPECT_EQ(colour(page->cbExportPDF()), 0xFF0000FFu);
+        EXPECT_FALSE(page->ExpanderExportEintraege()->IsExpanded());
+        c.action();
+        EXPECT_EQ(prompter().messages(), QStringList{"Sie müssen ein Export-Format auswählen!"});
+        for (QCheckBox* box : {page->cbExportPDF(), page->cbExportCSV(), page->cbExportXML()})
+            EXPECT_EQ(colour(box), 0xFFFF0000u) << box->objectName().toStdString();
+        EXPECT_FALSE(window->IsJobRunning());
+        EXPECT_FALSE(overlayShown());
+        EXPECT_EQ(currentPageName(*window), QStringLiteral("tabExport"));
+        EXPECT_EQ(page->ExpanderExportEintraege()->IsExpanded(), c.opensEntrySettings);
+        EXPECT_TRUE(services->Exports().empty());
+    }
 
     // "PDF anzeigen" sets its own format.
     page->btShowPDFClick();
@@ -320,8 +329,7 @@ TEST_F(ExportPageTest, TheExportRunsAsAJobUnderTheOverlay) {
     QTest::keyClick(window.get(), Qt::Key_Back);
     QTest::keyClick(window.get(), Qt::Key_Escape);
     click(page->btEmailExport());
-    QTest::qWait(50);
-    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(waitFor([&] { return ticks > 0; }));
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabExport"));
     EXPECT_TRUE(overlayShown());
     // The page change of the back key never hides a job's overlay.
@@ -343,35 +351,64 @@ TEST_F(ExportPageTest, TheExportRunsAsAJobUnderTheOverlay) {
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabExport"));
 }
 
-TEST_F(ExportPageTest, WhatTheExportThrowsIsShownAndTheWindowIsUsableAgain) {
-    exportPage()->cbExportCSV()->setChecked(true);
-    services->Throw(QStringLiteral("Platte voll"));
-    click(exportPage()->btEmailExport());
-    ASSERT_TRUE(waitForJob());
-    EXPECT_EQ(prompter().messages(), QStringList{"Fehler beim Export: Platte voll"});
-    EXPECT_TRUE(window->ScrollBox()->isEnabled());
-    EXPECT_FALSE(overlayShown());
-    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
-}
-
-TEST_F(ExportPageTest, AnEmptyResultShowsNoNotice) {
-    services->Answer(QString(), false);
-    exportPage()->btShowPDFClick();
-    ASSERT_TRUE(waitForJob());
-    EXPECT_TRUE(prompter().messages().isEmpty());
-    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
+// However an export ends, the window is usable again on the overview;
+// what the export has to say is the one notice.
+TEST_F(ExportPageTest, EveryEndOfAnExportLeavesTheWindowUsableOnTheOverview) {
+    TExportPage* page = exportPage();
+    page->cbExportCSV()->setChecked(true);
+    const struct {
+        const char* name;
+        QString thrown;
+        QString result;
+        std::function<void()> action;
+        QStringList notices;
+    } cases[] = {
+        {"what the export throws",
+         QStringLiteral("Platte voll"),
+         {},
+         [&] { click(page->btEmailExport()); },
+         {QStringLiteral("Fehler beim Export: Platte voll")}},
+        {"an empty result", {}, {}, [&] { page->btShowPDFClick(); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->ShowExportPage();
+        prompter().clear();
+        services->Throw(c.thrown);
+        services->Answer(c.result, false);
+        c.action();
+        ASSERT_TRUE(waitForJob());
+        EXPECT_EQ(prompter().messages(), c.notices);
+        EXPECT_TRUE(window->ScrollBox()->isEnabled());
+        EXPECT_TRUE(window->ToolBar()->isEnabled());
+        EXPECT_FALSE(overlayShown());
+        EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
+        EXPECT_EQ(page->lbExportInfo()->text(), QStringLiteral("Info:"));
+    }
 }
 
 TEST_F(ExportPageTest, TheUploadButtonShowsAGuestAccess) {
     TExportPage* page = exportPage();
-    EXPECT_EQ(page->lbFtpUpload()->text(), QStringLiteral("FTP Upload"));
-    EXPECT_EQ(page->btSFTPUpload()->property("styleLookup").toString(), QStringLiteral("ButtonGelb"));
-    TFTPRec gast = GuestAccount(Today());
-    ASSERT_TRUE(vantrelo().SaveFtpDaten(gast));
-    window->ShowUebersicht();
-    window->ShowExportPage();
-    EXPECT_EQ(page->lbFtpUpload()->text(), QStringLiteral("FTP-Gast Upload"));
-    EXPECT_EQ(page->btSFTPUpload()->property("styleLookup").toString(), QStringLiteral("ButtonStyleRot"));
+    const struct {
+        const char* name;
+        std::vector<TFTPRec> accounts;
+        QString label;
+        QString style;
+    } cases[] = {
+        {"no guest access", {}, QStringLiteral("FTP Upload"), QStringLiteral("ButtonGelb")},
+        {"a guest access of today",
+         {GuestAccount(Today())},
+         QStringLiteral("FTP-Gast Upload"),
+         QStringLiteral("ButtonStyleRot")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (TFTPRec account : c.accounts) ASSERT_TRUE(vantrelo().SaveFtpDaten(account));
+        window->ShowUebersicht();
+        window->ShowExportPage();
+        EXPECT_EQ(page->lbFtpUpload()->text(), c.label);
+        EXPECT_EQ(page->btSFTPUpload()->property("styleLookup").toString(), c.style);
+    }
 }
 
 TEST_F(ExportPageTest, UploadTakesTheAccountAndTheSiteFilterByTheRules) {
@@ -496,7 +533,9 @@ TEST_F(ExportPageTest, AnUploadAskedForDuringAJobFollowsIt) {
     EXPECT_TRUE(exportPage()->IsUploadWaiting());
     services->Release();
     ASSERT_TRUE(waitFor([&] { return services->Exports().size() == 2 && !window->IsJobRunning(); }));
-    QTest::qWait(20);
+    // Nothing more is queued to follow.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->IsJobRunning());
     ASSERT_EQ(services->Exports().size(), 2u);
     EXPECT_TRUE(services->Exports()[1].ExFTP);
     EXPECT_EQ(services->Uploads().size(), 1u);
@@ -532,7 +571,9 @@ TEST_F(ExportPageTest, NoActionStartsASecondJob) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.action();
-        QTest::qWait(150);
+        // Whatever the action put off has run.
+        ASSERT_TRUE(waitFor([] { return DelayTimerList().Count() == 0; }));
+        QCoreApplication::processEvents();
         EXPECT_TRUE(services->Exports().empty());
         EXPECT_FALSE(window->Jobs().IsWorkerRunning());
         EXPECT_EQ(currentPageName(*window), QStringLiteral("tabExport"));

@@ -14,43 +14,16 @@
 #include <QToolButton>
 
 #include "core/ImportServices.h"
-#include "exchange/InstallImportServices.h"
 #include "tests/common/ScopedService.h"
 #include "tests/ui/ExchangePagesFixture.h"
-#include "tests/ui/OverviewFixture.h"
+#include "ui/DelayTimer.h"
 #include "ui/MenuList.h"
 #include "ui/OverviewListModel.h"
 
 class ImportPageTest : public ExchangePagesFixture {
 protected:
-    void SetUp() override {
-        InstallImportServices();
-        ExchangePagesFixture::SetUp();
-    }
-
     QString importFile(const QString& name) const { return QDir(vantrelo().ImportPath()).filePath(name); }
-    void clickMenu(const char* item) {
-        click(control<QToolButton>("btMenu"));
-        click(window->MenuList()->findChild<QPushButton*>(QLatin1String(item)));
-    }
     QString protocol() const { return importPage()->memImportProtokoll()->toPlainText(); }
-    QStringList listedPilots() const {
-        QStringList pilots;
-        for (const QString& row : OverviewRows(*window->OverviewPage()->ListModel()))
-            if (!row.startsWith(QStringLiteral("H:")))
-                pilots << row;
-        pilots.sort();
-        return pilots;
-    }
-    // A downward pull at the top of the overview's list.
-    void pullList() {
-        QWidget* viewport = window->OverviewPage()->lvVantrelo()->viewport();
-        const QPoint top(viewport->width() / 2, 5);
-        const QPoint down = top + QPoint(0, TOverviewPage::kPullDistance + 10);
-        QTest::mousePress(viewport, Qt::LeftButton, {}, top);
-        QTest::mouseMove(viewport, down);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, down);
-    }
 };
 
 TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
@@ -101,8 +74,9 @@ TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
     EXPECT_EQ(window->CurrentEintrag(), held);
     EXPECT_EQ(held->ID(), own);
 
-    // Without a download of today's folder the page stays.
-    QTest::qWait(1200);
+    // Without a download of today's folder the page stays, once whatever
+    // was put off has run.
+    ASSERT_TRUE(waitFor([] { return DelayTimerList().Count() == 0; }));
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
 
     // Asked again while the page is shown, the next run starts all the same,

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QListView>
@@ -14,12 +13,11 @@
 
 #include "core/VantreloConst.h"
 #include "lang/SprachenLib.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/Expander.h"
 #include "ui/KeyboardHandler.h"
 #include "ui/MenuList.h"
 #include "ui/OverviewPage.h"
-#include "ui/WidgetPrompter.h"
 
 namespace {
 const QStringList kPages = {
@@ -30,31 +28,8 @@ const QStringList kPages = {
 };
 }  // namespace
 
-class NavigationTest : public MainWindowFixture {
+class NavigationTest : public WindowFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        {
-            TVantrelo vantrelo;
-            addSiteAndPilot(vantrelo);
-        }
-        window = makeWindow();
-        window->resize(480, 800);
-        window->show();
-        ASSERT_TRUE(window->IsInit());
-    }
-    void TearDown() override {
-        window.reset();
-        MainWindowFixture::TearDown();
-    }
-    template <class T = QWidget>
-    T* control(const char* name) const {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    QPushButton* menuItem(const char* name) const { return window->MenuList()->findChild<QPushButton*>(name); }
-    void clickMenu() { QTest::mouseClick(control<QToolButton>("btMenu"), Qt::LeftButton); }
     QStringList visibleMenuItems() const {
         QStringList names;
         for (QPushButton* item : window->MenuList()->Items())
@@ -67,8 +42,6 @@ protected:
         QCoreApplication::processEvents();
         return control("LayoutBackButton")->isVisibleTo(window.get());
     }
-
-    std::unique_ptr<TVantreloMainDlg> window;
 };
 
 TEST_F(NavigationTest, FrameHoldsEveryPageAndStartsOnTheOverview) {
@@ -113,7 +86,7 @@ TEST_F(NavigationTest, MenuItemsOpenTheirPagesAndBackReturns) {
         QTest::mouseClick(menuItem(c.item), Qt::LeftButton);
         EXPECT_EQ(currentPageName(*window), QLatin1String(c.page));
         // The import page runs an import at once; the window takes input again once it has ended.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->IsJobRunning(); }, 10000));
+        ASSERT_TRUE(waitForJob());
         EXPECT_FALSE(window->MenuList()->isVisible());
         EXPECT_TRUE(backButtonShown());
         EXPECT_FALSE(window->AuswahlExpander()->isVisibleTo(window.get()));
@@ -257,18 +230,8 @@ TEST_F(NavigationTest, EscapeThatClosesANoticeLeavesThePageAsItWas) {
     window->ShowPage(window->PageByName(QStringLiteral("tabLizenzInfo")));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    {
-        const TScopedService<SetPrompter> dialogs(std::make_shared<TWidgetPrompter>());
-        bool closed = false;
-        QTimer::singleShot(0, [&closed] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                QTest::keyPress(box, Qt::Key_Escape);
-                closed = true;
-            }
-        });
-        Prompter()->message(QStringLiteral("Hinweis"));
-        ASSERT_TRUE(closed);
-    }
+    ASSERT_TRUE(answerDialog([] { Prompter()->message(QStringLiteral("Hinweis")); },
+                             [](QWidget* box) { QTest::keyPress(box, Qt::Key_Escape); }));
     QWidget* target = window->focusWidget() ? window->focusWidget() : window.get();
     QTest::keyRelease(target, Qt::Key_Escape);
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabLizenzInfo"));
@@ -354,8 +317,13 @@ TEST_F(NavigationTest, SignatureAreaKeepsThreeToOneOnResize) {
     }
 }
 
-TEST_F(NavigationTest, WithoutDatabaseAPageChangeChangesOnlyThePage) {
-    window.reset();
+// The window of a logbook file that is no database, made by the test.
+class NavigationWithoutDatabaseTest : public NavigationTest {
+protected:
+    bool StartsAtSetUp() const override { return false; }
+};
+
+TEST_F(NavigationWithoutDatabaseTest, APageChangeChangesOnlyThePage) {
     writeFile(path(QStringLiteral("Vantrelo.db")), QByteArray(4096, 'x'));
     window = makeWindow();
     window->ShowPage(window->PageByName(QStringLiteral("tabExport")));

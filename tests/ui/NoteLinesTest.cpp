@@ -4,15 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
-#include "tests/common/ScopedService.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "ui/NoteLines.h"
-#include "ui/WidgetPrompter.h"
 
 TEST(NoteLinesTest, ARemarkTextTogglesAsAWholeLine) {
     const struct {
@@ -51,21 +47,14 @@ TEST_F(RemarkTextInputTest, TabInTheDialogMovesOnAndStoresNoTab) {
     click("btEditBemerkungstexte");
     ASSERT_EQ(pageName(), QStringLiteral("tabBemerkungstexte"));
     const QStringList before = window->Vantrelo()->BemerkungsTexte();
-    {
-        const TScopedService<SetPrompter> dialogs(std::make_shared<TWidgetPrompter>());
-        bool typed = false;
-        QTimer::singleShot(0, [&typed] {
-            QPointer<QWidget> dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
-            QTest::keyClicks(dialog->focusWidget(), QStringLiteral("Wind"));
-            QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
-            QTest::keyClicks(dialog->focusWidget(), QStringLiteral("3"));
-            typed = true;
-            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        });
-        click("ImageAddText");
-        ASSERT_TRUE(typed);
-    }
+    ASSERT_TRUE(answerDialog([&] { click("ImageAddText"); },
+                             [](QWidget* dialog) {
+                                 QTest::keyClicks(dialog->focusWidget(), QStringLiteral("Wind"));
+                                 QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                                 QTest::keyClicks(dialog->focusWidget(), QStringLiteral("3"));
+                                 QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                                                   Qt::LeftButton);
+                             }));
     click("btSaveBemerkungstexte");
     EXPECT_EQ(window->Vantrelo()->BemerkungsTexte(), before + QStringList{QStringLiteral("Wind")});
     const QByteArray file = readFile(window->Vantrelo()->BemerkungsTexteFileName());

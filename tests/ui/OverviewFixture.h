@@ -1,10 +1,14 @@
 #pragma once
-// Logbook lines and master data for the overview tests.
+// Days and times of the overview tests, logbook lines and master data one
+// row at a time through the club builder (sites in Musterstadt, the town of
+// the tests' clubs), the overview's rows as texts, and a logbook of its
+// own for the list query.
 
 #include <QDateTime>
 #include <memory>
 
 #include "core/VantreloObjects.h"
+#include "tests/common/ClubBuilder.h"
 #include "tests/common/TestSupport.h"
 #include "ui/OverviewListModel.h"
 
@@ -12,48 +16,24 @@ inline TDateTime JuneAt(int day, int hour, int minute = 0) {
     return EncodeDateTime(QDate(2025, 6, day), QTime(hour, minute));
 }
 
-struct TTestEntry {
-    QString pilot;
-    QString ort;
-    TDateTime start = 0;
-    TDateTime ende = 0;
-    bool flugleiter = false;
-    QString modell = QStringLiteral("Ka 8");
-};
+inline TDateTime TodayAt(int hour, int minute = 0, int second = 0) {
+    return EncodeDateTime(QDate::currentDate(), QTime(hour, minute, second));
+}
 
-inline int AddEntry(TVantrelo& v, const TTestEntry& entry) {
-    auto e = std::make_shared<TVantreloEintrag>();
-    e->Pilot = entry.pilot;
-    e->Aufstiegsort = entry.ort;
-    e->Start = entry.start;
-    e->Ende = entry.ende;
-    e->istFlugleiter = entry.flugleiter;
-    e->setModellbezeichnung(entry.modell);
-    EXPECT_TRUE(v.SaveEintrag(*e, false));
-    return e->ID();
+inline int AddEntry(TVantrelo& v, const TClubLine& entry) {
+    return TClubBuilder(v).Line(entry);
 }
 
 inline int AddOrt(TVantrelo& v, const QString& name) {
-    auto* ort = new TOrt;
-    ort->setOrtsName(name);
-    ort->Ort = QStringLiteral("Musterstadt");
-    EXPECT_TRUE(v.SaveOrt(std::unique_ptr<TOrt>(ort)));
-    return ort->ID();
+    return TClubBuilder(v).Site({.name = name, .town = QStringLiteral("Musterstadt")});
 }
 
 inline int AddPilot(TVantrelo& v, const QString& name, const QString& vorname) {
-    auto* pilot = new TPilot;
-    pilot->Name = name;
-    pilot->VorName = vorname;
-    EXPECT_TRUE(v.SavePilot(std::unique_ptr<TPilot>(pilot)));
-    return pilot->SteuererID();
+    return TClubBuilder(v).Pilot({.name = name, .firstName = vorname});
 }
 
 inline int AddModell(TVantrelo& v, const QString& name) {
-    auto* modell = new TFlugmodell;
-    modell->setModellBezeichnung(name);
-    EXPECT_TRUE(v.SaveModell(std::unique_ptr<TFlugmodell>(modell)));
-    return modell->ID();
+    return TClubBuilder(v).Model({.designation = name});
 }
 
 // The list as "H:<tag>" for headers and "<pilot>" for lines.
@@ -65,3 +45,16 @@ inline QStringList OverviewRows(const TOverviewListModel& model) {
     }
     return rows;
 }
+
+// A logbook in the working folder and the overview's list model, for the
+// list query without a window.
+class OverviewQueryFixture : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        v = std::make_unique<TVantrelo>();
+        ASSERT_TRUE(v->HasDBConnection());
+    }
+    std::unique_ptr<TVantrelo> v;
+    TOverviewListModel model;
+};

@@ -3,13 +3,8 @@
 #include "tests/ui/OverviewFixture.h"
 #include "ui/OverviewListModel.h"
 
-class OverviewListModelTest : public TempDirTest {
+class OverviewListModelTest : public OverviewQueryFixture {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        v = std::make_unique<TVantrelo>();
-        ASSERT_TRUE(v->HasDBConnection());
-    }
     QStringList List(const TOverviewListFilter& filter) {
         EXPECT_TRUE(model.Open(v->DatabaseManager().Connection(), BuildOverviewStatement(filter)))
             << model.LastError().toStdString();
@@ -21,8 +16,6 @@ protected:
         f.bis = bis > 0 ? JuneAt(bis, 0) : 0;
         return f;
     }
-    std::unique_ptr<TVantrelo> v;
-    TOverviewListModel model;
 };
 
 TEST_F(OverviewListModelTest, PeriodListsWholeDaysLatestFirstUnderDayAndSiteHeaders) {

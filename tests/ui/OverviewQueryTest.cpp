@@ -8,23 +8,11 @@
 #include "tests/ui/OverviewFixture.h"
 #include "ui/OverviewListModel.h"
 
-class OverviewQueryTest : public TempDirTest {
+class OverviewQueryTest : public OverviewQueryFixture {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        v = std::make_unique<TVantrelo>();
-        ASSERT_TRUE(v->HasDBConnection());
-    }
     void Add(const QString& pilot, const QString& ort, int ortId, int day) {
-        TVantreloEintrag e;
-        e.Pilot = pilot;
-        e.Aufstiegsort = ort;
-        e.OrtID = ortId;
-        e.Start = JuneAt(day, 10);
-        ASSERT_TRUE(v->SaveEintrag(e, false));
+        AddEntry(*v, {.pilot = pilot, .site = ort, .start = JuneAt(day, 10), .model = {}, .siteId = ortId});
     }
-    std::unique_ptr<TVantrelo> v;
-    TOverviewListModel model;
 };
 
 TEST_F(OverviewQueryTest, EveryFilterReadsThePeriodThroughTheDateIndex) {

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "tests/ui/OverviewFixture.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/Expander.h"
 #include "ui/FilterPicker.h"
 #include "ui/MenuList.h"
@@ -28,10 +29,6 @@
 #include "ui/VantreloMain.h"
 
 namespace {
-TDateTime TodayAt(int hour, int minute = 0) {
-    return EncodeDateTime(QDate::currentDate(), QTime(hour, minute));
-}
-
 QString TodayHeader(const QString& site) {
     return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" ") + site;
 }
@@ -39,29 +36,22 @@ QString TodayHeader(const QString& site) {
 
 // Two sites, two pilots, two models and some of today's lines; the last
 // selection is Berg, Anna Meier and the Piper.
-class OverviewWindowTest : public TempDirTest {
+class OverviewWindowTest : public WindowFixture {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        {
-            TVantrelo v;
-            bergId = AddOrt(v, QStringLiteral("Berg"));
-            talId = AddOrt(v, QStringLiteral("Tal"));
-            annaId = AddPilot(v, QStringLiteral("Meier"), QStringLiteral("Anna"));
-            AddPilot(v, QStringLiteral("Huber"), QStringLiteral("Bernd"));
-            AddModell(v, QStringLiteral("Ka 8"));
-            piperId = AddModell(v, QStringLiteral("Piper"));
-            v.setAuswahlOrt(bergId);
-            v.setAuswahlPilot(annaId);
-            v.setAuswahlModell(piperId);
-            annaBergId = AddEntry(v, {QStringLiteral("Meier, Anna"), berg, TodayAt(10), 0});
-            AddEntry(v, {QStringLiteral("Huber, Bernd"), berg, TodayAt(9), 0, true});
-            AddEntry(v, {QStringLiteral("Meier, Anna"), tal, TodayAt(8), TodayAt(8, 30)});
-            AddEntry(v, {QStringLiteral("Gestern"), berg, TodayAt(12) - 1});
-        }
-        window = std::make_unique<TVantreloMainDlg>();
-        window->resize(480, 800);
-        window->show();
+    void MakeClub(TClubBuilder& club) override {
+        bergId = club.Site({.name = QStringLiteral("Berg"), .town = QStringLiteral("Musterstadt")});
+        talId = club.Site({.name = QStringLiteral("Tal"), .town = QStringLiteral("Musterstadt")});
+        annaId = club.Pilot({.name = QStringLiteral("Meier"), .firstName = QStringLiteral("Anna")});
+        club.Pilot({.name = QStringLiteral("Huber"), .firstName = QStringLiteral("Bernd")});
+        club.Model({.designation = QStringLiteral("Ka 8")});
+        piperId = club.Model({.designation = QStringLiteral("Piper")});
+        club.Select(bergId, annaId, piperId);
+        annaBergId = club.Line({QStringLiteral("Meier, Anna"), berg, TodayAt(10), 0});
+        club.Line({QStringLiteral("Huber, Bernd"), berg, TodayAt(9), 0, true});
+        club.Line({QStringLiteral("Meier, Anna"), tal, TodayAt(8), TodayAt(8, 30)});
+        club.Line({QStringLiteral("Gestern"), berg, TodayAt(12) - 1});
+    }
+    void WindowShown() override {
         page = window->OverviewPage();
         list = page->lvVantrelo();
     }
@@ -81,7 +71,6 @@ protected:
     const QString berg = QStringLiteral("Berg, Musterstadt");
     const QString tal = QStringLiteral("Tal, Musterstadt");
     int bergId = -1, talId = -1, annaId = -1, piperId = -1, annaBergId = -1;
-    std::unique_ptr<TVantreloMainDlg> window;
     TOverviewPage* page = nullptr;
     QListView* list = nullptr;
 };

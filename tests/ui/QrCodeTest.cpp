@@ -106,8 +106,8 @@ TEST(QrDrawingTest, CodesReadBackAndEmptyTextsStayWhite) {
 
 class QrWindowTest : public EntryWindowTest {
 protected:
-    void SetUp() override {
-        EntryWindowTest::SetUp();
+    void WindowShown() override {
+        EntryWindowTest::WindowShown();
         scannerPage = qobject_cast<TQRScannerPage*>(window->PageByName(QStringLiteral("tabQRScanner")));
         ftpPage = qobject_cast<TFTPZugangsdatenPage*>(window->PageByName(QStringLiteral("tabFTPZugangsdaten")));
         bigPage = qobject_cast<TFtpQrCodePage*>(window->PageByName(QStringLiteral("tabFtpQrCode")));
@@ -121,9 +121,9 @@ protected:
         window->UpdateScanButton();
         return raw;
     }
-    // The tool bar lays out its widgets once the event loop has run.
+    // The tool bar shows and hides its widgets in its next layout pass.
     bool scanButtonShown() const {
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         return control("btScanQR")->isVisibleTo(window.get());
     }
     int accountCount() const {

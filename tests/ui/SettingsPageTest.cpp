@@ -32,23 +32,7 @@ QString textIn(TAppLanguage language, const char* german) {
 
 class SettingsPageTest : public EntryWindowTest {
 protected:
-    void TearDown() override {
-        // The closed editors are freed before the window goes.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EntryWindowTest::TearDown();
-        // The next window must start from German, as a new program does.
-        FreeSprachmanager();
-    }
-    TAppEinstellungenPage* settings() const {
-        return static_cast<TAppEinstellungenPage*>(window->PageByName(QStringLiteral("tabAppEinstellungen")));
-    }
-    void restart() {
-        window.reset();
-        FreeSprachmanager();
-        window = makeWindow();
-        window->show();
-        page = window->OverviewPage();
-    }
+    TAppEinstellungenPage* settings() const { return pageNamed<TAppEinstellungenPage>("tabAppEinstellungen"); }
     QString title(const char* name) const { return control<QLabel>(name)->text(); }
 };
 
@@ -252,19 +236,21 @@ TEST_F(RemarkTextsPageTest, ASaveThatFailsKeepsThePage) {
     EXPECT_TRUE(window->Vantrelo()->BemerkungsTexte().contains(QStringLiteral("Regen")));
 }
 
-class SettingsFullDiskTest : public MainWindowFixture {
+// The window of a working folder on a file system of its own, made by the
+// test once the file system is mounted.
+class SettingsFullDiskTest : public WindowFixture {
 protected:
-    void TearDown() override {
-        FreeSprachmanager();
-        MainWindowFixture::TearDown();
-    }
+    void MakeClub(TClubBuilder&) override {}
+    bool StartsAtSetUp() const override { return false; }
+
+    // Outlives the window, which TearDown closes first.
+    TSmallFilesystem fs;
 };
 
 // Switches flipped while the ini file cannot be written: one notice, each
 // switch keeps showing the value in force, and the values reach the file
 // with the next write that succeeds.
 TEST_F(SettingsFullDiskTest, SwitchesFlippedOnAFullDiskAreKeptAndWrittenLater) {
-    TSmallFilesystem fs;
     MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 2 * 1024 * 1024);
     {
         TVantrelo v(fs.Path());
@@ -273,7 +259,7 @@ TEST_F(SettingsFullDiskTest, SwitchesFlippedOnAFullDiskAreKeptAndWrittenLater) {
         v.setPrintModellbezeichnung(false);
         v.setShowModeTimer(false);
     }
-    auto window = std::make_unique<TVantreloMainDlg>(fs.Path());
+    window = makeWindow({}, fs.Path());
     window->show();
     window->ShowPage(window->PageByName(QStringLiteral("tabAppEinstellungen")));
     const QByteArray ini = readFile(fs.FilePath("Vantrelo.ini"));

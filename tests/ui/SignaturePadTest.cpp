@@ -13,7 +13,6 @@
 
 #include "core/ExportServices.h"
 #include "core/VantreloObjects.h"
-#include "exchange/InstallExportServices.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "ui/ImageView.h"
 #include "ui/PilotPage.h"
@@ -148,8 +147,6 @@ TEST_F(SignaturePadTest, ADrawnSignatureReachesThePilotTheEntriesAndThePdf) {
     const int id = lastId();
     EXPECT_EQ(column(id, "Unterschrift").toByteArray(), png);
 
-    const TScopedService<SetExportServices> services(nullptr);
-    InstallExportServices();
     TExportEinstRec einst;
     einst.Init();
     einst.vonDatum = Today();

@@ -19,10 +19,6 @@ class StammdatenPagesTest : public EntryWindowTest {
 protected:
     QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
     void type(const char* name, const QString& text) const { edit(name)->setText(text); }
-    void menu(const char* item) {
-        window->btMenuClick();
-        QTest::mouseClick(window->MenuList()->findChild<QPushButton*>(QLatin1String(item)), Qt::LeftButton);
-    }
     static QStringList items(const QComboBox* combo) {
         QStringList texts;
         for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
@@ -42,7 +38,7 @@ protected:
 // A new site goes through its page into the logbook and the pickers, in
 // their order; the next start shows it the same.
 TEST_F(StammdatenPagesTest, ASiteRoundTripsThroughItsPage) {
-    menu("lbMenuGelaende");
+    clickMenu("lbMenuGelaende");
     ASSERT_EQ(pageName(), QStringLiteral("tabOrt"));
     EXPECT_EQ(edit("edOrtsbezeichnung")->text(), QStringLiteral("Berg"));
     EXPECT_TRUE(control<QToolButton>("btDeleteGelaende")->isVisible());
@@ -93,7 +89,7 @@ TEST_F(StammdatenPagesTest, ASiteRoundTripsThroughItsPage) {
 }
 
 TEST_F(StammdatenPagesTest, APilotAndAModelRoundTripThroughTheirPages) {
-    menu("lbMenuPiloten");
+    clickMenu("lbMenuPiloten");
     ASSERT_EQ(pageName(), QStringLiteral("tabPilot"));
     EXPECT_EQ(edit("edPilotNachname")->text(), QStringLiteral("Meier"));
     click("btAddPilot");
@@ -112,7 +108,7 @@ TEST_F(StammdatenPagesTest, APilotAndAModelRoundTripThroughTheirPages) {
     EXPECT_TRUE(can->hatSchulungsnachweis);
     EXPECT_EQ(window->Vantrelo()->AuswahlPilot(), can->SteuererID());
 
-    menu("lbMenuModell");
+    clickMenu("lbMenuModell");
     ASSERT_EQ(pageName(), QStringLiteral("tabModell"));
     EXPECT_EQ(edit("edModellBezeichnung")->text(), QStringLiteral("Piper"));
     EXPECT_EQ(edit("edModellRegistriernummer")->text(), QStringLiteral("D-MXYZ"));

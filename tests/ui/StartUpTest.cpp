@@ -11,21 +11,29 @@
 #include "core/ExportServices.h"
 #include "core/MutexLib.h"
 #include "exchange/InstallExportServices.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 
-class StartUpTest : public MainWindowFixture {
+// Starts of the program over a folder the test prepares: an empty one by
+// default, a first start.
+class StartUpTest : public WindowFixture {
 public:
+    void MakeClub(TClubBuilder&) override {}
+    bool StartsAtSetUp() const override { return false; }
+
     QString lastStart() const { return path(QStringLiteral("LastStart.txt")); }
-    // A logbook with a site and a pilot, and an open entry started at start
-    // named in the recovery file; gives the entry's id.
+    // A logbook of the small club, and an open entry of its pilot started
+    // at start named in the recovery file; gives the entry's id.
     int prepareRunningEntry(TDateTime start) {
         TVantrelo vantrelo;
-        addSiteAndPilot(vantrelo);
-        const int id = addEintrag(vantrelo, start, 0);
-        TVantreloEintragPtr eintrag = vantrelo.GetEintrag(id);
-        eintrag->SteuererID = vantrelo.ListPiloten().Items(0)->SteuererID();
-        EXPECT_TRUE(vantrelo.SaveEintrag(*eintrag, false));
-        writeFile(lastStart(), eintrag->AsJson().toUtf8());
+        TClubBuilder club(vantrelo);
+        club.Site({.name = QStringLiteral("Berg")});
+        const int pilot = club.Pilot({.name = QStringLiteral("Huber"), .firstName = QStringLiteral("Anna")});
+        const int id = club.Line({.pilot = QStringLiteral("Huber, Anna"),
+                                  .site = QStringLiteral("Berg"),
+                                  .start = start,
+                                  .model = QStringLiteral("Segler"),
+                                  .pilotId = pilot});
+        writeFile(lastStart(), vantrelo.GetEintrag(id)->AsJson().toUtf8());
         return id;
     }
     static bool entryStored(int id) {
@@ -39,17 +47,18 @@ TEST_F(StartUpTest, FirstStartOffersTheWizard) {
         SCOPED_TRACE(yes);
         prompter().clear();
         prompter().queueAnswer(yes);
-        auto window = makeWindow();
+        window = makeWindow();
         QSignalSpy wizard(window.get(), &TVantreloMainDlg::ErstEinrichtungRequested);
         window->FormShow();
         EXPECT_EQ(prompter().questions(), QStringList{QStringLiteral("Einrichtungsassistenten starten?")});
         EXPECT_EQ(wizard.wait(600), yes);
         EXPECT_FALSE(window->IsTimerRunning());
+        window.reset();
     }
 }
 
 TEST_F(StartUpTest, ShowingTheWindowRunsTheShowHandlerOnce) {
-    auto window = makeWindow();
+    window = makeWindow();
     window->show();
     QTRY_COMPARE(prompter().questions().size(), 1);
     window->hide();
@@ -64,7 +73,7 @@ TEST_F(StartUpTest, WaitingImportFilesAreAnnounced) {
         addSiteAndPilot(vantrelo);
         writeFile(QDir(vantrelo.ImportPath()).filePath(QStringLiteral("fremd.vtd")), "<Vantrelo/>");
     }
-    auto window = makeWindow();
+    window = makeWindow();
     QWidget* callout = window->findChild<QWidget*>(QStringLiteral("LayoutNeueImportDaten"));
     EXPECT_FALSE(callout->isVisibleTo(window.get()));
     window->FormShow();
@@ -84,7 +93,7 @@ TEST_F(StartUpTest, ResumingARunningEntryOfToday) {
         ASSERT_TRUE(vantrelo.SavePilot(*pilot));
     }
     prompter().queueAnswer(true);
-    auto window = makeWindow();
+    window = makeWindow();
     window->FormShow();
     const QString expected = QStringLiteral("Letzte Erfassung fortsetzen? (%1)")
                                  .arg(DateTimeToQt(start).toString(QStringLiteral("dd.MM.yy HH:mm:ss")));
@@ -107,13 +116,12 @@ TEST_F(StartUpTest, ResumingARunningEntryOfToday) {
 TEST_F(StartUpTest, DecliningTheResumeDeletesTheEntryAndTheFile) {
     const int id = prepareRunningEntry(Now());
     prompter().queueAnswer(false);
-    {
-        auto window = makeWindow();
-        window->FormShow();
-        EXPECT_EQ(prompter().questions().size(), 1);
-        EXPECT_EQ(window->RunningEntry(), nullptr);
-        EXPECT_FALSE(window->IsTimerRunning());
-    }
+    window = makeWindow();
+    window->FormShow();
+    EXPECT_EQ(prompter().questions().size(), 1);
+    EXPECT_EQ(window->RunningEntry(), nullptr);
+    EXPECT_FALSE(window->IsTimerRunning());
+    window.reset();
     EXPECT_FALSE(QFile::exists(lastStart()));
     EXPECT_FALSE(entryStored(id));
 }
@@ -141,12 +149,13 @@ TEST_F(StartUpTest, StaleRecoveryFilesGoWithoutAQuestion) {
         QFile::remove(path(QStringLiteral("Vantrelo.db")));
         c.prepare(*this);
         prompter().clear();
-        auto window = makeWindow();
+        window = makeWindow();
         window->FormShow();
         EXPECT_FALSE(QFile::exists(lastStart()));
         EXPECT_TRUE(prompter().events().empty())
             << (prompter().messages() + prompter().questions()).join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(window->IsTimerRunning());
+        window.reset();
     }
 }
 
@@ -158,13 +167,14 @@ TEST_F(StartUpTest, ASecondInstanceIsRefused) {
     ASSERT_TRUE(other.InitMutex(guid));
     for (const QStringList& arguments : {QStringList{}, QStringList{"vantrelo", "-csv", "01.05.2026", "31.05.2026"}}) {
         prompter().clear();
-        auto window = makeWindow(arguments);
+        window = makeWindow(arguments);
         EXPECT_TRUE(window->TerminationRequested());
         EXPECT_EQ(window->ExitCode(), 2);
         EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Das Programm ist bereits gestartet.")});
+        window.reset();
     }
     EXPECT_FALSE(QDir(path(QStringLiteral("Export"))).entryList({"*.CSV"}).size() > 0);
     other.FreeMutex();
-    auto window = makeWindow();
+    window = makeWindow();
     EXPECT_FALSE(window->TerminationRequested());
 }

@@ -25,9 +25,12 @@
 
 class TimerTest : public EntryWindowTest {
 protected:
-    void prepare(TVantrelo& v) override { v.setShowModeTimer(true); }
-    void SetUp() override {
-        EntryWindowTest::SetUp();
+    void MakeClub(TClubBuilder& club) override {
+        EntryWindowTest::MakeClub(club);
+        club.Vantrelo().setShowModeTimer(true);
+    }
+    void WindowShown() override {
+        EntryWindowTest::WindowShown();
         timer = page->tabModeTimer();
         page->tabControlEingabeMode()->setCurrentWidget(timer);
     }
@@ -325,11 +328,16 @@ TEST_F(TimerTest, ALineDeletedWhileItRunsStaysDeleted) {
     EXPECT_FALSE(QFile::exists(lastStart()));
 }
 
+// The club of TimerTest; the program runs first in a process of its own.
+class TimerAfterAKillTest : public TimerTest {
+protected:
+    bool StartsAtSetUp() const override { return false; }
+};
+
 // The program killed while an entry runs, in a process of its own: no
 // destructor, no Stop, nothing written at the end. The next start of the
 // same day offers to resume it and counts from its first start.
-TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWasKilled) {
-    window.reset();
+TEST_F(TimerAfterAKillTest, ARunningEntryIsResumedAfterTheProgramWasKilled) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VANTRELO_KILLED_TIMER_DIR"), dir());

@@ -20,7 +20,7 @@
 #include <QToolBar>
 
 #include "lang/SprachenLib.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/MenuList.h"
 #include "ui/OverviewPage.h"
 #include "ui/TouchStyle.h"
@@ -50,18 +50,11 @@ QStringList clippedControls(QWidget* page) {
 }
 }  // namespace
 
-class WindowLayoutTest : public MainWindowFixture {
+// The window of the small club, made by each test at the size it starts with.
+class WindowLayoutTest : public WindowFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        TVantrelo vantrelo;
-        addSiteAndPilot(vantrelo);
-    }
-    void TearDown() override {
-        GetSprachmanager().SetLanguage(TAppLanguage::de);
-        MainWindowFixture::TearDown();
-    }
-    static QSize available(const QWidget& window) { return window.screen()->availableGeometry().size(); }
+    bool StartsAtSetUp() const override { return false; }
+    static QSize available(const QWidget& shown) { return shown.screen()->availableGeometry().size(); }
 };
 
 TEST_F(WindowLayoutTest, OpensPortraitWithinTheScreenAndEveryPageFitsInEveryLanguage) {
@@ -73,7 +66,7 @@ TEST_F(WindowLayoutTest, OpensPortraitWithinTheScreenAndEveryPageFitsInEveryLang
             vantrelo.setSprache(int(language));
         }
         GetSprachmanager().SetLanguage(TAppLanguage::de);
-        auto window = makeWindow();
+        window = makeWindow();
         const QSize start = window->size();
         EXPECT_EQ(start, QSize(480, 800).expandedTo(window->minimumSizeHint()).boundedTo(available(*window)));
         EXPECT_GE(start.width(), window->minimumSizeHint().width());
@@ -89,11 +82,12 @@ TEST_F(WindowLayoutTest, OpensPortraitWithinTheScreenAndEveryPageFitsInEveryLang
         window->resize(100, start.height());
         QCoreApplication::processEvents();
         EXPECT_GE(window->width(), pages->minimumSizeHint().width());
+        window.reset();
     }
 }
 
 TEST_F(WindowLayoutTest, OnAShortScreenThePagesScroll) {
-    auto window = makeWindow();
+    window = makeWindow();
     window->show();
     window->resize(window->width(), 320);
     QCoreApplication::processEvents();
@@ -106,7 +100,7 @@ TEST_F(WindowLayoutTest, OnAShortScreenThePagesScroll) {
 }
 
 TEST_F(WindowLayoutTest, EveryMenuItemIsReachableAtTheSmallestSize) {
-    auto window = makeWindow();
+    window = makeWindow();
     window->show();
     window->resize(window->minimumSize().expandedTo(QSize(1, 1)));
     QCoreApplication::processEvents();
@@ -129,7 +123,7 @@ TEST_F(WindowLayoutTest, EveryMenuItemIsReachableAtTheSmallestSize) {
 
 TEST_F(WindowLayoutTest, TouchTargetsAreAFingerHighAndTheWindowHasItsIcon) {
     InstallTouchStyle();
-    auto window = makeWindow();
+    window = makeWindow();
     window->show();
     window->btMenuClick();
     QCoreApplication::processEvents();

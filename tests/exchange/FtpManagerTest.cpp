@@ -460,6 +460,90 @@ TEST_P(FtpServerTest, ABrokenUploadLeavesNoFileUnderItsName) {
     EXPECT_FALSE(QFile::exists(serverPath("big.vtd")));
 }
 
+// A server of its own whose session halts at a file event, and a client
+// of that server.
+struct THaltingServer {
+    std::unique_ptr<TTestServer> server;
+    std::unique_ptr<TFtpManager> client;
+};
+
+THaltingServer haltingServer(TTestServer::Kind kind, const QString& stopAt) {
+    THaltingServer h;
+    QString error;
+    h.server = TTestServer::Start(kind, error, 0, stopAt);
+    EXPECT_NE(h.server, nullptr) << error.toStdString();
+    if (!h.server)
+        return h;
+    if (kind == TTestServer::Ftps)
+        qputenv("VANTRELO_CA_FILE", h.server->CaFile().toLocal8Bit());
+    h.client = std::make_unique<TFtpManager>(kind == TTestServer::Ftps, TTestServer::Host(), h.server->Account().User,
+                                             h.server->Account().Password, QString::number(h.server->Port()),
+                                             kind == TTestServer::Ftps ? QStringLiteral("/") : h.server->Root());
+    h.client->SetSilentMode(true);
+    return h;
+}
+
+// Runs transfer; once the server's session has halted, cut runs and the
+// session goes on.
+template <typename Transfer, typename Cut>
+bool CutWhileHalted(TTestServer& server, Transfer transfer, Cut cut) {
+    std::thread cutter([&] {
+        EXPECT_TRUE(server.WaitUntilHalted()) << "the server never came to its stop";
+        cut();
+        server.Resume();
+    });
+    const bool ok = transfer();
+    cutter.join();
+    return ok;
+}
+
+// The server announces the whole file, reads its first part and then finds
+// it cut short behind its back: it sends less than it announced and ends
+// the transfer as if all were sent. That is no download.
+TEST_P(FtpServerTest, ADownloadTheServerCutsShortIsNoDownload) {
+    const THaltingServer h = haltingServer(GetParam(), "read 1 cut.vtd");
+    ASSERT_NE(h.server, nullptr);
+    const QString onServer = h.server->Root() + "/cut.vtd";
+    writeFile(onServer, QByteArray(4 * 1024 * 1024, 'x'));
+    h.server->GiveToAccount(onServer);
+    writeFile(path("cut.vtd"), "older copy");
+    ASSERT_TRUE(h.client->Connect(false)) << lastErrorOf(*h.client);
+
+    const bool ok = CutWhileHalted(
+        *h.server, [&] { return h.client->DownloadFile("cut.vtd", path("cut.vtd"), false); },
+        [&] { EXPECT_TRUE(QFile(onServer).resize(64 * 1024)); });
+    EXPECT_FALSE(ok);
+    EXPECT_THAT(lastErrorOf(*h.client), StartsWith("Fehler beim Download: "));
+    EXPECT_GT(h.client->LastError().size(), QString("Fehler beim Download: ").size());
+    EXPECT_EQ(readFile(path("cut.vtd")), "older copy");
+    QStringList left = QDir(dir()).entryList(QDir::Files | QDir::Hidden);
+    left.removeOne("known_hosts");
+    EXPECT_EQ(left, QStringList{"cut.vtd"});
+}
+
+// A file that ends before the size it had when its upload began (cut short
+// meanwhile) is no upload: no part of it lies on the server afterwards.
+TEST_P(FtpServerTest, AnUploadThatEndsShortLeavesNoFileOnTheServer) {
+    {
+        // Sparse, and far larger than all the buffers between client and server.
+        QFile big(path("big.vtd"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(256) * 1024 * 1024));
+    }
+    // The session halts at its first write into the account's folder.
+    const THaltingServer h = haltingServer(GetParam(), "write 1 ");
+    ASSERT_NE(h.server, nullptr);
+    ASSERT_TRUE(h.client->Connect(true)) << lastErrorOf(*h.client);
+
+    const bool ok = CutWhileHalted(
+        *h.server, [&] { return h.client->UploadFileStream(path("big.vtd")); },
+        [&] { EXPECT_TRUE(QFile(path("big.vtd")).resize(0)); });
+    EXPECT_FALSE(ok);
+    EXPECT_THAT(lastErrorOf(*h.client), StartsWith("Fehler beim Upload: "));
+    EXPECT_GT(h.client->LastError().size(), QString("Fehler beim Upload: ").size());
+    EXPECT_EQ(QDir(h.server->Root()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // A server that keeps a transfer alive at a few bytes per second, either
 // way: the client gives up once the low-speed time (shortened here) has
 // passed, says what happened and leaves no part of the file under its name.

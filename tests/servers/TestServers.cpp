@@ -175,9 +175,10 @@ QString TTestServer::MissingProgram(Kind kind) {
     return {};
 }
 
-std::unique_ptr<TTestServer> TTestServer::Start(Kind kind, QString& error, int trickleRate) {
+std::unique_ptr<TTestServer> TTestServer::Start(Kind kind, QString& error, int trickleRate, const QString& stopAt) {
     std::unique_ptr<TTestServer> server(new TTestServer(kind));
     server->fTrickleRate = trickleRate;
+    server->fStopAt = stopAt;
     if (!ensureAccount(error) || !server->Prepare(error) || !server->Launch(error))
         return nullptr;
     // The SSH handshake and the login pass at full speed.
@@ -323,6 +324,9 @@ bool TTestServer::Prepare(QString& error) {
                                            QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                            QFileDevice::ExeOther);
     QDir(fDir.path()).mkpath("empty");
+    // Where a halted session leaves its mark, as the account.
+    QDir(fDir.path()).mkpath("hold");
+    GiveToAccount(fDir.filePath("hold"));
     ClearRoot();
     fPort = FreePort();
     const QString d = fDir.path();
@@ -376,6 +380,14 @@ bool TTestServer::Launch(QString& error) {
     fProcess->setStandardErrorFile(fDir.filePath(fKind == Ftps ? "stderr.log" : "server.log"), QIODevice::Append);
     // The server dies with the test process, even when that crashes.
     fProcess->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    if (!fStopAt.isEmpty()) {
+        // The servers are no sanitized programs: the stopper alone is preloaded.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", VANTRELO_STOPPER_LIBRARY);
+        env.insert("VANTRELO_STOPPER_STOP", fStopAt.section(' ', 0, 1) + ' ' + Root() + '/' + fStopAt.section(' ', 2));
+        env.insert("VANTRELO_STOPPER_HOLD", fDir.filePath("hold/halted"));
+        fProcess->setProcessEnvironment(env);
+    }
     if (fKind == Ftps)
         fProcess->start(VsftpdProgram, {fDir.filePath("vsftpd.conf")});
     else
@@ -396,6 +408,21 @@ void TTestServer::KillSessions() {
     if (fPid <= 0)
         return;
     for (pid_t pid : descendantsOf(pid_t(fPid))) ::kill(pid, SIGKILL);
+}
+
+bool TTestServer::WaitUntilHalted(int timeoutMs) const {
+    // The session waits as long as the mark stays, so how often it is
+    // looked for decides nothing.
+    for (int waited = 0; waited < timeoutMs; waited += 5) {
+        if (QFile::exists(fDir.filePath("hold/halted")))
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+void TTestServer::Resume() {
+    QFile::remove(fDir.filePath("hold/halted"));
 }
 
 void TTestServer::Stop() {

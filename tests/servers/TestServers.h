@@ -53,8 +53,12 @@ public:
     // Starts a server; on failure returns nullptr and tells why in error.
     // With trickleRate the server sends file contents at about that many
     // bytes per second (FTPS: vsftpd's own rate limit; SFTP: a slow link in
-    // front of the server, which Port() then names).
-    static std::unique_ptr<TTestServer> Start(Kind kind, QString& error, int trickleRate = 0);
+    // front of the server, which Port() then names). With stopAt, "<kind>
+    // <n> <path>" with the path below Root(), the session that makes that
+    // file event halts there (tests/kill/stopper): a transfer caught
+    // half-way until Resume().
+    static std::unique_ptr<TTestServer> Start(Kind kind, QString& error, int trickleRate = 0,
+                                              const QString& stopAt = {});
     // The one running server of this kind, started on first use and emptied
     // for the calling test; an FTPS server's certificate becomes the trusted
     // CA (VANTRELO_CA_FILE). nullptr with the reason in why; skip is set when
@@ -80,6 +84,11 @@ public:
     // Ends the processes that serve open connections; the server itself
     // keeps listening. Safe to call from another thread.
     void KillSessions();
+    // Waits until a session has halted at the stop point; false when none
+    // has within timeoutMs.
+    bool WaitUntilHalted(int timeoutMs = 60000) const;
+    // Lets the halted session go on.
+    void Resume();
     // SFTP: restarts on the same port with a newly made host key.
     bool ReplaceHostKey(QString& error);
 
@@ -98,6 +107,7 @@ private:
 
     Kind fKind;
     int fTrickleRate = 0;
+    QString fStopAt;
     QTemporaryDir fDir;
     int fPort = 0;
     std::unique_ptr<TSlowLink> fSlowLink;

@@ -1,8 +1,10 @@
 #pragma once
 // Real exchange servers for the tests: vsftpd with explicit TLS and OpenSSH's
 // internal SFTP server, each on free loopback ports, with a certificate and
-// host key made for the run and a throw-away system account whose password
-// is chosen at random per test process. Needs root (as CI runs).
+// host key made for the run and a throw-away system account, one of a few
+// that test processes take in turn, whose password is chosen at random per
+// test process; processes with accounts of their own run side by side.
+// Needs root (as CI runs).
 
 #include <QProcess>
 #include <QString>

@@ -455,6 +455,7 @@ bool TTestServer::WaitUntilHalted(int timeoutMs) const {
 }
 
 void TTestServer::Resume() {
+    QFile(fDir.filePath("hold/halted.done")).open(QIODevice::WriteOnly);
     QFile::remove(fDir.filePath("hold/halted"));
 }
 

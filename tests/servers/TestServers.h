@@ -6,6 +6,8 @@
 // test process; processes with accounts of their own run side by side.
 // Needs root (as CI runs).
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -58,7 +60,7 @@ public:
     // front of the server, which Port() then names). With stopAt, "<kind>
     // <n> <path>" with the path below Root(), the session that makes that
     // file event halts there (tests/kill/stopper): a transfer caught
-    // half-way until Resume().
+    // half-way until Resume(). Only the first session to get there halts.
     static std::unique_ptr<TTestServer> Start(Kind kind, QString& error, int trickleRate = 0,
                                               const QString& stopAt = {});
     // The one running server of this kind, started on first use and emptied
@@ -89,7 +91,7 @@ public:
     // Waits until a session has halted at the stop point; false when none
     // has within timeoutMs.
     bool WaitUntilHalted(int timeoutMs = 60000) const;
-    // Lets the halted session go on.
+    // Lets the halted session go on; later sessions no longer halt.
     void Resume();
     // SFTP: restarts on the same port with a newly made host key.
     bool ReplaceHostKey(QString& error);
@@ -116,3 +118,20 @@ private:
     std::unique_ptr<QProcess> fProcess;
     qint64 fPid = 0;  // read without the QProcess, so that any thread may end sessions
 };
+
+// Runs transfer against a server started with a stop point; once the
+// server's session has halted there, atHalt runs (on another thread) and
+// the session goes on, unless atHalt ended it (KillSessions).
+template <typename Transfer, typename AtHalt>
+auto RunHalting(TTestServer& server, Transfer transfer, AtHalt atHalt) {
+    std::thread helper([&] {
+        EXPECT_TRUE(server.WaitUntilHalted()) << "the server's session never came to its stop";
+        atHalt();
+        server.Resume();
+    });
+    struct TJoin {
+        std::thread& t;
+        ~TJoin() { t.join(); }
+    } join{helper};
+    return transfer();
+}

@@ -20,7 +20,8 @@
 //                           the event makes that file and waits until the
 //                           test removes it again. A server whose other
 //                           processes watch their children goes on unharmed
-//                           that way.
+//                           that way. Once "<file>.done" exists, no process
+//                           halts any more (a server's later sessions).
 //
 // The events are counted after the real call has returned, so a stop after
 // a write finds its bytes in the file.
@@ -143,6 +144,8 @@ void halt(const TConfig& c) {
         kill(getpid(), SIGSTOP);
         return;
     }
+    if (access((c.Hold + ".done").c_str(), F_OK) == 0)
+        return;
     const int marker =
         real<int (*)(const char*, int, ...)>("open")(c.Hold.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (marker >= 0)

@@ -69,8 +69,11 @@ F real(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
+// Calls come in until the very end of the process, after static objects
+// have been destroyed (the leak check of a sanitized program opens and
+// reads files then): what they use is made once and never destroyed.
 const TConfig& config() {
-    static const TConfig c = [] {
+    static const TConfig* const c = new TConfig([] {
         TConfig r;
         if (const char* watch = getenv("VANTRELO_STOPPER_WATCH"))
             r.Watch = splitPaths(watch);
@@ -88,8 +91,8 @@ const TConfig& config() {
         if (const char* hold = getenv("VANTRELO_STOPPER_HOLD"))
             r.Hold = hold;
         return r;
-    }();
-    return c;
+    }());
+    return *c;
 }
 
 bool startsWith(const std::string& path, const std::string& prefix) {
@@ -111,8 +114,8 @@ ssize_t realWrite(int fd, const void* buf, size_t count) {
 // The watched paths of open descriptors, and a lock for them.
 std::mutex g_lock;
 std::map<int, std::string>& tracked() {
-    static std::map<int, std::string> paths;
-    return paths;
+    static std::map<int, std::string>* const paths = new std::map<int, std::string>;
+    return *paths;
 }
 
 std::string trackedPath(int fd) {

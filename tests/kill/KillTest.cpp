@@ -101,7 +101,7 @@ TRun run(const QString& dir, const QStringList& arguments, const TStop& stop = {
     while (!process.waitForFinished(5)) {
         if (process.state() == QProcess::NotRunning)
             break;
-        const bool hangs = clock.elapsed() > 300000;
+        const bool hangs = clock.elapsed() > 120000;
         if (ProcessState(process.processId()) == 'T' || hangs) {
             EXPECT_FALSE(hangs) << "the program neither ended nor stopped";
             process.kill();  // SIGKILL

@@ -245,7 +245,12 @@ TEST_P(DownloadPassTest, AGuestAccessValidTodayBlocksTheDownload) {
 }
 
 TEST_P(DownloadPassTest, ABrokenTransferLeavesNothingAndTheNextPassFetchesTheWholeFile) {
-    const qint64 size = qint64(256) * 1024 * 1024;
+    // The first pass's session halts after its 64th read of the file, more
+    // than a megabyte sent, and is ended there; the next one's runs through.
+    ASSERT_NO_FATAL_FAILURE(useHaltingServer("read 64 " + today() + "/gross.vtd"));
+    TFTPRec standard = account();
+    ASSERT_TRUE(v->SaveFtpDaten(standard));
+    const qint64 size = qint64(16) * 1024 * 1024;
     makeServerDir(today());
     {
         // Sparse: large on the wire, nothing on the disk.
@@ -253,8 +258,8 @@ TEST_P(DownloadPassTest, ABrokenTransferLeavesNothingAndTheNextPassFetchesTheWho
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
         ASSERT_TRUE(big.resize(size));
     }
-    const bool killed = BreakTransferMidway(*server, importDir(), [&] { pass(ftp_Today); });
-    ASSERT_TRUE(killed) << "the download ended before the server could be stopped";
+    RunHalting(
+        *server, [&] { pass(ftp_Today); }, [&] { server->KillSessions(); });
     EXPECT_TRUE(filesIn(importDir()).isEmpty());
     ASSERT_EQ(prompter().messages().size(), 1);
     EXPECT_THAT(prompter().messages()[0].toStdString(), HasSubstr("gross.vtd: Fehler beim Download: "));
@@ -262,8 +267,6 @@ TEST_P(DownloadPassTest, ABrokenTransferLeavesNothingAndTheNextPassFetchesTheWho
     pass(ftp_Today);
     EXPECT_EQ(filesIn(importDir()), QStringList{"gross.vtd"});
     EXPECT_EQ(QFileInfo(importDir() + "/gross.vtd").size(), size);
-    QFile::remove(importDir() + "/gross.vtd");
-    QFile::remove(serverPath(today() + "/gross.vtd"));
 }
 
 // The file whose import the journal says is not finished is fetched again,

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -213,7 +214,26 @@ protected:
             server->GiveToAccount(serverPath(part));
     }
 
+    // From here on the test works with a server of its own whose session
+    // halts at stopAt (TTestServer::Start, RunHalting).
+    void useHaltingServer(const QString& stopAt) {
+        QString error;
+        ownServer = TTestServer::Start(GetParam(), error, 0, stopAt);
+        ASSERT_NE(ownServer, nullptr) << error.toStdString();
+        server = ownServer.get();
+        if (ftps())
+            qputenv("VANTRELO_CA_FILE", server->CaFile().toLocal8Bit());
+    }
+
+    // Makes a sparse file: large on the wire, nothing on the disk.
+    static void sparseFile(const QString& file, qint64 size) {
+        QFile big(file);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(size));
+    }
+
     TTestServer* server = nullptr;
+    std::unique_ptr<TTestServer> ownServer;
 };
 
 std::string KindName(const ::testing::TestParamInfo<TTestServer::Kind>& info) {
@@ -374,44 +394,39 @@ TEST_P(FtpServerTest, HostileListingNamesAreSkipped) {
     EXPECT_FALSE(QFile::exists(path("x.vtd")));
 }
 
-TEST_P(FtpServerTest, ABrokenTransferLeavesNothingPartialBehind) {
-    {
-        // Sparse: large on the wire, nothing on the disk.
-        QFile big(serverPath("big.vtd"));
-        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(big.resize(qint64(512) * 1024 * 1024));
+// Whether a file below folder that the process has open (the partial
+// download, which may have no name yet), other than except, has reached
+// size bytes; waits for it up to a minute.
+bool PartialFileReaches(const QString& folder, const QString& except, qint64 size) {
+    for (int waited = 0; waited < 60000; waited += 5) {
+        for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files)) {
+            const QString target = fd.symLinkTarget();
+            struct stat info {};
+            if (target.startsWith(folder + "/") && target != except &&
+                ::stat(QFile::encodeName(fd.filePath()).constData(), &info) == 0 && info.st_size >= size)
+                return true;
+        }
+        QThread::msleep(5);
     }
+    return false;
+}
+
+TEST_P(FtpServerTest, ABrokenTransferLeavesNothingPartialBehind) {
+    // The session halts after its 64th read of the file, more than a
+    // megabyte sent, and is ended there once that has arrived.
+    ASSERT_NO_FATAL_FAILURE(useHaltingServer("read 64 big.vtd"));
+    ASSERT_NO_FATAL_FAILURE(sparseFile(serverPath("big.vtd"), qint64(64) * 1024 * 1024));
+    server->GiveToAccount(serverPath("big.vtd"));
     writeFile(path("big.vtd"), "older copy");
     auto ftp = client();
     ASSERT_TRUE(ftp->Connect(false)) << lastErrorOf(*ftp);
 
-    // The partial download may have no name yet (an unnamed temporary file),
-    // so the watcher finds it among the process's open files.
-    std::atomic<bool> finished = false;
-    std::atomic<bool> killed = false;
-    const QString folder = dir() + "/";
-    std::thread watcher([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!finished && std::chrono::steady_clock::now() < deadline) {
-            for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files)) {
-                const QString target = fd.symLinkTarget();
-                struct stat info {};
-                if (target.startsWith(folder) && !target.endsWith("/big.vtd") &&
-                    ::stat(QFile::encodeName(fd.filePath()).constData(), &info) == 0 && info.st_size >= 1024 * 1024) {
-                    server->KillSessions();
-                    killed = true;
-                    return;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
-    const bool ok = ftp->DownloadFile("big.vtd", path("big.vtd"), false);
-    finished = true;
-    watcher.join();
-    QFile::remove(serverPath("big.vtd"));
-
-    ASSERT_TRUE(killed) << "the download ended before the server could be stopped";
+    const bool ok = RunHalting(
+        *server, [&] { return ftp->DownloadFile("big.vtd", path("big.vtd"), false); },
+        [&] {
+            EXPECT_TRUE(PartialFileReaches(dir(), path("big.vtd"), 1024 * 1024));
+            server->KillSessions();
+        });
     EXPECT_FALSE(ok);
     EXPECT_THAT(lastErrorOf(*ftp), StartsWith("Fehler beim Download: "));
     EXPECT_GT(ftp->LastError().size(), QString("Fehler beim Download: ").size());
@@ -422,42 +437,62 @@ TEST_P(FtpServerTest, ABrokenTransferLeavesNothingPartialBehind) {
 }
 
 TEST_P(FtpServerTest, ABrokenUploadLeavesNoFileUnderItsName) {
-    {
-        // Sparse: large on the wire, nothing on the disk.
-        QFile big(path("big.vtd"));
-        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(big.resize(qint64(512) * 1024 * 1024));
-    }
+    ASSERT_NO_FATAL_FAILURE(sparseFile(path("big.vtd"), qint64(64) * 1024 * 1024));
+    // The session halts at its 64th write into the folder and is ended there.
+    ASSERT_NO_FATAL_FAILURE(useHaltingServer("write 64 "));
     auto ftp = client();
     ASSERT_TRUE(ftp->Connect(true)) << lastErrorOf(*ftp);
 
-    // The server's sessions end once a megabyte of the file has arrived.
-    std::atomic<bool> finished = false;
-    std::atomic<bool> killed = false;
-    std::thread watcher([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!finished && std::chrono::steady_clock::now() < deadline) {
-            for (const QFileInfo& f : QDir(server->Root()).entryInfoList(QDir::Files | QDir::Hidden)) {
-                if (f.size() >= 1024 * 1024) {
-                    server->KillSessions();
-                    killed = true;
-                    return;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
-    const bool ok = ftp->UploadFileStream(path("big.vtd"));
-    finished = true;
-    watcher.join();
-
-    ASSERT_TRUE(killed) << "the upload ended before the server could be stopped";
+    const bool ok = RunHalting(
+        *server, [&] { return ftp->UploadFileStream(path("big.vtd")); }, [&] { server->KillSessions(); });
     EXPECT_FALSE(ok);
     EXPECT_THAT(lastErrorOf(*ftp), StartsWith("Fehler beim Upload: "));
     // What may be left carries the temporary name, which no download takes.
     for (const QString& name : QDir(server->Root()).entryList(QDir::Files | QDir::Hidden))
         EXPECT_TRUE(IsUploadTempName(name)) << name.toStdString();
     EXPECT_FALSE(QFile::exists(serverPath("big.vtd")));
+}
+
+// The server announces the whole file, reads its first part and then finds
+// it cut short behind its back: it sends less than it announced and ends
+// the transfer as if all were sent. That is no download.
+TEST_P(FtpServerTest, ADownloadTheServerCutsShortIsNoDownload) {
+    ASSERT_NO_FATAL_FAILURE(useHaltingServer("read 1 cut.vtd"));
+    putOnServer("cut.vtd", QByteArray(4 * 1024 * 1024, 'x'));
+    server->GiveToAccount(serverPath("cut.vtd"));
+    writeFile(path("cut.vtd"), "older copy");
+    auto ftp = client();
+    ASSERT_TRUE(ftp->Connect(false)) << lastErrorOf(*ftp);
+
+    const bool ok = RunHalting(
+        *server, [&] { return ftp->DownloadFile("cut.vtd", path("cut.vtd"), false); },
+        [&] { EXPECT_TRUE(QFile(serverPath("cut.vtd")).resize(64 * 1024)); });
+    EXPECT_FALSE(ok);
+    EXPECT_THAT(lastErrorOf(*ftp), StartsWith("Fehler beim Download: "));
+    EXPECT_GT(ftp->LastError().size(), QString("Fehler beim Download: ").size());
+    EXPECT_EQ(readFile(path("cut.vtd")), "older copy");
+    QStringList left = QDir(dir()).entryList(QDir::Files | QDir::Hidden);
+    left.removeOne("known_hosts");
+    EXPECT_EQ(left, QStringList{"cut.vtd"});
+}
+
+// A file that ends before the size it had when its upload began (cut short
+// meanwhile) is no upload: no part of it lies on the server afterwards.
+TEST_P(FtpServerTest, AnUploadThatEndsShortLeavesNoFileOnTheServer) {
+    // Far larger than all the buffers between client and server.
+    ASSERT_NO_FATAL_FAILURE(sparseFile(path("big.vtd"), qint64(256) * 1024 * 1024));
+    // The session halts at its first write into the folder.
+    ASSERT_NO_FATAL_FAILURE(useHaltingServer("write 1 "));
+    auto ftp = client();
+    ASSERT_TRUE(ftp->Connect(true)) << lastErrorOf(*ftp);
+
+    const bool ok = RunHalting(
+        *server, [&] { return ftp->UploadFileStream(path("big.vtd")); },
+        [&] { EXPECT_TRUE(QFile(path("big.vtd")).resize(0)); });
+    EXPECT_FALSE(ok);
+    EXPECT_THAT(lastErrorOf(*ftp), StartsWith("Fehler beim Upload: "));
+    EXPECT_GT(ftp->LastError().size(), QString("Fehler beim Upload: ").size());
+    EXPECT_EQ(QDir(server->Root()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A server that keeps a transfer alive at a few bytes per second, either
@@ -469,42 +504,52 @@ TEST_P(FtpServerTest, ATricklingTransferIsGivenUpWithItsReason) {
     ASSERT_NE(slow, nullptr) << error.toStdString();
     writeFile(slow->Root() + "/slow.vtd", QByteArray(256 * 1024, 'x'));
     slow->GiveToAccount(slow->Root() + "/slow.vtd");
-    {
-        // Sparse, and larger than what the socket buffers take in at once.
-        QFile big(path("big.vtd"));
-        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(big.resize(qint64(64) * 1024 * 1024));
-    }
+    // Larger than what the socket buffers take in at once.
+    ASSERT_NO_FATAL_FAILURE(sparseFile(path("big.vtd"), qint64(64) * 1024 * 1024));
     if (ftps())
         qputenv("VANTRELO_CA_FILE", slow->CaFile().toLocal8Bit());
     qputenv("VANTRELO_LOW_SPEED_TIME", "2");
-    TFtpManager ftp(ftps(), TTestServer::Host(), slow->Account().User, slow->Account().Password,
-                    QString::number(slow->Port()), ftps() ? QStringLiteral("/") : slow->Root());
-    ftp.SetSilentMode(true);
+    const auto slowClient = [&] {
+        auto ftp =
+            std::make_unique<TFtpManager>(ftps(), TTestServer::Host(), slow->Account().User, slow->Account().Password,
+                                          QString::number(slow->Port()), ftps() ? QStringLiteral("/") : slow->Root());
+        ftp->SetSilentMode(true);
+        return ftp;
+    };
     const QString reason = QStringLiteral(
         "Übertragung abgebrochen: Der Server hat 2 Sekunden lang weniger als 1024 Bytes pro Sekunde übertragen.");
 
     // libcurl leaves the libssh2 session of an SFTP transfer it gives up
     // behind; that memory is the library's, not ours.
     const TLeakCheckPause libraryLeak(!ftps());
-    const bool connected = ftp.Connect(false);
+    const auto downloader = slowClient();
+    const auto uploader = slowClient();
+    ASSERT_TRUE(downloader->Connect(false)) << lastErrorOf(*downloader);
+    ASSERT_TRUE(uploader->Connect(false)) << lastErrorOf(*uploader);
+    // Both ways wait out their low-speed time side by side.
+    bool uploaded = true;
+    qint64 uploadTime = 0;
+    std::thread upload([&] {
+        const TLeakCheckPause libraryLeakOfThisThread(!ftps());
+        QElapsedTimer timer;
+        timer.start();
+        uploaded = uploader->UploadFileStream(path("big.vtd"));
+        uploadTime = timer.elapsed();
+    });
     QElapsedTimer timer;
     timer.start();
-    const bool downloaded = connected && ftp.DownloadFile("slow.vtd", path("slow.vtd"), false);
-    const qint64 downloadTime = timer.restart();
-    const QString downloadError = ftp.LastError();
-    const bool uploaded = connected && ftp.UploadFileStream(path("big.vtd"));
-    const qint64 uploadTime = timer.elapsed();
+    const bool downloaded = downloader->DownloadFile("slow.vtd", path("slow.vtd"), false);
+    const qint64 downloadTime = timer.elapsed();
+    upload.join();
     qunsetenv("VANTRELO_LOW_SPEED_TIME");
-    ASSERT_TRUE(connected) << lastErrorOf(ftp);
 
     EXPECT_FALSE(downloaded);
     EXPECT_LT(downloadTime, 20000);
-    EXPECT_EQ(downloadError, "Fehler beim Download: " + reason);
+    EXPECT_EQ(downloader->LastError(), "Fehler beim Download: " + reason);
     EXPECT_FALSE(QFile::exists(path("slow.vtd")));
     EXPECT_FALSE(uploaded);
     EXPECT_LT(uploadTime, 20000);
-    EXPECT_EQ(ftp.LastError(), "Fehler beim Upload: " + reason);
+    EXPECT_EQ(uploader->LastError(), "Fehler beim Upload: " + reason);
     EXPECT_FALSE(QFile::exists(slow->Root() + "/big.vtd"));
 }
 

@@ -4,14 +4,10 @@
 // per protocol for the whole program and emptied before each test.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <atomic>
-#include <chrono>
 #include <map>
-#include <thread>
 
 #include "exchange/InstallExportServices.h"
 #include "exchange/InstallImportServices.h"
@@ -79,7 +75,19 @@ protected:
 
     static QString today() { return DateToDDMMYYYY(Now()); }
 
+    // From here on the test works with a server of its own whose session
+    // halts at stopAt (TTestServer::Start, RunHalting).
+    void useHaltingServer(const QString& stopAt) {
+        QString error;
+        ownServer = TTestServer::Start(GetParam(), error, 0, stopAt);
+        ASSERT_NE(ownServer, nullptr) << error.toStdString();
+        server = ownServer.get();
+        if (ftps())
+            qputenv("VANTRELO_CA_FILE", server->CaFile().toLocal8Bit());
+    }
+
     TTestServer* server = nullptr;
+    std::unique_ptr<TTestServer> ownServer;
 };
 
 inline std::string ServerKindName(const ::testing::TestParamInfo<TTestServer::Kind>& info) {
@@ -95,34 +103,4 @@ inline TExportEinstRec UploadEinst(const TFTPRec& rec) {
     e.ExFTP = true;
     e.FtpRec = rec;
     return e;
-}
-
-// Runs transfer while watching the process's open files: once a file
-// below folder (the partial download, which may have no name yet) has
-// grown to a megabyte, the server's open sessions are ended. True when
-// that happened before the transfer ended.
-template <typename Transfer>
-bool BreakTransferMidway(TTestServer& server, const QString& folder, Transfer transfer) {
-    std::atomic<bool> finished = false;
-    std::atomic<bool> killed = false;
-    const QString prefix = folder + "/";
-    std::thread watcher([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!finished && std::chrono::steady_clock::now() < deadline) {
-            for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files)) {
-                struct stat info {};
-                if (fd.symLinkTarget().startsWith(prefix) &&
-                    ::stat(QFile::encodeName(fd.filePath()).constData(), &info) == 0 && info.st_size >= 1024 * 1024) {
-                    server.KillSessions();
-                    killed = true;
-                    return;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
-    transfer();
-    finished = true;
-    watcher.join();
-    return killed;
 }

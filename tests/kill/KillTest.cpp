@@ -2,7 +2,10 @@
 // export, at several points, then started again. Whatever the point: the
 // logbook opens and is sound, the next import stores every line of the
 // file exactly once, no export stands cut off under its final name, and no
-// temporary file is left behind.
+// temporary file is left behind. Each point is a file event of the program
+// itself (the n-th write into a folder, a rename onto a name), at which the
+// preloaded stopper library halts it for the kill, so no point depends on
+// how fast the machine is.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +17,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-#include <functional>
 
 #include "core/VantreloObjects.h"
 #include "exchange/ZipArchive.h"
+#include "tests/common/ProcessState.h"
 #include "tests/common/TestLockFolder.h"
 #include "tests/common/TestSupport.h"
 
@@ -26,11 +29,11 @@ namespace {
 [[maybe_unused]] const bool kOwnLockFolder = UseOwnTestLockFolder();
 
 // Under the sanitizers the program runs several times slower; smaller
-// files still keep it busy long enough for every kill point.
+// files keep the runs short, and every kill point still lies inside them.
 #ifdef __SANITIZE_ADDRESS__
-constexpr int kGroesse = 3;
+constexpr int kSize = 3;
 #else
-constexpr int kGroesse = 10;
+constexpr int kSize = 10;
 #endif
 
 QString programPath() {
@@ -40,63 +43,94 @@ QString programPath() {
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../vantrelo"));
 }
 
-struct TLauf {
-    bool getoetet = false;
-    int exitCode = -1;
-    qint64 ms = 0;
-    // When ereignis first held, in ms since the start; -1 when never.
-    qint64 ereignisMs = -1;
+// Where a run stops itself to be killed (stopper/Stopper.cpp): once the
+// n-th event of a kind ("write" into a file, "rename" onto a name) on a
+// path below one of the folders is done. The paths count from the run's
+// working folder.
+struct TStop {
+    QString kind;
+    qint64 n = 0;
+    QStringList paths;
 };
 
-// Runs the program in dir, looking every millisecond whether ereignis
-// holds (given the process id); toeten, given the time since the start
-// and since the event (-1 before it), says when to kill it.
-TLauf lauf(
-    const QString& dir, const QStringList& arguments, const std::function<bool(qint64 pid)>& ereignis,
-    const std::function<bool(qint64 ms, qint64 seitEreignis)>& toeten = [](qint64, qint64) { return false; }) {
+struct TRun {
+    bool killed = false;
+    int exitCode = -1;
+    // "<kind> <path>" of each event on a watched path, in order, the paths
+    // counted from the working folder.
+    QStringList events;
+};
+
+QString absolutePaths(const QString& dir, const QStringList& relative) {
+    QStringList paths;
+    for (const QString& p : relative) paths << dir + u'/' + p;
+    return paths.join(u':');
+}
+
+// Runs the program in dir to its end or, with a stop, until it stops
+// itself there; then it is killed (SIGKILL). The events on the watched
+// paths are recorded.
+TRun run(const QString& dir, const QStringList& arguments, const TStop& stop = {}, const QStringList& watch = {}) {
     QProcess process;
     process.setWorkingDirectory(dir);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VANTRELO_STOPPER_LIBRARY));
+    // A sanitized program wants its runtime first among the libraries; the
+    // stopper only passes each call on.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
+    const QString log = dir + QStringLiteral(".events");
+    QFile::remove(log);
+    if (!watch.isEmpty()) {
+        env.insert(QStringLiteral("VANTRELO_STOPPER_WATCH"), absolutePaths(dir, watch));
+        env.insert(QStringLiteral("VANTRELO_STOPPER_LOG"), log);
+    }
+    if (stop.n > 0)
+        env.insert(QStringLiteral("VANTRELO_STOPPER_STOP"),
+                   QStringLiteral("%1 %2 %3").arg(stop.kind).arg(stop.n).arg(absolutePaths(dir, stop.paths)));
     process.setProcessEnvironment(env);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer uhr;
-    uhr.start();
     process.start(programPath(), arguments);
-    TLauf ergebnis;
-    while (!process.waitForFinished(1)) {
+    TRun result;
+    QElapsedTimer clock;
+    clock.start();
+    // Once stopped the process stays so: how often it is looked at decides nothing.
+    while (!process.waitForFinished(5)) {
         if (process.state() == QProcess::NotRunning)
             break;
-        const qint64 ms = uhr.elapsed();
-        if (ergebnis.ereignisMs < 0 && ereignis(process.processId()))
-            ergebnis.ereignisMs = ms;
-        if (toeten(ms, ergebnis.ereignisMs < 0 ? -1 : ms - ergebnis.ereignisMs) || ms > 120000) {
+        const bool hangs = clock.elapsed() > 120000;
+        if (ProcessState(process.processId()) == 'T' || hangs) {
+            EXPECT_FALSE(hangs) << "the program neither ended nor stopped";
             process.kill();  // SIGKILL
             process.waitForFinished();
-            ergebnis.getoetet = true;
+            result.killed = !hangs;
             break;
         }
     }
-    ergebnis.ms = uhr.elapsed();
-    ergebnis.exitCode = process.exitCode();
-    return ergebnis;
+    result.exitCode = process.exitCode();
+    QFile events(log);
+    if (events.open(QIODevice::ReadOnly))
+        for (const QString& line : QString::fromUtf8(events.readAll()).split(u'\n', Qt::SkipEmptyParts))
+            result.events << line.section(u' ', 0, 0) + u' ' + QDir(dir).relativeFilePath(line.section(u' ', 1, -1));
+    return result;
 }
 
-// Whether the process has a file open in one of the folders: an export
-// being written, also into a file without a name yet.
-bool schreibtIn(qint64 pid, const QStringList& ordner) {
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString ziel = QFileInfo(fds.filePath(fd)).symLinkTarget();
-        for (const QString& o : ordner)
-            if (ziel.startsWith(o + QLatin1Char('/')))
-                return true;
-    }
-    return false;
+// How many of the events are of kind on a path below one of the paths.
+qint64 countOf(const QStringList& events, const QString& kind, const QStringList& paths) {
+    qint64 count = 0;
+    for (const QString& e : events)
+        for (const QString& p : paths)
+            if (e.startsWith(kind + u' ' + p)) {
+                ++count;
+                break;
+            }
+    return count;
 }
 
-QString integritaet(const QString& dir) {
+QString integrity(const QString& dir) {
     TSqlDatabase db;
     if (!db.open(QDir(dir).filePath(QStringLiteral("Vantrelo.db")), {}, false))
         return db.errorText();
@@ -105,7 +139,7 @@ QString integritaet(const QString& dir) {
 }
 
 // Every file below dir, relative, except those the test made itself.
-QStringList dateien(const QString& dir) {
+QStringList filesBelow(const QString& dir) {
     QStringList result;
     QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) result << QDir(dir).relativeFilePath(it.next());
@@ -115,11 +149,11 @@ QStringList dateien(const QString& dir) {
 
 // What may lie in a working folder once the program has ended by itself:
 // its databases and settings, backup copies, and finished exports.
-bool erlaubt(const QString& relativ) {
-    static const QRegularExpression muster(QStringLiteral(
+bool allowed(const QString& relative) {
+    static const QRegularExpression pattern(QStringLiteral(
         "^(Vantrelo\\.db|Vantrelo_Einstellungen\\.db|Vantrelo\\.ini|VantreloTexte\\.txt|Import/Backup/[^/]+|"
         "Export/Vantrelo_[0-9A-Za-z_]+\\.(CSV|VTD)|Pdf/Vantrelo_[0-9A-Za-z_]+\\.PDF)$"));
-    return muster.match(relativ).hasMatch();
+    return pattern.match(relative).hasMatch();
 }
 
 }  // namespace
@@ -136,26 +170,26 @@ protected:
     // account points at a port where no server listens: "-ftpimport" then
     // fails to fetch and imports what waits in the import folder.
     QString installation(const QString& name) {
-        const QString ordner = path(name);
-        QDir().mkpath(ordner);
-        TVantrelo v(ordner);
+        const QString folder = path(name);
+        QDir().mkpath(folder);
+        TVantrelo v(folder);
         EXPECT_TRUE(v.HasDBConnection());
-        auto* ort = new TOrt;
-        ort->setOrtsName(QStringLiteral("Platz"));
-        EXPECT_TRUE(v.SaveOrt(std::unique_ptr<TOrt>(ort)));
-        v.setAuswahlOrt(ort->ID());
-        TFTPRec konto;
-        konto.HostName = QStringLiteral("127.0.0.1");
-        konto.Port = QStringLiteral("1");
-        konto.UserName = QStringLiteral("niemand");
-        konto.Password = QStringLiteral("nichts");
-        konto.OrtId = ort->ID();
-        EXPECT_TRUE(v.SaveFtpDaten(konto));
-        return ordner;
+        auto* site = new TOrt;
+        site->setOrtsName(QStringLiteral("Platz"));
+        EXPECT_TRUE(v.SaveOrt(std::unique_ptr<TOrt>(site)));
+        v.setAuswahlOrt(site->ID());
+        TFTPRec account;
+        account.HostName = QStringLiteral("127.0.0.1");
+        account.Port = QStringLiteral("1");
+        account.UserName = QStringLiteral("niemand");
+        account.Password = QStringLiteral("nichts");
+        account.OrtId = site->ID();
+        EXPECT_TRUE(v.SaveFtpDaten(account));
+        return folder;
     }
 
-    static TDateTime am(int tag, int minute) {
-        return EncodeDateTime(QDate(2026, 5, 1 + tag % 28), QTime(8 + minute / 60 % 10, minute % 60));
+    static TDateTime at(int day, int minute) {
+        return EncodeDateTime(QDate(2026, 5, 1 + day % 28), QTime(8 + minute / 60 % 10, minute % 60));
     }
 
     // A VTD of n lines as another installation writes it.
@@ -167,16 +201,16 @@ protected:
                         "<Modellbezeichnung>Rex</Modellbezeichnung><Kanal>5</Kanal>"
                         "<Notizen><![CDATA[Notiz %1]]></Notizen></Eintrag>\n")
                         .arg(i)
-                        .arg(FormatDateTime(am(i, i)), FormatDateTime(am(i, i) + 0.01))
+                        .arg(FormatDateTime(at(i, i)), FormatDateTime(at(i, i) + 0.01))
                         .toUtf8();
         return text + "</Vantrelo>\n";
     }
 
     // n logbook lines in May 2026, each signed.
-    static void logbuch(const QString& ordner, int n) {
-        TVantrelo v(ordner);
+    static void logbook(const QString& folder, int n) {
+        TVantrelo v(folder);
         TSqlDatabase& db = v.DatabaseManager().Connection();
-        const QByteArray unterschrift = QByteArray::fromBase64(
+        const QByteArray signature = QByteArray::fromBase64(
             "iVBORw0KGgoAAAANSUhEUgAAAAgAAAAECAAAAACYhSmoAAAAEklEQVR4nGP4z8DAwMDAwAAADfABAc1KW/0AAAAASUVORK5CYII=");
         ASSERT_TRUE(db.exec(QStringLiteral("BEGIN")));
         for (int i = 0; i < n; ++i) {
@@ -184,185 +218,184 @@ protected:
                                            "Aufstiegsort, Kanal, Notizen, Unterschrift) VALUES (:p, :s, :e, 'Rex', "
                                            "'Platz', '5', :n, :u)"));
             q.bind(":p", QStringLiteral("Pilot %1").arg(i));
-            q.bindDateTime(":s", am(i, i));
-            q.bindDateTime(":e", am(i, i) + 0.01);
+            q.bindDateTime(":s", at(i, i));
+            q.bindDateTime(":e", at(i, i) + 0.01);
             q.bind(":n", QStringLiteral("Notiz %1").arg(i));
-            q.bind(":u", unterschrift);
+            q.bind(":u", signature);
             ASSERT_TRUE(q.exec()) << q.errorText().toStdString();
         }
         ASSERT_TRUE(db.exec(QStringLiteral("COMMIT")));
     }
 
-    static std::pair<int, int> zeilen(const QString& ordner) {
+    static std::pair<int, int> lines(const QString& folder) {
         TSqlDatabase db;
-        if (!db.open(QDir(ordner).filePath(QStringLiteral("Vantrelo.db")), {}, false))
+        if (!db.open(QDir(folder).filePath(QStringLiteral("Vantrelo.db")), {}, false))
             return {-1, -1};
         TSqlQuery q(db, QStringLiteral("SELECT count(*), count(DISTINCT PilotenName) FROM tbVantrelo"));
         return q.next() ? std::make_pair(q.value(0).toInt(), q.value(1).toInt()) : std::make_pair(-1, -1);
     }
 
-    static void nichtsUebrig(const QString& ordner) {
-        for (const QString& datei : dateien(ordner))
-            EXPECT_TRUE(erlaubt(datei)) << "left behind: " << datei.toStdString();
+    static void nothingLeft(const QString& folder) {
+        for (const QString& file : filesBelow(folder))
+            EXPECT_TRUE(allowed(file)) << "left behind: " << file.toStdString();
     }
 
-    void importGetoetet(bool alsArchiv);
-    void exportGetoetet(const char* art);
+    void killedImport(bool asArchive);
+    void killedExport(const char* kind);
 
     // Each export file is whole: n lines, its closing part at the end.
-    static void exporteGanz(const QString& ordner, int n) {
-        for (const QString& datei : dateien(ordner)) {
-            const QByteArray inhalt = readFile(QDir(ordner).filePath(datei));
-            if (datei.endsWith(QLatin1String(".CSV"))) {
-                EXPECT_EQ(inhalt.count("\r\n"), n + 1) << datei.toStdString();
-                EXPECT_TRUE(inhalt.endsWith("\r\n")) << datei.toStdString();
-            } else if (datei.endsWith(QLatin1String(".VTD"))) {
-                QXmlStreamReader xml(inhalt);
-                int eintraege = 0;
+    static void exportsWhole(const QString& folder, int n) {
+        for (const QString& file : filesBelow(folder)) {
+            const QByteArray content = readFile(QDir(folder).filePath(file));
+            if (file.endsWith(QLatin1String(".CSV"))) {
+                EXPECT_EQ(content.count("\r\n"), n + 1) << file.toStdString();
+                EXPECT_TRUE(content.endsWith("\r\n")) << file.toStdString();
+            } else if (file.endsWith(QLatin1String(".VTD"))) {
+                QXmlStreamReader xml(content);
+                int entries = 0;
                 while (!xml.atEnd())
                     if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Eintrag"))
-                        ++eintraege;
-                EXPECT_FALSE(xml.hasError()) << datei.toStdString() << ": " << xml.errorString().toStdString();
-                EXPECT_EQ(eintraege, n) << datei.toStdString();
-            } else if (datei.endsWith(QLatin1String(".PDF"))) {
-                EXPECT_TRUE(inhalt.startsWith("%PDF")) << datei.toStdString();
-                EXPECT_TRUE(inhalt.trimmed().endsWith("%%EOF")) << datei.toStdString();
+                        ++entries;
+                EXPECT_FALSE(xml.hasError()) << file.toStdString() << ": " << xml.errorString().toStdString();
+                EXPECT_EQ(entries, n) << file.toStdString();
+            } else if (file.endsWith(QLatin1String(".PDF"))) {
+                EXPECT_TRUE(content.startsWith("%PDF")) << file.toStdString();
+                EXPECT_TRUE(content.trimmed().endsWith("%%EOF")) << file.toStdString();
             }
         }
     }
 };
 
-// A large exchange file, loose or in an archive, killed as its journal is
-// written, right after its move, and while its lines are stored; the next
-// run stores every line once.
-void KillTest::importGetoetet(bool alsArchiv) {
-    const int n = 500 * kGroesse;
-    writeFile(path(QStringLiteral("src/gross.vtd")), vtd(n));
-    QString archiv = path(QStringLiteral("src/gross.zip"));
-    ASSERT_TRUE(ZipFiles(archiv, {path(QStringLiteral("src/gross.vtd"))}, false));
-    const QString name = alsArchiv ? QStringLiteral("gross.zip") : QStringLiteral("gross.vtd");
-    const auto bereit = [&](const QString& ordnerName) {
-        const QString ordner = installation(ordnerName);
-        EXPECT_TRUE(QFile::copy(path(QStringLiteral("src/") + name), ordner + QStringLiteral("/Import/") + name));
-        return ordner;
+// A large exchange file, loose or in an archive, killed once its journal
+// is in place, right after its move, and half-way through writing its
+// lines into the logbook; the next run stores every line once.
+void KillTest::killedImport(bool asArchive) {
+    const int n = 500 * kSize;
+    writeFile(path(QStringLiteral("src/big.vtd")), vtd(n));
+    QString archive = path(QStringLiteral("src/big.zip"));
+    ASSERT_TRUE(ZipFiles(archive, {path(QStringLiteral("src/big.vtd"))}, false));
+    const QString name = asArchive ? QStringLiteral("big.zip") : QStringLiteral("big.vtd");
+    const auto prepared = [&](const QString& folderName) {
+        const QString folder = installation(folderName);
+        EXPECT_TRUE(QFile::copy(path(QStringLiteral("src/") + name), folder + QStringLiteral("/Import/") + name));
+        return folder;
     };
-    const auto verschoben = [&](const QString& ordner) {
-        return [ordner, name](qint64) { return QFile::exists(ordner + QStringLiteral("/Import/Backup/") + name); };
-    };
-    // How long a whole run takes here and now, from the move of the file on.
-    const QString ganz = bereit(QStringLiteral("ganz"));
-    const TLauf voll = lauf(ganz, {QStringLiteral("-ftpimport")}, verschoben(ganz));
-    ASSERT_FALSE(voll.getoetet);
-    EXPECT_EQ(voll.exitCode, 0);
-    ASSERT_EQ(zeilen(ganz), std::make_pair(n, n));
-    ASSERT_GE(voll.ereignisMs, 0);
-    const qint64 dauer = voll.ms - voll.ereignisMs;
+    const QString journal = QStringLiteral("Vantrelo_Import.journal");
+    const QString backup = QStringLiteral("Import/Backup/");
+    // The logbook and its rollback journal.
+    const QString logbookFiles = QStringLiteral("Vantrelo.db");
+    // Where a whole run writes the logbook, from the move of the file on.
+    const QString whole = prepared(QStringLiteral("whole"));
+    const TRun full = run(whole, {QStringLiteral("-ftpimport")}, {}, {journal, backup, logbookFiles});
+    ASSERT_FALSE(full.killed);
+    EXPECT_EQ(full.exitCode, 0);
+    ASSERT_EQ(lines(whole), std::make_pair(n, n));
+    const qsizetype moved = full.events.indexOf(QStringLiteral("rename ") + backup + name);
+    ASSERT_GE(moved, 0) << full.events.join(u'\n').toStdString();
+    // The lines are written at the end, the rollback journal first: the
+    // kill half-way comes in the middle of the writes into the logbook file
+    // itself, counted among all of the logbook's writes as the stop counts.
+    QList<qint64> intoLogbook;
+    qint64 logbookWrites = 0;
+    for (qsizetype i = 0; i < full.events.size(); ++i) {
+        if (!full.events[i].startsWith(QStringLiteral("write ") + logbookFiles))
+            continue;
+        ++logbookWrites;
+        if (i > moved && full.events[i] == QStringLiteral("write ") + logbookFiles)
+            intoLogbook << logbookWrites;
+    }
+    ASSERT_FALSE(intoLogbook.isEmpty()) << full.events.join(u'\n').toStdString();
 
     const struct {
-        const char* wann;
-        std::function<bool(const QString& ordner, qint64 seitVerschoben)> toeten;
-    } punkte[] = {
-        {"journal written",
-         [](const QString& o, qint64) { return QFile::exists(o + QStringLiteral("/Vantrelo_Import.journal")); }},
-        {"file moved", [](const QString&, qint64 seit) { return seit >= 0; }},
-        {"half-way", [&](const QString&, qint64 seit) { return seit >= dauer / 2; }},
+        const char* when;
+        TStop stop;
+    } points[] = {
+        {"journal written", {QStringLiteral("rename"), 1, {journal}}},
+        {"file moved", {QStringLiteral("rename"), 1, {backup}}},
+        {"half-way", {QStringLiteral("write"), intoLogbook[intoLogbook.size() / 2], {logbookFiles}}},
     };
-    int fall = 0;
-    for (const auto& punkt : punkte) {
-        SCOPED_TRACE(punkt.wann);
-        const QString ordner = bereit(QStringLiteral("fall%1").arg(++fall));
-        const TLauf getoetet = lauf(ordner, {QStringLiteral("-ftpimport")}, verschoben(ordner),
-                                    [&](qint64, qint64 seit) { return punkt.toeten(ordner, seit); });
-        // The first two kills are sure to come, and right after the move
-        // the file is surely not stored yet.
-        if (fall <= 2) {
-            EXPECT_TRUE(getoetet.getoetet);
+    int number = 0;
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.when);
+        const QString folder = prepared(QStringLiteral("case%1").arg(++number));
+        const TRun killed = run(folder, {QStringLiteral("-ftpimport")}, point.stop);
+        EXPECT_TRUE(killed.killed);
+        // Once the file is moved its lines are not all stored before the
+        // logbook's writes have ended.
+        if (number >= 2) {
+            EXPECT_LT(lines(folder).first, n);
         }
-        if (fall == 2) {
-            EXPECT_LT(zeilen(ordner).first, n);
-        }
-        EXPECT_EQ(integritaet(ordner), QStringLiteral("ok"));
-        const TLauf weiter = lauf(ordner, {QStringLiteral("-ftpimport")}, [](qint64) { return false; });
-        EXPECT_FALSE(weiter.getoetet);
-        EXPECT_EQ(zeilen(ordner), std::make_pair(n, n));
-        EXPECT_EQ(integritaet(ordner), QStringLiteral("ok"));
-        EXPECT_TRUE(QFile::exists(ordner + QStringLiteral("/Import/Backup/") + name));
-        nichtsUebrig(ordner);
+        EXPECT_EQ(integrity(folder), QStringLiteral("ok"));
+        const TRun again = run(folder, {QStringLiteral("-ftpimport")});
+        EXPECT_FALSE(again.killed);
+        EXPECT_EQ(lines(folder), std::make_pair(n, n));
+        EXPECT_EQ(integrity(folder), QStringLiteral("ok"));
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Import/Backup/") + name));
+        nothingLeft(folder);
     }
 }
 
-// An export killed as its writing begins and half-way into it: no file
-// under its final name is cut off, nothing temporary stays, and the next
-// run writes it whole.
-void KillTest::exportGetoetet(const char* art) {
-    const int n = 300 * kGroesse;
-    const QString vorlage = installation(QStringLiteral("vorlage"));
-    logbuch(vorlage, n);
-    const auto kopie = [&](const QString& name) {
-        const QString ordner = path(name);
-        QDir().mkpath(ordner);
-        for (const char* datei : {"Vantrelo.db", "Vantrelo_Einstellungen.db", "Vantrelo.ini"})
-            EXPECT_TRUE(QFile::copy(QDir(vorlage).filePath(QString::fromLatin1(datei)),
-                                    QDir(ordner).filePath(QString::fromLatin1(datei))));
-        return ordner;
+// An export killed after its first write, half-way through its writes and
+// after its last one, before the file has its name: no file under its
+// final name is cut off, nothing temporary stays, and the next run writes
+// it whole.
+void KillTest::killedExport(const char* kind) {
+    const int n = 300 * kSize;
+    const QString original = installation(QStringLiteral("original"));
+    logbook(original, n);
+    const auto copy = [&](const QString& name) {
+        const QString folder = path(name);
+        QDir().mkpath(folder);
+        for (const char* file : {"Vantrelo.db", "Vantrelo_Einstellungen.db", "Vantrelo.ini"})
+            EXPECT_TRUE(QFile::copy(QDir(original).filePath(QString::fromLatin1(file)),
+                                    QDir(folder).filePath(QString::fromLatin1(file))));
+        return folder;
     };
-    const QStringList argumente = {QString::fromLatin1(art), QStringLiteral("01.05.2026"),
+    const QStringList arguments = {QString::fromLatin1(kind), QStringLiteral("01.05.2026"),
                                    QStringLiteral("31.05.2026")};
-    const auto schreibt = [](const QString& ordner) {
-        return [ordner](qint64 pid) {
-            return schreibtIn(pid, {ordner + QStringLiteral("/Export"), ordner + QStringLiteral("/Pdf")});
-        };
-    };
-    const QString ganz = kopie(QStringLiteral("ganz"));
-    const TLauf voll = lauf(ganz, argumente, schreibt(ganz));
-    ASSERT_FALSE(voll.getoetet);
-    EXPECT_EQ(voll.exitCode, 0);
-    exporteGanz(ganz, n);
-    // A file written in one go may be open too briefly to be seen: then the
-    // kills come at a half and at nine tenths of the whole run.
-    const bool gesehen = voll.ereignisMs >= 0;
-    const qint64 dauer = gesehen ? voll.ms - voll.ereignisMs : voll.ms;
-    for (const int zehntel : {gesehen ? 0 : 5, gesehen ? 5 : 9}) {
-        SCOPED_TRACE(zehntel);
-        const QString ordner = kopie(QStringLiteral("fall%1").arg(zehntel));
-        const TLauf getoetet = lauf(ordner, argumente, schreibt(ordner), [&](qint64 ms, qint64 seit) {
-            if (!gesehen)
-                return ms >= dauer * zehntel / 10;
-            // On a busy machine a brief write can slip between two looks:
-            // then the kill comes when the whole run began to write.
-            return seit >= dauer * zehntel / 10 || (zehntel == 0 && ms >= voll.ereignisMs);
-        });
-        // Only the kill as the writing begins is sure to come; a later one
-        // may find the run over, which proves nothing but harms nothing.
-        if (gesehen && zehntel == 0) {
-            EXPECT_TRUE(getoetet.getoetet);
-        }
-        EXPECT_EQ(integritaet(ordner), QStringLiteral("ok"));
-        exporteGanz(ordner, n);
-        const TLauf weiter = lauf(ordner, argumente, [](qint64) { return false; });
-        EXPECT_FALSE(weiter.getoetet);
-        EXPECT_EQ(weiter.exitCode, 0);
-        exporteGanz(ordner, n);
-        nichtsUebrig(ordner);
+    const QStringList exportFolders = {QStringLiteral("Export/"), QStringLiteral("Pdf/")};
+    const QString whole = copy(QStringLiteral("whole"));
+    const TRun full = run(whole, arguments, {}, exportFolders);
+    ASSERT_FALSE(full.killed);
+    EXPECT_EQ(full.exitCode, 0);
+    exportsWhole(whole, n);
+    const qint64 writes = countOf(full.events, QStringLiteral("write"), exportFolders);
+    ASSERT_GT(writes, 0) << full.events.join(u'\n').toStdString();
+    QList<qint64> points;
+    for (const qint64 point : {qint64(1), (writes + 1) / 2, writes})
+        if (!points.contains(point))  // a file written in one go has one point only
+            points << point;
+    for (const qint64 point : points) {
+        SCOPED_TRACE(point);
+        const QString folder = copy(QStringLiteral("case%1").arg(point));
+        const TRun killed = run(folder, arguments, {QStringLiteral("write"), point, exportFolders});
+        EXPECT_TRUE(killed.killed);
+        EXPECT_EQ(integrity(folder), QStringLiteral("ok"));
+        exportsWhole(folder, n);
+        const TRun again = run(folder, arguments);
+        EXPECT_FALSE(again.killed);
+        EXPECT_EQ(again.exitCode, 0);
+        exportsWhole(folder, n);
+        nothingLeft(folder);
     }
 }
 
 TEST_F(KillTest, KilledImportOfAnExchangeFileIsFinishedByTheNextImport) {
-    importGetoetet(false);
+    killedImport(false);
 }
 
 TEST_F(KillTest, KilledImportOfAnArchiveIsFinishedByTheNextImport) {
-    importGetoetet(true);
+    killedImport(true);
 }
 
 TEST_F(KillTest, KilledCsvExportLeavesNoCutOffFile) {
-    exportGetoetet("-csv");
+    killedExport("-csv");
 }
 
 TEST_F(KillTest, KilledVtdExportLeavesNoCutOffFile) {
-    exportGetoetet("-vtd");
+    killedExport("-vtd");
 }
 
 TEST_F(KillTest, KilledPdfExportLeavesNoCutOffFile) {
-    exportGetoetet("-pdf");
+    killedExport("-pdf");
 }

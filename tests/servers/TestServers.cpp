@@ -23,7 +23,6 @@ namespace {
 
 const char* const VsftpdProgram = "/usr/sbin/vsftpd";
 const char* const SshdProgram = "/usr/sbin/sshd";
-const char* const AccountName = "vantrelotest";
 
 // Runs a helper program to its end; false with its output when it fails.
 bool run(const QString& program, const QStringList& args, QString& error, const QByteArray& input = {}) {
@@ -70,8 +69,38 @@ QString randomPassword() {
     return password;
 }
 
-// The account is shared by every test process on the machine; its password
-// changes per process, so a process keeps the lock until it ends.
+// A test process takes one of these system accounts for its whole life,
+// as it sets the account's password to one of its own: as many server
+// tests run side by side as there are accounts, each with servers on ports
+// of its own. Account 0 keeps the name and lock file that older checkouts
+// on the same machine use, and is taken last.
+constexpr int AccountCount = 8;
+
+QString accountName(int slot) {
+    return slot == 0 ? QStringLiteral("vantrelotest") : QStringLiteral("vantrelotest%1").arg(slot);
+}
+
+QByteArray accountLockFile(int slot) {
+    return slot == 0 ? QByteArray("/tmp/vantrelo-test-account.lock")
+                     : QStringLiteral("/tmp/vantrelo-test-account%1.lock").arg(slot).toLatin1();
+}
+
+// Takes a free account, or waits for one when all are taken. The lock lasts
+// as long as the process (its descriptor is deliberately left open).
+int takeAccount() {
+    for (int i = 1; i <= AccountCount; ++i) {
+        const int slot = i % AccountCount;
+        const int lock = ::open(accountLockFile(slot).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0)
+            return slot;
+        if (lock >= 0)
+            ::close(lock);
+    }
+    const int slot = int(::getpid() % AccountCount);
+    const int lock = ::open(accountLockFile(slot).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    return lock >= 0 && ::flock(lock, LOCK_EX) == 0 ? slot : -1;
+}
+
 TTestAccount g_account;
 QString g_accountError;
 
@@ -86,25 +115,29 @@ bool ensureAccount(QString& error) {
         error = g_accountError = "the server tests run as root (they create a system account and start servers)";
         return false;
     }
-    const int lock = ::open("/tmp/vantrelo-test-account.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
-        error = g_accountError = "cannot lock /tmp/vantrelo-test-account.lock";
+    const int slot = takeAccount();
+    if (slot < 0) {
+        error = g_accountError = "cannot lock a test account (/tmp/vantrelo-test-account*.lock)";
         return false;
     }
-    // Deliberately left open: the lock lasts as long as the process.
-    QString failure;
-    if (!getpwnam(AccountName)) {
-        if (!run(programPath("useradd"), {"-M", "-d", "/tmp", "-s", "/bin/sh", AccountName}, failure)) {
-            error = g_accountError = failure;
-            return false;
-        }
+    const QString name = accountName(slot);
+    // useradd and chpasswd of two processes must not meet in /etc/shadow.
+    const int setup = ::open("/tmp/vantrelo-test-accounts-setup.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (setup < 0 || ::flock(setup, LOCK_EX) != 0) {
+        error = g_accountError = "cannot lock /tmp/vantrelo-test-accounts-setup.lock";
+        return false;
     }
+    QString failure;
+    bool ok = getpwnam(name.toLatin1().constData()) ||
+              run(programPath("useradd"), {"-M", "-d", "/tmp", "-s", "/bin/sh", name}, failure);
     const QString password = randomPassword();
-    if (!run(programPath("chpasswd"), {}, failure, QString("%1:%2\n").arg(AccountName, password).toUtf8())) {
+    ok = ok && run(programPath("chpasswd"), {}, failure, QString("%1:%2\n").arg(name, password).toUtf8());
+    ::close(setup);
+    if (!ok) {
         error = g_accountError = failure;
         return false;
     }
-    g_account = {AccountName, password};
+    g_account = {name, password};
     return true;
 }
 
@@ -175,9 +208,10 @@ QString TTestServer::MissingProgram(Kind kind) {
     return {};
 }
 
-std::unique_ptr<TTestServer> TTestServer::Start(Kind kind, QString& error, int trickleRate) {
+std::unique_ptr<TTestServer> TTestServer::Start(Kind kind, QString& error, int trickleRate, const QString& stopAt) {
     std::unique_ptr<TTestServer> server(new TTestServer(kind));
     server->fTrickleRate = trickleRate;
+    server->fStopAt = stopAt;
     if (!ensureAccount(error) || !server->Prepare(error) || !server->Launch(error))
         return nullptr;
     // The SSH handshake and the login pass at full speed.
@@ -301,7 +335,7 @@ int TTestServer::FreePort() {
 }
 
 void TTestServer::GiveToAccount(const QString& path) const {
-    if (const passwd* pw = getpwnam(AccountName)) {
+    if (const passwd* pw = getpwnam(g_account.User.toLatin1().constData())) {
         if (::lchown(QFile::encodeName(path).constData(), pw->pw_uid, pw->pw_gid) != 0)
             ADD_FAILURE() << "cannot give " << path.toStdString() << " to the test account";
     }
@@ -323,6 +357,9 @@ bool TTestServer::Prepare(QString& error) {
                                            QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                            QFileDevice::ExeOther);
     QDir(fDir.path()).mkpath("empty");
+    // Where a halted session leaves its mark, as the account.
+    QDir(fDir.path()).mkpath("hold");
+    GiveToAccount(fDir.filePath("hold"));
     ClearRoot();
     fPort = FreePort();
     const QString d = fDir.path();
@@ -366,7 +403,7 @@ bool TTestServer::Prepare(QString& error) {
                                     "AllowUsers %3\nStrictModes no\nSubsystem sftp internal-sftp\n"
                                     "ForceCommand internal-sftp -d %2/root\n")
                          .arg(fPort)
-                         .arg(d, QString::fromLatin1(AccountName)),
+                         .arg(d, g_account.User),
                      error);
 }
 
@@ -376,6 +413,14 @@ bool TTestServer::Launch(QString& error) {
     fProcess->setStandardErrorFile(fDir.filePath(fKind == Ftps ? "stderr.log" : "server.log"), QIODevice::Append);
     // The server dies with the test process, even when that crashes.
     fProcess->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    if (!fStopAt.isEmpty()) {
+        // The servers are no sanitized programs: the stopper alone is preloaded.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", VANTRELO_STOPPER_LIBRARY);
+        env.insert("VANTRELO_STOPPER_STOP", fStopAt.section(' ', 0, 1) + ' ' + Root() + '/' + fStopAt.section(' ', 2));
+        env.insert("VANTRELO_STOPPER_HOLD", fDir.filePath("hold/halted"));
+        fProcess->setProcessEnvironment(env);
+    }
     if (fKind == Ftps)
         fProcess->start(VsftpdProgram, {fDir.filePath("vsftpd.conf")});
     else
@@ -396,6 +441,22 @@ void TTestServer::KillSessions() {
     if (fPid <= 0)
         return;
     for (pid_t pid : descendantsOf(pid_t(fPid))) ::kill(pid, SIGKILL);
+}
+
+bool TTestServer::WaitUntilHalted(int timeoutMs) const {
+    // The session waits as long as the mark stays, so how often it is
+    // looked for decides nothing.
+    for (int waited = 0; waited < timeoutMs; waited += 5) {
+        if (QFile::exists(fDir.filePath("hold/halted")))
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+void TTestServer::Resume() {
+    QFile(fDir.filePath("hold/halted.done")).open(QIODevice::WriteOnly);
+    QFile::remove(fDir.filePath("hold/halted"));
 }
 
 void TTestServer::Stop() {

@@ -1,8 +1,12 @@
 #pragma once
 // Real exchange servers for the tests: vsftpd with explicit TLS and OpenSSH's
 // internal SFTP server, each on free loopback ports, with a certificate and
-// host key made for the run and a throw-away system account whose password
-// is chosen at random per test process. Needs root (as CI runs).
+// host key made for the run and a throw-away system account, one of a few
+// that test processes take in turn, whose password is chosen at random per
+// test process; processes with accounts of their own run side by side.
+// Needs root (as CI runs).
+
+#include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QString>
@@ -53,8 +57,12 @@ public:
     // Starts a server; on failure returns nullptr and tells why in error.
     // With trickleRate the server sends file contents at about that many
     // bytes per second (FTPS: vsftpd's own rate limit; SFTP: a slow link in
-    // front of the server, which Port() then names).
-    static std::unique_ptr<TTestServer> Start(Kind kind, QString& error, int trickleRate = 0);
+    // front of the server, which Port() then names). With stopAt, "<kind>
+    // <n> <path>" with the path below Root(), the session that makes that
+    // file event halts there (tests/kill/stopper): a transfer caught
+    // half-way until Resume(). Only the first session to get there halts.
+    static std::unique_ptr<TTestServer> Start(Kind kind, QString& error, int trickleRate = 0,
+                                              const QString& stopAt = {});
     // The one running server of this kind, started on first use and emptied
     // for the calling test; an FTPS server's certificate becomes the trusted
     // CA (VANTRELO_CA_FILE). nullptr with the reason in why; skip is set when
@@ -80,6 +88,11 @@ public:
     // Ends the processes that serve open connections; the server itself
     // keeps listening. Safe to call from another thread.
     void KillSessions();
+    // Waits until a session has halted at the stop point; false when none
+    // has within timeoutMs.
+    bool WaitUntilHalted(int timeoutMs = 60000) const;
+    // Lets the halted session go on; later sessions no longer halt.
+    void Resume();
     // SFTP: restarts on the same port with a newly made host key.
     bool ReplaceHostKey(QString& error);
 
@@ -98,9 +111,27 @@ private:
 
     Kind fKind;
     int fTrickleRate = 0;
+    QString fStopAt;
     QTemporaryDir fDir;
     int fPort = 0;
     std::unique_ptr<TSlowLink> fSlowLink;
     std::unique_ptr<QProcess> fProcess;
     qint64 fPid = 0;  // read without the QProcess, so that any thread may end sessions
 };
+
+// Runs transfer against a server started with a stop point; once the
+// server's session has halted there, atHalt runs (on another thread) and
+// the session goes on, unless atHalt ended it (KillSessions).
+template <typename Transfer, typename AtHalt>
+auto RunHalting(TTestServer& server, Transfer transfer, AtHalt atHalt) {
+    std::thread helper([&] {
+        EXPECT_TRUE(server.WaitUntilHalted()) << "the server's session never came to its stop";
+        atHalt();
+        server.Resume();
+    });
+    struct TJoin {
+        std::thread& t;
+        ~TJoin() { t.join(); }
+    } join{helper};
+    return transfer();
+}

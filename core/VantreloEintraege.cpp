@@ -8,6 +8,7 @@
 
 #include "core/DbWork.h"
 #include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 
@@ -90,9 +91,10 @@ TVantreloEintragPtr TVantrelo::GetEintrag(int ID) {
     return eintrag;
 }
 
-int TVantrelo::FindCompletionRow(const TVantreloEintrag& Eintrag, bool& isDuplicate) {
+bool TVantrelo::FindCompletionRow(const TVantreloEintrag& Eintrag, int& completionId, bool& isDuplicate,
+                                  QString* error) {
     isDuplicate = false;
-    int completionId = -1;
+    completionId = -1;
     const bool entryFinished = !HasNoTimeOfDay(Eintrag.Ende);
     TSqlQuery q(DatabaseManager().Connection(), DuplicateQueryText(Eintrag.istFlugleiter));
     q.bindDateTime(":Start", Eintrag.Start);
@@ -120,46 +122,50 @@ int TVantrelo::FindCompletionRow(const TVantreloEintrag& Eintrag, bool& isDuplic
         if (isDuplicate)
             break;
     }
-    if (!q.ok())
-        throw EVantreloDbError(q.errorText());
-    return completionId;
+    if (q.ok())
+        return true;
+    if (error)
+        *error = q.errorText();
+    return false;
 }
 
-bool TVantrelo::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate) {
+bool TVantrelo::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate, QString* error) {
     fImportEditId = -1;
-    fSaveEintragFailed = false;
     TDbTable* table = tbVantrelo();
     if (!table)
         return false;
+    // A failure always has a reason: without one the file import would take
+    // the line for a duplicate and go on without it.
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason.isEmpty() ? TranslateText(QStringLiteral("Unbekannter Fehler")) : reason;
+        return false;
+    };
     // One unit: a worker's walk, completion or insert never interleaves
     // with the main thread's, and the id read back belongs to this insert.
     return RunDbWork(DatabaseManager().Connection(), [&] {
         int completionId = -1;
         bool isDuplicate = false;
-        if (DoCheckDuplicate && Eintrag.ID() == -1)
-            completionId = FindCompletionRow(Eintrag, isDuplicate);
+        QString reason;
+        if (DoCheckDuplicate && Eintrag.ID() == -1 && !FindCompletionRow(Eintrag, completionId, isDuplicate, &reason))
+            return fail(reason);
         fImportEditId = completionId;
         if (completionId >= 0) {
-            if (!table->locate(QStringLiteral("ID"), completionId)) {
-                fSaveEintragFailed = true;
-                return false;
-            }
+            if (!table->locate(QStringLiteral("ID"), completionId))
+                return fail(table->lastError());
             table->edit();
             table->setDateTime(QStringLiteral("Ende"), Eintrag.Ende);
             table->setValue(QStringLiteral("Notizen"), NotizenMitCrLf(Eintrag.Notizen));
             if (!table->post()) {
-                const QString reason = table->lastError();
+                reason = table->lastError();
                 table->cancel();
-                ShowSpeicherFehler(reason);
-                fSaveEintragFailed = true;
-                return false;
+                return fail(reason);
             }
             return true;
         }
         if (isDuplicate)
             return false;
-        fSaveEintragFailed = !Eintrag.Save(*table);
-        return !fSaveEintragFailed;
+        return Eintrag.Save(*table, &reason) || fail(reason);
     });
 }
 

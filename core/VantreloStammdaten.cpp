@@ -31,7 +31,7 @@ bool loadTable(TDbTable& table, List& list, QString* error) {
 // over: listed when it is new and stored, else kept aside so the caller's
 // pointer stays valid without a failed object reaching the pickers.
 template <typename T, typename List, typename IdOf>
-bool saveStamm(T* obj, TDbTable* table, List& list, List& aside, int& lastId, IdOf idOf) {
+bool saveStamm(T* obj, TDbTable* table, List& list, List& aside, int& lastId, IdOf idOf, QString* error) {
     if (!obj)
         return false;
     std::unique_ptr<T> owned;
@@ -40,7 +40,7 @@ bool saveStamm(T* obj, TDbTable* table, List& list, List& aside, int& lastId, Id
         if (!owned)
             owned.reset(obj);
     }
-    const bool ok = table && obj->Save(*table);
+    const bool ok = table && obj->Save(*table, error);
     lastId = idOf(*obj);
     if (owned) {
         T* listed = ok ? list.GetById(idOf(*obj)) : nullptr;
@@ -178,36 +178,40 @@ void TVantrelo::ApplyTempModellValues(TFlugmodell& tempModell) const {
     tempModell.Kanal = fIniValues.LtE_Kanal;
 }
 
-bool TVantrelo::SavePilot(TPilot* Pilot) {
+bool TVantrelo::SavePilot(TPilot* Pilot, QString* error) {
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveStamm(Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten,
-                         fUnsavedPiloten, fIniValues.Pilot, [](const TPilot& p) { return p.SteuererID(); });
+        return saveStamm(
+            Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten, fUnsavedPiloten,
+            fIniValues.Pilot, [](const TPilot& p) { return p.SteuererID(); }, error);
     });
 }
 
-bool TVantrelo::SaveOrt(TOrt* Ort) {
+bool TVantrelo::SaveOrt(TOrt* Ort, QString* error) {
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveStamm(Ort, HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte, fUnsavedOrte,
-                         fIniValues.Ort, [](const TOrt& o) { return o.ID(); });
+        return saveStamm(
+            Ort, HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte, fUnsavedOrte, fIniValues.Ort,
+            [](const TOrt& o) { return o.ID(); }, error);
     });
 }
 
-bool TVantrelo::SaveModell(TFlugmodell* Modell) {
+bool TVantrelo::SaveModell(TFlugmodell* Modell, QString* error) {
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveStamm(Modell, HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle,
-                         fUnsavedModelle, fIniValues.Modell, [](const TFlugmodell& m) { return m.ID(); });
+        return saveStamm(
+            Modell, HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle, fUnsavedModelle,
+            fIniValues.Modell, [](const TFlugmodell& m) { return m.ID(); }, error);
     });
 }
 
-void TVantrelo::UpdateGeokoordinaten(int aOrtId, double newLatitude, double newLongitude) {
-    RunDbWork(fDatabaseManager->Connection(), [&] {
+bool TVantrelo::UpdateGeokoordinaten(int aOrtId, double newLatitude, double newLongitude, QString* error) {
+    return RunDbWork(fDatabaseManager->Connection(), [&] {
         TOrt* ort = fListOrte.GetById(aOrtId);
         if (!ort)
-            return;
+            return true;
         ort->Latitude = newLatitude;
         ort->Longitude = newLongitude;
-        if (ort->HasValidCoord() && HasDBConnection())
-            ort->Save(*fDatabaseManager->tbOrte());
+        if (!ort->HasValidCoord() || !HasDBConnection())
+            return true;
+        return ort->Save(*fDatabaseManager->tbOrte(), error);
     });
 }
 
@@ -302,7 +306,7 @@ bool TVantrelo::StammValueExists(const TFlugmodell& stammObj, int& resultID, int
     return findFolded(q, {stammObj.ModellBezeichnung(), stammObj.Kanal, stammObj.Registriernummer}, exceptId, resultID);
 }
 
-bool TVantrelo::setLastTempModellData(const TFlugmodell& tempModell) {
+bool TVantrelo::setLastTempModellData(const TFlugmodell& tempModell, QString* error) {
     fIniValues.LtE_ModellBezeichnung = tempModell.ModellBezeichnung();
     fIniValues.LtE_ModellTypCodes = ModellTypesToStr(tempModell.ModellTypCodes, true, false);
     fIniValues.LtE_MotorTypCodes = MotorTypesToStr(tempModell.MotorTypCodes, true, false);
@@ -310,12 +314,12 @@ bool TVantrelo::setLastTempModellData(const TFlugmodell& tempModell) {
     fIniValues.LtE_Frequenz = int(tempModell.Frequenz);
     fIniValues.LtE_Kanal = tempModell.Kanal;
 
-    bool ok = WriteSetting(TIniKey::LtEintragModellBez, fIniValues.LtE_ModellBezeichnung);
-    ok = WriteSetting(TIniKey::LtEintragModellCodes, fIniValues.LtE_ModellTypCodes) && ok;
-    ok = WriteSetting(TIniKey::LtEintragMotorCodes, fIniValues.LtE_MotorTypCodes) && ok;
-    ok = WriteSetting(TIniKey::LtEintragGKlasse, fIniValues.LtE_GewichtsKlasse) && ok;
-    ok = WriteSetting(TIniKey::LtEintragFreq, fIniValues.LtE_Frequenz) && ok;
-    ok = WriteSetting(TIniKey::LtEintragKanal, fIniValues.LtE_Kanal) && ok;
+    bool ok = WriteSetting(TIniKey::LtEintragModellBez, fIniValues.LtE_ModellBezeichnung, error);
+    ok = WriteSetting(TIniKey::LtEintragModellCodes, fIniValues.LtE_ModellTypCodes, error) && ok;
+    ok = WriteSetting(TIniKey::LtEintragMotorCodes, fIniValues.LtE_MotorTypCodes, error) && ok;
+    ok = WriteSetting(TIniKey::LtEintragGKlasse, fIniValues.LtE_GewichtsKlasse, error) && ok;
+    ok = WriteSetting(TIniKey::LtEintragFreq, fIniValues.LtE_Frequenz, error) && ok;
+    ok = WriteSetting(TIniKey::LtEintragKanal, fIniValues.LtE_Kanal, error) && ok;
 
     RunDbWork(fDatabaseManager->Connection(), [this] {
         for (TFlugmodell* m : fListFlugmodelle) {

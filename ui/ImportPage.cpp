@@ -181,10 +181,15 @@ void TImportPage::DoImport(const TImportParams& ImportParams) {
             // Read here: the worker touches no widget.
             const int ortId = Main().GetSelectedOrtId();
             const TOnChangeImportRec progress = ProgressHandler();
-            const bool started =
-                Main().Jobs().RunWorker([vantrelo, mode = params.UseFtp, ortId,
-                                         progress]() mutable { StartSFTPImport(*vantrelo, mode, ortId, progress); },
-                                        [this](const QString& error) { AfterSftpImport(error); });
+            // The download's problems are told from its worker, queued to the
+            // main thread; the import of what waits follows all the same.
+            const bool started = Main().Jobs().RunWorker(
+                [vantrelo, mode = params.UseFtp, ortId, progress]() mutable {
+                    if (QString protocol; !StartSFTPImport(*vantrelo, mode, ortId, progress, &protocol))
+                        ShowMessageToast(
+                            TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + protocol, false);
+                },
+                [this](const QString& error) { AfterSftpImport(error); });
             if (!started)
                 Main().Jobs().End();
         },
@@ -218,8 +223,14 @@ void TImportPage::StartDateiImportThread(const QString& aFile, bool DoDeleteAfte
     // gone from its place already or was not imported at all (a kind the
     // import does not read, a move that failed): it is never deleted.
     Q_UNUSED(DoDeleteAfterImport);
-    const bool started = Main().Jobs().RunWorker([vantrelo, progress, aFile] { vantrelo->DoImport(progress, aFile); },
-                                                 [this](const QString& error) { AfterImport(error); });
+    const bool started = Main().Jobs().RunWorker(
+        [vantrelo, progress, aFile] {
+            // A line that could not be stored is told from the worker, queued to the main thread.
+            QStringList notices;
+            vantrelo->DoImport(progress, aFile, &notices);
+            for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
+        },
+        [this](const QString& error) { AfterImport(error); });
     if (!started)
         Main().Jobs().End();
 }
@@ -259,12 +270,14 @@ void TImportPage::AfterImport(const QString& error) {
 // failed half way.
 void TImportPage::RestoreAuswahl() {
     TVantrelo* vantrelo = Vantrelo();
+    QString error;
     if (vantrelo->AuswahlOrt() != fAuswahlOrt)
-        vantrelo->setAuswahlOrt(fAuswahlOrt);
+        vantrelo->setAuswahlOrt(fAuswahlOrt, &error);
     if (vantrelo->AuswahlPilot() != fAuswahlPilot)
-        vantrelo->setAuswahlPilot(fAuswahlPilot);
+        vantrelo->setAuswahlPilot(fAuswahlPilot, &error);
     if (vantrelo->AuswahlModell() != fAuswahlModell)
-        vantrelo->setAuswahlModell(fAuswahlModell);
+        vantrelo->setAuswahlModell(fAuswahlModell, &error);
+    ShowMessageToast(SaveErrorText(error));
 }
 
 // --- progress ---

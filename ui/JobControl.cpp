@@ -80,7 +80,7 @@ bool TJobControl::RunWorker(std::function<void()> body, std::function<void(const
         if (!done)
             return;
         done->wait();
-        const QString error = done->Error();
+        const QString error = done->LastError();
         // Kept until the next worker ends: its signal is still being delivered.
         fFinishedWorker.reset(done.data());
         fWorker = nullptr;

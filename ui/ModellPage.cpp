@@ -265,8 +265,10 @@ bool TModellPage::btModellSpeichernTap() {
     values.Registriernummer = TrimBlanksAndControls(fEdModellRegistriernummer->text());
 
     if (existed && fModellObj->isTempModell()) {
-        if (!vantrelo->setLastTempModellData(values))
+        if (QString error; !vantrelo->setLastTempModellData(values, &error)) {
+            ShowMessageToast(SaveErrorText(error));
             return false;
+        }
     } else {
         int foundId = -1;
         if (vantrelo->StammValueExists(values, foundId, existed ? fModellObj->ID() : -1)) {
@@ -276,9 +278,10 @@ bool TModellPage::btModellSpeichernTap() {
         TFlugmodell* modell = existed ? fModellObj : new TFlugmodell(values);
         const TFlugmodell before = *modell;
         *modell = values;
-        if (!vantrelo->SaveModell(modell)) {
+        if (QString error; !vantrelo->SaveModell(modell, &error)) {
             if (existed)
                 *modell = before;
+            ShowMessageToast(SaveErrorText(sa_Modell, error));
             return false;
         }
         fModellObj = modell;

@@ -176,9 +176,10 @@ bool TOrtPage::SaveOrtFromPage() {
     TOrt* ort = existed ? fOrtObj : new TOrt(values);
     const TOrt before = *ort;
     *ort = values;
-    if (!Vantrelo()->SaveOrt(ort)) {
+    if (QString error; !Vantrelo()->SaveOrt(ort, &error)) {
         if (existed)
             *ort = before;
+        ShowMessageToast(SaveErrorText(sa_Ort, error));
         return false;
     }
     fOrtObj = ort;

@@ -195,9 +195,10 @@ bool TPilotPage::btPilotSpeichernClick() {
     TPilot* pilot = existed ? fPilotObj : new TPilot(values);
     const TPilot before = *pilot;
     *pilot = values;
-    if (!vantrelo->SavePilot(pilot)) {
+    if (QString error; !vantrelo->SavePilot(pilot, &error)) {
         if (existed)
             *pilot = before;
+        ShowMessageToast(SaveErrorText(sa_Pilot, error));
         return false;
     }
     fPilotObj = pilot;

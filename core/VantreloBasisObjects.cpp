@@ -6,7 +6,6 @@
 
 #include "core/DbTable.h"
 #include "core/OrdinalLib.h"
-#include "lang/SprachenLib.h"
 
 namespace {
 

@@ -28,8 +28,9 @@ void InstallPrompter(const QStringList& arguments) {
 void InstallServices(const QStringList& arguments) {
     InstallPrompter(arguments);
     InstallWidgetFormTranslator();
-    // The exporter, the server upload and the mail hand-off.
-    InstallExportServices();
+    // The exporter, the server upload and the mail hand-off; a mail the
+    // hand-off could not pass on after its export had ended is told here.
+    InstallExportServices([](const QString& notice) { ShowMessageToast(notice); });
     InstallImportServices();
     // An empty factory is the program's own server client.
     SetExportServerClientFactory({});

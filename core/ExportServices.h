@@ -17,14 +17,16 @@ public:
     virtual ~IExportServices() = default;
 
     // One export with the exporter made for these folders: the files it
-    // wrote (none when there was nothing to export) and its result text.
-    // aAppGuid is the installation id with hyphens. Errors may be thrown.
+    // wrote (none when there was nothing to export), its result text and
+    // what went wrong on the way (Notices). aAppGuid is the installation id
+    // with hyphens. Nothing is thrown.
     virtual TExportResultRec Export(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection,
                                     const QString& aAppGuid, const QString& aPdfPath, const QString& aExportPath) = 0;
 
     // Uploads the files into today's day folder of the account. True only
     // when every file arrived; answer is the server's answer text (the
-    // translated "Upload erfolgreich", or the reason of the failure).
+    // translated "Upload erfolgreich", or the reason of the failure, empty
+    // when the connection failed without one).
     virtual bool Upload(const TFTPRec& FtpRec, const QStringList& files, QString& answer) = 0;
 };
 

@@ -90,10 +90,17 @@ void TFieldManager::rebuild() {
     fLoadedPos = -1;
     fRow.clear();
     fFieldPos = 0;
+    fLastError.clear();
 }
 
-void TFieldManager::fail(const QString& message) const {
-    throw EFieldManagerError(message);
+void TFieldManager::fail(const QString& message) {
+    if (fLastError.isEmpty())
+        fLastError = message.isEmpty() ? QStringLiteral("unknown error") : message;
+    fOpen = true;
+    fRowIds.clear();
+    fRowPos = 0;
+    fLoadedPos = -1;
+    fRow.clear();
 }
 
 void TFieldManager::ensureOpen() {
@@ -111,10 +118,10 @@ void TFieldManager::ensureOpen() {
             f.Index = int(fields.size());
             fields.append(f);
         }
-        if (!q.ok())
-            fail(q.errorText());
-        if (fields.isEmpty())
-            fail(QStringLiteral("no such table: %1").arg(fTableName));
+        if (!q.ok() || fields.isEmpty()) {
+            fail(q.ok() ? QStringLiteral("no such table: %1").arg(fTableName) : q.errorText());
+            return;
+        }
     }
     // The statement of the cursor, selecting the row ids in its order; the
     // rows themselves are read one at a time.
@@ -128,8 +135,10 @@ void TFieldManager::ensureOpen() {
         TSqlQuery q(fConnection, lines.join(QLatin1Char('\n')));
         for (int i = 0; i < fWhereParams.size(); ++i) q.bind(i + 1, fWhereParams.at(i));
         while (q.next()) ids.append(q.value(0).toLongLong());
-        if (!q.ok())
+        if (!q.ok()) {
             fail(q.errorText());
+            return;
+        }
     }
     fFields = fields;
     fRowIds = ids;
@@ -152,6 +161,7 @@ const QVariantList& TFieldManager::currentRow() {
             for (int i = 0; i < q.columnCount(); ++i) fRow.append(q.value(i));
         } else if (!q.ok()) {
             fail(q.errorText());
+            return fRow;
         }
         // A row deleted since the cursor opened reads as all NULL.
         fLoadedPos = fRowPos;
@@ -201,6 +211,9 @@ const TField& TFieldManager::fieldByName(const QString& fieldName) {
         if (f.Name.compare(fieldName, Qt::CaseInsensitive) == 0)
             return f;
     fail(QStringLiteral("Feld '%1' nicht gefunden").arg(fieldName));
+    // No column: its values read as NULL.
+    static const TField none{QString(), TFieldKind::Text, -1};
+    return none;
 }
 
 QVariant TFieldManager::rawValue(const TField& field) {

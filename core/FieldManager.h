@@ -5,6 +5,12 @@
 // other, and renders every value in the text forms the export files use
 // (German numbers and dates, "Wahr"/"Falsch", Base64 for images).
 //
+// A failure (a statement that cannot run, a row that cannot be read, a
+// column that is not there) ends the cursor: from then on it has no rows
+// and its values are empty, so a writer walking it comes to its end, and
+// LastError says why. A writer asks LastError before it keeps what it
+// wrote. A new where or order clause starts afresh.
+//
 // The where clause carries "?" placeholders; its values are bound, never
 // pasted into the text, so a site or pilot name cannot change a statement.
 // Only the row ids of the result are kept; each row is read when it is
@@ -17,18 +23,10 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
-#include <stdexcept>
 
 #include "core/DateTimeLib.h"
 #include "core/LogbookFilter.h"
 #include "core/SqliteDb.h"
-
-// A failing statement or an unknown column name: the exporter catches it
-// and reports the message.
-class EFieldManagerError : public std::runtime_error {
-public:
-    explicit EFieldManagerError(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
 
 enum class TFieldKind { Integer, Text, Float, DateTime, Boolean, Blob };
 
@@ -98,6 +96,9 @@ public:
     // Standard Base64 with a CR LF after every 76th character (MIME lines).
     static QString BlobToBase64(const QByteArray& bytes);
 
+    // The failure that ended the cursor; empty while there is none.
+    QString LastError() const { return fLastError; }
+
 private:
     void rebuild();
     void ensureOpen();
@@ -105,7 +106,8 @@ private:
     const TField& fieldByName(const QString& fieldName);
     QVariant rawValue(const TField& field);
     QString textOf(const TField& field);
-    [[noreturn]] void fail(const QString& message) const;
+    // Ends the cursor with the first failure's message.
+    void fail(const QString& message);
 
     TSqlDatabase& fConnection;
     QString fTableName;
@@ -121,4 +123,5 @@ private:
     int fRowPos = 0;
     int fLoadedPos = -1;
     QVariantList fRow;
+    QString fLastError;
 };

@@ -98,43 +98,39 @@ bool TIniFile::ValueExists(const QString& section, const QString& key) const {
     return find(section, key) != nullptr;
 }
 
-bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value, QString* error) {
     std::lock_guard lock(fMutex);
     // A value never spans lines, or it would read back as a garbled key.
     QString clean = value;
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     put(sectionFor(section), key, clean);
-    return save();
+    return save(error);
 }
 
-bool TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
-    return WriteString(section, key, QString::number(value));
+bool TIniFile::WriteInteger(const QString& section, const QString& key, int value, QString* error) {
+    return WriteString(section, key, QString::number(value), error);
 }
 
-bool TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
-    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+bool TIniFile::WriteBool(const QString& section, const QString& key, bool value, QString* error) {
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"), error);
 }
 
-bool TIniFile::UpdateFile() {
+bool TIniFile::UpdateFile(QString* error) {
     std::lock_guard lock(fMutex);
-    return save();
+    return save(error);
 }
 
-QString TIniFile::LastError() const {
-    std::lock_guard lock(fMutex);
-    return fLastError;
-}
-
-bool TIniFile::save() {
+bool TIniFile::save(QString* error) {
     QString text;
     for (const auto& s : fSections) {
         text += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
         for (const auto& e : s.entries) text += e.key + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n");
     }
-    fLastError.clear();
-    if (SaveWholeFile(fFileName, text.toUtf8(), &fLastError))
+    QString reason;
+    if (SaveWholeFile(fFileName, text.toUtf8(), &reason))
         return true;
-    fLastError = fFileName + QStringLiteral(": ") + fLastError;
+    if (error)
+        *error = fFileName + QStringLiteral(": ") + reason;
     return false;
 }

@@ -29,16 +29,15 @@ public:
     bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
     bool ValueExists(const QString& section, const QString& key) const;
 
-    // Each write keeps the value and writes the whole file; false when the
-    // file could not be written (the value is still held and goes to disk
-    // with the next write that succeeds). LastError tells why.
-    bool WriteString(const QString& section, const QString& key, const QString& value);
-    bool WriteInteger(const QString& section, const QString& key, int value);
-    bool WriteBool(const QString& section, const QString& key, bool value);
-    // Writes the file as it stands; false when it could not be written.
-    bool UpdateFile();
-    // The reason the last write failed; empty after one that succeeded.
-    QString LastError() const;
+    // Each write keeps the value and writes the whole file; false, with the
+    // file and the system's reason in *error, when the file could not be
+    // written (the value is still held and goes to disk with the next write
+    // that succeeds).
+    bool WriteString(const QString& section, const QString& key, const QString& value, QString* error = nullptr);
+    bool WriteInteger(const QString& section, const QString& key, int value, QString* error = nullptr);
+    bool WriteBool(const QString& section, const QString& key, bool value, QString* error = nullptr);
+    // Writes the file as it stands; false, as the writes, when it could not.
+    bool UpdateFile(QString* error = nullptr);
 
 private:
     struct Entry {
@@ -52,7 +51,7 @@ private:
     const Entry* find(const QString& section, const QString& key) const;
     std::size_t sectionFor(const QString& name);
     void put(std::size_t section, const QString& key, const QString& value);
-    bool save();
+    bool save(QString* error);
 
     QString fFileName;
     std::vector<Section> fSections;
@@ -61,6 +60,5 @@ private:
     // (section position, key) -> position in that section's entries.
     QHash<QString, std::size_t> fSectionIndex;
     QHash<std::pair<std::size_t, QString>, std::size_t> fEntryIndex;
-    QString fLastError;
     mutable std::mutex fMutex;
 };

@@ -5,7 +5,6 @@
 #include <QStandardPaths>
 
 #include "core/Environment.h"
-#include "core/Prompter.h"
 
 std::unique_ptr<TMutexClass> TMutexClass::CreateSingleton() {
     return std::make_unique<TMutexClass>();
@@ -27,9 +26,10 @@ QString TMutexClass::DefaultLockFolder() {
     return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
-bool TMutexClass::InitMutex(const QString& guid) {
+bool TMutexClass::InitMutex(const QString& guid, QString* error) {
     if (FMutexHandle) {
-        ShowMessageDialog(QStringLiteral("Es ist bereits ein Mutex gesetzt! \r\nGUID: ") + FGuid);
+        if (error)
+            *error = QStringLiteral("Es ist bereits ein Mutex gesetzt! \r\nGUID: ") + FGuid;
         return false;
     }
     FGuid = guid;

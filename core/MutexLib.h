@@ -22,10 +22,10 @@ public:
     ~TMutexClass() override;
 
     // Takes the lock named guid; true when this process is its first holder.
-    // False when another process holds it, and (with a message) when this
-    // object has taken a lock already. A lock that cannot be made at all
-    // (folder not writable) gives true, with no lock held.
-    bool InitMutex(const QString& guid);
+    // False when another process holds it, and, with the reason in *error,
+    // when this object has taken a lock already. A lock that cannot be made
+    // at all (folder not writable) gives true, with no lock held.
+    bool InitMutex(const QString& guid, QString* error = nullptr);
     void FreeMutex();
 
     QString Guid() const { return FGuid; }

@@ -6,8 +6,6 @@
 
 #include "core/DbTable.h"
 #include "core/OrdinalLib.h"
-#include "core/Prompter.h"
-#include "lang/SprachenLib.h"
 
 namespace {
 
@@ -18,7 +16,7 @@ char16_t foldAscii(char16_t c) {
 // Locate by id and edit, else append; write, post and read the id back.
 // A failure leaves the row as it was and the object with its old id.
 bool saveRow(TDbTable& ds, const QString& idColumn, int& id, const std::function<void(TDbTable&)>& writeColumns,
-             const char* errorPrefix) {
+             QString* error) {
     if (id != -1 && ds.locate(idColumn, id))
         ds.edit();
     else
@@ -28,9 +26,9 @@ bool saveRow(TDbTable& ds, const QString& idColumn, int& id, const std::function
         id = ds.value(idColumn).toInt();
         return true;
     }
-    const QString error = ds.lastError();
+    if (error)
+        *error = ds.lastError();
     ds.cancel();
-    ShowMessageToast(TranslateText(QString::fromUtf8(errorPrefix)) + QLatin1Char(' ') + error);
     return false;
 }
 
@@ -109,7 +107,7 @@ void TPilot::Assign(const TDbTable& ds) {
         Unterschrift = ds.value(QStringLiteral("Unterschrift")).toByteArray();
 }
 
-bool TPilot::Save(TDbTable& ds) {
+bool TPilot::Save(TDbTable& ds, QString* error) {
     return saveRow(
         ds, QStringLiteral("SteuererID"), fSteuererID,
         [this](TDbTable& t) {
@@ -123,7 +121,7 @@ bool TPilot::Save(TDbTable& ds) {
                     t.clearValue(QStringLiteral("Unterschrift"));
             }
         },
-        "Fehler beim Pilot speichern:");
+        error);
 }
 
 // --- TOrt ---
@@ -152,7 +150,7 @@ void TOrt::Assign(const TDbTable& ds) {
     Longitude = ds.value(QStringLiteral("Longitude")).toDouble();
 }
 
-bool TOrt::Save(TDbTable& ds) {
+bool TOrt::Save(TDbTable& ds, QString* error) {
     return saveRow(
         ds, QStringLiteral("ID"), fID,
         [this](TDbTable& t) {
@@ -168,7 +166,7 @@ bool TOrt::Save(TDbTable& ds) {
                 t.clearValue(QStringLiteral("Longitude"));
             }
         },
-        "Fehler beim Ort speichern:");
+        error);
 }
 
 // --- TFlugmodell ---
@@ -221,7 +219,7 @@ void TFlugmodell::Assign(const TDbTable& ds) {
     Registriernummer = ds.value(QStringLiteral("Registriernummer")).toString();
 }
 
-bool TFlugmodell::Save(TDbTable& ds) {
+bool TFlugmodell::Save(TDbTable& ds, QString* error) {
     return saveRow(
         ds, QStringLiteral("ID"), fID,
         [this](TDbTable& t) {
@@ -235,7 +233,7 @@ bool TFlugmodell::Save(TDbTable& ds) {
             t.setValue(QStringLiteral("Kanal"), Kanal);
             t.setValue(QStringLiteral("Registriernummer"), TrimBlanksAndControls(Registriernummer));
         },
-        "Fehler beim Modell speichern:");
+        error);
 }
 
 // --- lists ---

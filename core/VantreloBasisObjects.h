@@ -43,8 +43,10 @@ public:
     // Fills the pilot from the current row of a tbSteuerer cursor.
     void Assign(const TDbTable& ds);
     // Stores the pilot in tbSteuerer (update by id, else a new row whose id
-    // the pilot takes); on failure shows why and gives false.
-    bool Save(TDbTable& ds);
+    // the pilot takes). False, with the database's reason in *error, when
+    // the row could not be written: the pilot keeps its id and nothing of
+    // it is stored. The caller tells the user (SaveErrorText).
+    bool Save(TDbTable& ds, QString* error = nullptr);
 
     QString Name;
     QString VorName;
@@ -68,7 +70,8 @@ public:
     bool HasValidCoord() const;
 
     void Assign(const TDbTable& ds);
-    bool Save(TDbTable& ds);
+    // As TPilot::Save, into tbOrte.
+    bool Save(TDbTable& ds, QString* error = nullptr);
 
     QString Strasse;
     QString Plz;
@@ -108,7 +111,8 @@ public:
     QString FrequenzBezeichnung() const;
 
     void Assign(const TDbTable& ds);
-    bool Save(TDbTable& ds);
+    // As TPilot::Save, into tbFlugmodelle.
+    bool Save(TDbTable& ds, QString* error = nullptr);
 
     TFlugModellTypes ModellTypCodes{fmt_Motorflugzeug};
     TModellMotorTypes MotorTypCodes{mt_Ohne};

@@ -10,6 +10,7 @@
 
 #include "core/DbWork.h"
 #include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 
@@ -100,9 +101,10 @@ TVantreloEintragPtr TVantrelo::GetEintrag(int ID) {
     return eintrag;
 }
 
-int TVantrelo::FindCompletionRow(const TVantreloEintrag& Eintrag, bool& isDuplicate) {
+bool TVantrelo::FindCompletionRow(const TVantreloEintrag& Eintrag, int& completionId, bool& isDuplicate,
+                                  QString* error) {
     isDuplicate = false;
-    int completionId = -1;
+    completionId = -1;
     const bool entryFinished = !HasNoTimeOfDay(Eintrag.Ende);
     TSqlQuery q(DatabaseManager().Connection(), DuplicateQueryText(Eintrag.istFlugleiter));
     q.bindDateTime(":Start", Eintrag.Start);
@@ -123,8 +125,11 @@ int TVantrelo::FindCompletionRow(const TVantreloEintrag& Eintrag, bool& isDuplic
     std::vector<TZeile> zeilen;
     while (q.next())
         zeilen.push_back({q.value(0).toInt(), VariantToDateTime(q.value(1)), VariantToDateTime(q.value(2))});
-    if (!q.ok())
-        throw EVantreloDbError(q.errorText());
+    if (!q.ok()) {
+        if (error)
+            *error = q.errorText();
+        return false;
+    }
     // A stable order, so two runs over the same rows decide alike.
     std::sort(zeilen.begin(), zeilen.end(), [](const TZeile& a, const TZeile& b) { return a.Id < b.Id; });
     for (const TZeile& zeile : zeilen) {
@@ -140,44 +145,46 @@ int TVantrelo::FindCompletionRow(const TVantreloEintrag& Eintrag, bool& isDuplic
         if (isDuplicate)
             break;
     }
-    return completionId;
+    return true;
 }
 
-bool TVantrelo::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate) {
+bool TVantrelo::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate, QString* error) {
     fImportEditId = -1;
-    fSaveEintragFailed = false;
     TDbTable* table = tbVantrelo();
     if (!table)
         return false;
+    // A failure always has a reason: without one the file import would take
+    // the line for a duplicate and go on without it.
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason.isEmpty() ? TranslateText(QStringLiteral("Unbekannter Fehler")) : reason;
+        return false;
+    };
     // One unit: a worker's walk, completion or insert never interleaves
     // with the main thread's, and the id read back belongs to this insert.
     return RunDbWork(DatabaseManager().Connection(), [&] {
         int completionId = -1;
         bool isDuplicate = false;
-        if (DoCheckDuplicate && Eintrag.ID() == -1)
-            completionId = FindCompletionRow(Eintrag, isDuplicate);
+        QString reason;
+        if (DoCheckDuplicate && Eintrag.ID() == -1 && !FindCompletionRow(Eintrag, completionId, isDuplicate, &reason))
+            return fail(reason);
         fImportEditId = completionId;
         if (completionId >= 0) {
-            if (!table->locate(QStringLiteral("ID"), completionId)) {
-                fSaveEintragFailed = true;
-                return false;
-            }
+            if (!table->locate(QStringLiteral("ID"), completionId))
+                return fail(table->lastError());
             table->edit();
             table->setDateTime(QStringLiteral("Ende"), Eintrag.Ende);
             table->setValue(QStringLiteral("Notizen"), NotizenMitCrLf(Eintrag.Notizen));
             if (!table->post()) {
-                const QString reason = table->lastError();
+                reason = table->lastError();
                 table->cancel();
-                ShowSpeicherFehler(reason);
-                fSaveEintragFailed = true;
-                return false;
+                return fail(reason);
             }
             return true;
         }
         if (isDuplicate)
             return false;
-        fSaveEintragFailed = !Eintrag.Save(*table);
-        return !fSaveEintragFailed;
+        return Eintrag.Save(*table, &reason) || fail(reason);
     });
 }
 

@@ -8,7 +8,6 @@
 
 #include "core/DbTable.h"
 #include "core/JsonWriter.h"
-#include "core/Prompter.h"
 #include "core/SqliteDb.h"
 #include "core/VantreloBasisObjects.h"
 #include "lang/SprachenLib.h"
@@ -63,10 +62,6 @@ void ReadJsonBool(const QJsonObject& o, const char* key, bool& field) {
 
 bool IstOffenesEnde(TDateTime start, TDateTime ende) {
     return HasNoTimeOfDay(ende) || WholeMs(ende) == WholeMs(start);
-}
-
-void ShowSpeicherFehler(const QString& reason) {
-    ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Speichern:")) + QLatin1Char(' ') + reason);
 }
 
 QString NotizenMitCrLf(const QString& text) {
@@ -137,7 +132,7 @@ void TVantreloEintrag::Assign(const TDbTable& ds) {
     }
 }
 
-bool TVantreloEintrag::Save(TDbTable& ds) {
+bool TVantreloEintrag::Save(TDbTable& ds, QString* error) {
     // A new entry (id -1) has no row to look for.
     if (fID != -1 && ds.locate(QStringLiteral("ID"), fID))
         ds.edit();
@@ -168,9 +163,9 @@ bool TVantreloEintrag::Save(TDbTable& ds) {
             ds.clearValue(QStringLiteral("Unterschrift"));
     }
     if (!ds.post()) {
-        const QString reason = ds.lastError();
+        if (error)
+            *error = ds.lastError();
         ds.cancel();
-        ShowSpeicherFehler(reason);
         return false;
     }
     fID = ds.value(QStringLiteral("ID")).toInt();

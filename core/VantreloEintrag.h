@@ -9,7 +9,6 @@
 #include <QString>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "core/DateTimeLib.h"
@@ -18,20 +17,9 @@
 class TDbTable;
 class TFlugmodell;
 
-// A statement of the entry storage failed (not a refused or failed save,
-// which answer false): the caller's error guard reports it.
-class EVantreloDbError : public std::runtime_error {
-public:
-    explicit EVantreloDbError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString Message() const { return QString::fromStdString(what()); }
-};
-
 // True when an entry with this start and end counts as open: the end has
 // no time of day (a new entry's end is 0) or equals the start.
 bool IstOffenesEnde(TDateTime start, TDateTime ende);
-// Shows the translated "Fehler beim Speichern:", a blank and the reason
-// (queued to the main thread from a worker).
-void ShowSpeicherFehler(const QString& reason);
 // Notes keep CR LF line breaks; a lone LF or CR becomes CR LF.
 QString NotizenMitCrLf(const QString& text);
 
@@ -66,11 +54,12 @@ public:
     // reads as 0, empty text or false.
     void Assign(const TDbTable& ds);
     // Updates the row with the entry's id, else appends one and takes its
-    // id. On failure shows "Fehler beim Speichern:" with the reason (queued
-    // from a worker thread) and gives false; nothing of it is stored.
-    // The cursor is shared: callers on more than one thread hold the
-    // connection's lock around it (TVantrelo::SaveEintrag does).
-    bool Save(TDbTable& ds);
+    // id. False, with the database's reason in *error, when the row could
+    // not be written; nothing of it is stored. The caller tells the user
+    // (SaveErrorText). The cursor is shared: callers on more than one
+    // thread hold the connection's lock around it (TVantrelo::SaveEintrag
+    // does).
+    bool Save(TDbTable& ds, QString* error = nullptr);
 
     // Start := now without milliseconds.
     void SetStart(TDateTime jetzt = Now());

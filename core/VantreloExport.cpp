@@ -3,6 +3,8 @@
 // Clubs may keep one server account per flying site; then, without a site
 // filter, each site's lines go to the account that applies to that site.
 
+#include <exception>
+
 #include "core/ExportServices.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
@@ -13,8 +15,8 @@ QString uploadErfolgreich() {
     return TranslateText(QStringLiteral("Upload erfolgreich"));
 }
 
-bool isUploadErfolgreich(const QString& answer) {
-    return answer.compare(uploadErfolgreich(), Qt::CaseInsensitive) == 0;
+QString exportFehler(const QString& reason) {
+    return TranslateText(QStringLiteral("Fehler beim Export:")) + QLatin1Char(' ') + reason;
 }
 
 QString keineDaten() {
@@ -44,14 +46,14 @@ void tellUpload(const std::function<void(const QString&)>& onStep, const TFTPRec
     tellStep(onStep, TranslateText(QStringLiteral("FTP-Upload")), FtpRec.HostName);
 }
 
-// The answer of one upload, trimmed. A failed upload always has a reason
-// to show, even when the server gave none, and never reads as a success.
+// The answer of one upload, trimmed; whether it succeeded is the
+// uploader's to say (ok). A failed upload always has a reason to show, even
+// when the server gave none, and its answer never reads as a success.
 QString uploadAnswer(IExportServices& services, const TFTPRec& FtpRec, const QStringList& files, bool& ok) {
     QString answer;
     ok = services.Upload(FtpRec, files, answer);
     answer = answer.trimmed();
-    ok = ok && isUploadErfolgreich(answer);
-    if (!ok && (answer.isEmpty() || isUploadErfolgreich(answer)))
+    if (!ok && (answer.isEmpty() || answer.compare(uploadErfolgreich(), Qt::CaseInsensitive) == 0))
         answer = FtpRec.HostName + QStringLiteral(": ") + TranslateText(QStringLiteral("Upload fehlgeschlagen"));
     return answer;
 }
@@ -69,18 +71,26 @@ void TVantrelo::DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& r
         return;
     }
 
-    if (einst.ExFTP && HatGelaendeAbhaengigeFTPDaten() && einst.FilterOrtId == -1) {
-        DoExportByOrt(*services, einst, resultRec, onStep);
-        return;
-    }
-    tellExport(onStep, einst.FilterOrt);
-    resultRec = services->Export(einst, fDatabaseManager->Connection(), AppGuid(), PdfPath(), ExportPath());
-    if (einst.ExFTP && !resultRec.CreatedFiles.isEmpty()) {
-        tellUpload(onStep, einst.FtpRec);
-        bool ok = false;
-        const QString answer = uploadAnswer(*services, einst.FtpRec, resultRec.CreatedFiles, ok);
-        if (!answer.isEmpty())
-            resultRec.resultStr = answer;
+    // The services throw nothing; should they all the same, the export ends
+    // with a word here, at the edge of the core, and uploads done stay done.
+    try {
+        if (einst.ExFTP && HatGelaendeAbhaengigeFTPDaten() && einst.FilterOrtId == -1) {
+            DoExportByOrt(*services, einst, resultRec, onStep);
+            return;
+        }
+        tellExport(onStep, einst.FilterOrt);
+        resultRec = services->Export(einst, fDatabaseManager->Connection(), AppGuid(), PdfPath(), ExportPath());
+        resultRec.UploadOk = false;
+        if (einst.ExFTP && !resultRec.CreatedFiles.isEmpty()) {
+            tellUpload(onStep, einst.FtpRec);
+            const QString answer = uploadAnswer(*services, einst.FtpRec, resultRec.CreatedFiles, resultRec.UploadOk);
+            if (!answer.isEmpty())
+                resultRec.resultStr = answer;
+        }
+    } catch (const std::exception& e) {
+        resultRec.Notices << exportFehler(QString::fromStdString(e.what()));
+    } catch (...) {
+        resultRec.Notices << exportFehler(TranslateText(QStringLiteral("Unbekannter Fehler")));
     }
 }
 
@@ -89,6 +99,7 @@ void TVantrelo::DoExportByOrt(IExportServices& services, TExportEinstRec& einst,
     const QString pdfPath = PdfPath();
     const QString exportPath = ExportPath();
     bool uploaded = false;
+    bool failed = false;
     QString& result = resultRec.resultStr;
     for (const TOrt* ort : ListOrte()) {
         TFTPRec account;
@@ -99,20 +110,26 @@ void TVantrelo::DoExportByOrt(IExportServices& services, TExportEinstRec& einst,
         tellExport(onStep, einst.FilterOrt);
         const TExportResultRec exported =
             services.Export(einst, fDatabaseManager->Connection(), AppGuid(), pdfPath, exportPath);
+        resultRec.Notices << exported.Notices;
         if (exported.CreatedFiles.isEmpty()) {
             // A site without lines has nothing to send; one whose file could
             // not be written (a full disk) is a failure and says why.
-            if (exported.resultStr != keineDaten())
+            if (exported.resultStr != keineDaten()) {
+                failed = true;
                 addFailure(result, exported.resultStr);
+            }
             continue;
         }
         uploaded = true;
         tellUpload(onStep, account);
         bool ok = false;
         const QString answer = uploadAnswer(services, account, exported.CreatedFiles, ok);
-        if (!ok)
+        if (!ok) {
+            failed = true;
             addFailure(result, answer);
+        }
     }
+    resultRec.UploadOk = uploaded && !failed;
     if (result.isEmpty())
         result = uploaded ? uploadErfolgreich() : keineDaten();
 }

@@ -26,6 +26,7 @@
 #include "core/ImportRec.h"
 #include "core/ImportServices.h"
 #include "core/ProtocolCap.h"
+#include "core/SaveErrorText.h"
 #include "core/StammIndex.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
@@ -223,10 +224,11 @@ private:
 // walking from the last object to the first. The list is sorted once at
 // the end: sorting after every object made a file of thousands of pilots
 // take minutes. A save that fails ends the walk: the database is in
-// trouble, and the caller takes the file's rows back.
+// trouble, and the caller takes the file's rows back. The save's own
+// failure is one the user is told of at once (notice).
 template <typename T, typename List, typename IdOf>
 bool StoreNew(TStammArt art, List& incoming, List& listed, TDbTable* table, TStammIndex& index,
-              TFileTransaction& transaktion, int& lastId, IdOf idOf, int& stored, QString* error) {
+              TFileTransaction& transaktion, int& lastId, IdOf idOf, int& stored, QString* error, QString& notice) {
     std::vector<std::unique_ptr<T>> objekte = incoming.TakeAll();
     bool ok = true;
     for (auto it = objekte.rbegin(); it != objekte.rend() && ok; ++it) {
@@ -234,10 +236,13 @@ bool StoreNew(TStammArt art, List& incoming, List& listed, TDbTable* table, TSta
         const QString schluessel = TStammIndex::Schluessel(obj);
         if (index.Enthaelt(art, schluessel))
             continue;
-        // A failed save has shown why.
-        ok = table && obj.Save(*table) && transaktion.Alive();
+        QString reason;
+        const bool saved = table && obj.Save(*table, &reason);
+        ok = saved && transaktion.Alive();
         lastId = idOf(obj);
         if (!ok) {
+            if (table && !saved)
+                notice = SaveErrorText(art, reason);
             Fail(error, table ? table->lastError() : QString());
             break;
         }
@@ -255,10 +260,12 @@ bool StoreNew(TStammArt art, List& incoming, List& listed, TDbTable* table, TSta
 // One run of DoImport with its state.
 class TFileImport {
 public:
-    TFileImport(TVantrelo& vantrelo, std::shared_ptr<IImportServices> services, const TOnChangeImportRec& onChange)
+    TFileImport(TVantrelo& vantrelo, std::shared_ptr<IImportServices> services, const TOnChangeImportRec& onChange,
+                QStringList* notices)
         : fVantrelo(vantrelo),
           fServices(std::move(services)),
           fOnChange(onChange),
+          fNotices(notices),
           fJournal(vantrelo.ImportJournalFileName()) {
         fRec.Init();
     }
@@ -267,19 +274,25 @@ public:
         Append(TranslateText(QStringLiteral("Datei Import startet")) + QStringLiteral("..."));
         SyncGui();
         bool ok = false;
+        // Nothing below is to throw; should it (no memory, import services
+        // that break their word), the import ends with a word here, at the
+        // edge of the core.
         try {
             ok = Durchlauf(avtdFile);
         } catch (const std::exception& e) {
-            // Nothing below is to throw; should it (no memory), the import ends with a word.
-            fFehler = QString::fromStdString(e.what());
+            fLastError = QString::fromStdString(e.what());
+        } catch (...) {
+            fLastError.clear();
         }
+        if (!ok && fLastError.isEmpty())
+            fLastError = TranslateText(QStringLiteral("Unbekannter Fehler"));
         AppendLines(fCap.CountLines());
         if (ok) {
             Append(kCrLf + TranslateText(QStringLiteral("Import beendet.")));
             AppendSummary();
             fRec.Fertig = true;
         } else {
-            Append(kCrLf + TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + fFehler);
+            Append(kCrLf + TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + fLastError);
         }
         // Later lookups read the rows again; holders keep their entries.
         fVantrelo.Eintraege().Clear();
@@ -304,8 +317,13 @@ private:
         if (fOnChange)
             fOnChange(fRec);
     }
+    // What the user is told at once, beside the protocol.
+    void Tell(const QString& notice) {
+        if (fNotices && !notice.isEmpty())
+            fNotices->append(notice);
+    }
     // Ends the import with this reason.
-    bool Stop(const QString& reason) { return Fail(&fFehler, reason); }
+    bool Stop(const QString& reason) { return Fail(&fLastError, reason); }
 
     bool Durchlauf(const QString& avtdFile) {
         if (!fServices)
@@ -502,17 +520,13 @@ private:
                 backupName,
                 [&](TVantreloEintragPtr eintrag) {
                     ++count;
-                    bool stored = false;
-                    try {
-                        stored = fVantrelo.SaveEintrag(*eintrag, true);
-                    } catch (const std::exception& e) {
-                        storeError = QString::fromStdString(e.what());
-                        return false;
-                    }
                     // A line that could not be written is no duplicate: the
                     // file stays in the journal for the next import.
-                    if (!stored && fVantrelo.SaveEintragFailed()) {
-                        storeError = fVantrelo.tbVantrelo() ? fVantrelo.tbVantrelo()->lastError() : QString();
+                    QString reason;
+                    const bool stored = fVantrelo.SaveEintrag(*eintrag, true, &reason);
+                    if (!stored && !reason.isEmpty()) {
+                        storeError = reason;
+                        Tell(SaveErrorText(reason));
                         return false;
                     }
                     if (!transaktion.Alive()) {
@@ -573,15 +587,18 @@ private:
         int orte = 0;
         int piloten = 0;
         int modelle = 0;
-        const bool ok = StoreNew<TOrt>(
-                            sa_Ort, objekte.Orte, v.fListOrte, dbm.tbOrte(), fIndex, transaktion, v.fIniValues.Ort,
-                            [](const TOrt& o) { return o.ID(); }, orte, &error) &&
-                        StoreNew<TPilot>(
-                            sa_Pilot, objekte.Piloten, v.fListPiloten, dbm.tbSteuerer(), fIndex, transaktion,
-                            v.fIniValues.Pilot, [](const TPilot& p) { return p.SteuererID(); }, piloten, &error) &&
-                        StoreNew<TFlugmodell>(
-                            sa_Modell, objekte.Modelle, v.fListFlugmodelle, dbm.tbFlugmodelle(), fIndex, transaktion,
-                            v.fIniValues.Modell, [](const TFlugmodell& m) { return m.ID(); }, modelle, &error);
+        QString notice;
+        const bool ok =
+            StoreNew<TOrt>(
+                sa_Ort, objekte.Orte, v.fListOrte, dbm.tbOrte(), fIndex, transaktion, v.fIniValues.Ort,
+                [](const TOrt& o) { return o.ID(); }, orte, &error, notice) &&
+            StoreNew<TPilot>(
+                sa_Pilot, objekte.Piloten, v.fListPiloten, dbm.tbSteuerer(), fIndex, transaktion, v.fIniValues.Pilot,
+                [](const TPilot& p) { return p.SteuererID(); }, piloten, &error, notice) &&
+            StoreNew<TFlugmodell>(
+                sa_Modell, objekte.Modelle, v.fListFlugmodelle, dbm.tbFlugmodelle(), fIndex, transaktion,
+                v.fIniValues.Modell, [](const TFlugmodell& m) { return m.ID(); }, modelle, &error, notice);
+        Tell(notice);
         if (!ok || !transaktion.Commit(&error)) {
             // Nothing of the file is kept, so the journal's next import
             // brings it whole; the lists and the index forget the rows.
@@ -696,6 +713,7 @@ private:
     TVantrelo& fVantrelo;
     std::shared_ptr<IImportServices> fServices;
     const TOnChangeImportRec& fOnChange;
+    QStringList* fNotices;
     TImportJournal fJournal;
     TStammIndex fIndex;
     TProtocolCap fCap;
@@ -703,11 +721,12 @@ private:
     QString fImportPath;
     QString fBackupPath;
     QString fZipPath;
-    QString fFehler;
+    // Why the import ended early.
+    QString fLastError;
 };
 
-void TVantrelo::DoImport(const TOnChangeImportRec& onChange, const QString& avtdFile) {
-    TFileImport(*this, ImportServices(), onChange).Run(avtdFile);
+void TVantrelo::DoImport(const TOnChangeImportRec& onChange, const QString& avtdFile, QStringList* notices) {
+    TFileImport(*this, ImportServices(), onChange, notices).Run(avtdFile);
 }
 
 QString TVantrelo::ImportJournalFileName() const {

@@ -88,17 +88,17 @@ QString ReadIniText(const TIniFile& ini, TIniKey key) {
     return ini.ReadString(sectionOf(def), nameOf(def), def.TranslatedDefault ? TranslateText(fallback) : fallback);
 }
 
-bool WriteIniInteger(TIniFile& ini, TIniKey key, int value) {
+bool WriteIniInteger(TIniFile& ini, TIniKey key, int value, QString* error) {
     const TIniKeyDef& def = typed(key, {TIniType::Integer, TIniType::Ordinal});
-    return ini.WriteInteger(sectionOf(def), nameOf(def), value);
+    return ini.WriteInteger(sectionOf(def), nameOf(def), value, error);
 }
 
-bool WriteIniBool(TIniFile& ini, TIniKey key, bool value) {
+bool WriteIniBool(TIniFile& ini, TIniKey key, bool value, QString* error) {
     const TIniKeyDef& def = typed(key, {TIniType::Boolean});
-    return ini.WriteBool(sectionOf(def), nameOf(def), value);
+    return ini.WriteBool(sectionOf(def), nameOf(def), value, error);
 }
 
-bool WriteIniText(TIniFile& ini, TIniKey key, const QString& value) {
+bool WriteIniText(TIniFile& ini, TIniKey key, const QString& value, QString* error) {
     const TIniKeyDef& def = typed(key, {TIniType::Text});
-    return ini.WriteString(sectionOf(def), nameOf(def), value);
+    return ini.WriteString(sectionOf(def), nameOf(def), value, error);
 }

@@ -63,8 +63,8 @@ int ReadIniInteger(const TIniFile& ini, TIniKey key);
 bool ReadIniBool(const TIniFile& ini, TIniKey key);
 QString ReadIniText(const TIniFile& ini, TIniKey key);
 
-// Write the key at once; false when the file could not be written
-// (TIniFile::LastError tells why).
-bool WriteIniInteger(TIniFile& ini, TIniKey key, int value);
-bool WriteIniBool(TIniFile& ini, TIniKey key, bool value);
-bool WriteIniText(TIniFile& ini, TIniKey key, const QString& value);
+// Write the key at once; false, with the file and the reason in *error,
+// when the file could not be written.
+bool WriteIniInteger(TIniFile& ini, TIniKey key, int value, QString* error = nullptr);
+bool WriteIniBool(TIniFile& ini, TIniKey key, bool value, QString* error = nullptr);
+bool WriteIniText(TIniFile& ini, TIniKey key, const QString& value, QString* error = nullptr);

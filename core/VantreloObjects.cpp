@@ -6,18 +6,18 @@
 #include <QUuid>
 
 #include "core/FileWriting.h"
-#include "core/Prompter.h"
+#include "core/SaveErrorText.h"
 #include "core/TextCodec.h"
 #include "lang/SprachenLib.h"
 
-TVantrelo::TVantrelo(const QString& baseDir) : fBaseDir(baseDir) {
+TVantrelo::TVantrelo(const QString& baseDir, QStringList* notices) : fBaseDir(baseDir) {
     IsFolderWritable(AppPath(), &fWorkingFolderError);
     fIniFile = std::make_unique<TIniFile>(IniFileName());
     fDatabaseManager = std::make_unique<TVantreloDBManager>(AppPath());
     if (!HasDBConnection())
         return;
-    CheckFirstRun();
-    LoadIniValues();
+    CheckFirstRun(notices);
+    LoadIniValues(notices);
     // Pick lists cut short by a damaged table would pass for the whole
     // master data: the window shows its failure panel instead.
     if (!LoadStammdaten()) {
@@ -27,6 +27,15 @@ TVantrelo::TVantrelo(const QString& baseDir) : fBaseDir(baseDir) {
     ExportPath();
     ImportPath();
     PdfPath();
+}
+
+bool TVantrelo::HasDBConnection(QString* error) const {
+    if (!fWorkingFolderError.isEmpty()) {
+        if (error)
+            *error = fWorkingFolderError;
+        return false;
+    }
+    return fDatabaseManager->HasConnection();
 }
 
 TVantrelo::~TVantrelo() {
@@ -71,92 +80,104 @@ QString TVantrelo::ZipPath() const {
     return QDir(ImportPath()).filePath(QStringLiteral("tmpZip"));
 }
 
-bool TVantrelo::WriteSetting(TIniKey key, const QVariant& value) {
+bool TVantrelo::WriteSetting(TIniKey key, const QVariant& value, QString* error) {
     TIniFile& ini = *fIniFile;
+    QString reason;
     bool ok = false;
     switch (IniKeyDef(key).Type) {
         case TIniType::Boolean:
-            ok = WriteIniBool(ini, key, value.toBool());
+            ok = WriteIniBool(ini, key, value.toBool(), &reason);
             break;
         case TIniType::Integer:
         case TIniType::Ordinal:
-            ok = WriteIniInteger(ini, key, value.toInt());
+            ok = WriteIniInteger(ini, key, value.toInt(), &reason);
             break;
         case TIniType::Text:
-            ok = WriteIniText(ini, key, value.toString());
+            ok = WriteIniText(ini, key, value.toString(), &reason);
             break;
     }
-    ReportSettingsWrite(ok);
-    return ok;
-}
-
-void TVantrelo::ReportSettingsWrite(bool ok) {
-    // One notice per spell of failures: a full disk refuses every key of a
+    // One reason per spell of failures: a full disk refuses every key of a
     // page in a row, and the user needs to hear it once, not per key.
     if (ok) {
         fSettingsWriteFailed = false;
-        return;
+        return true;
     }
-    if (fSettingsWriteFailed.exchange(true))
-        return;
-    ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Speichern:")) + QLatin1Char(' ') +
-                     fIniFile->LastError());
+    if (!fSettingsWriteFailed.exchange(true) && error && error->isEmpty())
+        *error = reason;
+    return false;
 }
 
-bool TVantrelo::setShowAuswahl(bool value) {
+bool TVantrelo::setShowAuswahl(bool value, QString* error) {
     fIniValues.AuswahlExpand = value;
-    return WriteSetting(TIniKey::LastAuswahlExpanded, value);
+    return WriteSetting(TIniKey::LastAuswahlExpanded, value, error);
 }
-bool TVantrelo::setShowModeTimer(bool value) {
+bool TVantrelo::setShowModeTimer(bool value, QString* error) {
     fIniValues.ShowModeTimer = value;
-    return WriteSetting(TIniKey::ShowTimerMode, value);
+    return WriteSetting(TIniKey::ShowTimerMode, value, error);
 }
-bool TVantrelo::setShowDlgByNewFlugleiter(bool value) {
+bool TVantrelo::setShowDlgByNewFlugleiter(bool value, QString* error) {
     fIniValues.ShowDlgByNewFlugleiter = value;
-    return WriteSetting(TIniKey::ShowDlgByNewFlugleiter, value);
+    return WriteSetting(TIniKey::ShowDlgByNewFlugleiter, value, error);
 }
-bool TVantrelo::setExOrderByFlugleiter(bool value) {
+bool TVantrelo::setExOrderByFlugleiter(bool value, QString* error) {
     fIniValues.ExOrderByFlugleiter = value;
-    return WriteSetting(TIniKey::ExportOrderByFlugleiter, value);
+    return WriteSetting(TIniKey::ExportOrderByFlugleiter, value, error);
 }
-bool TVantrelo::setAutomatischerFtpUpload(bool value) {
+bool TVantrelo::setAutomatischerFtpUpload(bool value, QString* error) {
     fIniValues.AutomatischerFtpUpload = value;
-    return WriteSetting(TIniKey::AutomatischerFtpUpload, value);
+    return WriteSetting(TIniKey::AutomatischerFtpUpload, value, error);
 }
-bool TVantrelo::setPrintModellbezeichnung(bool value) {
+bool TVantrelo::setPrintModellbezeichnung(bool value, QString* error) {
     fIniValues.PrintModellbezeichnung = value;
-    return WriteSetting(TIniKey::PrintModellbezeichnung, value);
+    return WriteSetting(TIniKey::PrintModellbezeichnung, value, error);
 }
-bool TVantrelo::setAuswahlOrt(int value) {
+bool TVantrelo::setAuswahlOrt(int value, QString* error) {
     fIniValues.Ort = value;
-    return WriteSetting(TIniKey::LastOrt, value);
+    return WriteSetting(TIniKey::LastOrt, value, error);
 }
-bool TVantrelo::setAuswahlPilot(int value) {
+bool TVantrelo::setAuswahlPilot(int value, QString* error) {
     fIniValues.Pilot = value;
-    return WriteSetting(TIniKey::LastPilot, value);
+    return WriteSetting(TIniKey::LastPilot, value, error);
 }
-bool TVantrelo::setAuswahlModell(int value) {
+bool TVantrelo::setAuswahlModell(int value, QString* error) {
     fIniValues.Modell = value;
-    return WriteSetting(TIniKey::LastModell, value);
+    return WriteSetting(TIniKey::LastModell, value, error);
 }
-bool TVantrelo::setSprache(int value) {
+bool TVantrelo::setSprache(int value, QString* error) {
     fIniValues.Sprache = value;
-    return WriteSetting(TIniKey::Sprache, value);
+    return WriteSetting(TIniKey::Sprache, value, error);
 }
 
-void TVantrelo::CheckFirstRun() {
+namespace {
+
+// A start's write that failed, as the user reads it; nothing for a write
+// refused again in a spell that has been told.
+void tellStart(QStringList* notices, const QString& reason) {
+    if (notices && !reason.isEmpty())
+        notices->append(SaveErrorText(reason));
+}
+
+}  // namespace
+
+void TVantrelo::CheckFirstRun(QStringList* notices) {
     if (ReadIniBool(*fIniFile, TIniKey::FirstRun)) {
         TVantreloDBManager& db = *fDatabaseManager;
         if (db.tbSteuerer()->recordCount() == 0 && db.tbOrte()->recordCount() == 0 &&
             db.tbFlugmodelle()->recordCount() == 0) {
-            setExOrderByFlugleiter(true);
-            setAutomatischerFtpUpload(true);
+            QString error;
+            setExOrderByFlugleiter(true, &error);
+            tellStart(notices, error);
+            error.clear();
+            setAutomatischerFtpUpload(true, &error);
+            tellStart(notices, error);
         }
     }
-    WriteSetting(TIniKey::FirstRun, false);
+    QString error;
+    WriteSetting(TIniKey::FirstRun, false, &error);
+    tellStart(notices, error);
 }
 
-void TVantrelo::LoadIniValues() {
+void TVantrelo::LoadIniValues(QStringList* notices) {
     const TIniFile& ini = *fIniFile;
     fIniValues.Pilot = ReadIniInteger(ini, TIniKey::LastPilot);
     fIniValues.Modell = ReadIniInteger(ini, TIniKey::LastModell);
@@ -180,10 +201,10 @@ void TVantrelo::LoadIniValues() {
     fIniValues.AppGuid = ReadIniText(ini, TIniKey::AppGuid);
     if (!IsAppGuid(fIniValues.AppGuid)) {
         fIniValues.AppGuid.clear();
-        CreateAppGuid();
+        CreateAppGuid(notices);
     }
 
-    LoadBemerkungsTexte();
+    LoadBemerkungsTexte(notices);
 }
 
 bool TVantrelo::IsAppGuid(const QString& text) {
@@ -192,15 +213,17 @@ bool TVantrelo::IsAppGuid(const QString& text) {
     return guid.match(text).hasMatch();
 }
 
-void TVantrelo::CreateAppGuid() {
+void TVantrelo::CreateAppGuid(QStringList* notices) {
     const QUuid guid = QUuid::createUuid();
     if (guid.isNull())
         return;
     fIniValues.AppGuid = guid.toString(QUuid::WithoutBraces).toUpper();
-    WriteSetting(TIniKey::AppGuid, fIniValues.AppGuid);
+    QString error;
+    WriteSetting(TIniKey::AppGuid, fIniValues.AppGuid, &error);
+    tellStart(notices, error);
 }
 
-void TVantrelo::LoadBemerkungsTexte() {
+void TVantrelo::LoadBemerkungsTexte(QStringList* notices) {
     QFile f(BemerkungsTexteFileName());
     if (f.exists()) {
         fBemerkungsTexte.clear();
@@ -220,7 +243,7 @@ void TVantrelo::LoadBemerkungsTexte() {
                         TranslateText(QStringLiteral("+ Luftraumbeobachter"))};
     QString error;
     if (!SaveBemerkungsTexte(&error))
-        ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Speichern:")) + QLatin1Char(' ') + error);
+        tellStart(notices, error);
 }
 
 bool TVantrelo::SaveBemerkungsTexte(QString* error) {
@@ -247,15 +270,15 @@ TExportEinstRec TVantrelo::LoadIniDatenExport() const {
     return rec;
 }
 
-bool TVantrelo::SaveIniDatenExport(const TExportEinstRec& e) {
+bool TVantrelo::SaveIniDatenExport(const TExportEinstRec& e, QString* error) {
     // Every key is kept, also after a refused write, so that the next write
     // that succeeds stores them all.
-    bool ok = WriteSetting(TIniKey::ExportXML, e.ExXML);
-    ok = WriteSetting(TIniKey::ExportPDF, e.ExPDF) && ok;
-    ok = WriteSetting(TIniKey::ExportCSV, e.ExCSV) && ok;
-    ok = WriteSetting(TIniKey::ExportZIP, e.ExZip) && ok;
-    ok = WriteSetting(TIniKey::ExportEmailAn, e.ExEmailAn) && ok;
-    ok = WriteSetting(TIniKey::ExportEmailCC, e.ExEmailCC) && ok;
+    bool ok = WriteSetting(TIniKey::ExportXML, e.ExXML, error);
+    ok = WriteSetting(TIniKey::ExportPDF, e.ExPDF, error) && ok;
+    ok = WriteSetting(TIniKey::ExportCSV, e.ExCSV, error) && ok;
+    ok = WriteSetting(TIniKey::ExportZIP, e.ExZip, error) && ok;
+    ok = WriteSetting(TIniKey::ExportEmailAn, e.ExEmailAn, error) && ok;
+    ok = WriteSetting(TIniKey::ExportEmailCC, e.ExEmailCC, error) && ok;
     return ok;
 }
 

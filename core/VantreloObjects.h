@@ -14,6 +14,7 @@
 #include "core/AuswahlPicker.h"
 #include "core/DateTimeLib.h"
 #include "core/IniFile.h"
+#include "core/SaveErrorText.h"
 #include "core/VantreloBasisObjects.h"
 #include "core/VantreloDB_Lib.h"
 #include "core/VantreloEintrag.h"
@@ -47,8 +48,11 @@ using TAfterNoPermisssion = std::function<void()>;
 class TVantrelo {
 public:
     // Opens everything in baseDir, the current directory when empty (the
-    // program keeps its files there; tests pass a temporary folder).
-    explicit TVantrelo(const QString& baseDir = QString());
+    // program keeps its files there; tests pass a temporary folder). The
+    // start writes settings (and, the first time, the remark texts): what
+    // could not be written goes into *notices ("Fehler beim Speichern:" and
+    // why), for the caller to show.
+    explicit TVantrelo(const QString& baseDir = QString(), QStringList* notices = nullptr);
     ~TVantrelo();
     TVantrelo(const TVantrelo&) = delete;
     TVantrelo& operator=(const TVantrelo&) = delete;
@@ -62,11 +66,10 @@ public:
     // new files. A folder that refuses them (read-only, or a mount that is)
     // counts as no connection, though the database file may open: every
     // save, setting and export would fail there one by one. So does a full
-    // disk, where an empty file still fits but no byte of content.
-    bool HasDBConnection() const { return fWorkingFolderError.isEmpty() && fDatabaseManager->HasConnection(); }
-    // Why the working folder takes no new files (the folder and the
-    // system's reason); empty when it does.
-    QString WorkingFolderError() const { return fWorkingFolderError; }
+    // disk, where an empty file still fits but no byte of content. When the
+    // folder is the reason, *error gets it (the folder and the system's
+    // reason).
+    bool HasDBConnection(QString* error = nullptr) const;
     TVantreloDBManager& DatabaseManager() { return *fDatabaseManager; }
     TDbTable* tbVantrelo() { return fDatabaseManager->tbVantrelo(); }
     TIniFile& IniFile() { return *fIniFile; }
@@ -83,29 +86,32 @@ public:
     QString ZipPath() const;
 
     // Each setter keeps the value and writes its key at once. A refused
-    // write gives false and the notice "Fehler beim Speichern: <why>", once
-    // for a spell of failures (not once per key); the value is still held
-    // and reaches the file with the next write that succeeds.
+    // write gives false; the value is still held and reaches the file with
+    // the next write that succeeds. The user hears of it once for a spell
+    // of refused writes (a full disk refuses every key of a page in a row),
+    // not once per key: only the first refusal of a spell gives its reason,
+    // into an empty *error, for the caller's "Fehler beim Speichern:"
+    // (SaveErrorText); the later ones leave *error as it was.
     bool ShowAuswahl() const { return fIniValues.AuswahlExpand; }
-    bool setShowAuswahl(bool value);
+    bool setShowAuswahl(bool value, QString* error = nullptr);
     bool ShowModeTimer() const { return fIniValues.ShowModeTimer; }
-    bool setShowModeTimer(bool value);
+    bool setShowModeTimer(bool value, QString* error = nullptr);
     bool ShowDlgByNewFlugleiter() const { return fIniValues.ShowDlgByNewFlugleiter; }
-    bool setShowDlgByNewFlugleiter(bool value);
+    bool setShowDlgByNewFlugleiter(bool value, QString* error = nullptr);
     bool ExOrderByFlugleiter() const { return fIniValues.ExOrderByFlugleiter; }
-    bool setExOrderByFlugleiter(bool value);
+    bool setExOrderByFlugleiter(bool value, QString* error = nullptr);
     bool AutomatischerFtpUpload() const { return fIniValues.AutomatischerFtpUpload; }
-    bool setAutomatischerFtpUpload(bool value);
+    bool setAutomatischerFtpUpload(bool value, QString* error = nullptr);
     bool PrintModellbezeichnung() const { return fIniValues.PrintModellbezeichnung; }
-    bool setPrintModellbezeichnung(bool value);
+    bool setPrintModellbezeichnung(bool value, QString* error = nullptr);
     int AuswahlOrt() const { return fIniValues.Ort; }
-    bool setAuswahlOrt(int value);
+    bool setAuswahlOrt(int value, QString* error = nullptr);
     int AuswahlPilot() const { return fIniValues.Pilot; }
-    bool setAuswahlPilot(int value);
+    bool setAuswahlPilot(int value, QString* error = nullptr);
     int AuswahlModell() const { return fIniValues.Modell; }
-    bool setAuswahlModell(int value);
+    bool setAuswahlModell(int value, QString* error = nullptr);
     int Sprache() const { return fIniValues.Sprache; }
-    bool setSprache(int value);
+    bool setSprache(int value, QString* error = nullptr);
     QString AppGuid() const { return fIniValues.AppGuid; }
     const TIniValuesRec& IniValues() const { return fIniValues; }
 
@@ -122,8 +128,8 @@ public:
     bool SaveBemerkungsTexte(QString* error = nullptr);
 
     TExportEinstRec LoadIniDatenExport() const;
-    // False when a key could not be written (with the setters' notice).
-    bool SaveIniDatenExport(const TExportEinstRec& ExportEinst);
+    // False when a key could not be written; *error as with the setters.
+    bool SaveIniDatenExport(const TExportEinstRec& ExportEinst, QString* error = nullptr);
     static QString GetAppVersion();
     // Storage permission: granted at once on the desktop.
     void HasPermission(const TOnAfterHasPermission& onAfterHasPermission, const TAfterNoPermisssion& onNoPermission);
@@ -142,18 +148,21 @@ public:
     // (until the master data is loaded again) and can be saved again by
     // reference; a stored copy of a listed object updates the listed one
     // and is kept aside as well. The last id of that kind (in memory only)
-    // becomes the object's id.
-    bool SavePilot(std::unique_ptr<TPilot> Pilot);
-    bool SaveOrt(std::unique_ptr<TOrt> Ort);
-    bool SaveModell(std::unique_ptr<TFlugmodell> Modell);
+    // becomes the object's id. False, with the database's reason in *error,
+    // when the row could not be written (no reason without a database); the
+    // caller tells the user (SaveErrorText with the kind).
+    bool SavePilot(std::unique_ptr<TPilot> Pilot, QString* error = nullptr);
+    bool SaveOrt(std::unique_ptr<TOrt> Ort, QString* error = nullptr);
+    bool SaveModell(std::unique_ptr<TFlugmodell> Modell, QString* error = nullptr);
     // Stores again an object the central object holds (a listed one, or one
     // kept aside by a failed save), with the values it has now. False, and
     // nothing stored, for an object it does not hold.
-    bool SavePilot(TPilot& Pilot);
-    bool SaveOrt(TOrt& Ort);
-    bool SaveModell(TFlugmodell& Modell);
+    bool SavePilot(TPilot& Pilot, QString* error = nullptr);
+    bool SaveOrt(TOrt& Ort, QString* error = nullptr);
+    bool SaveModell(TFlugmodell& Modell, QString* error = nullptr);
     // New coordinates of a listed site; stored only when they are valid.
-    void UpdateGeokoordinaten(int aOrtId, double newLatitude, double newLongitude);
+    // False, as SaveOrt, when they could not be stored.
+    bool UpdateGeokoordinaten(int aOrtId, double newLatitude, double newLongitude, QString* error = nullptr);
     // Deletes the stored row of that kind (a site with its own server
     // account) and the listed object; false when there is no such row.
     bool DeleteDataset(int aId, TStammArt aArt);
@@ -167,9 +176,9 @@ public:
     bool StammValueExists(const TPilot& stammObj, int& resultID, int exceptId = -1);
     bool StammValueExists(const TFlugmodell& stammObj, int& resultID, int exceptId = -1);
     // Keeps the temporary model's values in the ini file and gives them to
-    // the listed temporary model; false when the file refused them (with
-    // the setters' notice).
-    bool setLastTempModellData(const TFlugmodell& tempModell);
+    // the listed temporary model; false when the file refused them (*error
+    // as with the setters).
+    bool setLastTempModellData(const TFlugmodell& tempModell, QString* error = nullptr);
     TPilot* GetPilotById(int aSteuererID) const { return fListPiloten.GetById(aSteuererID); }
 
     // Pickers: aIndexId below 0 preselects the last object of that kind.
@@ -193,19 +202,18 @@ public:
     TListOfEintraege& Eintraege() { return fEintraege; }
     // After SaveEintrag: the id of the row it completed with an end time, else -1.
     int ImportEditId() const { return fImportEditId; }
-    // After SaveEintrag: true when it answered false because the row could
-    // not be written, not because the entry was a duplicate.
-    bool SaveEintragFailed() const { return fSaveEintragFailed; }
     // Appends the entry to the cache, which shares it from now on.
     void AddEintrag(TVantreloEintragPtr Eintrag);
     // The cached entry with this id, else the row loaded into a new cached
     // entry, else none.
     TVantreloEintragPtr GetEintrag(int ID);
     // Stores the entry (insert for id -1, else update). With DoCheckDuplicate
-    // a new entry that matches a stored line is refused (false), or completes
-    // that open line with its end and notes (true, ImportEditId = its id).
-    // Throws EVantreloDbError when the duplicate search itself fails.
-    bool SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate);
+    // a new entry that matches a stored line is refused (false, *error left
+    // as it was), or completes that open line with its end and notes (true,
+    // ImportEditId = its id). False with the database's reason in *error
+    // when the line could not be written or the duplicate search failed:
+    // that is no duplicate, and the caller tells the user (SaveErrorText).
+    bool SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate, QString* error = nullptr);
     // Deletes the row and drops the entry from the cache; false for an unknown id.
     bool DeleteEintrag(int ID);
     // Empties Export, Import and Pdf (DoDeleteTempData), and deletes the
@@ -256,11 +264,14 @@ public:
     // gives its complete lines and a protocol line, and the import goes on.
     // The outcome (counts, protocol, Fertig) is in the record passed to
     // onChange (TOnChangeImportRec of ImportRec.h; may be empty), which is
-    // called on the import's thread. Needs the exchange layer's import
-    // services. Empties the entry cache at the end (holders keep their
-    // entries); while it runs on a worker, the window leaves the central
-    // object alone.
-    void DoImport(const std::function<void(const struct TImportRec&)>& onChange, const QString& avtdFile);
+    // called on the import's thread. A line or master object that could not
+    // be stored ends the import; its "Fehler beim Speichern:" (or "Fehler
+    // beim Ort speichern:" ...) goes into *notices for the caller to show.
+    // Needs the exchange layer's import services. Empties the entry cache
+    // at the end (holders keep their entries); while it runs on a worker,
+    // the window leaves the central object alone.
+    void DoImport(const std::function<void(const struct TImportRec&)>& onChange, const QString& avtdFile,
+                  QStringList* notices = nullptr);
     // Whether a VTD, VTS or ZIP file waits at the top of the import folder.
     bool HasNewImportFiles() const;
     // The journal of the file an import is working on, in the working folder.
@@ -271,7 +282,9 @@ public:
     // Every export ends here: writes the files the record asks for and,
     // with ExFTP, uploads them. With site accounts stored and no site
     // filter, each site is exported and uploaded on its own to the account
-    // that applies to it, and the answers are joined into resultStr.
+    // that applies to it, and the answers are joined into resultStr;
+    // UploadOk tells whether every upload arrived. What went wrong on the
+    // way is in Notices, in order, for the caller to show before resultStr.
     // ExportEinst is not changed. Without the exchange layer's export
     // services nothing is exported and resultStr says so. onStep (may be
     // empty) is told, on the export's thread, the text of each step as it
@@ -290,8 +303,9 @@ private:
     TListOfOrt fUnsavedOrte;
     TListOfModell fUnsavedModelle;
     // The duplicate walk: the id of the open row to complete (else -1), and
-    // whether the walk stopped on a matching row.
-    int FindCompletionRow(const TVantreloEintrag& Eintrag, bool& isDuplicate);
+    // whether the walk stopped on a matching row. False with the reason when
+    // the search could not be run to its end.
+    bool FindCompletionRow(const TVantreloEintrag& Eintrag, int& completionId, bool& isDuplicate, QString* error);
     TListOfEintraege fEintraege;
     // The file import stores master data in bulk, past the one-by-one saves.
     friend class TFileImport;
@@ -300,15 +314,16 @@ private:
     std::unique_lock<std::recursive_mutex> LockEinstellungen();
     void DoExportByOrt(class IExportServices& services, TExportEinstRec& einst, TExportResultRec& resultRec,
                        const std::function<void(const QString& step)>& onStep);
-    void CheckFirstRun();
-    void LoadIniValues();
-    void CreateAppGuid();
+    // The start's writes put what they could not write into *notices.
+    void CheckFirstRun(QStringList* notices);
+    void LoadIniValues(QStringList* notices);
+    void CreateAppGuid(QStringList* notices);
+    void LoadBemerkungsTexte(QStringList* notices);
     // The id's text form: five groups of 8, 4, 4, 4 and 12 hex digits.
     static bool IsAppGuid(const QString& text);
-    // Writes one key of the ini key table and reports a refused write.
-    bool WriteSetting(TIniKey key, const QVariant& value);
-    void ReportSettingsWrite(bool ok);
-    void LoadBemerkungsTexte();
+    // Writes one key of the ini key table; a refused write gives its reason
+    // in *error when it begins a spell of refused writes.
+    bool WriteSetting(TIniKey key, const QVariant& value, QString* error);
     QString folder(const QString& relative) const;
 
     QString fBaseDir;
@@ -319,7 +334,6 @@ private:
     TIniValuesRec fIniValues;
     std::unique_ptr<TVantreloDBManager> fDatabaseManager;
     int fImportEditId = -1;
-    bool fSaveEintragFailed = false;
     TDateTime fZeitraumVon = 0;
     TDateTime fZeitraumBis = 0;
     QStringList fBemerkungsTexte;

@@ -59,9 +59,15 @@ struct TExportEinstRec {
     bool HasSelectExport() const;
 };
 
-// What an export produced.
+// What an export produced. resultStr is the answer the caller shows (when
+// not empty); Notices are what went wrong on the way (a file that could not
+// be written, a mail not handed over), in order, each shown as it stands
+// before the answer.
 struct TExportResultRec {
     QString resultStr;
     QStringList CreatedFiles;
+    QStringList Notices;
+    // An upload was asked for, something was uploaded, and every file arrived.
+    bool UploadOk = false;
     void Init() { *this = TExportResultRec(); }
 };

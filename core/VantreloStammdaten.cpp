@@ -32,8 +32,9 @@ bool loadTable(TDbTable& table, List& list, QString* error) {
 // else kept aside, so its maker's pointer stays valid without a failed
 // object reaching the pickers.
 template <typename T, typename List, typename IdOf>
-bool saveStamm(T& obj, std::unique_ptr<T> owned, TDbTable* table, List& list, List& aside, int& lastId, IdOf idOf) {
-    const bool ok = table && obj.Save(*table);
+bool saveStamm(T& obj, std::unique_ptr<T> owned, TDbTable* table, List& list, List& aside, int& lastId, IdOf idOf,
+               QString* error) {
+    const bool ok = table && obj.Save(*table, error);
     lastId = idOf(obj);
     if (owned) {
         T* listed = ok ? list.GetById(idOf(obj)) : nullptr;
@@ -53,14 +54,14 @@ bool saveStamm(T& obj, std::unique_ptr<T> owned, TDbTable* table, List& list, Li
 // An object saved again is listed or aside; one kept aside comes back
 // into the scheme as new.
 template <typename T, typename List, typename IdOf>
-bool saveHeld(T& obj, TDbTable* table, List& list, List& aside, int& lastId, IdOf idOf) {
+bool saveHeld(T& obj, TDbTable* table, List& list, List& aside, int& lastId, IdOf idOf, QString* error) {
     std::unique_ptr<T> owned;
     if (list.IndexOf(&obj) < 0) {
         owned = aside.Extract(&obj);
         if (!owned)
             return false;
     }
-    return saveStamm(obj, std::move(owned), table, list, aside, lastId, idOf);
+    return saveStamm(obj, std::move(owned), table, list, aside, lastId, idOf, error);
 }
 
 int pilotId(const TPilot& p) {
@@ -194,66 +195,67 @@ void TVantrelo::ApplyTempModellValues(TFlugmodell& tempModell) const {
     tempModell.Kanal = fIniValues.LtE_Kanal;
 }
 
-bool TVantrelo::SavePilot(std::unique_ptr<TPilot> Pilot) {
+bool TVantrelo::SavePilot(std::unique_ptr<TPilot> Pilot, QString* error) {
     if (!Pilot)
         return false;
-    TPilot& pilot = *Pilot;
+    TPilot& obj = *Pilot;
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveStamm(pilot, std::move(Pilot), HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr,
-                         fListPiloten, fUnsavedPiloten, fIniValues.Pilot, pilotId);
+        return saveStamm(obj, std::move(Pilot), HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten,
+                         fUnsavedPiloten, fIniValues.Pilot, pilotId, error);
     });
 }
 
-bool TVantrelo::SavePilot(TPilot& Pilot) {
+bool TVantrelo::SavePilot(TPilot& Pilot, QString* error) {
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveHeld(Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten,
-                        fUnsavedPiloten, fIniValues.Pilot, pilotId);
+        return saveHeld(Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten, fUnsavedPiloten,
+                        fIniValues.Pilot, pilotId, error);
     });
 }
 
-bool TVantrelo::SaveOrt(std::unique_ptr<TOrt> Ort) {
+bool TVantrelo::SaveOrt(std::unique_ptr<TOrt> Ort, QString* error) {
     if (!Ort)
         return false;
-    TOrt& ort = *Ort;
+    TOrt& obj = *Ort;
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveStamm(ort, std::move(Ort), HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte,
-                         fUnsavedOrte, fIniValues.Ort, ortId);
+        return saveStamm(obj, std::move(Ort), HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte,
+                         fUnsavedOrte, fIniValues.Ort, ortId, error);
     });
 }
 
-bool TVantrelo::SaveOrt(TOrt& Ort) {
+bool TVantrelo::SaveOrt(TOrt& Ort, QString* error) {
     return RunDbWork(fDatabaseManager->Connection(), [&] {
         return saveHeld(Ort, HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte, fUnsavedOrte,
-                        fIniValues.Ort, ortId);
+                        fIniValues.Ort, ortId, error);
     });
 }
 
-bool TVantrelo::SaveModell(std::unique_ptr<TFlugmodell> Modell) {
+bool TVantrelo::SaveModell(std::unique_ptr<TFlugmodell> Modell, QString* error) {
     if (!Modell)
         return false;
-    TFlugmodell& modell = *Modell;
+    TFlugmodell& obj = *Modell;
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveStamm(modell, std::move(Modell), HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr,
-                         fListFlugmodelle, fUnsavedModelle, fIniValues.Modell, modellId);
+        return saveStamm(obj, std::move(Modell), HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle,
+                         fUnsavedModelle, fIniValues.Modell, modellId, error);
     });
 }
 
-bool TVantrelo::SaveModell(TFlugmodell& Modell) {
+bool TVantrelo::SaveModell(TFlugmodell& Modell, QString* error) {
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveHeld(Modell, HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle,
-                        fUnsavedModelle, fIniValues.Modell, modellId);
+        return saveHeld(Modell, HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle, fUnsavedModelle,
+                        fIniValues.Modell, modellId, error);
     });
 }
 
-void TVantrelo::UpdateGeokoordinaten(int aOrtId, double newLatitude, double newLongitude) {
-    RunDbWork(fDatabaseManager->Connection(), [&] {
+bool TVantrelo::UpdateGeokoordinaten(int aOrtId, double newLatitude, double newLongitude, QString* error) {
+    return RunDbWork(fDatabaseManager->Connection(), [&] {
         TOrt* ort = fListOrte.GetById(aOrtId);
         if (!ort)
-            return;
+            return true;
         ort->Latitude = newLatitude;
         ort->Longitude = newLongitude;
-        if (ort->HasValidCoord() && HasDBConnection())
-            ort->Save(*fDatabaseManager->tbOrte());
+        if (!ort->HasValidCoord() || !HasDBConnection())
+            return true;
+        return ort->Save(*fDatabaseManager->tbOrte(), error);
     });
 }
 
@@ -348,7 +350,7 @@ bool TVantrelo::StammValueExists(const TFlugmodell& stammObj, int& resultID, int
     return findFolded(q, {stammObj.ModellBezeichnung(), stammObj.Kanal, stammObj.Registriernummer}, exceptId, resultID);
 }
 
-bool TVantrelo::setLastTempModellData(const TFlugmodell& tempModell) {
+bool TVantrelo::setLastTempModellData(const TFlugmodell& tempModell, QString* error) {
     fIniValues.LtE_ModellBezeichnung = tempModell.ModellBezeichnung();
     fIniValues.LtE_ModellTypCodes = ModellTypesToStr(tempModell.ModellTypCodes, true, false);
     fIniValues.LtE_MotorTypCodes = MotorTypesToStr(tempModell.MotorTypCodes, true, false);
@@ -356,12 +358,12 @@ bool TVantrelo::setLastTempModellData(const TFlugmodell& tempModell) {
     fIniValues.LtE_Frequenz = int(tempModell.Frequenz);
     fIniValues.LtE_Kanal = tempModell.Kanal;
 
-    bool ok = WriteSetting(TIniKey::LtEintragModellBez, fIniValues.LtE_ModellBezeichnung);
-    ok = WriteSetting(TIniKey::LtEintragModellCodes, fIniValues.LtE_ModellTypCodes) && ok;
-    ok = WriteSetting(TIniKey::LtEintragMotorCodes, fIniValues.LtE_MotorTypCodes) && ok;
-    ok = WriteSetting(TIniKey::LtEintragGKlasse, fIniValues.LtE_GewichtsKlasse) && ok;
-    ok = WriteSetting(TIniKey::LtEintragFreq, fIniValues.LtE_Frequenz) && ok;
-    ok = WriteSetting(TIniKey::LtEintragKanal, fIniValues.LtE_Kanal) && ok;
+    bool ok = WriteSetting(TIniKey::LtEintragModellBez, fIniValues.LtE_ModellBezeichnung, error);
+    ok = WriteSetting(TIniKey::LtEintragModellCodes, fIniValues.LtE_ModellTypCodes, error) && ok;
+    ok = WriteSetting(TIniKey::LtEintragMotorCodes, fIniValues.LtE_MotorTypCodes, error) && ok;
+    ok = WriteSetting(TIniKey::LtEintragGKlasse, fIniValues.LtE_GewichtsKlasse, error) && ok;
+    ok = WriteSetting(TIniKey::LtEintragFreq, fIniValues.LtE_Frequenz, error) && ok;
+    ok = WriteSetting(TIniKey::LtEintragKanal, fIniValues.LtE_Kanal, error) && ok;
 
     RunDbWork(fDatabaseManager->Connection(), [this] {
         for (TFlugmodell* m : fListFlugmodelle) {

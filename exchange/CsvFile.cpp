@@ -77,19 +77,16 @@ QString rowLine(TFieldManager& cursor) {
 
 bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend, QString* error) {
     const auto fail = [error](const QString& reason) {
-        ShowWriteError(QStringLiteral(" CSV: "), reason);
         if (error)
             *error = reason;
         return false;
     };
-    QString text;
-    try {
-        text = headerLine(cursor, WithLegend) + QStringLiteral("\r\n");
-        for (cursor.DatasetFirst(); !cursor.isDatasetEOF(); cursor.DatasetNext())
-            text += rowLine(cursor) + QStringLiteral("\r\n");
-    } catch (const EFieldManagerError& e) {
-        return fail(QString::fromStdString(e.what()));
-    }
+    QString text = headerLine(cursor, WithLegend) + QStringLiteral("\r\n");
+    for (cursor.DatasetFirst(); !cursor.isDatasetEOF(); cursor.DatasetNext())
+        text += rowLine(cursor) + QStringLiteral("\r\n");
+    // A cursor that failed has ended early: what it gave is not the table.
+    if (!cursor.LastError().isEmpty())
+        return fail(cursor.LastError());
     // Replaced as a whole and only when complete, so a full disk never
     // leaves a cut-off file under the export's name, nor costs an older one.
     if (QString reason; !SaveWholeFile(aFileName, EncodeAnsiOrUtf8(text), &reason))

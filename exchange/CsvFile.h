@@ -19,10 +19,10 @@ class TFieldManager;
 
 // Writes the cursor's rows (ids and the signature left out) to aFileName.
 // WithLegend puts the code legends into the headers of the set columns.
-// The file appears only when complete and replaces an older one only then;
-// a failure shows the notice "Fehler beim Schreiben einer CSV: " with the
-// reason (for a refused write: the file and the system's text) and gives
-// false, with that reason in *error.
+// The file appears only when complete and replaces an older one only then.
+// False, with the reason in *error (for a refused write: the file and the
+// system's text), when it could not be written; the caller tells the user
+// ("Fehler beim Schreiben einer CSV: ", WriteErrorText).
 bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend, QString* error = nullptr);
 
 // One row of a CSV file: its values in order, and the file line it starts

@@ -255,18 +255,19 @@ void TCurlSession::ApplyCommonOptions() {
     }
 }
 
-TCurlResult TCurlSession::Perform(const TCurlRequest& request) {
-    TCurlResult result;
-    if (fHostPart.isEmpty()) {
-        result.Error = TranslateText("Ungültiger Servername:") + " \"" + fAccess.Host + "\"";
-        return result;
-    }
+bool TCurlSession::Perform(const TCurlRequest& request, TCurlResult& result, QString* error) {
+    result = TCurlResult();
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (fHostPart.isEmpty())
+        return fail(TranslateText("Ungültiger Servername:") + " \"" + fAccess.Host + "\"");
     if (!fCurl)
         fCurl = curl_easy_init();
-    if (!fCurl) {
-        result.Error = QString::fromLatin1(curl_easy_strerror(CURLE_FAILED_INIT));
-        return result;
-    }
+    if (!fCurl)
+        return fail(QString::fromLatin1(curl_easy_strerror(CURLE_FAILED_INIT)));
     // Resetting the options keeps the open connection for the next request.
     curl_easy_reset(fCurl);
     ApplyCommonOptions();
@@ -314,30 +315,30 @@ TCurlResult TCurlSession::Perform(const TCurlRequest& request) {
     if (curl_easy_getinfo(fCurl, CURLINFO_SIZE_UPLOAD_T, &value) == CURLE_OK)
         result.BytesUp = value;
 
-    result.Ok = code == CURLE_OK;
-    if (!result.Ok) {
-        result.NetworkFailure = isNetworkFailure(code);
-        if (!fHostKeyError.isEmpty())
-            result.Error = fHostKeyError;
-        else if (code == CURLE_OPERATION_TIMEDOUT && QByteArray(errorBuffer).startsWith("Operation too slow"))
-            // curl's own words for its low-speed limit ("Operation too slow.
-            // Less than ... bytes/sec ..."), the same for both protocols, tell
-            // a user at the field little.
-            result.Error = TranslateText(
-                               "Übertragung abgebrochen: Der Server hat %1 Sekunden lang weniger als %2 Bytes pro "
-                               "Sekunde übertragen.")
-                               .arg(LowSpeedSeconds())
-                               .arg(LowSpeedLimit);
-        else if (errorBuffer[0])
-            result.Error = QString::fromUtf8(errorBuffer).trimmed();
-        else
-            result.Error = QString::fromUtf8(curl_easy_strerror(code));
-        const auto* file = qobject_cast<QFileDevice*>(request.Sink);
-        if (code == CURLE_WRITE_ERROR && file && file->error() != QFileDevice::NoError)
-            result.Error += ": " + file->errorString();
-        // A broken connection is not used again.
-        if (result.NetworkFailure)
-            Close();
-    }
-    return result;
+    if (code == CURLE_OK)
+        return true;
+    result.NetworkFailure = isNetworkFailure(code);
+    QString reason;
+    if (!fHostKeyError.isEmpty())
+        reason = fHostKeyError;
+    else if (code == CURLE_OPERATION_TIMEDOUT && QByteArray(errorBuffer).startsWith("Operation too slow"))
+        // curl's own words for its low-speed limit ("Operation too slow.
+        // Less than ... bytes/sec ..."), the same for both protocols, tell
+        // a user at the field little.
+        reason = TranslateText(
+                     "Übertragung abgebrochen: Der Server hat %1 Sekunden lang weniger als %2 Bytes pro "
+                     "Sekunde übertragen.")
+                     .arg(LowSpeedSeconds())
+                     .arg(LowSpeedLimit);
+    else if (errorBuffer[0])
+        reason = QString::fromUtf8(errorBuffer).trimmed();
+    else
+        reason = QString::fromUtf8(curl_easy_strerror(code));
+    const auto* file = qobject_cast<QFileDevice*>(request.Sink);
+    if (code == CURLE_WRITE_ERROR && file && file->error() != QFileDevice::NoError)
+        reason += ": " + file->errorString();
+    // A broken connection is not used again.
+    if (result.NetworkFailure)
+        Close();
+    return fail(reason);
 }

@@ -36,9 +36,8 @@ struct TCurlRequest {
     bool WantFileTime = false;
 };
 
+// What a request came to besides its success.
 struct TCurlResult {
-    bool Ok = false;
-    QString Error;                // never empty when Ok is false
     bool NetworkFailure = false;  // the server could not be reached or the line broke
     QString EntryPath;            // the folder the login started in
     qint64 FileTime = -1;         // seconds since 1970 (UTC); -1 when unknown
@@ -54,7 +53,9 @@ public:
     TCurlSession(const TCurlSession&) = delete;
     TCurlSession& operator=(const TCurlSession&) = delete;
 
-    TCurlResult Perform(const TCurlRequest& request);
+    // False, with the reason in *error (never empty), when the request
+    // failed; result holds what is known of it either way.
+    bool Perform(const TCurlRequest& request, TCurlResult& result, QString* error);
     // Ends the connection; the next request opens a new one.
     void Close();
 

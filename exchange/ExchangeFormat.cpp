@@ -1,6 +1,5 @@
 #include "exchange/ExchangeFormat.h"
 
-#include "core/Prompter.h"
 #include "core/VantreloConst.h"
 #include "lang/SprachenLib.h"
 
@@ -25,6 +24,6 @@ bool IsCodeColumn(const QString& columnName) {
            name == QLatin1String("GEWICHTSKLASSEN") || name == QLatin1String("FREQUENZCODES");
 }
 
-void ShowWriteError(const QString& formatSuffix, const QString& error) {
-    ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Schreiben einer")) + formatSuffix + error, true);
+QString WriteErrorText(const QString& formatSuffix, const QString& reason) {
+    return TranslateText(QStringLiteral("Fehler beim Schreiben einer")) + formatSuffix + reason;
 }

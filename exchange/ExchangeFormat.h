@@ -1,18 +1,9 @@
 #pragma once
-// What the CSV table, the VTS master-data files and the VTD exchange file
-// share: the code legends of the four set columns, the error notice of a
-// writer, and the error a reader raises for a file it cannot read.
+// What the CSV table, the VTS master-data files, the VTD exchange file and
+// the PDF report share: the code legends of the four set columns, and the
+// words of a writer's failure.
 
 #include <QString>
-#include <stdexcept>
-
-// A file that cannot be opened or is not a readable exchange file. The
-// file import catches it and writes the message into its protocol.
-class EVantreloImportError : public std::runtime_error {
-public:
-    explicit EVantreloImportError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString Message() const { return QString::fromStdString(what()); }
-};
 
 // The legend of every member of a code column's set ("0->Motorflugzeug,
 // 1->Segler, ..."), chosen by the column name without regard to case;
@@ -20,6 +11,6 @@ public:
 QString CodeColumnLegend(const QString& columnName);
 bool IsCodeColumn(const QString& columnName);
 
-// "Fehler beim Schreiben einer" + formatSuffix (" CSV: ", " XML: ") + the
-// error, as a short notice on the main thread.
-void ShowWriteError(const QString& formatSuffix, const QString& error);
+// The translated "Fehler beim Schreiben einer" + formatSuffix (" CSV: ",
+// " XML: ", " PDF: ") + the reason: a writer's failure as the user reads it.
+QString WriteErrorText(const QString& formatSuffix, const QString& reason);

@@ -9,8 +9,6 @@
 
 #include "core/Environment.h"
 #include "core/FileWriting.h"
-#include "core/MainThread.h"
-#include "core/Prompter.h"
 #include "exchange/CurlSession.h"
 #include "exchange/FtpListing.h"
 #include "lang/SprachenLib.h"
@@ -71,18 +69,14 @@ QString TFtpManager::RemotePath(const QString& name) const {
 
 void TFtpManager::SetErrorMessage(const QString& text) {
     fLastError = text;
-    if (fSilentMode)
-        return;
-    RunOnMainThread([&text] { ShowMessageDialog(text); });
 }
 
 bool TFtpManager::Connect(bool readRootDir) {
     fLastError.clear();
     TCurlRequest login;
     login.NoBody = true;
-    const TCurlResult result = fSession->Perform(login);
-    if (!result.Ok) {
-        QString text = result.Error;
+    TCurlResult result;
+    if (QString text; !fSession->Perform(login, result, &text)) {
         if (result.NetworkFailure)
             text += "\r\n" + TranslateText("Prüfen Sie Ihre Internet/Wlan Verbindung!");
         SetErrorMessage(text);
@@ -118,9 +112,9 @@ bool TFtpManager::OpenDir(const QString& DirName) {
     request.Path = target;
     request.IsDir = true;
     request.Sink = &listing;
-    const TCurlResult result = fSession->Perform(request);
-    if (!result.Ok) {
-        SetErrorMessage(result.Error);
+    TCurlResult result;
+    if (QString error; !fSession->Perform(request, result, &error)) {
+        SetErrorMessage(error);
         return false;
     }
     fAktDir = target;
@@ -149,10 +143,8 @@ bool TFtpManager::SendCommands(const QStringList& commands, QString* error) {
     TCurlRequest request;
     request.NoBody = true;
     request.Quote = commands;
-    const TCurlResult result = fSession->Perform(request);
-    if (!result.Ok)
-        *error = result.Error;
-    return result.Ok;
+    TCurlResult result;
+    return fSession->Perform(request, result, error);
 }
 
 bool TFtpManager::RunCommands(const QStringList& commands, const QString& prefix) {
@@ -219,9 +211,11 @@ bool TFtpManager::UploadViaTempName(QFile& file, const QString& name, QString* e
         request.PostQuote << "mtime " + TCurlSession::SftpQuoted(modified.toString("yyyyMMdd HH:mm:ss") + " +0000") +
                                  " " + TCurlSession::SftpQuoted(temporary);
     }
-    const TCurlResult result = fSession->Perform(request);
-    if (!result.Ok || result.BytesUp != request.SourceSize) {
-        *error = result.Ok ? incompleteTransferText() : result.Error;
+    TCurlResult result;
+    const bool sent = fSession->Perform(request, result, error);
+    if (!sent || result.BytesUp != request.SourceSize) {
+        if (sent)
+            *error = incompleteTransferText();
         // Over a line that still works the cut-off file is not left behind.
         if (!result.NetworkFailure) {
             QString ignored;
@@ -255,16 +249,16 @@ bool TFtpManager::DownloadFile(const QString& sourceFilename, const QString& des
     request.Path = RemotePath(sourceFilename);
     request.Sink = &out;
     request.WantFileTime = true;
-    const TCurlResult result = fSession->Perform(request);
+    TCurlResult result;
     QString failure;
-    if (!result.Ok)
-        failure = result.Error;
-    else if (result.ExpectedDown >= 0 && result.BytesDown != result.ExpectedDown)
-        failure = incompleteTransferText();
-    // The last buffered part is written only now; on a full disk a plain
-    // commit() would put a cut-off file into the import folder.
-    else if (QString reason; !CommitSaveFile(out, &reason))
-        failure = reason;
+    if (fSession->Perform(request, result, &failure)) {
+        if (result.ExpectedDown >= 0 && result.BytesDown != result.ExpectedDown)
+            failure = incompleteTransferText();
+        // The last buffered part is written only now; on a full disk a plain
+        // commit() would put a cut-off file into the import folder.
+        else if (QString reason; !CommitSaveFile(out, &reason))
+            failure = reason;
+    }
     if (!failure.isEmpty()) {
         out.cancelWriting();
         SetErrorMessage(prefix + failure);

@@ -3,7 +3,9 @@
 // explicit TLS ("FTPS") or SFTP, behind one small interface: a current
 // folder, its listing as folders and files, making a folder, uploading,
 // downloading, renaming and deleting a file. A client lives for one
-// operation and is used by one thread.
+// operation and is used by one thread. An operation that fails gives false
+// and keeps its reason in LastError for the caller, which tells the user;
+// the client itself shows nothing.
 
 #include <QList>
 #include <QString>
@@ -79,8 +81,7 @@ public:
     bool isConnected() const { return fConnected; }
     const TListOfFtpFileData& FileList() const { return fFileList; }
     const TListOfFtpDirData& DirList() const { return fDirList; }
-    bool SilentMode() const { return fSilentMode; }
-    void SetSilentMode(bool value) { fSilentMode = value; }
+    // The reason the last operation failed; the caller tells the user.
     QString LastError() const { return fLastError; }
     // The current folder, always ending in a separator ("/" when empty).
     QString AktDir() const;
@@ -88,6 +89,7 @@ public:
     int Port() const { return fPort; }
 
 private:
+    // Keeps the reason of a failure in LastError.
     void SetErrorMessage(const QString& text);
     // Runs a protocol command in the base folder; on failure stores prefix + the error.
     bool RunCommands(const QStringList& commands, const QString& prefix);
@@ -98,7 +100,6 @@ private:
     // A name of one entry of the current folder; otherwise stores prefix and the name.
     bool CheckRemoteName(const QString& name, const QString& prefix);
 
-    bool fSilentMode = false;
     std::unique_ptr<TCurlSession> fSession;
     QString fFtpDir;
     QString fAktDir;

@@ -3,7 +3,6 @@
 #include "core/ExportServices.h"
 #include "exchange/MailHandOff.h"
 #include "exchange/VantreloExporter.h"
-#include "lang/SprachenLib.h"
 
 namespace {
 
@@ -17,14 +16,13 @@ public:
     }
 
     bool Upload(const TFTPRec& FtpRec, const QStringList& files, QString& answer) override {
-        answer = TVantreloExporter(QString(), QString()).DoUploadFtp(FtpRec, files);
-        return answer.trimmed().compare(TranslateText(QStringLiteral("Upload erfolgreich")), Qt::CaseInsensitive) == 0;
+        return TVantreloExporter(QString(), QString()).DoUploadFtp(FtpRec, files, &answer);
     }
 };
 
 }  // namespace
 
-void InstallExportServices() {
+void InstallExportServices(TLateMailNotice onLateMailFailure) {
     SetExportServices(std::make_shared<TExchangeExportServices>());
-    SetMailHandOff(std::make_shared<TMailHandOff>());
+    SetMailHandOff(std::make_shared<TMailHandOff>(DefaultXdgEmailProgram(), std::move(onLateMailFailure)));
 }

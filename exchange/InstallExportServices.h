@@ -2,6 +2,9 @@
 // Gives the core's export orchestration its exporter, its server upload
 // (through TFtpManager, into the account's day folder "dd.mm.yyyy") and
 // the mail hand-off the exporter uses. Called once at start (and by
-// tests) before the first export.
+// tests) before the first export. onLateMailFailure tells the user of a
+// mail hand-off that failed after its export had ended (see TMailHandOff).
 
-void InstallExportServices();
+#include "exchange/MailHandOff.h"
+
+void InstallExportServices(TLateMailNotice onLateMailFailure = {});

@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "core/Environment.h"
-#include "core/Prompter.h"
+#include "core/Prompter.h"  // the link is opened through the prompter
 #include "lang/SprachenLib.h"
 
 namespace {
@@ -139,7 +139,8 @@ QString DefaultXdgEmailProgram() {
     return configured.isEmpty() ? QStringLiteral("xdg-email") : configured;
 }
 
-TMailHandOff::TMailHandOff(QString xdgEmailProgram) : fXdgEmailProgram(std::move(xdgEmailProgram)) {}
+TMailHandOff::TMailHandOff(QString xdgEmailProgram, TLateMailNotice onLateFailure)
+    : fXdgEmailProgram(std::move(xdgEmailProgram)), fOnLateFailure(std::move(onLateFailure)) {}
 
 int TMailHandOff::RunningLaunchers() {
     return gRunningLaunchers;
@@ -165,8 +166,8 @@ QStringList TMailHandOff::XdgEmailArguments(const QStringList& to, const QString
 }
 
 bool TMailHandOff::SendEmailWithAttachment(const QStringList& to, const QStringList& cc, const QStringList& bcc,
-                                           const QStringList& attachments, const QString& body,
-                                           const QString& subject) {
+                                           const QStringList& attachments, const QString& body, const QString& subject,
+                                           QString*) {
     const QUrl link = BuildMailtoLink(to, cc, bcc, subject, body, attachments);
     if (fXdgEmailProgram.isEmpty())
         return Prompter()->openUrl(link);
@@ -180,9 +181,9 @@ bool TMailHandOff::SendEmailWithAttachment(const QStringList& to, const QStringL
     process->setArguments(XdgEmailArguments(to, cc, bcc, attachments, body, subject));
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const auto ended = [process, link](bool ok) {
-        if (!ok && !Prompter()->openUrl(link))
-            ShowMessageToast(TranslateText(QStringLiteral("Mailweitergabe nicht möglich.")));
+    const auto ended = [process, link, onLateFailure = fOnLateFailure](bool ok) {
+        if (!ok && !Prompter()->openUrl(link) && onLateFailure)
+            onLateFailure(TranslateText(QStringLiteral("Mailweitergabe nicht möglich.")));
         --gRunningLaunchers;
         process->deleteLater();
     };

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 #include "exchange/VantreloExporter.h"  // IMailHandOff
 
@@ -35,20 +36,28 @@ QUrl BuildMailtoLink(const QStringList& to, const QStringList& cc, const QString
 // variable VANTRELO_XDG_EMAIL when set, else "xdg-email" from the PATH.
 QString DefaultXdgEmailProgram();
 
+// Told, on the main thread, what the user is to read when a hand-off fails
+// after the call has returned.
+using TLateMailNotice = std::function<void(const QString& notice)>;
+
 class TMailHandOff : public IMailHandOff {
 public:
-    explicit TMailHandOff(QString xdgEmailProgram = DefaultXdgEmailProgram());
+    // onLateFailure hears of a launcher that failed after the call had
+    // returned, when the link was refused too: the hand-off shows nothing.
+    explicit TMailHandOff(QString xdgEmailProgram = DefaultXdgEmailProgram(), TLateMailNotice onLateFailure = {});
 
     void setXdgEmailProgram(const QString& program) { fXdgEmailProgram = program; }
     QString xdgEmailProgram() const { return fXdgEmailProgram; }
 
     // Starts the launcher and returns at once (true). Should it fail to
     // start or end with a failure, the link is opened then, and when that
-    // is refused too the notice "Mailweitergabe nicht möglich." follows.
-    // Without a launcher the link is opened at once; false when it is
-    // refused. Main thread only (its event loop reports the launcher's end).
+    // is refused too onLateFailure hears "Mailweitergabe nicht möglich.".
+    // Without a launcher the link is opened at once; false (without an
+    // error) when it is refused. Main thread only (its event loop reports
+    // the launcher's end).
     bool SendEmailWithAttachment(const QStringList& to, const QStringList& cc, const QStringList& bcc,
-                                 const QStringList& attachments, const QString& body, const QString& subject) override;
+                                 const QStringList& attachments, const QString& body, const QString& subject,
+                                 QString* error = nullptr) override;
 
     // Launchers started and not yet ended (with their fall-back handled).
     static int RunningLaunchers();
@@ -59,4 +68,5 @@ public:
 
 private:
     QString fXdgEmailProgram;
+    TLateMailNotice fOnLateFailure;
 };

@@ -17,18 +17,10 @@
 #include <cstdio>
 
 #include "core/FileWriting.h"
-#include "core/MainThread.h"
-#include "core/Prompter.h"
 
 namespace {
 const QString WineTahomaFile = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
 const QString FallbackFontFile = QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
-
-// The writer may run on the export worker; the message box belongs to the
-// main thread, and the worker waits until it has been closed.
-void ShowMessageSynchron(const QString& text) {
-    RunOnMainThread([&text] { ShowMessageDialog(text); });
-}
 
 // The family of a font file that is not in the system's font folders.
 QString LoadFontFile(const QString& file) {
@@ -73,22 +65,22 @@ class TCheckedOutput : public QIODevice {
 public:
     explicit TCheckedOutput(QFileDevice& target) : fTarget(target) {}
     bool isSequential() const override { return true; }
-    bool Failed() const { return !fError.isEmpty(); }
-    QString Error() const { return fError; }
+    // The first write that did not take everything; empty while all did.
+    QString LastError() const { return fLastError; }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 len) override {
-        if (Failed())
+        if (!fLastError.isEmpty())
             return -1;
-        if (!WriteAll(fTarget, data, len, &fError))
+        if (!WriteAll(fTarget, data, len, &fLastError))
             return -1;
         return len;
     }
 
 private:
     QFileDevice& fTarget;
-    QString fError;
+    QString fLastError;
 };
 
 TPDFHelper::TPDFHelper() = default;
@@ -431,9 +423,9 @@ bool TPDFHelper::FinishDokument(const QString& aFileName, bool OpenDocument, con
     if (!written)
         reason =
             fOutput ? QStringLiteral("Die PDF konnte nicht erzeugt werden.") : QStringLiteral("Kein Ort für die PDF.");
-    if (written && fCheckedOutput->Failed()) {
+    if (written && !fCheckedOutput->LastError().isEmpty()) {
         written = false;
-        reason = fCheckedOutput->Error();
+        reason = fCheckedOutput->LastError();
     }
     // The file's own buffer, and the disk's: a full disk shows here at the
     // latest.
@@ -447,9 +439,9 @@ bool TPDFHelper::FinishDokument(const QString& aFileName, bool OpenDocument, con
         written = MoveIntoPlace(path, reason);
     FreeDocument();
 
-    fWriteError = written ? QString() : reason;
     if (!written) {
-        ShowMessageSynchron(QStringLiteral("Fehler beim Schreiben der PDF: ") + reason);
+        if (error)
+            *error = reason;
         return false;
     }
     if (OpenDocument)

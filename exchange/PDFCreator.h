@@ -45,9 +45,6 @@ public:
     double AddTextFitted(double xPos, const QString& text, double maxWidth, bool incZeile);
 
     bool HasDocument() const { return fDocument != nullptr; }
-    // Why the last FinishDokument could not write its file (it has shown
-    // that already); empty when it could.
-    QString WriteError() const { return fWriteError; }
     // Pages of the current document so far.
     int PageCount() const { return fPageCount; }
 
@@ -86,5 +83,4 @@ private:
     // Scaled images by size and bytes. A club has a few dozen pilots; the
     // bound keeps a logbook of strangers' signatures from filling memory.
     QCache<QByteArray, QImage> fImageCache{64};
-    QString fWriteError;
 };

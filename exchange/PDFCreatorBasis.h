@@ -79,11 +79,10 @@ public:
     virtual void CreateNewDocument() = 0;
     virtual void CreateNewPage();
     // Writes the document into the file, replacing an older one only when
-    // the new one is complete. False when it could not: where writing could
-    // not even begin (no document, a folder in the file's place) with the
-    // reason in *error for the caller to show; where writing the document
-    // failed after a message box of its own, *error left empty. Either way
-    // nothing is left behind and the document is gone.
+    // the new one is complete. False, with the reason in *error for the
+    // caller to show, when it could not: no document, a folder in the
+    // file's place, or a write of the document that failed (the system's
+    // reason). Either way nothing is left behind and the document is gone.
     virtual bool FinishDokument(const QString& aFileName, bool OpenDocument, const QString& subDirectory,
                                 QString* error = nullptr) = 0;
 

@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "core/FieldManager.h"
-#include "core/Prompter.h"
 #include "core/VantreloConst.h"
 #include "exchange/CaseBlindCollation.h"
+#include "exchange/ExchangeFormat.h"
 #include "exchange/PDFCreator.h"
 #include "exchange/VantreloExporter.h"
 #include "lang/SprachenLib.h"
@@ -280,31 +280,26 @@ QString ReportOrderClause(TSqlDatabase& aConnection, bool orderByFlugleiter) {
 }
 
 bool TVantreloExporter::ExportAsPDF(TFieldManager& cursor, const QString& aFileName, bool PrintModellbezeichnung,
-                                    QString* failure) {
-    const auto showError = [failure](const QString& error) {
-        ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Schreiben einer")) + QStringLiteral(" PDF: ") +
-                         error);
-        if (failure)
-            *failure = error;
-        return false;
-    };
+                                    QStringList& notices, QString* error) {
     // The document grows in a file of its own and takes aFileName only when
     // finished; on any failure the writer drops it.
     TPDFHelper pdf;
     TLogbookReportWriter report(pdf, PrintModellbezeichnung, startYPos, endeYPos);
     report.Setup(aFileName);
-    try {
-        report.Write(cursor);
-    } catch (const EFieldManagerError& e) {
-        return showError(QString::fromStdString(e.what()));
+    report.Write(cursor);
+    // A cursor that failed has ended early: the report would lack lines.
+    if (const QString reason = cursor.LastError(); !reason.isEmpty()) {
+        notices << WriteErrorText(QStringLiteral(" PDF: "), reason);
+        if (error)
+            *error = reason;
+        return false;
     }
-    QString error;
-    if (pdf.FinishDokument(QFileInfo(aFileName).absoluteFilePath(), false, QString(), &error))
+    QString reason;
+    if (pdf.FinishDokument(QFileInfo(aFileName).absoluteFilePath(), false, QString(), &reason))
         return true;
-    // A failed write of the document has had its message box already.
-    if (!error.isEmpty())
-        return showError(error);
-    if (failure)
-        *failure = QDir::toNativeSeparators(aFileName) + QStringLiteral(": ") + pdf.WriteError();
+    // The page writer's failure, in its own words as the user has always read them.
+    notices << QStringLiteral("Fehler beim Schreiben der PDF: ") + reason;
+    if (error)
+        *error = QDir::toNativeSeparators(aFileName) + QStringLiteral(": ") + reason;
     return false;
 }

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "core/ImportJournal.h"
-#include "core/Prompter.h"
 #include "core/VantreloConst.h"
 #include "core/VantreloObjects.h"
 #include "exchange/FtpLib.h"
@@ -32,7 +31,6 @@ public:
         const TFTPRec& account = fResult.FtpRec;
         TFtpManager ftp(account.UseFTPS, account.HostName, account.UserName, account.Password, account.Port,
                         account.Dir);
-        ftp.SetSilentMode(true);
         if (!ftp.Connect(true)) {
             // A refused connection always tells why, even without the client's reason.
             const QString error = ftp.LastError().isEmpty() ? abrufFehler(account.HostName) : ftp.LastError();
@@ -122,10 +120,10 @@ QStringList DownloadFromFtp(const TVantreloImporter& importer, const TOnChangeIm
     return TFtpDownloadPass(importer, onChange, ImportEinst, unfinished).Run();
 }
 
-void TSFTPImporter::DoStart(const TImportRec& FtpEinstellungen, const TOnChangeImportRec& onChange) {
+bool TSFTPImporter::DoStart(const TImportRec& FtpEinstellungen, const TOnChangeImportRec& onChange, QString* error) {
     TImportRec rec = FtpEinstellungen;
     if (rec.FTPMode == ftp_None)
-        return;
+        return true;
     rec.ImportSFTP = true;
     rec.Protokoll = TranslateText(QStringLiteral("Verbinde zum SFTP-Server")) + QStringLiteral(" ...");
     fImporter.setBackupPath(rec.backupPath);
@@ -137,8 +135,11 @@ void TSFTPImporter::DoStart(const TImportRec& FtpEinstellungen, const TOnChangeI
     rec.maxDateien = std::abs(DateOf(fImporter.ZeitraumVon()).daysTo(DateOf(fImporter.ZeitraumBis()))) + 1;
     rec.AnzahlDateien = 0;
     fProtokoll = DownloadFromFtp(fImporter, onChange, rec, fUnfinished);
-    if (!fProtokoll.isEmpty())
-        ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + Protokoll(), false);
+    if (fProtokoll.isEmpty())
+        return true;
+    if (error)
+        *error = Protokoll();
+    return false;
 }
 
 QString TSFTPImporter::Protokoll() const {
@@ -147,9 +148,11 @@ QString TSFTPImporter::Protokoll() const {
     return text;
 }
 
-void StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const TOnChangeImportRec& onChange) {
+bool StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const TOnChangeImportRec& onChange,
+                     QString* error) {
     TImportRec rec;
     rec.Init();
+    bool ok = true;
     // While a guest access is valid today it only uploads: no download runs.
     const int ortId = aVantrelo.HatAktivenGastzugang() ? -2 : FtpOrtId;
     if (Mode != ftp_None && aVantrelo.GetFtpDaten(rec.FtpRec, ortId, false) && !rec.FtpRec.istGastZugang()) {
@@ -164,7 +167,8 @@ void StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const 
         std::optional<TImportJournal::TEintrag> unfinished;
         if (TImportJournal(aVantrelo.ImportJournalFileName()).Lesen(unfinished, nullptr) && unfinished)
             importer.SetUnfinished(unfinished->Datei);
-        importer.DoStart(rec, onChange);
+        ok = importer.DoStart(rec, onChange, error);
     }
     Mode = ftp_None;
+    return ok;
 }

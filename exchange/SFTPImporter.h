@@ -17,7 +17,11 @@ class TVantrelo;
 // Runs one pass when Mode asks for one and an account other than a guest
 // access valid today applies to the site FtpOrtId (no download runs while
 // such a guest access exists). Mode is ftp_None afterwards in every case.
-void StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const TOnChangeImportRec& onChange);
+// False, with the pass's protocol in *error (each line ended by CR LF),
+// when the pass met problems; the caller tells the user ("Fehler beim
+// Import:" and the protocol).
+bool StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const TOnChangeImportRec& onChange,
+                     QString* error = nullptr);
 
 // The download of every calendar day from importer.ZeitraumVon() to
 // importer.ZeitraumBis() with the account of ImportEinst, into
@@ -33,9 +37,9 @@ QStringList DownloadFromFtp(const TVantreloImporter& importer, const TOnChangeIm
 class TSFTPImporter {
 public:
     // One pass of the record's mode (ftp_Today: today; ftp_More: vonDatum
-    // to bisDatum); a non-empty protocol ends in the notice "Fehler beim
-    // Import:".
-    void DoStart(const TImportRec& FtpEinstellungen, const TOnChangeImportRec& onChange);
+    // to bisDatum). False, with the protocol in *error, when it is not
+    // empty.
+    bool DoStart(const TImportRec& FtpEinstellungen, const TOnChangeImportRec& onChange, QString* error = nullptr);
     // The name in the Backup folder of the file whose import is not
     // finished (the import journal's): fetched again by DoStart.
     void SetUnfinished(const QString& backupName) { fUnfinished = backupName; }

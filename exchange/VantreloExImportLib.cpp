@@ -1,6 +1,5 @@
 #include "exchange/VantreloExImportLib.h"
 
-#include "exchange/ExchangeFormat.h"
 #include "exchange/VtdFile.h"
 
 TVantreloImporter::TVantreloImporter() : fZeitraumVon(Now()), fZeitraumBis(Now()) {}
@@ -11,28 +10,28 @@ QString TVantreloImporter::Protokoll() const {
     return text;
 }
 
-TListOfEintraege TVantreloImporter::DoXMLImport(const QString& afile) {
-    TListOfEintraege result;
-    QString error;
+bool TVantreloImporter::DoXMLImport(const QString& afile, TListOfEintraege& entries, QString* error) {
+    entries.Clear();
+    QString reason;
     const bool gelesen = ReadVtdEntries(
         afile, fErrorList,
-        [&result](TVantreloEintragPtr eintrag) {
-            result.Add(std::move(eintrag));
+        [&entries](TVantreloEintragPtr eintrag) {
+            entries.Add(std::move(eintrag));
             return true;
         },
-        &error);
-    if (!gelesen) {
-        fErrorList << error;
-        throw EVantreloImportError(error);
-    }
-    return result;
+        &reason);
+    if (gelesen)
+        return true;
+    entries.Clear();
+    fErrorList << reason;
+    if (error)
+        *error = reason;
+    return false;
 }
 
-std::unique_ptr<TStammdatenImport> TVantreloImporter::DoImportStammdaten(TStammArt Art, const QString& aFile) {
-    auto result = std::make_unique<TStammdatenImport>();
+bool TVantreloImporter::DoImportStammdaten(TStammArt Art, const QString& aFile,
+                                           std::unique_ptr<TStammdatenImport>& result, QString* error) {
+    result = std::make_unique<TStammdatenImport>();
     result->Art = Art;
-    QString error;
-    if (!ReadStammdatenFile(Art, aFile, *result, fErrorList, &error))
-        throw EVantreloImportError(error);
-    return result;
+    return ReadStammdatenFile(Art, aFile, *result, fErrorList, error);
 }

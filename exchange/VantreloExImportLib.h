@@ -24,17 +24,18 @@ public:
     void ClearProtokoll() { fErrorList.clear(); }
 
     // Reads one VTD file into new entries marked as imported, in file
-    // order. Problems go into the protocol (a file that is no exchange file,
-    // a line left out). A file that cannot be opened or is cut off or
-    // damaged throws EVantreloImportError (also put into the protocol) and
-    // gives no entries; the file import reads through ReadVtdEntries, which
-    // keeps the lines before a damage.
-    TListOfEintraege DoXMLImport(const QString& afile);
+    // order, into entries (emptied first). Problems go into the protocol (a
+    // file that is no exchange file, a line left out). False, with the
+    // reason in *error (also put into the protocol) and no entries, when the
+    // file cannot be opened or is cut off or damaged; the file import reads
+    // through ReadVtdEntries, which keeps the lines before a damage.
+    bool DoXMLImport(const QString& afile, TListOfEintraege& entries, QString* error = nullptr);
 
     // Reads a VTS file of the kind Art into new, unsaved sites, pilots or
-    // models (sa_None: none), as ReadStammdatenFile does. Throws
-    // EVantreloImportError when the file cannot be read.
-    std::unique_ptr<TStammdatenImport> DoImportStammdaten(TStammArt Art, const QString& aFile);
+    // models (sa_None: none), as ReadStammdatenFile does, into a new result.
+    // False, with the reason in *error, when the file cannot be read.
+    bool DoImportStammdaten(TStammArt Art, const QString& aFile, std::unique_ptr<TStammdatenImport>& result,
+                            QString* error = nullptr);
 
     // Used by the server download pass.
     QString importPath() const { return fimportPath; }

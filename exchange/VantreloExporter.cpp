@@ -11,6 +11,7 @@
 #include "core/LogbookFilter.h"
 #include "core/MainThread.h"
 #include "exchange/CsvFile.h"
+#include "exchange/ExchangeFormat.h"
 #include "exchange/FtpLib.h"
 #include "exchange/PdfLogbookReport.h"
 #include "exchange/ShowFileLib.h"
@@ -25,10 +26,6 @@ QString ExportErrorText(const QString& error) {
     return TranslateText(QStringLiteral("Fehler beim Export:")) + QLatin1Char(' ') + error;
 }
 
-void ShowExportError(const QString& error) {
-    ShowMessageToast(ExportErrorText(error));
-}
-
 // The result of an export that left no file. When a writer failed, its
 // reason (the file and the system's text) is the answer: a full disk is no
 // matter of rights or of the server account. The advice stands only when
@@ -40,30 +37,37 @@ QString NothingExportedText(bool upload, const QString& failure) {
                                 : QStringLiteral("Kein Export durchgeführt, prüfen Sie die Berechtigungen!"));
 }
 
-// The exchange-server client behind the upload interface, silent so that
-// the upload alone decides what the user is told.
+// The exchange-server client behind the upload interface. A step counts as
+// failed when it says so or leaves a reason behind (the client's CreateDir
+// keeps an earlier one).
 class TFtpManagerClient : public IExportServerClient {
 public:
     explicit TFtpManagerClient(const TFTPRec& rec)
-        : fClient(rec.UseFTPS, rec.HostName, rec.UserName, rec.Password, rec.Port, rec.Dir) {
-        fClient.SetSilentMode(true);
-    }
-    bool Connect(bool readRootDir) override { return fClient.Connect(readRootDir); }
+        : fClient(rec.UseFTPS, rec.HostName, rec.UserName, rec.Password, rec.Port, rec.Dir) {}
+    bool Connect(bool readRootDir, QString* error) override { return Done(fClient.Connect(readRootDir), error); }
     void Disconnect() override { fClient.Disconnect(); }
     bool DirExists(const QString& dirName) const override { return fClient.DirExists(dirName); }
-    bool CreateDir(const QString& dirName) override { return fClient.CreateDir(dirName); }
-    bool OpenDir(const QString& dirName) override { return fClient.OpenDir(dirName); }
+    bool CreateDir(const QString& dirName, QString* error) override { return Done(fClient.CreateDir(dirName), error); }
+    bool OpenDir(const QString& dirName, QString* error) override { return Done(fClient.OpenDir(dirName), error); }
     QStringList FileNames() const override {
         QStringList names;
         for (const TFtpFileData& file : fClient.FileList()) names << file.Filename;
         return names;
     }
-    bool UploadFileStream(const QString& aFile, const QString& remoteName) override {
-        return fClient.UploadFileStream(aFile, remoteName);
+    bool UploadFileStream(const QString& aFile, const QString& remoteName, QString* error) override {
+        return Done(fClient.UploadFileStream(aFile, remoteName), error);
     }
-    QString LastError() const override { return fClient.LastError(); }
 
 private:
+    bool Done(bool ok, QString* error) const {
+        const QString reason = fClient.LastError();
+        if (ok && reason.isEmpty())
+            return true;
+        if (error)
+            *error = reason;
+        return false;
+    }
+
     TFtpManager fClient;
 };
 
@@ -102,19 +106,17 @@ QString IdForFileNames(const QString& appGuid) {
 // Sends the files into today's folder of a connected client; false with
 // the reason in error (what the user reads after the host name).
 bool UploadIntoDayFolder(IExportServerClient& client, const QStringList& files, QString* error) {
-    // A step counts as failed when it says so or leaves an error text behind.
-    const auto failed = [&client, error](bool ok) {
-        const QString text = client.LastError();
-        if (ok && text.isEmpty())
-            return false;
-        *error = text.isEmpty() ? TranslateText(QStringLiteral("Upload fehlgeschlagen")) : text;
-        return true;
+    // A step that failed without a reason still says that it failed.
+    const auto failed = [error](const QString& reason) {
+        *error = reason.isEmpty() ? TranslateText(QStringLiteral("Upload fehlgeschlagen")) : reason;
+        return false;
     };
     const QString day = DateToDDMMYYYY(Now());
-    if (!client.DirExists(day) && failed(client.CreateDir(day)))
-        return false;
-    if (failed(client.OpenDir(day)))
-        return false;
+    QString reason;
+    if (!client.DirExists(day) && !client.CreateDir(day, &reason))
+        return failed(reason);
+    if (!client.OpenDir(day, &reason))
+        return failed(reason);
 
     // Export names are unique only in the local Export folder, which the
     // data cleaning empties. A file of the same name on the server would be
@@ -128,11 +130,10 @@ bool UploadIntoDayFolder(IExportServerClient& client, const QStringList& files, 
     QStringList failures;
     for (const QString& file : files) {
         const QString name = GetUniqueFileName(QFileInfo(file).fileName(), QStringLiteral("_"), isTaken);
-        const bool ok = client.UploadFileStream(file, name);
+        QString fileError;
+        if (!client.UploadFileStream(file, name, &fileError))
+            failures << (fileError.isEmpty() ? QFileInfo(file).fileName() : fileError);
         taken << name;
-        const QString text = client.LastError();
-        if (!ok || !text.isEmpty())
-            failures << (text.isEmpty() ? QFileInfo(file).fileName() : text);
     }
     if (failures.isEmpty())
         return true;
@@ -176,7 +177,11 @@ QString TVantreloExporter::BuildExportFileName(const QString& folder, const QStr
 
 void TVantreloExporter::ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, TExportResultRec& result,
                                          QString& failure) {
-    ::ExportStammdaten(Arten, aConnection, fExportPath, result.CreatedFiles, &failure);
+    QStringList errors;
+    ::ExportStammdaten(Arten, aConnection, fExportPath, result.CreatedFiles, &errors);
+    for (const QString& reason : errors) result.Notices << WriteErrorText(QStringLiteral(" CSV: "), reason);
+    if (failure.isEmpty() && !errors.isEmpty())
+        failure = errors.first();
 }
 
 TExportResultRec TVantreloExporter::DoExport(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection,
@@ -184,18 +189,22 @@ TExportResultRec TVantreloExporter::DoExport(const TExportEinstRec& ExportEinst,
     TExportResultRec result;
     result.Init();
     QString failure;
+    // Nothing below is to throw; should it (no memory), the export ends with
+    // a word here, at the edge of the exchange layer.
     try {
         ExportStammdaten(ExportEinst.ExStamm, aConnection, result, failure);
         ExportLogbook(ExportEinst, aConnection, IdForFileNames(aAppGuid), result, failure);
     } catch (const std::exception& e) {
-        ShowExportError(QString::fromStdString(e.what()));
+        result.Notices << ExportErrorText(QString::fromStdString(e.what()));
+    } catch (...) {
+        result.Notices << ExportErrorText(TranslateText(QStringLiteral("Unbekannter Fehler")));
     }
     return result;
 }
 
 void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection, const QString& id,
                                       TExportResultRec& result, QString& failure) {
-    // Each writer shows its own failure; the first reason is kept.
+    // Each writer's failure is told in its own notice; the first reason is kept.
     const auto failed = [&failure](const QString& reason) {
         if (failure.isEmpty())
             failure = reason;
@@ -211,6 +220,11 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
                         ? QStringLiteral("order by Aufstiegsort, istFlugleiter DESC, Start, PilotenName")
                         : QStringLiteral("order by Aufstiegsort, Start, PilotenName"));
 
+    // A statement that cannot run ends the export before anything is written.
+    if (cursor.isDatasetEOF() && !cursor.LastError().isEmpty()) {
+        result.Notices << ExportErrorText(cursor.LastError());
+        return;
+    }
     if (cursor.isDatasetEOF() && ExportEinst.ExStamm.empty()) {
         result.resultStr = TranslateText(QStringLiteral("Keine Daten zum exportieren vorhanden!"));
         return;
@@ -224,24 +238,29 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
         TFieldManager reportCursor(aConnection, QStringLiteral("tbVantrelo"));
         reportCursor.SetWhere(where);
         reportCursor.SetOrder(ReportOrderClause(aConnection, ExportEinst.OrderByFlugleiter));
-        if (QString reason; ExportAsPDF(reportCursor, pdfName, ExportEinst.PrintModellbezeichnung, &reason))
+        if (QString reason;
+            ExportAsPDF(reportCursor, pdfName, ExportEinst.PrintModellbezeichnung, result.Notices, &reason))
             result.CreatedFiles << pdfName;
         else
             failed(reason);
     }
     if (ExportEinst.ExCSV) {
         const QString name = BuildExportFileName(fExportPath, suffix, QStringLiteral("CSV"), id, from);
-        if (QString reason; ExportAsCSV(cursor, name, true, &reason))
+        if (QString reason; ExportAsCSV(cursor, name, true, &reason)) {
             result.CreatedFiles << name;
-        else
+        } else {
+            result.Notices << WriteErrorText(QStringLiteral(" CSV: "), reason);
             failed(reason);
+        }
     }
     if (ExportEinst.ExXML) {
         const QString name = BuildExportFileName(fExportPath, suffix, QStringLiteral("VTD"), id, from);
-        if (QString reason; ExportAsXML(cursor, name, ExportEinst.isBackUp, &reason))
+        if (QString reason; ExportAsXML(cursor, name, ExportEinst.isBackUp, &reason)) {
             result.CreatedFiles << name;
-        else
+        } else {
+            result.Notices << WriteErrorText(QStringLiteral(" XML: "), reason);
             failed(reason);
+        }
     }
     if (ExportEinst.ExZip) {
         QString zipName = ExportEinst.ExZipFilename.isEmpty()
@@ -252,7 +271,7 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
         if (ZipFiles(zipName, result.CreatedFiles, true, &error)) {
             result.CreatedFiles = QStringList{zipName};
         } else {
-            ShowExportError(error);
+            result.Notices << ExportErrorText(error);
             failed(error);
         }
     }
@@ -266,12 +285,12 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
     if (ExportEinst.ExEmail)
         SendMail(ExportEinst.ExEmailAn, ExportEinst.ExEmailCC, result.CreatedFiles,
                  {TranslateText(QStringLiteral("Exportierte Daten befinden sich im Anhang."))},
-                 TranslateText(QStringLiteral("Export Vantrelo")));
+                 TranslateText(QStringLiteral("Export Vantrelo")), result.Notices);
     result.resultStr = TranslateText(QStringLiteral("Daten wurden exportiert."));
 }
 
 bool TVantreloExporter::SendMail(const QString& To, const QString& CC, const QStringList& Files,
-                                 const QStringList& Body, const QString& Subject) {
+                                 const QStringList& Body, const QString& Subject, QStringList& notices) {
     QString bodyText;
     for (const QString& line : Body) bodyText += line + QStringLiteral("\r\n");
     // An address left empty in the settings is no recipient.
@@ -281,30 +300,39 @@ bool TVantreloExporter::SendMail(const QString& To, const QString& CC, const QSt
     bool handedOver = false;
     QString error;
     RunOnMainThread([&] {
+        // A hand-off that throws after all must not end the main thread.
         try {
             const auto handOff = MailHandOff();
-            handedOver = handOff && handOff->SendEmailWithAttachment(to, cc, {}, Files, bodyText, Subject);
+            handedOver = handOff && handOff->SendEmailWithAttachment(to, cc, {}, Files, bodyText, Subject, &error);
         } catch (const std::exception& e) {
             error = QString::fromStdString(e.what());
+        } catch (...) {
+            error = TranslateText(QStringLiteral("Unbekannter Fehler"));
         }
     });
     if (!error.isEmpty()) {
-        ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Emailversand:")) + QLatin1Char(' ') + error);
+        notices << TranslateText(QStringLiteral("Fehler beim Emailversand:")) + QLatin1Char(' ') + error;
         return false;
     }
-    if (!handedOver)
-        ShowMessageToast(TranslateText(QStringLiteral("Mailweitergabe nicht möglich.")));
+    if (!handedOver) {
+        notices << TranslateText(QStringLiteral("Mailweitergabe nicht möglich."));
+        return false;
+    }
     return true;
 }
 
-QString TVantreloExporter::DoUploadFtp(const TFTPRec& FtpRec, const QStringList& FileArr) {
+bool TVantreloExporter::DoUploadFtp(const TFTPRec& FtpRec, const QStringList& FileArr, QString* answer) {
+    const auto tell = [answer](bool ok, const QString& text) {
+        if (answer)
+            *answer = text;
+        return ok;
+    };
     const std::unique_ptr<IExportServerClient> client = ServerClientFactory()(FtpRec);
-    if (!client->Connect(true)) {
-        const QString error = client->LastError();
-        return error.isEmpty() ? QString() : FtpRec.HostName + QStringLiteral(": ") + error;
-    }
     QString error;
+    if (!client->Connect(true, &error))
+        return tell(false, error.isEmpty() ? QString() : FtpRec.HostName + QStringLiteral(": ") + error);
     const bool ok = UploadIntoDayFolder(*client, FileArr, &error);
     client->Disconnect();
-    return ok ? TranslateText(QStringLiteral("Upload erfolgreich")) : FtpRec.HostName + QStringLiteral(": ") + error;
+    return tell(
+        ok, ok ? TranslateText(QStringLiteral("Upload erfolgreich")) : FtpRec.HostName + QStringLiteral(": ") + error);
 }

@@ -26,20 +26,20 @@ QString DateToDDMMYYYY(TDateTime value);
 // "ddmmyy" of the date part (export and master-data ZIP names).
 QString DateToDDMMYY(TDateTime value);
 // The server operations an upload needs; the exchange-server client
-// (TFtpManager) in the program, a recording double in tests.
+// (TFtpManager) in the program, a recording double in tests. A step that
+// fails gives false, with the server's reason in *error when it has one.
 class IExportServerClient {
 public:
     virtual ~IExportServerClient() = default;
-    virtual bool Connect(bool readRootDir) = 0;
+    virtual bool Connect(bool readRootDir, QString* error) = 0;
     virtual void Disconnect() = 0;
     virtual bool DirExists(const QString& dirName) const = 0;
-    virtual bool CreateDir(const QString& dirName) = 0;
-    virtual bool OpenDir(const QString& dirName) = 0;
+    virtual bool CreateDir(const QString& dirName, QString* error) = 0;
+    virtual bool OpenDir(const QString& dirName, QString* error) = 0;
     // The names of the files of the last listing.
     virtual QStringList FileNames() const = 0;
     // Uploads the local file into the current folder under remoteName.
-    virtual bool UploadFileStream(const QString& aFile, const QString& remoteName) = 0;
-    virtual QString LastError() const = 0;
+    virtual bool UploadFileStream(const QString& aFile, const QString& remoteName, QString* error) = 0;
 };
 
 // Makes the silent client of one upload from an account.
@@ -52,11 +52,12 @@ TExportServerClientFactory SetExportServerClientFactory(TExportServerClientFacto
 class IMailHandOff {
 public:
     virtual ~IMailHandOff() = default;
-    // Runs on the main thread. False when no mail program took the message;
-    // an exception for an error on the way.
+    // Runs on the main thread. False when the message was not handed over:
+    // with the reason in *error when an error stopped it on the way, without
+    // one when no mail program took it.
     virtual bool SendEmailWithAttachment(const QStringList& to, const QStringList& cc, const QStringList& bcc,
-                                         const QStringList& attachments, const QString& body,
-                                         const QString& subject) = 0;
+                                         const QStringList& attachments, const QString& body, const QString& subject,
+                                         QString* error) = 0;
 };
 
 // Installs the mail hand-off and returns the one it replaces. Without one
@@ -68,29 +69,34 @@ public:
     TVantreloExporter(const QString& aPdfPath, const QString& aExportPath);
 
     // One export (runs on the export worker or, in batch mode, on the main
-    // thread). aAppGuid is the installation id with hyphens.
+    // thread). aAppGuid is the installation id with hyphens. What went wrong
+    // on the way (a writer's failure, a mail not handed over, an error that
+    // ended the export) is in the result's Notices, in order; nothing is
+    // shown here and nothing is thrown.
     TExportResultRec DoExport(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection, const QString& aAppGuid);
     // Uploads the files into today's folder of the account, each under a
-    // name that the folder does not hold yet: "Upload erfolgreich"
-    // (translated) when every file arrived, else the host name, ": " and the
-    // errors; empty when the connection failed without a reason.
-    QString DoUploadFtp(const TFTPRec& FtpRec, const QStringList& FileArr);
+    // name that the folder does not hold yet. True when every file arrived;
+    // *answer is then "Upload erfolgreich" (translated), else the host name,
+    // ": " and the errors, or empty when the connection failed without a
+    // reason.
+    bool DoUploadFtp(const TFTPRec& FtpRec, const QStringList& FileArr, QString* answer = nullptr);
 
     // The PDF logbook report of the cursor's rows; true when the file was
-    // written completely (nothing is left under aFileName otherwise). A
-    // failure has been shown; *failure gets its reason.
-    bool ExportAsPDF(TFieldManager& cursor, const QString& aFileName, bool PrintModellbezeichnung,
-                     QString* failure = nullptr);
+    // written completely (nothing is left under aFileName otherwise). False
+    // with the reason in *error; what the user is told goes into notices.
+    bool ExportAsPDF(TFieldManager& cursor, const QString& aFileName, bool PrintModellbezeichnung, QStringList& notices,
+                     QString* error = nullptr);
 
 private:
     // The folder joined with "Vantrelo_<from><suffix>_<id>.<ext>", made unique.
     QString BuildExportFileName(const QString& folder, const QString& suffix, const QString& extension,
                                 const QString& id, TDateTime date) const;
-    // The writers' failures have been shown each; failure keeps the first
-    // reason, for the result when no file came of the export.
+    // Each writer's failure goes into the result's Notices; failure keeps
+    // the first reason, for the result when no file came of the export.
     void ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, TExportResultRec& result, QString& failure);
+    // False when the mail was not handed over; the notice is in notices.
     bool SendMail(const QString& To, const QString& CC, const QStringList& Files, const QStringList& Body,
-                  const QString& Subject);
+                  const QString& Subject, QStringList& notices);
     void ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDatabase& aConnection, const QString& id,
                        TExportResultRec& result, QString& failure);
 

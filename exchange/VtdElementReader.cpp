@@ -199,14 +199,14 @@ void TVtdElementReader::Parse(const QString& aFile) {
         fEnde = TEnde::Beschaedigt;
         fZeile = xml.lineNumber();
         fSpalte = xml.columnNumber();
-        fFehler = grund;
+        fLastError = grund;
     };
     if (!file.open(QIODevice::ReadOnly)) {
         fEnde = TEnde::NichtGeoeffnet;
-        fFehler = file.errorString();
+        fLastError = file.errorString();
     } else if (file.size() > kMaxVtdBytes) {
         fEnde = TEnde::ZuGross;
-        fFehler = TranslateText(QStringLiteral("Datei größer als %1 MB")).arg(kMaxVtdBytes / (1024 * 1024));
+        fLastError = TranslateText(QStringLiteral("Datei größer als %1 MB")).arg(kMaxVtdBytes / (1024 * 1024));
     } else {
         TTokenGrenze grenze(file);
         QXmlStreamReader xml(&grenze);
@@ -305,7 +305,7 @@ void TVtdElementReader::ParseFailed(const QString& why) {
     {
         std::lock_guard lock(fMutex);
         fEnde = TEnde::NichtGeoeffnet;
-        fFehler = why.isEmpty() ? TranslateText(QStringLiteral("Unbekannter Fehler")) : why;
+        fLastError = why.isEmpty() ? TranslateText(QStringLiteral("Unbekannter Fehler")) : why;
         fDone = true;
     }
     fChanged.notify_all();
@@ -324,6 +324,16 @@ bool TVtdElementReader::Hand(TVtdTeil&& part) {
     lock.unlock();
     fChanged.notify_all();
     return true;
+}
+
+TVtdElementReader::TEnde TVtdElementReader::Ende(QString* error, qint64* zeile, qint64* spalte) const {
+    if (error)
+        *error = fLastError;
+    if (zeile)
+        *zeile = fZeile;
+    if (spalte)
+        *spalte = fSpalte;
+    return fEnde;
 }
 
 bool TVtdElementReader::Next(TVtdTeil& part) {

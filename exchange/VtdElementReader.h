@@ -91,13 +91,10 @@ public:
     // The next entries' texts in file order; false at the end of the file.
     bool Next(TVtdTeil& part);
 
-    TEnde Ende() const { return fEnde; }
-    // Beschaedigt: where (0 when the whole file is meant) and why;
-    // NichtGeoeffnet: why (also when parsing failed otherwise, as when
-    // memory ran out); ZuGross: why.
-    qint64 FehlerZeile() const { return fZeile; }
-    qint64 FehlerSpalte() const { return fSpalte; }
-    QString Fehler() const { return fFehler; }
+    // With it: for NichtGeoeffnet (also when parsing failed otherwise, as
+    // when memory ran out), ZuGross and Beschaedigt why in *error, and for
+    // Beschaedigt where in *zeile and *spalte (0 when the whole file is meant).
+    TEnde Ende(QString* error = nullptr, qint64* zeile = nullptr, qint64* spalte = nullptr) const;
 
 private:
     void Parse(const QString& aFile);
@@ -115,6 +112,6 @@ private:
     TEnde fEnde = TEnde::Gelesen;
     qint64 fZeile = 0;
     qint64 fSpalte = 0;
-    QString fFehler;
+    QString fLastError;
     std::thread fThread;  // last: starts once the members above exist
 };

@@ -158,10 +158,8 @@ bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp,
             file.cancelWriting();
             file.commit();
         }
-        const QString text = QDir::toNativeSeparators(aFileName) + QStringLiteral(": ") + reason;
-        ShowWriteError(QStringLiteral(" XML: "), text);
         if (error)
-            *error = text;
+            *error = QDir::toNativeSeparators(aFileName) + QStringLiteral(": ") + reason;
         return false;
     };
     if (!file.open(QIODevice::WriteOnly))
@@ -170,16 +168,15 @@ bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp,
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
     xml.writeStartElement(QStringLiteral("Vantrelo"));
-    try {
-        const std::vector<TVtdColumn> columns = vtdColumns(cursor);
-        for (cursor.DatasetFirst(); !cursor.isDatasetEOF(); cursor.DatasetNext()) {
-            if (!isBackUp && cursor.AsBoolean(QStringLiteral("wurdeImportiert")))
-                continue;
-            writeEintrag(xml, cursor, columns);
-        }
-    } catch (const EFieldManagerError& e) {
-        return fail(QString::fromStdString(e.what()));
+    const std::vector<TVtdColumn> columns = vtdColumns(cursor);
+    for (cursor.DatasetFirst(); !cursor.isDatasetEOF(); cursor.DatasetNext()) {
+        if (!isBackUp && cursor.AsBoolean(QStringLiteral("wurdeImportiert")))
+            continue;
+        writeEintrag(xml, cursor, columns);
     }
+    // A cursor that failed has ended early: the file would lack lines.
+    if (!cursor.LastError().isEmpty())
+        return fail(cursor.LastError());
     xml.writeEndElement();
     xml.writeEndDocument();
     // A write refused anywhere on the way is remembered by the file and
@@ -267,7 +264,10 @@ bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::func
             *error = text;
         return false;
     };
-    switch (reader.Ende()) {
+    QString why;
+    qint64 zeile = 0;
+    qint64 spalte = 0;
+    switch (reader.Ende(&why, &zeile, &spalte)) {
         case TVtdElementReader::TEnde::Gelesen:
             return true;
         case TVtdElementReader::TEnde::KeineVantrelodatei:
@@ -276,10 +276,10 @@ bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::func
         case TVtdElementReader::TEnde::NichtGeoeffnet:
         case TVtdElementReader::TEnde::ZuGross:
             return fail(fileName + QLatin1Char(' ') + TranslateText(QStringLiteral("ist keine lesbare Vantrelodatei")) +
-                        QStringLiteral(": ") + reader.Fehler());
+                        QStringLiteral(": ") + why);
         case TVtdElementReader::TEnde::Beschaedigt:
             return fail(fileName + QLatin1Char(' ') + TranslateText(QStringLiteral("ist keine lesbare Vantrelodatei")) +
-                        positionText(reader.FehlerZeile(), reader.FehlerSpalte()) + reader.Fehler());
+                        positionText(zeile, spalte) + why);
     }
     return true;
 }

@@ -15,9 +15,9 @@
 class TFieldManager;
 
 // Writes the cursor's rows as a VTD file; rows imported from elsewhere only
-// when isBackUp is set. The file appears only when complete; a failure
-// shows "Fehler beim Schreiben einer XML: " with the file and the reason
-// and gives false, with that text in *error.
+// when isBackUp is set. The file appears only when complete. False, with
+// the file and the reason in *error, when it could not be written; the
+// caller tells the user ("Fehler beim Schreiben einer XML: ", WriteErrorText).
 bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp, QString* error = nullptr);
 
 // Reads one VTD file into new entries marked as imported, in file order,

@@ -122,8 +122,9 @@ QString StammdatenTabelle(TStammArt Art) {
     return QString();
 }
 
-void ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, const QString& aExportPath,
-                      QStringList& CreatedFiles, QString* failure) {
+bool ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, const QString& aExportPath,
+                      QStringList& CreatedFiles, QStringList* errors) {
+    bool ok = true;
     for (const TStammArt art : {sa_Ort, sa_Pilot, sa_Modell}) {
         if (!Arten.contains(art))
             continue;
@@ -131,11 +132,15 @@ void ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, const QStrin
         const QString fileName = QDir(aExportPath).filePath(QString::fromLatin1(StammdatenDateiNamen[art]));
         // The older file is replaced only by a complete new one; when writing
         // fails it stays, but it is not listed as this export's.
-        if (QString reason; ExportAsCSV(cursor, fileName, false, &reason))
+        if (QString reason; ExportAsCSV(cursor, fileName, false, &reason)) {
             CreatedFiles << fileName;
-        else if (failure && failure->isEmpty())
-            *failure = reason;
+        } else {
+            ok = false;
+            if (errors)
+                *errors << reason;
+        }
     }
+    return ok;
 }
 
 bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& result, QStringList& protocol,

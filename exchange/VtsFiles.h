@@ -19,11 +19,11 @@ QString StammdatenTabelle(TStammArt Art);
 // Writes the VTS file of each kind in Arten (sites, pilots, models in this
 // order) into aExportPath, replacing an older file of that name, and
 // appends the path of every file written to CreatedFiles. A file that
-// could not be written is not listed (its writer has shown why, and the
-// first such reason goes into *failure) and leaves the older file of its
-// name as it was.
-void ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, const QString& aExportPath,
-                      QStringList& CreatedFiles, QString* failure = nullptr);
+// could not be written is not listed and leaves the older file of its name
+// as it was; its reason (as ExportAsCSV gives it) is appended to *errors,
+// for the caller to tell. False when a file could not be written.
+bool ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, const QString& aExportPath,
+                      QStringList& CreatedFiles, QStringList* errors = nullptr);
 
 // The new objects read from one VTS file, in file order, with the kind
 // read; only the list of the file's kind is filled. Whoever keeps an

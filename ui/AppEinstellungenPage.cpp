@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Prompter.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
 #include "ui/LanguageDlg.h"
@@ -106,30 +107,33 @@ void TAppEinstellungenPage::LoadAppSettings() {
     fCbLanguage->setCurrentIndex(sprache >= 0 && sprache < fCbLanguage->count() ? sprache : 0);
 }
 
-// A refused write has told the user already (the central object's notice);
-// the value is held and goes into the file with the next write that works,
-// so the switch keeps showing what is in force.
+// A refused write is told (once for a spell of them); the value is held
+// and goes into the file with the next write that works, so the switch
+// keeps showing what is in force.
 void TAppEinstellungenPage::SwitchAppEinstellungenClick(QCheckBox* Sender) {
     TVantrelo* vantrelo = Vantrelo();
     const bool on = Sender->isChecked();
-    if (Sender == fSwitchTimermodus) {
-        vantrelo->setShowModeTimer(on);
+    QString error;
+    if (Sender == fSwitchTimermodus)
+        vantrelo->setShowModeTimer(on, &error);
+    else if (Sender == fSwitchShowDlgByNewFlugleiter)
+        vantrelo->setShowDlgByNewFlugleiter(on, &error);
+    else if (Sender == fSwitchExOrderByFlugleiter)
+        vantrelo->setExOrderByFlugleiter(on, &error);
+    else if (Sender == fSwitchAutoFtpUpload)
+        vantrelo->setAutomatischerFtpUpload(on, &error);
+    else if (Sender == fSwitchPrintModellbezeichnung)
+        vantrelo->setPrintModellbezeichnung(on, &error);
+    ShowMessageToast(SaveErrorText(error));
+    if (Sender == fSwitchTimermodus)
         Main().SetTimerModeVisible(on);
-    } else if (Sender == fSwitchShowDlgByNewFlugleiter) {
-        vantrelo->setShowDlgByNewFlugleiter(on);
-    } else if (Sender == fSwitchExOrderByFlugleiter) {
-        vantrelo->setExOrderByFlugleiter(on);
-    } else if (Sender == fSwitchAutoFtpUpload) {
-        vantrelo->setAutomatischerFtpUpload(on);
-    } else if (Sender == fSwitchPrintModellbezeichnung) {
-        vantrelo->setPrintModellbezeichnung(on);
-    }
 }
 
 void TAppEinstellungenPage::cbLanguageChange(int index) {
     if (!Main().IsInit() || index < 0)
         return;
-    Vantrelo()->setSprache(index);
+    if (QString error; !Vantrelo()->setSprache(index, &error))
+        ShowMessageToast(SaveErrorText(error));
     Main().ApplyLanguage(static_cast<TAppLanguage>(index));
 }
 

@@ -246,9 +246,12 @@ bool TEintragPage::NewEditEintrag(int ID, bool istFlugleiter) {
         if (!istFlugleiter || Vantrelo()->ShowDlgByNewFlugleiter()) {
             filled = ShowEintragPage();
         } else {
-            const bool saved = Vantrelo()->SaveEintrag(*eintrag, false);
+            QString error;
+            const bool saved = Vantrelo()->SaveEintrag(*eintrag, false, &error);
             if (saved)
                 Vantrelo()->AddEintrag(eintrag);
+            else
+                ShowMessageToast(SaveErrorText(error));
             Main().RefreshListDataset();
             Main().DeleteLastStartFile();
             Main().ShowUebersicht();
@@ -368,8 +371,9 @@ void TEintragPage::btEintragSpeichernTap() {
     fEintrag->Ende = ende;
     fEintrag->Notizen = fMemEintragNotiz->toPlainText();
     const bool isNew = fEintrag->ID() == -1;
-    if (!Vantrelo()->SaveEintrag(*fEintrag, false)) {
+    if (QString error; !Vantrelo()->SaveEintrag(*fEintrag, false, &error)) {
         *fEintrag = before;
+        ShowMessageToast(SaveErrorText(error));
         return;
     }
     if (isNew)
@@ -382,7 +386,8 @@ void TEintragPage::btEintragSpeichernTap() {
         values.GewichtsKlasse = FirstGewichtsKlasse(fEintrag->GewichtsCodes);
         values.Frequenz = FirstFrequenz(fEintrag->FrequenzCodes);
         values.Kanal = fEintrag->Kanal;
-        Vantrelo()->setLastTempModellData(values);
+        if (QString error; !Vantrelo()->setLastTempModellData(values, &error))
+            ShowMessageToast(SaveErrorText(error));
     }
     const int ortId = fEintrag->OrtID;
     Main().RefreshListDataset();

@@ -318,7 +318,8 @@ void TExportPage::btEmailExportTap(QObject* Sender) {
     // Stored before the start, also when it is refused for want of a format.
     if (fHasChangedExport) {
         fHasChangedExport = false;
-        vantrelo->SaveIniDatenExport(rec);
+        if (QString error; !vantrelo->SaveIniDatenExport(rec, &error))
+            ShowMessageToast(SaveErrorText(error));
     }
     if (!StartExportThread(rec))
         ExportFailed();
@@ -436,6 +437,8 @@ bool TExportPage::StartExportThread(const TExportEinstRec& ExportEinst) {
                     vantrelo->DoExport(einst, result, [this](const QString& step) {
                         RunOnMainThread([this, &step] { ShowExportStep(step); });
                     });
+                    // What went wrong on the way is queued to the main thread before the answer.
+                    for (const QString& notice : std::as_const(result.Notices)) ShowMessageToast(notice);
                     if (!result.resultStr.isEmpty()) {
                         // The upload's answer stays; every other result is a short notice.
                         const QString text = TranslateText(result.resultStr);

@@ -188,9 +188,15 @@ void TImportPage::DoImport(const TJobRef& job, const TImportParams& ImportParams
             // Read here: the worker touches no widget.
             const int ortId = Main().GetSelectedOrtId();
             const TOnChangeImportRec progress = ProgressHandler();
-            job->RunWorker([vantrelo, mode = params.UseFtp, ortId,
-                            progress]() mutable { StartSFTPImport(*vantrelo, mode, ortId, progress); },
-                           [this, job](const QString& error) { AfterSftpImport(job, error); });
+            // The download's problems are told from its worker, queued to the
+            // main thread; the import of what waits follows all the same.
+            job->RunWorker(
+                [vantrelo, mode = params.UseFtp, ortId, progress]() mutable {
+                    if (QString protocol; !StartSFTPImport(*vantrelo, mode, ortId, progress, &protocol))
+                        ShowMessageToast(
+                            TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + protocol, false);
+                },
+                [this, job](const QString& error) { AfterSftpImport(job, error); });
         },
         [this] {
             Main().ShowUebersicht();
@@ -226,8 +232,14 @@ void TImportPage::StartDateiImportThread(const TJobRef& job, const QString& aFil
     // gone from its place already or was not imported at all (a kind the
     // import does not read, a move that failed): it is never deleted.
     Q_UNUSED(DoDeleteAfterImport);
-    job->RunWorker([vantrelo, progress, aFile] { vantrelo->DoImport(progress, aFile); },
-                   [this](const QString& error) { AfterImport(error); });
+    job->RunWorker(
+        [vantrelo, progress, aFile] {
+            // A line that could not be stored is told from the worker, queued to the main thread.
+            QStringList notices;
+            vantrelo->DoImport(progress, aFile, &notices);
+            for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
+        },
+        [this](const QString& error) { AfterImport(error); });
 }
 
 // The list and the pickers are read again only here, once the import's
@@ -264,12 +276,14 @@ void TImportPage::AfterImport(const QString& error) {
 // failed half way.
 void TImportPage::RestoreAuswahl() {
     TVantrelo* vantrelo = Vantrelo();
+    QString error;
     if (vantrelo->AuswahlOrt() != fAuswahlOrt)
-        vantrelo->setAuswahlOrt(fAuswahlOrt);
+        vantrelo->setAuswahlOrt(fAuswahlOrt, &error);
     if (vantrelo->AuswahlPilot() != fAuswahlPilot)
-        vantrelo->setAuswahlPilot(fAuswahlPilot);
+        vantrelo->setAuswahlPilot(fAuswahlPilot, &error);
     if (vantrelo->AuswahlModell() != fAuswahlModell)
-        vantrelo->setAuswahlModell(fAuswahlModell);
+        vantrelo->setAuswahlModell(fAuswahlModell, &error);
+    ShowMessageToast(SaveErrorText(error));
 }
 
 // --- progress ---

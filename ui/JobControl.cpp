@@ -108,7 +108,7 @@ void TJobControl::RunWorker(TJobRef job, std::function<void()> body, TJobEndHand
         if (!done)
             return;
         done->wait();
-        const QString error = done->Error();
+        const QString error = done->LastError();
         // Kept until the next worker ends: its signal is still being delivered.
         fFinishedWorker.reset(done.data());
         fWorker = nullptr;

@@ -265,8 +265,10 @@ bool TModellPage::btModellSpeichernTap() {
     values.Registriernummer = TrimBlanksAndControls(fEdModellRegistriernummer->text());
 
     if (existed && fModellObj->isTempModell()) {
-        if (!vantrelo->setLastTempModellData(values))
+        if (QString error; !vantrelo->setLastTempModellData(values, &error)) {
+            ShowMessageToast(SaveErrorText(error));
             return false;
+        }
     } else {
         int foundId = -1;
         if (vantrelo->StammValueExists(values, foundId, existed ? fModellObj->ID() : -1)) {
@@ -275,19 +277,22 @@ bool TModellPage::btModellSpeichernTap() {
         }
         TFlugmodell* modell = fModellObj;
         bool saved = false;
+        QString error;
         if (existed) {
             const TFlugmodell before = *modell;
             *modell = values;
-            saved = vantrelo->SaveModell(*modell);
+            saved = vantrelo->SaveModell(*modell, &error);
             if (!saved)
                 *modell = before;
         } else {
             auto neu = std::make_unique<TFlugmodell>(values);
             modell = neu.get();
-            saved = vantrelo->SaveModell(std::move(neu));
+            saved = vantrelo->SaveModell(std::move(neu), &error);
         }
-        if (!saved)
+        if (!saved) {
+            ShowMessageToast(SaveErrorText(sa_Modell, error));
             return false;
+        }
         fModellObj = modell;
         Main().FillComboModell(modell->ID());
     }

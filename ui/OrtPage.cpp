@@ -175,19 +175,22 @@ bool TOrtPage::SaveOrtFromPage() {
     }
     TOrt* ort = fOrtObj;
     bool saved = false;
+    QString error;
     if (existed) {
         const TOrt before = *ort;
         *ort = values;
-        saved = Vantrelo()->SaveOrt(*ort);
+        saved = Vantrelo()->SaveOrt(*ort, &error);
         if (!saved)
             *ort = before;
     } else {
         auto neu = std::make_unique<TOrt>(values);
         ort = neu.get();
-        saved = Vantrelo()->SaveOrt(std::move(neu));
+        saved = Vantrelo()->SaveOrt(std::move(neu), &error);
     }
-    if (!saved)
+    if (!saved) {
+        ShowMessageToast(SaveErrorText(sa_Ort, error));
         return false;
+    }
     fOrtObj = ort;
     fEdOrtsbezeichnung->setText(ort->OrtsName());
     Main().FillComboOrte(ort->ID());

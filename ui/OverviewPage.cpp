@@ -519,8 +519,9 @@ void TOverviewPage::FilterItemClick(QListWidgetItem* Item) {
 }
 
 void TOverviewPage::cbGelaendeChange() {
-    if (Main().IsInit() && fCbGelaende->currentIndex() >= 0)
-        Vantrelo()->setAuswahlOrt(GetSelectedOrtId());
+    if (QString error;
+        Main().IsInit() && fCbGelaende->currentIndex() >= 0 && !Vantrelo()->setAuswahlOrt(GetSelectedOrtId(), &error))
+        ShowMessageToast(SaveErrorText(error));
     if (fFilter.Ort)
         RefreshEintragListeZeitraum();
 }
@@ -531,8 +532,8 @@ void TOverviewPage::cbPilotChange() {
         return;
     }
     const int pilotId = TComboPicker::SelectedTag(fCbPilot);
-    if (Main().IsInit())
-        Vantrelo()->setAuswahlPilot(pilotId);
+    if (QString error; Main().IsInit() && !Vantrelo()->setAuswahlPilot(pilotId, &error))
+        ShowMessageToast(SaveErrorText(error));
     SetComposedText(fLbBezPilot, {TTextPart::Caption(QStringLiteral("Pilot")),
                                   TTextPart::Data(QStringLiteral(" (%1):").arg(pilotId))});
     if (fFilter.Pilot)
@@ -540,8 +541,9 @@ void TOverviewPage::cbPilotChange() {
 }
 
 void TOverviewPage::cbModellChange() {
-    if (Main().IsInit() && fCbModell->currentIndex() >= 0)
-        Vantrelo()->setAuswahlModell(TComboPicker::SelectedTag(fCbModell));
+    if (QString error; Main().IsInit() && fCbModell->currentIndex() >= 0 &&
+                       !Vantrelo()->setAuswahlModell(TComboPicker::SelectedTag(fCbModell), &error))
+        ShowMessageToast(SaveErrorText(error));
     Main().ShowModellDetails();
 }
 
@@ -617,10 +619,13 @@ void TOverviewPage::EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QStr
             continue;
         const TDateTime before = eintrag->Ende;
         eintrag->SetEnde();
-        if (vantrelo->SaveEintrag(*eintrag, false))
+        QString error;
+        if (vantrelo->SaveEintrag(*eintrag, false, &error)) {
             ++count;
-        else
+        } else {
             eintrag->Ende = before;
+            ShowMessageToast(SaveErrorText(error));
+        }
     }
     fTabModeTimer->SetEntryRunning(false);
     SetTimerButtons(TTimerButton::btTimeStart);
@@ -660,9 +665,12 @@ void TOverviewPage::CreateMultiModellEintraege(const QList<int>& ModellIdArr) {
         eintrag->TakeModellDaten(*modell);
         eintrag->ModellID = modell->ID();
         eintrag->Notizen = RegistrierNotiz(*modell);
-        if (vantrelo->SaveEintrag(*eintrag, false)) {
+        QString error;
+        if (vantrelo->SaveEintrag(*eintrag, false, &error)) {
             vantrelo->AddEintrag(eintrag);
             last = eintrag;
+        } else {
+            ShowMessageToast(SaveErrorText(error));
         }
     }
     if (last)
@@ -681,8 +689,10 @@ void TOverviewPage::NewEditNotiz(int index) {
     if (Prompter()->inputText(QStringLiteral("Notiz eingeben"), QStringLiteral("Text:"), text)) {
         const QString before = eintrag->Notizen;
         eintrag->Notizen = text;
-        if (!vantrelo->SaveEintrag(*eintrag, false))
+        if (QString error; !vantrelo->SaveEintrag(*eintrag, false, &error)) {
             eintrag->Notizen = before;
+            ShowMessageToast(SaveErrorText(error));
+        }
     }
     if (Main().KeyboardHandler())
         Main().KeyboardHandler()->DoRestorePosition();

@@ -194,19 +194,22 @@ bool TPilotPage::btPilotSpeichernClick() {
 
     TPilot* pilot = fPilotObj;
     bool saved = false;
+    QString error;
     if (existed) {
         const TPilot before = *pilot;
         *pilot = values;
-        saved = vantrelo->SavePilot(*pilot);
+        saved = vantrelo->SavePilot(*pilot, &error);
         if (!saved)
             *pilot = before;
     } else {
         auto neu = std::make_unique<TPilot>(values);
         pilot = neu.get();
-        saved = vantrelo->SavePilot(std::move(neu));
+        saved = vantrelo->SavePilot(std::move(neu), &error);
     }
-    if (!saved)
+    if (!saved) {
+        ShowMessageToast(SaveErrorText(sa_Pilot, error));
         return false;
+    }
     fPilotObj = pilot;
     fEdPilotNachname->setText(pilot->Name);
     fEdPilotVorname->setText(pilot->VorName);

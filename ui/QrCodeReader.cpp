@@ -64,16 +64,19 @@ int TQrCodeReader::SaveGelaendeFromQr(const TQrGelaende& site, bool notify) {
     ort->Longitude = site.Longitude;
     int foundId = -1;
     if (vantrelo->StammValueExists(*ort, foundId)) {
-        if (ort->HasValidCoord())
-            vantrelo->UpdateGeokoordinaten(foundId, ort->Latitude, ort->Longitude);
+        if (QString error;
+            ort->HasValidCoord() && !vantrelo->UpdateGeokoordinaten(foundId, ort->Latitude, ort->Longitude, &error))
+            ShowMessageToast(SaveErrorText(sa_Ort, error));
         if (notify)
             ShowMessageToast(TranslateText(QStringLiteral("Gelände bereits vorhanden!")));
         return foundId;
     }
     // The central object keeps the site, stored or not.
     const TOrt* stored = ort.get();
-    if (!vantrelo->SaveOrt(std::move(ort)))
+    if (QString error; !vantrelo->SaveOrt(std::move(ort), &error)) {
+        ShowMessageToast(SaveErrorText(sa_Ort, error));
         return -1;
+    }
     fMain.FillComboOrte(stored->ID());
     if (notify)
         ShowMessageToast(TranslateText(QStringLiteral("Neues Gelände wurde eingelesen!")));
@@ -141,8 +144,10 @@ void TQrCodeReader::MakeEintragByQRCode(const TModellRec& rec, bool timed) {
         fMain.StartTimedEntry(eintrag);
         return;
     }
-    if (!vantrelo->SaveEintrag(*eintrag, false))
+    if (QString error; !vantrelo->SaveEintrag(*eintrag, false, &error)) {
+        ShowMessageToast(SaveErrorText(error));
         return;
+    }
     vantrelo->AddEintrag(eintrag);
     fMain.RefreshListDataset();
     if (fMain.AutoFtpUploadApplies(eintrag->OrtID))

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/FileWriting.h"
+#include "core/Prompter.h"
 #include "core/TextCodec.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
@@ -145,7 +146,8 @@ void TTimerTab::btTimeStartClick() {
 // which reads the rows just stored, comes last.
 bool TTimerTab::StartTimedEntry(TVantreloEintragPtr eintrag) {
     TVantrelo* vantrelo = fMain.Vantrelo();
-    if (!vantrelo || !eintrag || !vantrelo->SaveEintrag(*eintrag, false)) {
+    if (QString error; !vantrelo || !eintrag || !vantrelo->SaveEintrag(*eintrag, false, &error)) {
+        ShowMessageToast(SaveErrorText(error));
         fMain.SetTimerButtons(TTimerButton::btTimeStart);
         return false;
     }
@@ -189,7 +191,8 @@ void TTimerTab::btTimeStopClick() {
     const bool ticking = fTimer1->isActive();
     fRunningEntry->SetEnde();
     fTimer1->stop();
-    if (!vantrelo->SaveEintrag(*fRunningEntry, false)) {
+    if (QString error; !vantrelo->SaveEintrag(*fRunningEntry, false, &error)) {
+        ShowMessageToast(SaveErrorText(error));
         fRunningEntry->Ende = endeBefore;
         if (ticking)
             fTimer1->start();

@@ -3,11 +3,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
-#include <exception>
 
 #include "core/Prompter.h"
 #include "core/VantreloObjects.h"
 #include "exchange/SFTPImporter.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 
@@ -45,13 +45,8 @@ int RunBatchExport(TVantrelo& vantrelo, const TBatchCommand& command) {
         einst.PrintModellbezeichnung = vantrelo.PrintModellbezeichnung();
     TExportResultRec result;
     result.Init();
-    // The writers report their failures by throwing; this is where they end.
-    try {
-        vantrelo.DoExport(einst, result);
-    } catch (const std::exception& e) {
-        Prompter()->message(QString::fromStdString(e.what()));
-        return kExitNothingDone;
-    }
+    vantrelo.DoExport(einst, result);
+    for (const QString& notice : std::as_const(result.Notices)) ShowMessageToast(notice);
     if (result.CreatedFiles.isEmpty()) {
         if (!result.resultStr.isEmpty())
             Prompter()->message(result.resultStr);
@@ -75,12 +70,15 @@ int RunBatchFtpImport(TVantrelo& vantrelo, const TBatchCommand& command, int ort
     vantrelo.setZeitraumBis(command.Bis);
     const QString importPath = vantrelo.ImportPath();
     const TFolderSnapshot waiting = snapshotOf(importPath);
-    StartSFTPImport(vantrelo, params.UseFtp, ortId, TOnChangeImportRec());
+    if (QString protocol; !StartSFTPImport(vantrelo, params.UseFtp, ortId, TOnChangeImportRec(), &protocol))
+        ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + protocol, false);
     const bool fetched = hasNewFiles(waiting, snapshotOf(importPath));
 
     const int masterDataBefore = masterDataCount(vantrelo);
     TImportRec outcome;
-    vantrelo.DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString());
+    QStringList notices;
+    vantrelo.DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString(), &notices);
+    for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
     const bool stored = outcome.vonDatum != 0 || outcome.bisDatum != 0 || masterDataCount(vantrelo) > masterDataBefore;
     const bool done = fetched || stored;
     if (!done || !outcome.Fertig)

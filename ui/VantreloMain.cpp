@@ -328,7 +328,9 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fSelectedFtpOrt = -1;
     fTabControl1->setCurrentWidget(fTabUebersicht);
 
-    fVantrelo = std::make_unique<TVantrelo>(baseDir);
+    QStringList notices;
+    fVantrelo = std::make_unique<TVantrelo>(baseDir, &notices);
+    for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
     ApplyStoredLanguage();
 
     fKeyboardHandler = new TKeyboardHandler(this, fVertScrollBox1, fLayoutMain);
@@ -351,12 +353,11 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fAuswahlManager->setOnAfterModellauswahl(
         [this](QWidget* sender, const QList<int>& ids) { CreateMultiModellEintraege(sender, ids); });
 
-    if (!fVantrelo->HasDBConnection()) {
+    if (QString why; !fVantrelo->HasDBConnection(&why)) {
         ShowNoDatabasePanel();
         // A batch run has nobody to read the panel: it ends with the message.
         if (BatchArtOf(fArguments) != TBatchArt::None) {
             // A full disk is no matter of rights: the reason says what it is.
-            const QString why = fVantrelo->WorkingFolderError();
             Prompter()->message(TDatabaseErrorPanel::MessageText() +
                                 (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
             FinishRun(kExitRefused);
@@ -892,8 +893,10 @@ void TVantreloMainDlg::ErstEinrichtungClosing(TErstEinrichtungDlg* wizard) {
         auto ort = std::make_unique<TOrt>();
         ort->setOrtsName(TranslateText(QString::fromUtf8("außerhalb Vereinsgelände")));
         const TOrt& stored = *ort;
-        if (fVantrelo->SaveOrt(std::move(ort)))
+        if (QString error; fVantrelo->SaveOrt(std::move(ort), &error))
             FillComboOrte(stored.ID());
+        else
+            ShowMessageToast(SaveErrorText(sa_Ort, error));
     }
     ShowUebersicht();
 }
@@ -1174,8 +1177,8 @@ void TVantreloMainDlg::ExpanderExportEintraegeClick() {
 }
 
 void TVantreloMainDlg::ExpanderAuswahlExpandedChanged() {
-    if (fIsInit)
-        fVantrelo->setShowAuswahl(fExpanderAuswahl->IsExpanded());
+    if (QString error; fIsInit && !fVantrelo->setShowAuswahl(fExpanderAuswahl->IsExpanded(), &error))
+        ShowMessageToast(SaveErrorText(error));
 }
 
 void TVantreloMainDlg::AdjustLayout() {

@@ -15,13 +15,13 @@ void TWorkerThread::run() {
         fBody();
         return;
     } catch (const std::exception& e) {
-        fError = QString::fromLocal8Bit(e.what());
+        fLastError = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        fError.clear();
+        fLastError.clear();
     }
     // A reason is shown in any case, also for an exception without a message.
-    if (fError.isEmpty())
-        fError = TranslateText(QStringLiteral("Unbekannter Fehler"));
+    if (fLastError.isEmpty())
+        fLastError = TranslateText(QStringLiteral("Unbekannter Fehler"));
 }
 
 TThreadStarter SetThreadStarter(TThreadStarter starter) {

@@ -15,14 +15,14 @@ public:
 
     // Once the thread has finished: the message of the exception that left
     // the body, empty when none did.
-    QString Error() const { return fError; }
+    QString LastError() const { return fLastError; }
 
 protected:
     void run() override;
 
 private:
     std::function<void()> fBody;
-    QString fError;
+    QString fLastError;
 };
 
 // How a worker's thread is started: QThread::start. A thread that could

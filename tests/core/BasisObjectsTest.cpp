@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/SaveErrorText.h"
 #include "core/VantreloBasisObjects.h"
 #include "core/VantreloDB_Lib.h"
 #include "tests/common/TestSupport.h"
@@ -88,7 +89,8 @@ TEST_F(BasisObjectsTest, FailedSaveShowsTheReasonAndStoresNothing) {
                     "CREATE TRIGGER refuseOrt BEFORE UPDATE ON tbOrte BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
     TPilot p;
     p.Name = QStringLiteral("Meier");
-    EXPECT_FALSE(p.Save(*db->tbSteuerer()));
+    QString pilotError;
+    EXPECT_FALSE(p.Save(*db->tbSteuerer(), &pilotError));
     EXPECT_EQ(p.SteuererID(), -1);
     EXPECT_EQ(scalar(conn(), "SELECT count(*) FROM tbSteuerer").toInt(), 0);
 
@@ -96,16 +98,19 @@ TEST_F(BasisObjectsTest, FailedSaveShowsTheReasonAndStoresNothing) {
     o.setOrtsName(QStringLiteral("Platz"));
     ASSERT_TRUE(o.Save(*db->tbOrte()));
     o.setOrtsName(QStringLiteral("Neu"));
-    EXPECT_FALSE(o.Save(*db->tbOrte()));
+    QString ortError;
+    EXPECT_FALSE(o.Save(*db->tbOrte(), &ortError));
     EXPECT_EQ(o.ID(), 1);
     EXPECT_EQ(scalar(conn(), "SELECT Bezeichnung FROM tbOrte").toString(), "Platz");
     EXPECT_FALSE(db->tbOrte()->isEditing());
 
-    const QStringList shown = prompter().messages();
-    ASSERT_EQ(shown.size(), 2);
+    // What the caller shows, in the words of the kind it saved.
+    const QStringList shown{SaveErrorText(sa_Pilot, pilotError), SaveErrorText(sa_Ort, ortError)};
     EXPECT_TRUE(shown[0].startsWith("Fehler beim Pilot speichern: ")) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains("disk full"));
     EXPECT_TRUE(shown[1].startsWith("Fehler beim Ort speichern: ")) << shown[1].toStdString();
+    EXPECT_TRUE(ortError.contains("locked")) << ortError.toStdString();
+    EXPECT_TRUE(prompter().messages().isEmpty()) << "the caller shows it";
 }
 
 TEST_F(BasisObjectsTest, SiteCoordinatesAreStoredOnlyWhenValid) {

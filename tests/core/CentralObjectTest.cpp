@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 #include <cerrno>
 #include <tuple>
+#include <utility>
 
 #include "core/FileWriting.h"
 #include "core/IniFile.h"
@@ -251,15 +252,16 @@ TEST_F(CentralObjectTest, AFullDiskCountsAsNoDatabaseAndSaysWhy) {
     MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 1024 * 1024);
     {
         TVantrelo v(fs.Path());
-        ASSERT_TRUE(v.HasDBConnection());
-        EXPECT_TRUE(v.WorkingFolderError().isEmpty());
+        QString why;
+        ASSERT_TRUE(v.HasDBConnection(&why));
+        EXPECT_TRUE(why.isEmpty());
     }
     fs.FillUp();
     const QStringList files = QDir(fs.Path()).entryList(QDir::Files | QDir::Hidden);
     TVantrelo v(fs.Path());
-    EXPECT_FALSE(v.HasDBConnection());
-    EXPECT_EQ(v.WorkingFolderError().toStdString(),
-              (fs.Path() + QStringLiteral(": ") + SystemErrorText(ENOSPC)).toStdString());
+    QString why;
+    EXPECT_FALSE(v.HasDBConnection(&why));
+    EXPECT_EQ(why.toStdString(), (fs.Path() + QStringLiteral(": ") + SystemErrorText(ENOSPC)).toStdString());
     EXPECT_EQ(QDir(fs.Path()).entryList(QDir::Files | QDir::Hidden), files);
 }
 
@@ -277,11 +279,21 @@ TEST_F(CentralObjectTest, SettingsRefusedByAFullDiskAreReportedOnceAndKept) {
     prompter().clear();
 
     fs.FillUp();
-    EXPECT_FALSE(v->setShowModeTimer(true));
-    EXPECT_FALSE(v->setAuswahlPilot(42));
+    // What a caller tells of each refusal: only the first of the spell has a reason.
+    QStringList told;
+    const auto tell = [&told](const QString& reason) {
+        if (const QString notice = SaveErrorText(reason); !notice.isEmpty())
+            told << notice;
+    };
+    QString reason;
+    EXPECT_FALSE(v->setShowModeTimer(true, &reason));
+    tell(std::exchange(reason, QString()));
+    EXPECT_FALSE(v->setAuswahlPilot(42, &reason));
+    tell(std::exchange(reason, QString()));
     TExportEinstRec e = v->LoadIniDatenExport();
     e.ExEmailAn = QStringLiteral("club@example.org");
-    EXPECT_FALSE(v->SaveIniDatenExport(e));
+    EXPECT_FALSE(v->SaveIniDatenExport(e, &reason));
+    tell(std::exchange(reason, QString()));
     v->BemerkungsTexte() << QStringLiteral("Neu");
     QString error;
     EXPECT_FALSE(v->SaveBemerkungsTexte(&error));
@@ -289,9 +301,9 @@ TEST_F(CentralObjectTest, SettingsRefusedByAFullDiskAreReportedOnceAndKept) {
 
     EXPECT_EQ(readFile(fs.FilePath("Vantrelo.ini")), ini);
     EXPECT_EQ(readFile(fs.FilePath("VantreloTexte.txt")), texte);
-    ASSERT_EQ(prompter().messages().size(), 1) << prompter().messages().join('\n').toStdString();
-    EXPECT_TRUE(prompter().messages().first().startsWith("Fehler beim Speichern: "))
-        << prompter().messages().first().toStdString();
+    ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(told.first().startsWith("Fehler beim Speichern: ")) << told.first().toStdString();
+    EXPECT_TRUE(prompter().messages().isEmpty()) << "the caller tells the user";
     EXPECT_EQ(QDir(fs.Path()).entryList({"*.ini*", "*.txt*", "*Vantrelo*.tmp"}, QDir::Files | QDir::Hidden),
               (QStringList{"Vantrelo.ini", "VantreloTexte.txt"}))
         << "no temporary file left behind";
@@ -305,4 +317,19 @@ TEST_F(CentralObjectTest, SettingsRefusedByAFullDiskAreReportedOnceAndKept) {
     EXPECT_EQ(again.AuswahlOrt(), 7);
     EXPECT_EQ(again.LoadIniDatenExport().ExEmailAn, QStringLiteral("club@example.org"));
     EXPECT_EQ(again.AppGuid(), guid);
+}
+
+// A start whose settings file cannot be written still starts; what it could
+// not write goes to the caller, once for the spell of refused keys, and the
+// central object shows nothing itself.
+TEST_F(CentralObjectTest, AStartThatCannotWriteItsSettingsTellsTheCallerOnce) {
+    ASSERT_TRUE(QDir(dir()).mkdir(QStringLiteral("Vantrelo.ini")));  // a folder in the file's place
+    QStringList notices;
+    TVantrelo v(QString(), &notices);
+    ASSERT_TRUE(v.HasDBConnection());
+    EXPECT_TRUE(v.ExOrderByFlugleiter()) << "the value is held";
+    ASSERT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("Fehler beim Speichern: "))) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("Vantrelo.ini"))) << notices[0].toStdString();
+    EXPECT_TRUE(prompter().messages().isEmpty());
 }

@@ -210,7 +210,9 @@ TEST_F(EntryStorageTest, StoredEntryIsUpdatedEvenWithCheckAndAFailingSearchIsRep
         "ALTER TABLE tbVantrelo RENAME TO tbAlt; CREATE TABLE tbVantrelo (ID INTEGER PRIMARY KEY, Start Timestamp)"))
         << v->DatabaseManager().Connection().errorText().toStdString();
     auto imported = Line(At(1, 13, 0), true);
-    EXPECT_THROW(v->SaveEintrag(*imported, true), EVantreloDbError);
+    QString error;
+    EXPECT_FALSE(v->SaveEintrag(*imported, true, &error));
+    EXPECT_FALSE(error.isEmpty()) << "a failed search is no duplicate";
     EXPECT_EQ(v->ImportEditId(), -1);
     EXPECT_EQ(rows(), 0);
 }
@@ -229,20 +231,22 @@ TEST_F(EntryStorageTest, ACompletionTheDatabaseRefusesIsReportedAsAFailure) {
 
     auto imported = Line(At(1, 14, 30), true);
     imported->Notizen = QStringLiteral("X");
-    EXPECT_FALSE(v->SaveEintrag(*imported, true));
-    EXPECT_TRUE(v->SaveEintragFailed());
+    QString error;
+    EXPECT_FALSE(v->SaveEintrag(*imported, true, &error));
+    EXPECT_FALSE(error.isEmpty()) << "a failure, not a duplicate";
     EXPECT_EQ(rows(), 1);
     EXPECT_DOUBLE_EQ(VariantToDateTime(rowValue(local->ID(), "Ende")), 0.0);
     EXPECT_EQ(rowValue(local->ID(), "Notizen").toString(), QStringLiteral("lokal"));
     EXPECT_EQ(imported->ID(), -1);
-    ASSERT_EQ(prompter().messages().size(), 1);
-    EXPECT_TRUE(prompter().messages()[0].startsWith(QStringLiteral("Fehler beim Speichern: ")));
-    EXPECT_TRUE(prompter().messages()[0].contains(QStringLiteral("Ende gesperrt")));
+    EXPECT_TRUE(SaveErrorText(error).startsWith(QStringLiteral("Fehler beim Speichern: ")));
+    EXPECT_TRUE(error.contains(QStringLiteral("Ende gesperrt")));
+    EXPECT_TRUE(prompter().messages().isEmpty()) << "the caller tells the user";
 
     // Once the database takes it, the same line completes the open one.
     ASSERT_TRUE(v->DatabaseManager().Connection().exec("DROP TRIGGER refuse_end"));
-    EXPECT_TRUE(v->SaveEintrag(*imported, true));
-    EXPECT_FALSE(v->SaveEintragFailed());
+    error.clear();
+    EXPECT_TRUE(v->SaveEintrag(*imported, true, &error));
+    EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(v->ImportEditId(), local->ID());
     EXPECT_EQ(rowValue(local->ID(), "Notizen").toString(), QStringLiteral("X"));
 }

@@ -143,7 +143,10 @@ TEST_F(FieldManagerTest, ValuesInTheirExportTextForms) {
     EXPECT_EQ(fm.AsInteger(QStringLiteral("Notizen")), 0);
     EXPECT_EQ(fm.AsStream(QStringLiteral("Unterschrift")), nullptr) << "NULL signature";
     EXPECT_EQ(fm.AsStream(QStringLiteral("PilotenName")), nullptr) << "not a blob column";
-    EXPECT_THROW(fm.AsString(QStringLiteral("Fehlt")), EFieldManagerError);
+    EXPECT_TRUE(fm.LastError().isEmpty());
+    EXPECT_EQ(fm.AsString(QStringLiteral("Fehlt")), QString());
+    EXPECT_EQ(fm.LastError(), QStringLiteral("Feld 'Fehlt' nicht gefunden"));
+    EXPECT_TRUE(fm.isDatasetEOF()) << "a failure ends the cursor";
 
     // Site coordinates: German decimal comma in the text, a number as variant.
     TSqlQuery q(db->Connection(),
@@ -217,5 +220,8 @@ TEST_F(FieldManagerTest, NewWhereRunsAnewWithTheColumnCursorAtTheStart) {
     EXPECT_EQ(fm.StatementText(), QStringLiteral("select * from tbVantrelo\nwhere Aufstiegsort = ?"));
 
     fm.SetWhere(QStringLiteral("where KeineSpalte = ?"), {1});
-    EXPECT_THROW(fm.DatasetFirst(), EFieldManagerError);
+    fm.DatasetFirst();
+    EXPECT_TRUE(fm.isDatasetEOF());
+    EXPECT_EQ(fm.RecordCount(), 0);
+    EXPECT_TRUE(fm.LastError().contains(QStringLiteral("KeineSpalte"))) << fm.LastError().toStdString();
 }

@@ -76,9 +76,10 @@ TEST_F(MutexTest, FirstHolderWinsUntilItReleases) {
 TEST_F(MutexTest, SecondInitInOneObjectIsRefusedWithTheFirstGuid) {
     TMutexClass mutex(dir());
     ASSERT_TRUE(mutex.InitMutex(kGuid));
-    EXPECT_FALSE(mutex.InitMutex(QStringLiteral("{other}")));
-    EXPECT_EQ(prompter().messages(),
-              QStringList{QStringLiteral("Es ist bereits ein Mutex gesetzt! \r\nGUID: ") + kGuid});
+    QString error;
+    EXPECT_FALSE(mutex.InitMutex(QStringLiteral("{other}"), &error));
+    EXPECT_EQ(error, QStringLiteral("Es ist bereits ein Mutex gesetzt! \r\nGUID: ") + kGuid);
+    EXPECT_TRUE(prompter().messages().isEmpty()) << "the caller tells the user";
     EXPECT_TRUE(mutex.OwnsLock());
     EXPECT_EQ(mutex.Guid(), kGuid);
 }

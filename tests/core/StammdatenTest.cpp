@@ -121,8 +121,10 @@ TEST_F(StammdatenTest, FailedSaveKeepsTheObjectAliveButOffThePickers) {
         conn().exec("CREATE TRIGGER refuse BEFORE INSERT ON tbSteuerer BEGIN SELECT RAISE(ABORT, 'voll'); END;"));
     auto meier = newPilot("Meier", "Max");
     TPilot* p = meier.get();
-    EXPECT_FALSE(v->SavePilot(std::move(meier)));
-    EXPECT_EQ(prompter().messages(), QStringList{"Fehler beim Pilot speichern: voll"});
+    QString error;
+    EXPECT_FALSE(v->SavePilot(std::move(meier), &error));
+    EXPECT_EQ(SaveErrorText(sa_Pilot, error), QStringLiteral("Fehler beim Pilot speichern: voll"));
+    EXPECT_TRUE(prompter().messages().isEmpty()) << "the caller shows it";
     EXPECT_EQ(v->ListPiloten().Count(), 0);
     EXPECT_EQ(p->SteuererID(), -1);
     EXPECT_EQ(v->AuswahlPilot(), -1);

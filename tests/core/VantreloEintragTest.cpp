@@ -103,12 +103,13 @@ TEST_F(VantreloEintragTest, SaveOfAVanishedRowAppendsAndAFailingSaveStoresNothin
     ASSERT_TRUE(v.DatabaseManager().Connection().exec(
         "CREATE TRIGGER voll BEFORE INSERT ON tbVantrelo BEGIN SELECT RAISE(ABORT, 'Platte voll'); END"));
     TVantreloEintrag neu = FullEntry();
-    EXPECT_FALSE(neu.Save(*v.tbVantrelo()));
+    QString error;
+    EXPECT_FALSE(neu.Save(*v.tbVantrelo(), &error));
     EXPECT_EQ(neu.ID(), -1);
     EXPECT_EQ(v.tbVantrelo()->recordCount(), 1);
-    ASSERT_EQ(prompter().messages().size(), 1);
-    EXPECT_TRUE(prompter().messages().at(0).startsWith(QStringLiteral("Fehler beim Speichern: ")));
-    EXPECT_TRUE(prompter().messages().at(0).contains(QStringLiteral("Platte voll")));
+    EXPECT_TRUE(SaveErrorText(error).startsWith(QStringLiteral("Fehler beim Speichern: ")));
+    EXPECT_TRUE(error.contains(QStringLiteral("Platte voll")));
+    EXPECT_TRUE(prompter().messages().isEmpty()) << "the caller shows it";
     // The cursor is usable afterwards: an update still works.
     e.Kanal = QStringLiteral("9");
     EXPECT_TRUE(e.Save(*v.tbVantrelo()));

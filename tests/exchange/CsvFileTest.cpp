@@ -63,10 +63,13 @@ TEST_F(CsvFileTest, LogbookTableWithLegendsAndEveryKindOfCell) {
 
 TEST_F(CsvFileTest, AFailedWriteLeavesNoFileAndSaysSo) {
     auto a = installation(QStringLiteral("a"));
-    EXPECT_FALSE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("fehlt/a.csv")), true));
+    QString error;
+    EXPECT_FALSE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("fehlt/a.csv")), true, &error));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("fehlt/a.csv"))));
-    ASSERT_EQ(prompter().messages().size(), 1);
-    EXPECT_TRUE(prompter().messages().first().startsWith(QLatin1String("Fehler beim Schreiben einer CSV: ")));
+    EXPECT_TRUE(
+        WriteErrorText(QStringLiteral(" CSV: "), error).startsWith(QLatin1String("Fehler beim Schreiben einer CSV: ")));
+    EXPECT_TRUE(error.startsWith(QDir::toNativeSeparators(path(QStringLiteral("fehlt/a.csv"))))) << error.toStdString();
+    EXPECT_TRUE(prompter().messages().isEmpty()) << "the caller says so";
 }
 
 TEST_F(CsvFileTest, ReaderGivesValuesBackAsWritten) {

@@ -100,13 +100,18 @@ protected:
         ServerExchangeTest::TearDown();
     }
 
-    // One pass; the progress reports it gave.
+    // One pass; the progress reports it gave. The protocol of a pass that
+    // met problems, which the caller tells the user, goes into failures.
     std::vector<TImportRec> pass(TSftpMode mode, TVantrelo* inst = nullptr) {
         std::vector<TImportRec> reports;
-        StartSFTPImport(inst ? *inst : *v, mode, -1, [&reports](const TImportRec& r) { reports.push_back(r); });
+        QString protocol;
+        if (!StartSFTPImport(
+                inst ? *inst : *v, mode, -1, [&reports](const TImportRec& r) { reports.push_back(r); }, &protocol))
+            failures << protocol;
         EXPECT_EQ(mode, ftp_None);
         return reports;
     }
+    QStringList failures;
 
     QString importDir() const { return v->ImportPath(); }
     QString ownId() const { return RemoveMinus(v->AppGuid()); }
@@ -146,7 +151,7 @@ TEST_P(DownloadPassTest, FetchesTheDaysSkippingOwnAndBackedUpFiles) {
         EXPECT_TRUE(reports[i].ImportSFTP);
         EXPECT_EQ(reports[i].Protokoll, "Lade Dateien vom FTP Server ...");
     }
-    EXPECT_TRUE(prompter().messages().isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_P(DownloadPassTest, FailedDaysAndFilesAreReportedAndThePassGoesOn) {
@@ -158,10 +163,10 @@ TEST_P(DownloadPassTest, FailedDaysAndFilesAreReportedAndThePassGoesOn) {
 
     pass(ftp_More);
     EXPECT_EQ(filesIn(importDir()), QStringList{"gut.vtd"});
-    const QStringList messages = prompter().messages();
+    const QStringList messages = failures;
     ASSERT_EQ(messages.size(), 1);
     const std::string m = messages[0].toStdString();
-    EXPECT_THAT(m, StartsWith("Fehler beim Import: Fehler beim FTP-Abruf: 01.05.2026: "));
+    EXPECT_THAT(m, StartsWith("Fehler beim FTP-Abruf: 01.05.2026: "));
     EXPECT_THAT(m, HasSubstr("gesperrt.vtd: Fehler beim Download: "));
 }
 
@@ -183,7 +188,7 @@ TEST_P(DownloadPassTest, ListedNamesNeverLeaveTheImportFolder) {
     for (QDirIterator it(dir(), QDir::AllEntries | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
          it.hasNext();)
         EXPECT_FALSE(it.next().contains(QStringLiteral("boese"))) << it.filePath().toStdString();
-    const QStringList messages = prompter().messages();
+    const QStringList messages = failures;
     ASSERT_EQ(messages.size(), 1);
     EXPECT_THAT(messages[0].toStdString(), HasSubstr("Backup: Fehler beim Download:"));
     EXPECT_THAT(messages[0].toStdString(), HasSubstr("link.vtd: Fehler beim Download:"));
@@ -201,7 +206,7 @@ TEST_P(DownloadPassTest, BadServersAndAccountsGiveAClearMessageAndTouchNothing) 
                           Case{QString::number(TTestServer::FreePort()), {}, true}, Case{QString(), standardPort, true},
                           Case{QStringLiteral("abc"), QStringLiteral("abc"), true}}) {
         SCOPED_TRACE(k.port.toStdString());
-        prompter().clear();
+        failures.clear();
         TFTPRec rec = account();
         rec.Port = k.port;
         ASSERT_TRUE(v->SaveFtpDaten(rec));
@@ -214,9 +219,9 @@ TEST_P(DownloadPassTest, BadServersAndAccountsGiveAClearMessageAndTouchNothing) 
             EXPECT_EQ(reports[0].FtpRec.Port, k.expectedPort);
         }
         EXPECT_FALSE(reports[0].Protokoll.trimmed().isEmpty());
-        const QStringList messages = prompter().messages();
+        const QStringList messages = failures;
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_GT(messages[0].trimmed().size(), QString("Fehler beim Import:").size());
+        EXPECT_FALSE(messages[0].trimmed().isEmpty());
         EXPECT_EQ(messages[0].contains(NetworkHint), k.networkHint) << messages[0].toStdString();
     }
 }
@@ -241,7 +246,7 @@ TEST_P(DownloadPassTest, AGuestAccessValidTodayBlocksTheDownload) {
     EXPECT_EQ(reports[0].AnzahlDateien, 1);
     EXPECT_EQ(reports[0].maxDateien, 1);
     EXPECT_TRUE(filesIn(importDir()).isEmpty());
-    EXPECT_TRUE(prompter().messages().isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_P(DownloadPassTest, ABrokenTransferLeavesNothingAndTheNextPassFetchesTheWholeFile) {
@@ -261,8 +266,8 @@ TEST_P(DownloadPassTest, ABrokenTransferLeavesNothingAndTheNextPassFetchesTheWho
     RunHalting(
         *server, [&] { pass(ftp_Today); }, [&] { server->KillSessions(); });
     EXPECT_TRUE(filesIn(importDir()).isEmpty());
-    ASSERT_EQ(prompter().messages().size(), 1);
-    EXPECT_THAT(prompter().messages()[0].toStdString(), HasSubstr("gross.vtd: Fehler beim Download: "));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_THAT(failures[0].toStdString(), HasSubstr("gross.vtd: Fehler beim Download: "));
 
     pass(ftp_Today);
     EXPECT_EQ(filesIn(importDir()), QStringList{"gross.vtd"});
@@ -294,7 +299,7 @@ TEST_P(DownloadPassTest, FetchesAgainOnlyTheFileTheImportDidNotFinish) {
 
     pass(ftp_More);
     EXPECT_TRUE(filesIn(importDir()).isEmpty());
-    EXPECT_TRUE(prompter().messages().isEmpty()) << prompter().messages().join("\n").toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
 }
 
 // What one installation uploads, the other's download pass fetches and its
@@ -368,5 +373,5 @@ TEST_P(DownloadPassTest, TwoInstallationsExchangeTheirLogbooksThroughTheServer) 
     EXPECT_EQ(b.AnzahlDuplikate, 2);
     EXPECT_EQ(anzahl(*v), 4);
     EXPECT_EQ(zeilen(*a, false), zeilen(*v, false));
-    EXPECT_TRUE(prompter().messages().isEmpty()) << prompter().messages().join("\n").toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
 }

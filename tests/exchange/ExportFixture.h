@@ -50,9 +50,13 @@ public:
         QString body, subject;
     };
     bool SendEmailWithAttachment(const QStringList& to, const QStringList& cc, const QStringList&,
-                                 const QStringList& attachments, const QString& body, const QString& subject) override {
-        if (!fThrow.isEmpty())
-            throw std::runtime_error(fThrow.toStdString());
+                                 const QStringList& attachments, const QString& body, const QString& subject,
+                                 QString* error) override {
+        if (!fThrow.isEmpty()) {
+            if (error)
+                *error = fThrow;
+            return false;
+        }
         mails.push_back({to, cc, attachments, body, subject});
         onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         return fAccept;

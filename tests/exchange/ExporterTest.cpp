@@ -194,7 +194,8 @@ TEST_F(ExportTest, FailedPdfIsNeitherListedZippedNorMailed) {
     EXPECT_EQ(zipMembers(r.CreatedFiles[0]), QStringList{QStringLiteral("Vantrelo_010526_%1.CSV").arg(kId)});
     ASSERT_EQ(mail->mails.size(), 1u);
     EXPECT_EQ(mail->mails[0].attachments, r.CreatedFiles);
-    EXPECT_FALSE(prompter().messages().isEmpty()) << "the failure was shown";
+    EXPECT_FALSE(r.Notices.isEmpty()) << "the failure is told";
+    EXPECT_TRUE(prompter().messages().isEmpty()) << "by the caller";
     EXPECT_EQ(readFile(pdfDir()), QByteArray("not a folder"));
 }
 
@@ -226,9 +227,9 @@ TEST_F(ExportTest, FailedPdfAloneCreatesNothingAndSaysWhy) {
 
 class ExportErrorTest : public ExportTest {
 protected:
-    void expectOneExportError() {
-        ASSERT_EQ(prompter().messages().size(), 1);
-        EXPECT_TRUE(prompter().messages()[0].startsWith(QStringLiteral("Fehler beim Export: ")));
+    static void expectOneExportError(const TExportResultRec& r) {
+        ASSERT_EQ(r.Notices.size(), 1);
+        EXPECT_TRUE(r.Notices[0].startsWith(QStringLiteral("Fehler beim Export: ")));
     }
 };
 
@@ -242,7 +243,7 @@ TEST_F(ExportErrorTest, FailedZipIsNotListed) {
     EXPECT_TRUE(r.CreatedFiles[0].endsWith(QStringLiteral(".CSV")));
     EXPECT_TRUE(QFileInfo::exists(r.CreatedFiles[0])) << "the unpacked file stays";
     EXPECT_FALSE(QFileInfo::exists(e.ExZipFilename));
-    expectOneExportError();
+    expectOneExportError(r);
 }
 
 TEST_F(ExportTest, RefusedOrFailingMailIsNoticedOnly) {
@@ -250,18 +251,20 @@ TEST_F(ExportTest, RefusedOrFailingMailIsNoticedOnly) {
     TExportEinstRec e = einst(at(5, 1));
     e.ExCSV = e.ExEmail = true;
     mail->fAccept = false;
-    EXPECT_EQ(run(e).resultStr, QStringLiteral("Daten wurden exportiert."));
-    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Mailweitergabe nicht möglich.")});
+    TExportResultRec r = run(e);
+    EXPECT_EQ(r.resultStr, QStringLiteral("Daten wurden exportiert."));
+    EXPECT_EQ(r.Notices, QStringList{QStringLiteral("Mailweitergabe nicht möglich.")});
 
-    prompter().clear();
     mail->fThrow = QStringLiteral("kein Profil");
-    EXPECT_EQ(run(e).resultStr, QStringLiteral("Daten wurden exportiert."));
-    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Fehler beim Emailversand: kein Profil")});
+    r = run(e);
+    EXPECT_EQ(r.resultStr, QStringLiteral("Daten wurden exportiert."));
+    EXPECT_EQ(r.Notices, QStringList{QStringLiteral("Fehler beim Emailversand: kein Profil")});
 
-    prompter().clear();
     const TScopedService<SetMailHandOff> noMail(nullptr);
-    EXPECT_EQ(run(e).resultStr, QStringLiteral("Daten wurden exportiert."));
-    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Mailweitergabe nicht möglich.")});
+    r = run(e);
+    EXPECT_EQ(r.resultStr, QStringLiteral("Daten wurden exportiert."));
+    EXPECT_EQ(r.Notices, QStringList{QStringLiteral("Mailweitergabe nicht möglich.")});
+    EXPECT_TRUE(prompter().messages().isEmpty()) << "the caller tells the user";
 }
 
 TEST_F(ExportErrorTest, StatementFailureIsShownAndKeepsWhatWasWritten) {
@@ -272,7 +275,7 @@ TEST_F(ExportErrorTest, StatementFailureIsShownAndKeepsWhatWasWritten) {
     const TExportResultRec r = run(e);
     EXPECT_TRUE(r.resultStr.isEmpty());
     EXPECT_EQ(r.CreatedFiles, QStringList{QDir(exportDir()).filePath(QStringLiteral("Vantrelo_Piloten.vts"))});
-    expectOneExportError();
+    expectOneExportError(r);
 }
 
 TEST_F(ExportTest, PdfIsShownWhenAsked) {
@@ -335,35 +338,36 @@ public:
     };
     RecordingServer(const Script& script, QStringList& calls) : fScript(script), fCalls(calls) {}
 
-    bool Connect(bool readRootDir) override {
+    bool Connect(bool readRootDir, QString* error) override {
         fCalls << QStringLiteral("Connect %1").arg(readRootDir);
-        fError = fScript.connectError;
-        return fScript.connectOk;
+        return answer(fScript.connectOk, fScript.connectError, error);
     }
     void Disconnect() override { fCalls << QStringLiteral("Disconnect"); }
     bool DirExists(const QString& dirName) const override { return fScript.existingDirs.contains(dirName); }
-    bool CreateDir(const QString& dirName) override {
+    bool CreateDir(const QString& dirName, QString* error) override {
         fCalls << QStringLiteral("CreateDir ") + dirName;
-        fError = fScript.createDirError;
-        return fError.isEmpty();
+        return answer(fScript.createDirError.isEmpty(), fScript.createDirError, error);
     }
-    bool OpenDir(const QString& dirName) override {
+    bool OpenDir(const QString& dirName, QString* error) override {
         fCalls << QStringLiteral("OpenDir ") + dirName;
-        fError = fScript.openDirError;
-        return fError.isEmpty();
+        return answer(fScript.openDirError.isEmpty(), fScript.openDirError, error);
     }
     QStringList FileNames() const override { return fScript.dayFolder; }
-    bool UploadFileStream(const QString& aFile, const QString& remoteName) override {
+    bool UploadFileStream(const QString& aFile, const QString& remoteName, QString* error) override {
         fCalls << QStringLiteral("Upload ") + aFile + QStringLiteral(" as ") + remoteName;
-        fError = fScript.failingFiles.contains(aFile) ? aFile + QStringLiteral(" abgelehnt") : QString();
-        return fError.isEmpty();
+        const bool fails = fScript.failingFiles.contains(aFile);
+        return answer(!fails, fails ? aFile + QStringLiteral(" abgelehnt") : QString(), error);
     }
-    QString LastError() const override { return fError; }
 
 private:
+    static bool answer(bool ok, const QString& reason, QString* error) {
+        if (!ok && error)
+            *error = reason;
+        return ok;
+    }
+
     Script fScript;
     QStringList& fCalls;
-    QString fError;
 };
 
 class UploadTest : public TempDirTest {
@@ -376,9 +380,13 @@ protected:
         TFTPRec rec;
         rec.HostName = QStringLiteral("ftp.example.org");
         rec.UserName = QStringLiteral("club");
-        return TVantreloExporter(QString(), QString()).DoUploadFtp(rec, files);
+        QString answer;
+        uploaded = TVantreloExporter(QString(), QString()).DoUploadFtp(rec, files, &answer);
+        return answer;
     }
     QStringList calls;
+    // Whether the last upload said that every file arrived.
+    bool uploaded = false;
     TFTPRec account;
     const QString day = DateToDDMMYYYY(Now());
 };
@@ -388,6 +396,7 @@ protected:
 TEST_F(UploadTest, FilesGoIntoANewDayFolder) {
     EXPECT_EQ(upload({}, {QStringLiteral("a.VTD"), QStringLiteral("/export/b.ZIP")}),
               QStringLiteral("Upload erfolgreich"));
+    EXPECT_TRUE(uploaded);
     EXPECT_EQ(account.HostName, QStringLiteral("ftp.example.org"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("Connect 1"), QStringLiteral("CreateDir ") + day,
                                   QStringLiteral("OpenDir ") + day, QStringLiteral("Upload a.VTD as a.VTD"),
@@ -401,19 +410,24 @@ TEST_F(UploadTest, ExistingDayFolderIsNotCreated) {
 
 TEST_F(UploadTest, FailuresEndInHostAndReason) {
     EXPECT_EQ(upload({.connectOk = false}, {QStringLiteral("a.VTD")}), QString()) << "no reason known";
+    EXPECT_FALSE(uploaded);
     EXPECT_EQ(upload({.connectOk = false, .connectError = QStringLiteral("Zeitüberschreitung")}, {}),
               QStringLiteral("ftp.example.org: Zeitüberschreitung"));
+    EXPECT_FALSE(uploaded);
     calls.clear();
     EXPECT_EQ(upload({.createDirError = QStringLiteral("kein Recht")}, {QStringLiteral("a.VTD")}),
               QStringLiteral("ftp.example.org: kein Recht"));
+    EXPECT_FALSE(uploaded);
     EXPECT_FALSE(calls.join('|').contains(QStringLiteral("Upload"))) << "nothing uploaded after the stop";
     EXPECT_EQ(upload({.openDirError = QStringLiteral("weg")}, {}), QStringLiteral("ftp.example.org: weg"));
+    EXPECT_FALSE(uploaded);
 }
 
 TEST_F(UploadTest, AnyFailedFileMakesTheUploadAFailure) {
     const QString answer = upload({.failingFiles = {QStringLiteral("a.VTD")}},
                                   {QStringLiteral("a.VTD"), QStringLiteral("b.VTD"), QStringLiteral("c.VTD")});
     EXPECT_EQ(answer, QStringLiteral("ftp.example.org: a.VTD abgelehnt"));
+    EXPECT_FALSE(uploaded);
     EXPECT_TRUE(calls.contains(QStringLiteral("Upload c.VTD as c.VTD"))) << "every file is still tried";
 }
 
@@ -467,7 +481,7 @@ TEST_F(ExportTest, AFullDiskLeavesNothingHalfWrittenAndKeepsOlderFiles) {
     EXPECT_EQ(filesIn(exportFolder), QStringList{QStringLiteral("Vantrelo_Orte.vts")});
     EXPECT_EQ(readFile(QDir(exportFolder).filePath(QStringLiteral("Vantrelo_Orte.vts"))), QByteArray("alt"));
     EXPECT_EQ(filesIn(pdfFolder), QStringList{});
-    const QStringList messages = prompter().messages();
+    const QStringList messages = r.Notices;
     for (const char* shown : {"Fehler beim Schreiben einer CSV: ", "Fehler beim Schreiben einer XML: ",
                               "Fehler beim Schreiben der PDF: ", "Fehler beim Export: "}) {
         const QStringList these = messages.filter(QString::fromUtf8(shown));
@@ -513,8 +527,8 @@ TEST_F(ExportTest, AWriteCutShortByTheDiskNamesTheReasonAndTheFile) {
         EXPECT_EQ(
             r.resultStr.toStdString(),
             (QStringLiteral("Fehler beim Export: ") + c.file.arg(kId) + QStringLiteral(": ") + noSpace).toStdString());
-        ASSERT_EQ(prompter().messages().size(), 1) << prompter().messages().join('\n').toStdString();
-        EXPECT_TRUE(prompter().messages()[0].endsWith(noSpace)) << prompter().messages()[0].toStdString();
+        ASSERT_EQ(r.Notices.size(), 1) << r.Notices.join('\n').toStdString();
+        EXPECT_TRUE(r.Notices[0].endsWith(noSpace)) << r.Notices[0].toStdString();
         EXPECT_EQ(filesIn(exportFolder), QStringList{});
         EXPECT_EQ(filesIn(pdfFolder), QStringList{});
     }

@@ -87,10 +87,11 @@ protected:
     QString import(const QString& name) const { return QDir(v->ImportPath()).filePath(name); }
     QString backup(const QString& name) const { return QDir(v->BackupPath()).filePath(name); }
 
-    // Runs an import and keeps every report.
+    // Runs an import and keeps every report and what it gave the caller to tell.
     TImportRec run(const QString& avtdFile = QString()) {
         reports.clear();
-        v->DoImport([this](const TImportRec& r) { reports.push_back(r); }, avtdFile);
+        notices.clear();
+        v->DoImport([this](const TImportRec& r) { reports.push_back(r); }, avtdFile, &notices);
         return reports.empty() ? TImportRec() : reports.back();
     }
 
@@ -114,4 +115,5 @@ protected:
 
     std::unique_ptr<TVantrelo> v;
     std::vector<TImportRec> reports;
+    QStringList notices;
 };

@@ -157,14 +157,12 @@ TEST_F(FtpManagerLocalTest, KnownHostsNamesCarryTheirPortAsOpenSshWritesThem) {
 
 TEST_F(FtpManagerLocalTest, FailuresBeforeAnyServerContactCarryAText) {
     TFtpManager ftp(true, "127.0.0.1", "u", "p", "21", "/");
-    ftp.SetSilentMode(true);
     // A local file that cannot be read is a failed upload, not an exception.
     EXPECT_FALSE(ftp.UploadFileStream(path("missing.vtd")));
     EXPECT_THAT(lastErrorOf(ftp), StartsWith("Fehler beim Upload: "));
     EXPECT_GT(ftp.LastError().size(), QString("Fehler beim Upload: ").size());
 
     TFtpManager badHost(true, "bad host/name", "u", "p", "21", "/");
-    badHost.SetSilentMode(true);
     EXPECT_FALSE(badHost.Connect(true));
     EXPECT_THAT(lastErrorOf(badHost), HasSubstr("bad host/name"));
     EXPECT_TRUE(prompter().messages().isEmpty());
@@ -201,7 +199,6 @@ protected:
         auto ftp = std::make_unique<TFtpManager>(ftps(), TTestServer::Host(), server->Account().User,
                                                  password.isEmpty() ? server->Account().Password : password,
                                                  port.isEmpty() ? QString::number(server->Port()) : port, folder);
-        ftp->SetSilentMode(true);
         return ftp;
     }
 
@@ -352,14 +349,13 @@ TEST_P(FtpServerTest, SeveralTransfersInTurnOnOneConnection) {
 TEST_P(FtpServerTest, WrongPasswordIsRefusedWithoutTheNetworkHint) {
     const QString wrong = "not-the-Password-42";
     auto ftp = client(wrong);
-    ftp->SetSilentMode(false);
     EXPECT_FALSE(ftp->Connect(true));
     EXPECT_FALSE(ftp->isConnected());
     EXPECT_FALSE(ftp->LastError().trimmed().isEmpty());
     EXPECT_THAT(lastErrorOf(*ftp), ::testing::Not(HasSubstr(NetworkHint.toStdString())));
     EXPECT_THAT(lastErrorOf(*ftp), ::testing::Not(HasSubstr(wrong.toStdString())));
-    // Without silent mode the failure is shown once, and only then.
-    EXPECT_EQ(prompter().messages(), QStringList{ftp->LastError()});
+    // The client only keeps the reason; its caller tells the user.
+    EXPECT_TRUE(prompter().messages().isEmpty());
 }
 
 TEST_P(FtpServerTest, DeadPortFailsWithTheNetworkHint) {
@@ -615,7 +611,6 @@ TEST_P(SftpServerTest, ServersOnOneHostAreKnownByTheirPorts) {
     const auto connectTo = [&](const TTestServer& s) {
         TFtpManager ftp(false, TTestServer::Host(), s.Account().User, s.Account().Password, QString::number(s.Port()),
                         s.Root());
-        ftp.SetSilentMode(true);
         const bool ok = ftp.Connect(true);
         EXPECT_TRUE(ok) << lastErrorOf(ftp);
         return ok;

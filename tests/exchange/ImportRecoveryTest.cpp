@@ -252,6 +252,43 @@ TEST_F(FileImportTest, FailedSavesAreNotCountedAndTheFileComesAgain) {
     EXPECT_EQ(rows(), 3);
 }
 
+// A master object or a line the database refuses is told in the words of
+// its save, once, to the caller (who shows it): the import itself shows
+// nothing and ends with its protocol line. A line left out as a duplicate
+// is no failure and tells nothing.
+TEST_F(FileImportTest, ARefusedSaveIsToldToTheCallerInItsOwnWords) {
+    TSqlDatabase& db = v->DatabaseManager().Connection();
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON tbSteuerer WHEN NEW.Name = 'Kaputt' "
+                               "BEGIN SELECT RAISE(ABORT, 'Pilot abgelehnt'); END")));
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("CREATE TRIGGER auch BEFORE INSERT ON tbVantrelo WHEN NEW.PilotenName = "
+                               "'Kaputt' BEGIN SELECT RAISE(ABORT, 'Zeile abgelehnt'); END")));
+    writeFile(import(QStringLiteral("Vantrelo_Piloten.vts")),
+              "Name;VorName;hatSchulungsnachweis;\r\n\"Kaputt\";\"X\";0;\r\n\"C\";\"D\";0;\r\n");
+    EXPECT_FALSE(run().Fertig);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Fehler beim Pilot speichern: Pilot abgelehnt")});
+
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP TRIGGER nein")));
+    ASSERT_TRUE(run().Fertig);
+    EXPECT_TRUE(notices.isEmpty());
+
+    const auto vtd =
+        Vtd({{QStringLiteral("A"), At(1, 9), At(1, 10), {}}, {QStringLiteral("Kaputt"), At(1, 9), At(1, 10), {}}});
+    writeFile(import(QStringLiteral("a.vtd")), vtd);
+    EXPECT_FALSE(run().Fertig);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Fehler beim Speichern: Zeile abgelehnt")});
+
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP TRIGGER auch")));
+    ASSERT_TRUE(run().Fertig);
+    writeFile(import(QStringLiteral("b.vtd")), vtd);
+    const TImportRec again = run();
+    EXPECT_TRUE(again.Fertig) << again.Protokoll.toStdString();
+    EXPECT_EQ(again.AnzahlDuplikate, 2);
+    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_TRUE(prompter().messages().isEmpty());
+}
+
 // An object that comes twice in one file (case and blanks aside) is stored
 // once: the index learns every object stored.
 TEST_F(FileImportTest, RepeatedMasterObjectsOfOneFileAreStoredOnce) {

@@ -169,22 +169,27 @@ TEST_F(MailHandOffTest, FailingOrMissingLauncherFallsBackToTheLink) {
 }
 
 // Without the launcher the caller hears of the refused link at once; after
-// a launcher that failed later, the notice tells the user.
+// a launcher that failed later, the notice goes to whoever installed the
+// hand-off, to tell the user.
 TEST_F(MailHandOffTest, WhenNeitherLauncherNorLinkWorksTheUserIsTold) {
     prompter().setOpenUrlResult(false);
-    TMailHandOff withoutLauncher{QString()};
+    QStringList told;
+    const auto tell = [&told](const QString& notice) { told << notice; };
+    TMailHandOff withoutLauncher{QString(), tell};
     EXPECT_FALSE(send(withoutLauncher));
     EXPECT_EQ(prompter().openedUrls().size(), 1);
-    EXPECT_TRUE(prompter().messages().isEmpty());
+    EXPECT_TRUE(told.isEmpty());
 
     for (const QString& program : {fakeLauncher(3), path("no-such-program")}) {
         prompter().clear();
         prompter().setOpenUrlResult(false);
-        TMailHandOff handOff(program);
+        told.clear();
+        TMailHandOff handOff(program, tell);
         EXPECT_TRUE(send(handOff));
         ASSERT_TRUE(launchersEnded());
         EXPECT_EQ(prompter().openedUrls().size(), 1);
-        EXPECT_EQ(prompter().messages(), QStringList{"Mailweitergabe nicht möglich."});
+        EXPECT_EQ(told, QStringList{"Mailweitergabe nicht möglich."});
+        EXPECT_TRUE(prompter().messages().isEmpty()) << "the hand-off shows nothing itself";
     }
 }
 

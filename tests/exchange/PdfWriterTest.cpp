@@ -311,12 +311,13 @@ TEST_F(PdfWriterTest, FailedWriteReportsFalseAndLeavesNoFile) {
     writer.SetFileName("out.pdf");
     writer.CreateNewDocument();
     writer.AddText("Inhalt", true);
-    EXPECT_FALSE(writer.FinishDokument("out.pdf", false, QString()));
+    QString error;
+    EXPECT_FALSE(writer.FinishDokument("out.pdf", false, QString(), &error));
     qputenv("TMPDIR", oldTmp);
 
     EXPECT_FALSE(writer.HasDocument());
-    ASSERT_EQ(prompter().messages().size(), 1);
-    EXPECT_TRUE(prompter().messages().first().startsWith("Fehler beim Schreiben der PDF: "));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(prompter().messages().isEmpty()) << "the caller shows it";
     EXPECT_EQ(QDir(path("tmp")).entryList(QDir::Files | QDir::Hidden), QStringList{});
     EXPECT_EQ(QDir(dir()).entryList(QDir::Files), QStringList{"blocker"});
 }
@@ -334,9 +335,10 @@ TEST_F(PdfWriterTest, AFullDiskKeepsTheOlderFileAndLeavesNothingElse) {
     writer.CreateNewDocument();
     for (int i = 0; i < 200; ++i) writer.AddText(QStringLiteral("Zeile %1 ").arg(i).repeated(6), true);
     writer.AddPNGStream(RedPng(300, 100), 75, 25, 460, 100);
-    EXPECT_FALSE(writer.FinishDokument("out.pdf", false, QString()));
-    ASSERT_EQ(prompter().messages().size(), 1);
-    EXPECT_TRUE(prompter().messages().first().startsWith("Fehler beim Schreiben der PDF: "));
+    QString error;
+    EXPECT_FALSE(writer.FinishDokument("out.pdf", false, QString(), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(prompter().messages().isEmpty()) << "the caller shows it";
     EXPECT_EQ(readFile(fs.FilePath("out.pdf")), QByteArray("alt"));
     EXPECT_EQ(QDir(fs.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"filler", "out.pdf"}));
 }
@@ -352,19 +354,23 @@ TEST_F(PdfWriterTest, AFolderInTheFilesPlaceIsTheCallersToReportAndLeavesNoPartF
     EXPECT_EQ(QDir(dir()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
-TEST_F(PdfWriterTest, FailureOnAWorkerThreadIsShownOnTheMainThread) {
+// On a worker the writer neither shows nor waits for anything: the reason
+// comes back to its caller, who tells the user.
+TEST_F(PdfWriterTest, FailureOnAWorkerThreadComesBackToTheCaller) {
     writeFile(path("blocker"), "x");
     bool result = true;
+    QString error;
     QThread* worker = QThread::create([&] {
         TPDFHelper writer;
         writer.SetExternPath(path("blocker/sub"));
         writer.CreateNewDocument();
         writer.AddText("Inhalt", true);
-        result = writer.FinishDokument("out.pdf", false, QString());
+        result = writer.FinishDokument("out.pdf", false, QString(), &error);
     });
     worker->start();
     while (!worker->isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     delete worker;
     EXPECT_FALSE(result);
-    EXPECT_EQ(prompter().messages().size(), 1);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(prompter().messages().isEmpty());
 }

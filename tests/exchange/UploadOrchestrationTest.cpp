@@ -43,6 +43,7 @@ public:
             return r;
         }
         r.CreatedFiles = filesFor[einst.FilterOrtId];
+        r.Notices = noticesFor[einst.FilterOrtId];
         r.resultStr = r.CreatedFiles.isEmpty() ? kKeineDaten : QStringLiteral("exportiert");
         return r;
     }
@@ -69,8 +70,9 @@ public:
         return hosts;
     }
 
-    std::map<int, QStringList> filesFor;  // by FilterOrtId
-    std::map<int, QString> failureFor;    // by FilterOrtId: no file, this result
+    std::map<int, QStringList> filesFor;    // by FilterOrtId
+    std::map<int, QString> failureFor;      // by FilterOrtId: no file, this result
+    std::map<int, QStringList> noticesFor;  // by FilterOrtId: what the export tells
     std::map<QString, std::pair<bool, QString>> answers;
     std::vector<TExportEinstRec> exports;
     QStringList guids;
@@ -225,6 +227,41 @@ TEST_F(UploadOrchestrationTest, FailuresStandOnceInSiteOrderAndNeverReadAsSucces
         services->answers = k.answers;
         EXPECT_EQ(run(upload()).resultStr, k.expected);
     }
+}
+
+// Whether an upload arrived is the uploader's word, never read from its
+// answer; what the exporter had to tell of each site comes along, in site
+// order, for the caller to show before the answer.
+TEST_F(UploadOrchestrationTest, TheUploadersWordAndEachSitesNoticesReachTheCaller) {
+    services->filesFor[-1] = {QStringLiteral("a.VTD")};
+    services->answers[QStringLiteral("aufrufer")] = {true, QStringLiteral("gesendet")};
+    TExportResultRec r = run(upload());
+    EXPECT_TRUE(r.UploadOk);
+    EXPECT_EQ(r.resultStr, QStringLiteral("gesendet"));
+    services->answers[QStringLiteral("aufrufer")] = {false, QStringLiteral("aufrufer: abgelehnt")};
+    r = run(upload());
+    EXPECT_FALSE(r.UploadOk);
+    EXPECT_EQ(r.resultStr, QStringLiteral("aufrufer: abgelehnt"));
+    TExportEinstRec e = upload();
+    e.ExFTP = false;
+    EXPECT_FALSE(run(e).UploadOk) << "nothing was to go up";
+
+    for (int id : {alpha, beta}) speichere(konto(QStringLiteral("host%1").arg(id), id));
+    services->filesFor[alpha] = {QStringLiteral("a.VTD")};
+    services->filesFor[beta] = {QStringLiteral("b.VTD")};
+    services->noticesFor[alpha] = {QStringLiteral("Fehler beim Schreiben einer CSV: a")};
+    services->noticesFor[beta] = {QStringLiteral("Mailweitergabe nicht möglich.")};
+    r = run(upload());
+    EXPECT_TRUE(r.UploadOk);
+    EXPECT_EQ(r.resultStr, kErfolg);
+    EXPECT_EQ(r.Notices, (QStringList{QStringLiteral("Fehler beim Schreiben einer CSV: a"),
+                                      QStringLiteral("Mailweitergabe nicht möglich.")}));
+    services->answers[QStringLiteral("host%1").arg(beta)] = {false, QStringLiteral("b: abgelehnt")};
+    r = run(upload());
+    EXPECT_FALSE(r.UploadOk);
+    EXPECT_EQ(r.resultStr, QStringLiteral("b: abgelehnt"));
+    services->filesFor.clear();
+    EXPECT_FALSE(run(upload()).UploadOk) << "no site had lines";
 }
 
 TEST_F(UploadOrchestrationTest, NothingToExportGivesNoUpload) {

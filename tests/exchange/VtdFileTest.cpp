@@ -10,12 +10,19 @@
 
 namespace {
 
+// The entries DoXMLImport reads from the file; none when it is not read.
+TListOfEintraege eintraegeAus(TVantreloImporter& importer, const QString& file) {
+    TListOfEintraege entries;
+    importer.DoXMLImport(file, entries);
+    return entries;
+}
+
 // Imports a file the way the file import does: every line through the
 // storage with duplicate detection. Gives the number stored or completed.
 int importiere(TVantrelo& v, const QString& file) {
     TVantreloImporter importer;
     int gespeichert = 0;
-    for (const auto& e : importer.DoXMLImport(file)) gespeichert += v.SaveEintrag(*e, true) ? 1 : 0;
+    for (const auto& e : eintraegeAus(importer, file)) gespeichert += v.SaveEintrag(*e, true) ? 1 : 0;
     return gespeichert;
 }
 
@@ -82,14 +89,14 @@ TEST_F(VtdFileTest, BackupExportsCarryImportedRowsAndEmptyPeriodsGiveABareRoot) 
     auto a = installation(QStringLiteral("a"));
     ASSERT_TRUE(ExportAsXML(*logbuch(*a), path(QStringLiteral("leer.vtd")), false));
     TVantreloImporter importer;
-    EXPECT_EQ(importer.DoXMLImport(path(QStringLiteral("leer.vtd"))).Count(), 0);
+    EXPECT_EQ(eintraegeAus(importer, path(QStringLiteral("leer.vtd"))).Count(), 0);
     EXPECT_FALSE(importer.HasProtokoll());
 
     speichere(*a, flug(QStringLiteral("Fremd, Otto"), at(2026, 5, 1, 10), at(2026, 5, 1, 11), true));
     ASSERT_TRUE(ExportAsXML(*logbuch(*a), path(QStringLiteral("normal.vtd")), false));
     ASSERT_TRUE(ExportAsXML(*logbuch(*a), path(QStringLiteral("backup.vtd")), true));
-    EXPECT_EQ(importer.DoXMLImport(path(QStringLiteral("normal.vtd"))).Count(), 0);
-    EXPECT_EQ(importer.DoXMLImport(path(QStringLiteral("backup.vtd"))).Count(), 1);
+    EXPECT_EQ(eintraegeAus(importer, path(QStringLiteral("normal.vtd"))).Count(), 0);
+    EXPECT_EQ(eintraegeAus(importer, path(QStringLiteral("backup.vtd"))).Count(), 1);
 }
 
 TEST_F(VtdFileTest, WritesTheFormOtherInstallationsRead) {
@@ -123,7 +130,7 @@ TEST_F(VtdFileTest, WritesTheFormOtherInstallationsRead) {
 
     // Read back: notes trimmed with their CR LF, the open end still open.
     TVantreloImporter importer;
-    const TListOfEintraege gelesen = importer.DoXMLImport(path(QStringLiteral("a.vtd")));
+    const TListOfEintraege gelesen = eintraegeAus(importer, path(QStringLiteral("a.vtd")));
     ASSERT_EQ(gelesen.Count(), 1);
     EXPECT_EQ(gelesen[0]->Notizen, QStringLiteral("Start\r\nmit Wind"));
     EXPECT_EQ(gelesen[0]->Ende, 0.0);
@@ -138,7 +145,7 @@ TEST_F(VtdFileTest, ControlCharactersInNotesStillGiveAReadableFile) {
     speichere(*a, e);
     ASSERT_TRUE(ExportAsXML(*logbuch(*a), path(QStringLiteral("a.vtd")), false));
     TVantreloImporter importer;
-    const TListOfEintraege gelesen = importer.DoXMLImport(path(QStringLiteral("a.vtd")));
+    const TListOfEintraege gelesen = eintraegeAus(importer, path(QStringLiteral("a.vtd")));
     ASSERT_EQ(gelesen.Count(), 1);
     EXPECT_EQ(gelesen[0]->Notizen, QStringLiteral("ab]]>c"));
 }
@@ -147,10 +154,13 @@ TEST_F(VtdFileTest, AFailedWriteLeavesNoFileAndSaysSo) {
     auto a = installation(QStringLiteral("a"));
     speichere(*a, flug(QStringLiteral("Meier, Max"), at(2026, 5, 1, 14, 5), 0));
     const QString ziel = path(QStringLiteral("fehlt/a.vtd"));
-    EXPECT_FALSE(ExportAsXML(*logbuch(*a), ziel, false));
+    QString error;
+    EXPECT_FALSE(ExportAsXML(*logbuch(*a), ziel, false, &error));
     EXPECT_FALSE(QFile::exists(ziel));
-    ASSERT_EQ(prompter().messages().size(), 1);
-    EXPECT_TRUE(prompter().messages().first().startsWith(QLatin1String("Fehler beim Schreiben einer XML: ")));
+    EXPECT_TRUE(
+        WriteErrorText(QStringLiteral(" XML: "), error).startsWith(QLatin1String("Fehler beim Schreiben einer XML: ")));
+    EXPECT_TRUE(error.startsWith(QDir::toNativeSeparators(ziel) + QStringLiteral(": "))) << error.toStdString();
+    EXPECT_TRUE(prompter().messages().isEmpty()) << "the caller says so";
 }
 
 TEST(VtdParse, DatesOfThisAndOfUsInstallations) {
@@ -193,7 +203,7 @@ TEST_F(VtdFileTest, ReadsOnlyEntriesAndSkipsThoseWithoutAStart) {
                                                 "<Notizen>eins\r\nzwei</Notizen>"));
     writeFile(path(QStringLiteral("Flug1.vtd")), vtd(body, QStringLiteral("VANTRELO")).toUtf8());
     TVantreloImporter importer;
-    const TListOfEintraege gelesen = importer.DoXMLImport(path(QStringLiteral("Flug1.vtd")));
+    const TListOfEintraege gelesen = eintraegeAus(importer, path(QStringLiteral("Flug1.vtd")));
 
     ASSERT_EQ(gelesen.Count(), 2);
     EXPECT_EQ(gelesen[0]->Start, at(2026, 5, 1, 14, 5));
@@ -217,7 +227,7 @@ TEST_F(VtdFileTest, AnotherRootGivesTheProtocolLineAndNoEntries) {
     writeFile(path(QStringLiteral("Flug1.vtd")),
               vtd(eintrag(QStringLiteral("01.05.2026 14:05:00")), QStringLiteral("Logbuch")).toUtf8());
     TVantreloImporter importer;
-    EXPECT_EQ(importer.DoXMLImport(path(QStringLiteral("Flug1.vtd"))).Count(), 0);
+    EXPECT_EQ(eintraegeAus(importer, path(QStringLiteral("Flug1.vtd"))).Count(), 0);
     EXPECT_EQ(importer.Protokoll(), QStringLiteral("Flug1.vtd ist keine Vantrelodatei\r\n"));
 }
 
@@ -229,17 +239,18 @@ TEST_F(VtdFileTest, CutOffOrDamagedFilesGiveNothingAndAClearLine) {
     for (const QByteArray& inhalt : faelle) {
         writeFile(path(QStringLiteral("kaputt.vtd")), inhalt);
         TVantreloImporter importer;
-        try {
-            importer.DoXMLImport(path(QStringLiteral("kaputt.vtd")));
-            ADD_FAILURE() << "read: " << inhalt.constData();
-        } catch (const EVantreloImportError& e) {
-            EXPECT_TRUE(e.Message().startsWith(QLatin1String("kaputt.vtd ist keine lesbare Vantrelodatei (Zeile ")))
-                << e.what();
-        }
+        TListOfEintraege entries;
+        QString error;
+        EXPECT_FALSE(importer.DoXMLImport(path(QStringLiteral("kaputt.vtd")), entries, &error))
+            << "read: " << inhalt.constData();
+        EXPECT_EQ(entries.Count(), 0);
+        EXPECT_TRUE(error.startsWith(QLatin1String("kaputt.vtd ist keine lesbare Vantrelodatei (Zeile ")))
+            << error.toStdString();
         EXPECT_EQ(importer.ProtokollZeilen().size(), 1);
     }
     TVantreloImporter importer;
-    EXPECT_THROW(importer.DoXMLImport(path(QStringLiteral("gibtsnicht.vtd"))), EVantreloImportError);
+    TListOfEintraege entries;
+    EXPECT_FALSE(importer.DoXMLImport(path(QStringLiteral("gibtsnicht.vtd")), entries));
 }
 
 // The entries come while the rest of the file is still read: a reader may

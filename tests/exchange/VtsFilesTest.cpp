@@ -17,13 +17,13 @@ namespace {
 
 // Stores what is new the way the file import does, last object first.
 template <typename T, typename List>
-int speichereNeue(TVantrelo& v, List& list, bool (TVantrelo::*save)(std::unique_ptr<T>)) {
+int speichereNeue(TVantrelo& v, List& list, bool (TVantrelo::*save)(std::unique_ptr<T>, QString*)) {
     int neu = 0;
     for (int i = list.Count() - 1; i >= 0; --i) {
         int id = -1;
         std::unique_ptr<T> obj = list.Extract(list[i]);
         if (!v.StammValueExists(*obj, id))
-            neu += (v.*save)(std::move(obj)) ? 1 : 0;
+            neu += (v.*save)(std::move(obj), nullptr) ? 1 : 0;
     }
     return neu;
 }
@@ -80,7 +80,14 @@ protected:
     std::unique_ptr<TStammdatenImport> lies(TStammArt art, const QByteArray& inhalt, TVantreloImporter& importer) {
         const QString datei = path(QString::fromLatin1(StammdatenDateiNamen[art == sa_None ? sa_Ort : art]));
         writeFile(datei, inhalt);
-        return importer.DoImportStammdaten(art, datei);
+        return stammdaten(importer, art, datei);
+    }
+    // What DoImportStammdaten reads from the file.
+    static std::unique_ptr<TStammdatenImport> stammdaten(TVantreloImporter& importer, TStammArt art,
+                                                         const QString& datei) {
+        std::unique_ptr<TStammdatenImport> result;
+        importer.DoImportStammdaten(art, datei, result);
+        return result;
     }
 };
 
@@ -106,9 +113,9 @@ TEST_F(VtsFilesTest, MasterDataTravelsToAnotherInstallationOnce) {
     auto b = installation(QStringLiteral("b"));
     for (int runde = 0; runde < 2; ++runde) {
         TVantreloImporter importer;
-        auto o = importer.DoImportStammdaten(sa_Ort, dateien[0]);
-        auto p = importer.DoImportStammdaten(sa_Pilot, dateien[1]);
-        auto m = importer.DoImportStammdaten(sa_Modell, dateien[2]);
+        auto o = stammdaten(importer, sa_Ort, dateien[0]);
+        auto p = stammdaten(importer, sa_Pilot, dateien[1]);
+        auto m = stammdaten(importer, sa_Modell, dateien[2]);
         EXPECT_FALSE(importer.HasProtokoll());
         const int neu = speichereNeue(*b, o->Orte, &TVantrelo::SaveOrt) +
                         speichereNeue(*b, p->Piloten, &TVantrelo::SavePilot) +
@@ -202,7 +209,10 @@ TEST_F(VtsFilesTest, OddHeadersLongValuesAndCutOffsGiveALineAndTheRestComesIn) {
         QStringLiteral("Vantrelo_Orte.vts: Datei endet ab Zeile 3 in einem offenen Wert")))
         << importer.Protokoll().toStdString();
 
-    EXPECT_THROW(importer.DoImportStammdaten(sa_Ort, path(QStringLiteral("gibtsnicht.vts"))), EVantreloImportError);
+    std::unique_ptr<TStammdatenImport> fehlt;
+    QString error;
+    EXPECT_FALSE(importer.DoImportStammdaten(sa_Ort, path(QStringLiteral("gibtsnicht.vts")), fehlt, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 // A file larger than any master-data file is refused before it is read.
@@ -240,7 +250,7 @@ TEST_F(VtsFilesTest, NamesBeyondWindows1252TravelAsUtf8) {
     EXPECT_TRUE(readFile(dateien[1]).startsWith("Name;")) << "windows-1252 while every character fits";
 
     TVantreloImporter importer;
-    const auto gelesen = importer.DoImportStammdaten(sa_Ort, dateien[0]);
+    const auto gelesen = stammdaten(importer, sa_Ort, dateien[0]);
     ASSERT_EQ(gelesen->Orte.Count(), 1);
     EXPECT_EQ(gelesen->Orte[0]->OrtsName(), QString::fromUtf8("Łódź"));
 

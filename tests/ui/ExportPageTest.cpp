@@ -387,6 +387,29 @@ TEST_F(ExportPageTest, EveryEndOfAnExportLeavesTheWindowUsableOnTheOverview) {
     }
 }
 
+// What went wrong on the way is told before the export's answer.
+TEST_F(ExportPageTest, TheExportsNoticesComeBeforeItsAnswer) {
+    class TTellingServices : public IExportServices {
+    public:
+        TExportResultRec Export(const TExportEinstRec&, TSqlDatabase&, const QString&, const QString&,
+                                const QString& aExportPath) override {
+            TExportResultRec r;
+            r.CreatedFiles << aExportPath + QStringLiteral("/Vantrelo.CSV");
+            r.Notices << QStringLiteral("Fehler beim Schreiben einer PDF: voll")
+                      << QStringLiteral("Mailweitergabe nicht möglich.");
+            r.resultStr = QStringLiteral("Daten wurden exportiert.");
+            return r;
+        }
+        bool Upload(const TFTPRec&, const QStringList&, QString&) override { return false; }
+    };
+    const TScopedService<SetExportServices> telling(std::make_shared<TTellingServices>());
+    exportPage()->cbExportCSV()->setChecked(true);
+    click(exportPage()->btEmailExport());
+    ASSERT_TRUE(waitForJob());
+    EXPECT_EQ(prompter().messages(), (QStringList{"Fehler beim Schreiben einer PDF: voll",
+                                                  "Mailweitergabe nicht möglich.", "Daten wurden exportiert."}));
+}
+
 TEST_F(ExportPageTest, TheUploadButtonShowsAGuestAccess) {
     TExportPage* page = exportPage();
     const struct {

@@ -306,3 +306,17 @@ TEST_F(ImportPageTest, ProgressFiguresOfAReport) {
         EXPECT_EQ(protocol(), QStringLiteral("Zeile 1\nZeile 2"));
     }
 }
+
+// A line the database refuses is told in the words of its save, from the
+// import's worker; the protocol ends with the file that stays for later.
+TEST_F(ImportPageTest, ALineTheDatabaseRefusesIsToldByThePage) {
+    ASSERT_TRUE(vantrelo().DatabaseManager().Connection().exec(
+        QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON tbVantrelo WHEN NEW.PilotenName = 'Zander, Zoe' "
+                       "BEGIN SELECT RAISE(ABORT, 'Zeile abgelehnt'); END")));
+    writeFile(importFile("fremd.vtd"), ForeignVtd({"Zander, Zoe"}));
+    clickMenu("lbMenuImportXML");
+    ASSERT_TRUE(waitForJob());
+    EXPECT_EQ(prompter().messages(), QStringList{"Fehler beim Speichern: Zeile abgelehnt"});
+    EXPECT_TRUE(protocol().endsWith(QStringLiteral("\nFehler beim Import: fremd.vtd: Zeile abgelehnt")))
+        << protocol().toStdString();
+}

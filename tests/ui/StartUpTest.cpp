@@ -178,3 +178,14 @@ TEST_F(StartUpTest, ASecondInstanceIsRefused) {
     window = makeWindow();
     EXPECT_FALSE(window->TerminationRequested());
 }
+
+// What the start could not write is told once, by the window, before it is
+// shown; the window starts all the same.
+TEST_F(StartUpTest, SettingsTheStartCannotWriteAreTold) {
+    ASSERT_TRUE(QDir(dir()).mkdir(QStringLiteral("Vantrelo.ini")));  // a folder in the file's place
+    auto window = makeWindow();
+    ASSERT_EQ(prompter().messages().size(), 1) << prompter().messages().join('\n').toStdString();
+    EXPECT_TRUE(prompter().messages()[0].startsWith(QStringLiteral("Fehler beim Speichern: ")))
+        << prompter().messages()[0].toStdString();
+    EXPECT_TRUE(window->Vantrelo()->HasDBConnection());
+}

@@ -90,13 +90,13 @@ TAppEinstellungenPage::TAppEinstellungenPage(TVantreloMainDlg& main)
     fLent = TLentControls({fCbLanguage});
 
     connect(fCbLanguage, &QComboBox::currentIndexChanged, this, &TAppEinstellungenPage::cbLanguageChange);
-    connect(fBtEditBemerkungstexte, &QPushButton::clicked, this, [this] { Main().EditBemerkungstexte(); });
+    connect(fBtEditBemerkungstexte, &QPushButton::clicked, this, &TAppEinstellungenPage::BemerkungstexteRequested);
     connect(fBtLanguageEdit, &QPushButton::clicked, this, [this] { btLanguageEditClick(); });
 }
 
 void TAppEinstellungenPage::LoadAppSettings() {
     TVantrelo* vantrelo = Vantrelo();
-    Main().SetTimerModeVisible(vantrelo->ShowModeTimer());
+    emit TimerModeChanged(vantrelo->ShowModeTimer());
     fSwitchTimermodus->setChecked(vantrelo->ShowModeTimer());
     fSwitchShowDlgByNewFlugleiter->setChecked(vantrelo->ShowDlgByNewFlugleiter());
     fSwitchExOrderByFlugleiter->setChecked(vantrelo->ExOrderByFlugleiter());
@@ -114,7 +114,7 @@ void TAppEinstellungenPage::SwitchAppEinstellungenClick(QCheckBox* Sender) {
     const bool on = Sender->isChecked();
     if (Sender == fSwitchTimermodus) {
         vantrelo->setShowModeTimer(on);
-        Main().SetTimerModeVisible(on);
+        emit TimerModeChanged(on);
     } else if (Sender == fSwitchShowDlgByNewFlugleiter) {
         vantrelo->setShowDlgByNewFlugleiter(on);
     } else if (Sender == fSwitchExOrderByFlugleiter) {

@@ -15,6 +15,7 @@
 #include "lang/SprachenLib.h"
 #include "ui/JobControl.h"
 #include "ui/PageControls.h"
+#include "ui/Selection.h"
 #include "ui/VantreloMain.h"
 
 namespace {
@@ -118,7 +119,7 @@ bool TCleanPage::btStartCleanTap() {
                        [this, result, deleteTempData](const QString& error) {
                            Main().Jobs().End();
                            fBtStartClean->setEnabled(true);
-                           Main().RefreshEintragListe(Main().VonDatum(), Main().BisDatum());
+                           Main().RefreshEintragListe(Main().Selection().VonDatum(), Main().Selection().BisDatum());
                            if (deleteTempData)
                                Main().UpdateNeueImportDaten();
                            if (!error.isEmpty() || !result->first) {

@@ -45,8 +45,11 @@ public:
     QPushButton* btFtpZugangsdatenSpeichern() const { return fBtFtpZugangsdatenSpeichern; }
     QPushButton* btShowBigFtpQrCode() const { return fBtShowBigFtpQrCode; }
 
-    // The site picker refilled from the central object, its change handler quiet.
+    // The site picker refilled from the central object, its change handler
+    // quiet; also whenever the strip's sites are read again, and after a
+    // language change (the server entries' names are captions).
     void FillSiteCombo();
+    void RefreshLanguageDependentTexts() override { FillSiteCombo(); }
 
     // The account of OrtId (-1 standard, -2 guest access, else a site's)
     // into the page, which is then shown; AllowChange unlocks the site choice.
@@ -67,6 +70,10 @@ public:
     void edFtpPasswortChange();
     void btShowPwClick();
     void btShowBigFtpQrCodeClick();
+
+signals:
+    // The big QR code page showing text (see TFtpQrCodePage::ShowCode).
+    void BigQrCodeRequested(const QString& caption, const QString& text, const QString& fileName, bool gast);
 
 private:
     void CreateControls();

@@ -8,6 +8,7 @@
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
+#include "ui/PageControls.h"
 #include "ui/VantreloMain.h"
 
 TLizenzInfoPage::TLizenzInfoPage(TVantreloMainDlg& main)
@@ -31,6 +32,10 @@ TLizenzInfoPage::TLizenzInfoPage(TVantreloMainDlg& main)
     PageLayout()->addWidget(fBtLinkDatenschutz);
     connect(fBtLinkDatenschutz, &QPushButton::clicked, this,
             [] { OpenExternal(TVantreloMainDlg::DatenschutzLink(), false); });
+}
+
+void TLizenzInfoPage::RefreshLanguageDependentTexts() {
+    SetMemoText(fMemLizenzInfo, TranslateLines(LizenzText()));
 }
 
 QString TLizenzInfoPage::LizenzText() {

@@ -21,6 +21,7 @@
 #include "ui/Expander.h"
 #include "ui/MenuList.h"
 #include "ui/OverviewListModel.h"
+#include "ui/Selection.h"
 
 namespace {
 // Another installation's id, as its uploads carry it.
@@ -161,7 +162,7 @@ TEST_F(ExchangePagesServerTest, ImportPageFetchesEveryDayOfThePeriodAndShowsTheP
     putOnServer(DateToDDMMYYYY(gestern) + "/a_" + kFremdeId + ".VTD", ForeignVtd({"Xaver, Xenia"}, -24 * 60));
     putOnServer(DateToDDMMYYYY(Now()) + "/b_" + kFremdeId + ".VTD", ForeignVtd({"Zander, Zoe"}));
     // The overview shows yesterday and today.
-    window->SetZeitraum(gestern, Now());
+    window->Selection().SetZeitraum(gestern, Now());
 
     click(control<QToolButton>("btMenu"));
     click(window->MenuList()->findChild<QPushButton*>(QStringLiteral("lbMenuImportXML")));

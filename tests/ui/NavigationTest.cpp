@@ -15,11 +15,15 @@
 #include "core/VantreloConst.h"
 #include "lang/SprachenLib.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/PageOf.h"
+#include "ui/EintragPage.h"
 #include "ui/Expander.h"
 #include "ui/KeyboardHandler.h"
 #include "ui/MenuList.h"
 #include "ui/OverviewPage.h"
+#include "ui/TimerTab.h"
 #include "ui/WidgetPrompter.h"
+#include "ui/WizardHost.h"
 
 namespace {
 const QStringList kPages = {
@@ -154,11 +158,11 @@ TEST_F(NavigationTest, FullAndReducedMenu) {
 }
 
 TEST_F(NavigationTest, MenuStaysClosedWhileATimedEntryRuns) {
-    window->Timer()->start();
+    window->tabModeTimer()->Timer1()->start();
     clickMenu();
     EXPECT_FALSE(window->MenuList()->isVisible());
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Timer ist noch aktiv!")});
-    window->Timer()->stop();
+    window->tabModeTimer()->Timer1()->stop();
 }
 
 TEST_F(NavigationTest, EditWithoutASelectedRowOnlyTellsSo) {
@@ -180,8 +184,8 @@ TEST_F(NavigationTest, EditOpensTheSelectedEntry) {
     clickMenu();
     QTest::mouseClick(menuItem("lbMenuEintragEdit"), Qt::LeftButton);
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabEintrag"));
-    ASSERT_NE(window->CurrentEintrag(), nullptr);
-    EXPECT_EQ(window->CurrentEintrag()->ID(), id);
+    ASSERT_NE(PageOf<TEintragPage>(*window)->Eintrag(), nullptr);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag()->ID(), id);
     EXPECT_TRUE(prompter().messages().isEmpty());
 }
 
@@ -215,7 +219,7 @@ TEST_F(NavigationTest, WebLinksFollowTheLanguage) {
 }
 
 TEST_F(NavigationTest, WizardItemStartsTheWizardAfterADelay) {
-    QSignalSpy wizard(window.get(), &TVantreloMainDlg::ErstEinrichtungRequested);
+    QSignalSpy wizard(&window->WizardHost(), &TWizardHost::ErstEinrichtungRequested);
     clickMenu();
     QTest::mouseClick(menuItem("lbMenuAssis"), Qt::LeftButton);
     EXPECT_FALSE(window->MenuList()->isVisible());
@@ -280,17 +284,17 @@ TEST_F(NavigationTest, EscapeThatClosesANoticeLeavesThePageAsItWas) {
 
 TEST_F(NavigationTest, BackFromTheEntryPageDropsOnlyANewEntry) {
     auto neu = std::make_shared<TVantreloEintrag>();
-    window->SetCurrentEintrag(neu);
+    PageOf<TEintragPage>(*window)->SetEintrag(neu);
     window->ShowPage(window->PageByName(QStringLiteral("tabEintrag")));
     window->btZurueckClick();
-    EXPECT_EQ(window->CurrentEintrag(), nullptr);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag(), nullptr);
 
     const int id = addEintrag(*window->Vantrelo(), Now(), 0);
     TVantreloEintragPtr stored = window->Vantrelo()->GetEintrag(id);
-    window->SetCurrentEintrag(stored);
+    PageOf<TEintragPage>(*window)->SetEintrag(stored);
     window->ShowPage(window->PageByName(QStringLiteral("tabEintrag")));
     window->btZurueckClick();
-    EXPECT_EQ(window->CurrentEintrag(), stored);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag(), stored);
     EXPECT_EQ(window->Vantrelo()->Eintraege().FindById(id), stored);
 }
 

@@ -209,6 +209,19 @@ void TFTPZugangsdatenPage::EditFtpZugangsdaten(int OrtId, bool AllowChange) {
     BuildFtpQrText();
 }
 
+void TFTPZugangsdatenPage::EditAccountInUse() {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo)
+        return;
+    if (vantrelo->HatAktivenGastzugang())
+        Main().SetSelectedFtpOrt(kGastOrtId);
+    else if (vantrelo->HatStandardFTPDaten())
+        Main().SetSelectedFtpOrt(-1);
+    else
+        Main().SetSelectedFtpOrt(Main().Selection().OrtId());
+    EditFtpZugangsdaten(Main().SelectedFtpOrt(), true);
+}
+
 bool TFTPZugangsdatenPage::CheckFtpZugangsdatenOK(TFTPRec& FtpRec) const {
     FtpRec.Init();
     FtpRec.OrtId = TComboPicker::SelectedTag(fCbFtpGelaende);

@@ -54,6 +54,9 @@ public:
     // The account of OrtId (-1 standard, -2 guest access, else a site's)
     // into the page, which is then shown; AllowChange unlocks the site choice.
     void EditFtpZugangsdaten(int OrtId, bool AllowChange);
+    // From the menu: the account in use, that is a guest access valid
+    // today, else the standard account, else the selection's site's.
+    void EditAccountInUse();
     // The page read into FtpRec; true when host, user, password and port are given.
     bool CheckFtpZugangsdatenOK(TFTPRec& FtpRec) const;
     // The server-access text and its module image from the page; the text

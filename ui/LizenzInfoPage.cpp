@@ -10,6 +10,7 @@
 #include "lang/SprachenLib.h"
 #include "ui/PageControls.h"
 #include "ui/VantreloMain.h"
+#include "ui/WebLinks.h"
 
 TLizenzInfoPage::TLizenzInfoPage(TVantreloMainDlg& main)
     : TPage(QStringLiteral("tabLizenzInfo"), main),
@@ -30,8 +31,7 @@ TLizenzInfoPage::TLizenzInfoPage(TVantreloMainDlg& main)
     PageLayout()->addWidget(fMemLizenzInfo);
     PageLayout()->addWidget(fLbAppVersion);
     PageLayout()->addWidget(fBtLinkDatenschutz);
-    connect(fBtLinkDatenschutz, &QPushButton::clicked, this,
-            [] { OpenExternal(TVantreloMainDlg::DatenschutzLink(), false); });
+    connect(fBtLinkDatenschutz, &QPushButton::clicked, this, [] { OpenExternal(DatenschutzLink(), false); });
 }
 
 void TLizenzInfoPage::RefreshLanguageDependentTexts() {

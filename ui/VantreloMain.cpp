@@ -1,30 +1,21 @@
 #include "ui/VantreloMain.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QIcon>
 #include <QInputMethod>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QListWidgetItem>
 #include <QPushButton>
 #include <QScreen>
-#include <QScroller>
-#include <QStackedWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <functional>
 
-#include "core/MutexLib.h"
 #include "core/Prompter.h"
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
 #include "ui/AppEinstellungenPage.h"
+#include "ui/BackKeyFilter.h"
 #include "ui/BemerkungstextePage.h"
 #include "ui/CleanPage.h"
 #include "ui/DatabaseErrorPanel.h"
@@ -33,10 +24,12 @@
 #include "ui/ExportPage.h"
 #include "ui/FTPZugangsdatenPage.h"
 #include "ui/FtpQrCodePage.h"
+#include "ui/ImportCallout.h"
 #include "ui/ImportPage.h"
 #include "ui/JobControl.h"
 #include "ui/KeyboardHandler.h"
 #include "ui/LizenzInfoPage.h"
+#include "ui/MainToolBar.h"
 #include "ui/MenuList.h"
 #include "ui/ModellPage.h"
 #include "ui/OrtPage.h"
@@ -53,41 +46,22 @@
 #include "ui/TimerTab.h"
 #include "ui/Unterschrift.h"
 #include "ui/UnterschriftPage.h"
-#include "ui/VantreloBatchRun.h"
-#include "ui/VantreloCommandLine.h"
-#include "ui/VertScrollBox.h"
+#include "ui/WebLinks.h"
 #include "ui/WizardHost.h"
 
 namespace {
-// The hardware back key of a phone.
-constexpr int kBackKeyCode = Qt::Key_Back;
 // Portrait, as on a handheld.
 constexpr QSize kPreferredSize(480, 800);
-constexpr int kMenuMargin = 8;
-constexpr int kMenuWidth = 300;
-
-QToolButton* toolButton(const QString& name, const QString& text, const QString& hint, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    return button;
-}
-
-QIcon vantreloIcon() {
-    return QIcon(QStringLiteral(":/vantrelo/vantrelo.svg"));
-}
 }  // namespace
 
 TVantreloMainDlg::TVantreloMainDlg(const QString& baseDir, const QStringList& arguments, QWidget* parent)
-    : QMainWindow(parent), fArguments(arguments) {
+    : QMainWindow(parent), fCommandLine(arguments) {
     setObjectName(QStringLiteral("VantreloMainDlg"));
     setWindowTitle(QStringLiteral("Vantrelo"));
-    setWindowIcon(vantreloIcon());
+    setWindowIcon(VantreloIcon());
     CreateControls();
     FormCreate(baseDir);
-    qApp->installEventFilter(this);
+    fBackKeyFilter = new TBackKeyFilter(*this, [this](int key) { return FormKeyUp(key); });
     if (QScreen* shown = screen())
         connect(shown, &QScreen::orientationChanged, this, &TVantreloMainDlg::AdjustLayout);
     resize(StartSize());
@@ -111,7 +85,10 @@ void TVantreloMainDlg::CreateControls() {
     fMyVantrelo = new TOverviewListModel(this);
     fMyVantrelo->setObjectName(QStringLiteral("myVantrelo"));
     fTabModeTimer = new TTimerTab(*this);
-    CreateToolBar();
+    fToolBar1 = new TMainToolBar(this);
+    addToolBar(fToolBar1);
+    connect(fToolBar1->btMenu(), &QToolButton::clicked, this, &TVantreloMainDlg::btMenuClick);
+    connect(fToolBar1->btZurueck(), &QToolButton::clicked, this, &TVantreloMainDlg::btZurueckClick);
 
     fVertScrollBox1 = new TVertScrollBox(this);
     fLayoutMain = new QWidget;
@@ -127,76 +104,23 @@ void TVantreloMainDlg::CreateControls() {
     fExpanderAuswahl = new TExpander(QStringLiteral("ExpanderAuswahl"), QStringLiteral("Auswahl:"), fLayoutErfassung);
     erfassung->addWidget(fExpanderAuswahl);
 
-    fLayoutNeueImportDaten = new QWidget(fLayoutErfassung);
-    fLayoutNeueImportDaten->setObjectName(QStringLiteral("LayoutNeueImportDaten"));
-    auto* callout = new QHBoxLayout(fLayoutNeueImportDaten);
-    auto* calloutText = new QLabel(QStringLiteral("neue Importdateien vorhanden"), fLayoutNeueImportDaten);
-    calloutText->setObjectName(QStringLiteral("lbNeueImportDaten"));
-    fBtImport = new QPushButton(QStringLiteral("Import"), fLayoutNeueImportDaten);
-    fBtImport->setObjectName(QStringLiteral("btImport"));
-    callout->addWidget(calloutText, 1);
-    callout->addWidget(fBtImport);
+    fLayoutNeueImportDaten = new TImportCallout(fLayoutErfassung);
     erfassung->addWidget(fLayoutNeueImportDaten);
 
-    fTabControl1 = new QStackedWidget(fLayoutErfassung);
-    fTabControl1->setObjectName(QStringLiteral("TabControl1"));
+    fTabControl1 = new TPageStack(fLayoutErfassung);
     erfassung->addWidget(fTabControl1, 1);
     CreatePages();
 
     fVertScrollBox1->setWidget(fLayoutMain);
-    SetTouchScrolling(true);
+    fVertScrollBox1->SetTouchScrolling(true);
     setCentralWidget(fVertScrollBox1);
 
     CreateMenu();
     ConnectPages();
 
-    connect(fTabControl1, &QStackedWidget::currentChanged, this, &TVantreloMainDlg::FitPageStack);
     connect(fTabControl1, &QStackedWidget::currentChanged, this, &TVantreloMainDlg::TabControl1Change);
-    FitPageStack();
-    connect(fExpanderAuswahl, &TExpander::HeaderClicked, this, &TVantreloMainDlg::ExpanderAuswahlClick);
+    connect(fExpanderAuswahl, &TExpander::HeaderClicked, fExpanderAuswahl, &TExpander::Toggle);
     connect(fExpanderAuswahl, &TExpander::ExpandedChanged, this, &TVantreloMainDlg::ExpanderAuswahlExpandedChanged);
-}
-
-void TVantreloMainDlg::CreateToolBar() {
-    fToolBar1 = new QToolBar(this);
-    fToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    fToolBar1->setMovable(false);
-    fToolBar1->setFloatable(false);
-    addToolBar(fToolBar1);
-
-    fBtMenu = toolButton(QStringLiteral("btMenu"), QStringLiteral("☰"), QStringLiteral("Menü"), fToolBar1);
-    fToolBar1->addWidget(fBtMenu);
-    fLayoutBackButton = new QWidget(fToolBar1);
-    fLayoutBackButton->setObjectName(QStringLiteral("LayoutBackButton"));
-    auto* backLayout = new QHBoxLayout(fLayoutBackButton);
-    backLayout->setContentsMargins(0, 0, 0, 0);
-    fBtZurueck = toolButton(QStringLiteral("btZurueck"), QStringLiteral("◀"), QStringLiteral("zurück zur Übersicht"),
-                            fLayoutBackButton);
-    backLayout->addWidget(fBtZurueck);
-    fBackButtonAction = fToolBar1->addWidget(fLayoutBackButton);
-
-    auto* caption = new QLabel(QStringLiteral("Vantrelo"), fToolBar1);
-    caption->setObjectName(QStringLiteral("lbCaption"));
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    QFont font = caption->font();
-    font.setBold(true);
-    caption->setFont(font);
-    fToolBar1->addWidget(caption);
-
-    fBtScanQR =
-        toolButton(QStringLiteral("btScanQR"), QStringLiteral("QR"),
-                   QStringLiteral("QR-Code Scannen zum Anmelden von Modellen oder Abmelden eines Piloten"), fToolBar1);
-    fScanQRAction = fToolBar1->addWidget(fBtScanQR);
-
-    auto* logo = new QLabel(fToolBar1);
-    logo->setObjectName(QStringLiteral("ImageLogo"));
-    logo->setPixmap(vantreloIcon().pixmap(32, 32));
-    logo->setContentsMargins(4, 0, 4, 0);
-    fToolBar1->addWidget(logo);
-
-    connect(fBtMenu, &QToolButton::clicked, this, &TVantreloMainDlg::btMenuClick);
-    connect(fBtZurueck, &QToolButton::clicked, this, &TVantreloMainDlg::btZurueckClick);
 }
 
 void TVantreloMainDlg::CreatePages() {
@@ -215,11 +139,9 @@ void TVantreloMainDlg::CreatePages() {
     fTabAppEinstellungen = new TAppEinstellungenPage(*this);
     fTabBemerkungstexte = new TBemerkungstextePage(*this);
     fTabClean = new TCleanPage(*this);
-    for (TPage* page :
-         std::initializer_list<TPage*>{fTabUebersicht, fTabEintrag, fTabOrt, fTabPilot, fTabModell, fTabUnterschrift,
-                                       fTabExport, fTabImport, fTabLizenzInfo, fTabFTPZugangsdaten, fTabQRScanner,
-                                       fTabFtpQrCode, fTabAppEinstellungen, fTabBemerkungstexte, fTabClean})
-        fTabControl1->addWidget(page);
+    fTabControl1->AddPages({fTabUebersicht, fTabEintrag, fTabOrt, fTabPilot, fTabModell, fTabUnterschrift, fTabExport,
+                            fTabImport, fTabLizenzInfo, fTabFTPZugangsdaten, fTabQRScanner, fTabFtpQrCode,
+                            fTabAppEinstellungen, fTabBemerkungstexte, fTabClean});
     fPreviousPage = fTabUebersicht;
     fScannerHandOff = new TScannerHandOff(*this, fTabQRScanner);
     fQrReader = std::make_unique<TQrCodeReader>(*this);
@@ -229,8 +151,8 @@ void TVantreloMainDlg::CreatePages() {
 
 // Each page says what it wants of another with a signal of its own.
 void TVantreloMainDlg::ConnectPages() {
-    connect(fBtScanQR, &QToolButton::clicked, fScannerHandOff, &TScannerHandOff::btScanQRClick);
-    connect(fBtImport, &QPushButton::clicked, fTabImport, &TImportPage::btImportClick);
+    connect(fToolBar1->btScanQR(), &QToolButton::clicked, fScannerHandOff, &TScannerHandOff::btScanQRClick);
+    connect(fLayoutNeueImportDaten->btImport(), &QPushButton::clicked, fTabImport, &TImportPage::btImportClick);
     connect(fTabUebersicht, &TOverviewPage::lvVantreloPullRefresh, fTabImport, &TImportPage::lvVantreloPullRefresh);
     connect(fTabUebersicht, &TOverviewPage::FtpDownloadRequested, fTabImport, &TImportPage::mnuFtpDownloadClick);
     connect(fTabImport, &TImportPage::PullRefreshEnded, fTabUebersicht, &TOverviewPage::StopPullRefresh);
@@ -270,28 +192,25 @@ void TVantreloMainDlg::ConnectPages() {
 
 void TVantreloMainDlg::CreateMenu() {
     fLbMenu = new TMenuList(this);
-    const auto item = [this](const char* name, const char* text, std::function<void()> action = {}) {
-        return fLbMenu->AddItem(QString::fromLatin1(name), TranslateText(QString::fromUtf8(text)), std::move(action));
+    const auto item = [this](const char* name, const char* text, std::function<void()> action = {},
+                             TMenuList::TItemKind kind = TMenuList::TItemKind::Normal) {
+        return fLbMenu->AddItem(QString::fromLatin1(name), TranslateText(QString::fromUtf8(text)), std::move(action),
+                                kind);
     };
+    const auto never = TMenuList::TItemKind::NeverShown;
+    const auto always = TMenuList::TItemKind::AlwaysShown;
     // Never shown, and without action.
-    fLbMnuEintragNew = item("lbMnuEintragNew", "Eintrag neu anlegen");
-    fLbMenuEintragLoeschen = item("lbMenuEintragLoeschen", "Eintrag löschen");
-    fLbMenuEintragAbmelden = item("lbMenuEintragAbmelden", "Eintrag abmelden");
+    item("lbMnuEintragNew", "Eintrag neu anlegen", {}, never);
+    item("lbMenuEintragLoeschen", "Eintrag löschen", {}, never);
+    item("lbMenuEintragAbmelden", "Eintrag abmelden", {}, never);
     item("lbMenuGelaende", "Fluggelände", std::bind_front(&TOrtPage::ShowSelectGelaende, fTabOrt, nullptr));
     item("lbMenuPiloten", "Piloten", std::bind_front(&TPilotPage::ShowSelectPilot, fTabPilot, nullptr));
     item("lbMenuModell", "Flugmodelle", std::bind_front(&TModellPage::ShowSelectModell, fTabModell, nullptr));
     fLbMenuEintragEdit = item("lbMenuEintragEdit", "Eintrag bearbeiten",
-                              std::bind_front(&TOverviewPage::mnuEintragEditierenClick, fTabUebersicht));
+                              std::bind_front(&TOverviewPage::mnuEintragEditierenClick, fTabUebersicht), always);
     item("lbMenuImportXML", "Importiere Dateien", std::bind_front(&TImportPage::ImportDateienClick, fTabImport));
-    item("lbMenueFtpZugangsdaten", "FTP Zugangsdaten", [this] {
-        if (fVantrelo->HatAktivenGastzugang())
-            fSelectedFtpOrt = -2;
-        else if (fVantrelo->HatStandardFTPDaten())
-            fSelectedFtpOrt = -1;
-        else
-            fSelectedFtpOrt = GetSelectedOrtId();
-        fTabFTPZugangsdaten->EditFtpZugangsdaten(fSelectedFtpOrt, true);
-    });
+    item("lbMenueFtpZugangsdaten", "FTP Zugangsdaten",
+         std::bind_front(&TFTPZugangsdatenPage::EditAccountInUse, fTabFTPZugangsdaten));
     item("lbMenuAppEinstellungen", "App Einstellungen", [this] { ShowPage(fTabAppEinstellungen); });
     item("lbMenuAssis", "Einrichtungsassistenten starten", [this] {
         fLbMenu->hide();
@@ -301,36 +220,10 @@ void TVantreloMainDlg::CreateMenu() {
     item("lbMenuDeleteData", "Daten löschen", [this] { ShowPage(fTabClean); });
     item("lbMenuLinkDatenschutz", "Datenschutzerklärung", [] { OpenExternal(DatenschutzLink(), false); });
     item("lbMenuLizenzInfo", "App-Info", [this] { ShowPage(fTabLizenzInfo); });
-    fLbMenuZurueck = item("lbMenuZurueck", "zurück", [this] { ShowUebersicht(); });
+    item(
+        "lbMenuZurueck", "zurück", [this] { ShowUebersicht(); }, always);
     fLbMenu->hide();
     connect(fLbMenu, &TMenuList::ItemClicked, this, &TVantreloMainDlg::lbMenuItemClick);
-}
-
-QWidget* TVantreloMainDlg::PageByName(const QString& name) const {
-    for (int i = 0; i < fTabControl1->count(); ++i)
-        if (fTabControl1->widget(i)->objectName() == name)
-            return fTabControl1->widget(i);
-    return nullptr;
-}
-
-TSubAuswahlManager* TVantreloMainDlg::AuswahlManager() const {
-    return fAuswahlManager.data();
-}
-
-// The stack is as high as the page shown needs: a tall page (the model
-// page with its type lists) must not make the overview scroll. The width
-// still counts every page, so none is cut off when it is shown.
-void TVantreloMainDlg::FitPageStack() {
-    QWidget* current = fTabControl1->currentWidget();
-    for (int i = 0; i < fTabControl1->count(); ++i) {
-        QWidget* page = fTabControl1->widget(i);
-        page->setSizePolicy(QSizePolicy::Preferred, page == current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    }
-    fTabControl1->updateGeometry();
-}
-
-TPage* TVantreloMainDlg::ActivePage() const {
-    return static_cast<TPage*>(fTabControl1->currentWidget());
 }
 
 QSize TVantreloMainDlg::StartSize() const {
@@ -360,34 +253,22 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     UpdateScanButton();
 
     fLbMenu->hide();
-    fBackButtonAction->setVisible(false);
+    fToolBar1->SetBackButtonVisible(false);
     fTabPilot->ClearSignatureImage();
     SetTimerButtons(TTimerButton::btTimeStart);
 
     fExpanderAuswahl->SetExpanded(false);
     fLayoutNeueImportDaten->hide();
-    RefreshLanguageDependentTexts();
+    fTabControl1->RefreshLanguageDependentTexts();
 
     fAuswahlManager = new TSubAuswahlManager(this);
     fAuswahlManager->setParent(this);
-    fAuswahlManager->setOnItemClick(
-        [this](QWidget* sender, QListWidgetItem* item) { OnAuswahlItemClick(sender, item); });
-    fAuswahlManager->setOnAfterModellauswahl([this](QWidget* sender, const QList<int>& ids) {
-        for (int i = 0; i < fTabControl1->count(); ++i)
-            if (static_cast<TPage*>(fTabControl1->widget(i))->AfterModellauswahl(sender, ids))
-                return;
-    });
+    fAuswahlManager->setOnItemClick(std::bind_front(&TPageStack::AuswahlItemClick, fTabControl1));
+    fAuswahlManager->setOnAfterModellauswahl(std::bind_front(&TPageStack::AfterModellauswahl, fTabControl1));
 
     if (!fVantrelo->HasDBConnection()) {
         ShowNoDatabasePanel();
-        // A batch run has nobody to read the panel: it ends with the message.
-        if (BatchArtOf(fArguments) != TBatchArt::None) {
-            // A full disk is no matter of rights: the reason says what it is.
-            const QString why = fVantrelo->WorkingFolderError();
-            Prompter()->message(TDatabaseErrorPanel::MessageText() +
-                                (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
-            FinishRun(kExitRefused);
-        }
+        fCommandLine.RefuseWithoutDatabase(*fVantrelo);
         return;
     }
 
@@ -401,15 +282,9 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     // change handlers store what the user changes.
     fIsInit = true;
 
-    if (!CheckSingleInstance()) {
-        FinishRun(kExitRefused);
+    fCommandLine.Run(*fVantrelo, GetSelectedOrtId());
+    if (fCommandLine.TerminationRequested())
         return;
-    }
-    if (fArguments.size() > 1) {
-        RunCommandLine();
-        if (fTerminationRequested)
-            return;
-    }
     RefreshEintragListe(Today(), Today());
     fTabExport->ShowExportId(fVantrelo->AppGuid());
 }
@@ -430,40 +305,10 @@ void TVantreloMainDlg::ShowNoDatabasePanel() {
     fToolBar1->setEnabled(false);
     fNoDatabasePanel = new TDatabaseErrorPanel(this);
     connect(fNoDatabasePanel->CloseButton(), &QPushButton::clicked, this, &TVantreloMainDlg::CloseNoDatabaseApp);
-    fNoDatabasePanel->setGeometry(rect());
-    fNoDatabasePanel->raise();
-    fNoDatabasePanel->show();
 }
 
 void TVantreloMainDlg::CloseNoDatabaseApp() {
     close();
-}
-
-bool TVantreloMainDlg::CheckSingleInstance() {
-    TMutexClass& mutex = TMutexClass::Current();
-    const QString guid = QString::fromLatin1(kVantreloMutexGuid);
-    // A window made again in the same process is no second instance.
-    if (mutex.OwnsLock() && mutex.Guid() == guid)
-        return true;
-    // The handle of an earlier refused attempt in this process.
-    mutex.FreeMutex();
-    if (mutex.InitMutex(guid))
-        return true;
-    Prompter()->message(TranslateText(QStringLiteral("Das Programm ist bereits gestartet.")));
-    return false;
-}
-
-void TVantreloMainDlg::FinishRun(int exitCode) {
-    fTerminationRequested = true;
-    fExitCode = exitCode;
-    // No event loop runs yet: the caller reads TerminationRequested and
-    // ends the program without showing the window.
-}
-
-void TVantreloMainDlg::RunCommandLine() {
-    const TBatchCommand command = ParseCommandLine(fArguments);
-    if (command.Art != TBatchArt::None)
-        FinishRun(RunBatchCommand(*fVantrelo, command, GetSelectedOrtId()));
 }
 
 // --- show ---
@@ -500,38 +345,8 @@ void TVantreloMainDlg::FreeUnterschrift() {
 
 // --- the shared operations ---
 
-// The overview follows the selection: its period edits show the days and
-// its list is read for them.
-void TVantreloMainDlg::RefreshEintragListe(TDateTime von, TDateTime bis) {
-    fSelection->SetZeitraum(von, bis);
-}
-
-void TVantreloMainDlg::RefreshListDataset() {
-    fMyVantrelo->RefreshDataset();
-}
-
 void TVantreloMainDlg::FillAuswahlCombos() {
     for (const TStammArt art : {sa_Ort, sa_Pilot, sa_Modell}) fSelection->ReloadChoices(art, -1);
-}
-
-TOrt* TVantreloMainDlg::GetSelectedOrt() const {
-    return fSelection->Ort();
-}
-
-int TVantreloMainDlg::GetSelectedOrtId() const {
-    return fSelection->OrtId();
-}
-
-TPilot* TVantreloMainDlg::GetSelectedPilot() const {
-    return fSelection->Pilot();
-}
-
-TFlugmodell* TVantreloMainDlg::GetSelectedModell() const {
-    return fSelection->Modell();
-}
-
-int TVantreloMainDlg::GetListItemId(int index) const {
-    return fMyVantrelo->EintragId(index);
 }
 
 TVantreloEintragPtr TVantreloMainDlg::CreateNewEintrag(bool istFlugleiter) {
@@ -548,34 +363,10 @@ void TVantreloMainDlg::ShowModellDetails() {
     fTabEintrag->ShowModellDetails();
 }
 
-void TVantreloMainDlg::SetTimerButtons(TTimerButton Button) {
-    fTabModeTimer->SetTimerButtons(Button);
-}
-
 void TVantreloMainDlg::ShowTimerStart() {
     fTabModeTimer->ShowTab();
     fTabModeTimer->ShowTimerStart();
     UpdateScanButton();
-}
-
-bool TVantreloMainDlg::IsTimerRunning() const {
-    return fTabModeTimer->IsTimerRunning();
-}
-
-void TVantreloMainDlg::DeleteLastStartFile() {
-    fTabModeTimer->DeleteLastStartFile();
-}
-
-void TVantreloMainDlg::ShowSperrLayout() {
-    fJobs->ShowOverlay();
-}
-
-void TVantreloMainDlg::HideSperrLayout() {
-    fJobs->HideOverlay();
-}
-
-void TVantreloMainDlg::HandleScanResult(const QString& text) {
-    fQrReader->HandleScanResult(text);
 }
 
 bool TVantreloMainDlg::AutoFtpUploadApplies(int FtpOrtId) const {
@@ -583,10 +374,6 @@ bool TVantreloMainDlg::AutoFtpUploadApplies(int FtpOrtId) const {
 }
 
 // --- navigation ---
-
-void TVantreloMainDlg::ShowPage(QWidget* page) {
-    fTabControl1->setCurrentWidget(page);
-}
 
 void TVantreloMainDlg::ShowUebersicht() {
     ShowPage(fTabUebersicht);
@@ -600,12 +387,6 @@ bool TVantreloMainDlg::FtpZugangsdatenShown() const {
     return ActivePage() == fTabFTPZugangsdaten;
 }
 
-void TVantreloMainDlg::OnAuswahlItemClick(QWidget* Sender, QListWidgetItem* Item) {
-    for (int i = 0; i < fTabControl1->count(); ++i)
-        if (static_cast<TPage*>(fTabControl1->widget(i))->AuswahlItemClick(Sender, Item))
-            return;
-}
-
 // A long tap edits the line as the menu item "Eintrag bearbeiten" does.
 void TVantreloMainDlg::lvVantreloLongTap() {
     lbMenuItemClick(fLbMenuEintragEdit);
@@ -614,7 +395,7 @@ void TVantreloMainDlg::lvVantreloLongTap() {
 void TVantreloMainDlg::lvVantreloDoubleTap() {
     fLbMenu->show();
     PlaceMenu();
-    UpdateMenuItems(true);
+    fLbMenu->UpdateMenuItems(true);
 }
 
 // --- language ---
@@ -623,27 +404,19 @@ void TVantreloMainDlg::ApplyLanguage(TAppLanguage language) {
     fWizardHost->ChangeLanguage([this, language] {
         TSprachmanager& manager = GetSprachmanager();
         manager.SetLanguage(TAppLanguage::de);
-        RefreshLanguageDependentTexts();
+        fTabControl1->RefreshLanguageDependentTexts();
         manager.SetLanguage(language);
-        RefreshLanguageDependentTexts();
+        fTabControl1->RefreshLanguageDependentTexts();
         InstallQtBaseTranslation(language);
     });
-}
-
-// Refilling a picker must not move the window to another page.
-void TVantreloMainDlg::RefreshLanguageDependentTexts() {
-    QWidget* lastActiveTab = fTabControl1->currentWidget();
-    for (int i = 0; i < fTabControl1->count(); ++i)
-        static_cast<TPage*>(fTabControl1->widget(i))->RefreshLanguageDependentTexts();
-    fTabControl1->setCurrentWidget(lastActiveTab);
 }
 
 void TVantreloMainDlg::UpdateScanButton() {
     // Only where a camera exists.
     const bool canUseScanner = fTabQRScanner->CanUseScanner();
     QWidget* page = fTabControl1->currentWidget();
-    fScanQRAction->setVisible(canUseScanner && page != fTabQRScanner && page != fTabExport && page != fTabImport &&
-                              !IsTimerRunning());
+    fToolBar1->SetScanButtonVisible(canUseScanner && page != fTabQRScanner && page != fTabExport &&
+                                    page != fTabImport && !IsTimerRunning());
 }
 
 // --- menu ---
@@ -656,42 +429,11 @@ void TVantreloMainDlg::btMenuClick() {
     fLbMenu->setVisible(!fLbMenu->isVisible());
     if (fLbMenu->isVisible())
         PlaceMenu();
-    UpdateMenuItems(false);
+    fLbMenu->UpdateMenuItems(false);
 }
 
-void TVantreloMainDlg::UpdateMenuItems(bool reduced) {
-    if (!fLbMenu->isVisible())
-        return;
-    for (QPushButton* item : fLbMenu->Items()) item->setVisible(!reduced);
-    for (QPushButton* hidden : {fLbMnuEintragNew, fLbMenuEintragLoeschen, fLbMenuEintragAbmelden}) hidden->hide();
-    for (QPushButton* shown : {fLbMenuEintragEdit, fLbMenuZurueck}) shown->show();
-    fLbMenu->Relayout();
-    fLbMenu->raise();
-}
-
-// Below the tool bar, as wide as its texts need and as tall as the window
-// allows; the rest of the items scrolls.
 void TVantreloMainDlg::PlaceMenu() {
-    const int top = fToolBar1->geometry().bottom() + 1;
-    const int width = qMin(qMax(fLbMenu->sizeHint().width(), kMenuWidth), this->width() - 2 * kMenuMargin);
-    fLbMenu->Place(QPoint(kMenuMargin, top), width, height() - top - kMenuMargin);
-    fLbMenu->raise();
-}
-
-QString TVantreloMainDlg::DroneMapLink(TAppLanguage language) {
-    switch (language) {
-        case TAppLanguage::de:
-            return QStringLiteral("https://maptool-dipul.dfs.de/?language=de");
-        case TAppLanguage::es:
-        case TAppLanguage::ca:
-            return QStringLiteral("https://drones.enaire.es/");
-        default:
-            return QStringLiteral("https://maptool-dipul.dfs.de/?language=en");
-    }
-}
-
-QString TVantreloMainDlg::DatenschutzLink() {
-    return QStringLiteral("https://www.vantrelo.de/datenschutz-vantrelo-app/");
+    fLbMenu->PlaceBelow(fToolBar1->geometry().bottom() + 1);
 }
 
 void TVantreloMainDlg::lbMenuItemClick(QPushButton* item) {
@@ -710,7 +452,7 @@ void TVantreloMainDlg::TabControl1Change() {
     const bool overview = page == fTabUebersicht;
     UpdateScanButton();
     fTabExport->ResetExportInfo();
-    fBackButtonAction->setVisible(!overview);
+    fToolBar1->SetBackButtonVisible(!overview);
     fExpanderAuswahl->setVisible(overview);
     if (fKeyboardHandler)
         fKeyboardHandler->SetLock(page->LocksKeyboardHandler());
@@ -718,7 +460,7 @@ void TVantreloMainDlg::TabControl1Change() {
         previous->PageLeft();
     // Drawing a signature must not move the page; the overview restores it.
     if (page == fTabUnterschrift)
-        SetTouchScrolling(false);
+        fVertScrollBox1->SetTouchScrolling(false);
     if (page == fTabExport || page == fTabImport)
         fSelectedFtpOrt = -1;
     if (page == fTabImport)
@@ -728,7 +470,7 @@ void TVantreloMainDlg::TabControl1Change() {
         HideSperrLayout();
     if (overview) {
         fSelectedFtpOrt = -1;
-        SetTouchScrolling(true);
+        fVertScrollBox1->SetTouchScrolling(true);
     }
     page->PageEntered();
 }
@@ -764,51 +506,7 @@ bool TVantreloMainDlg::FormKeyUp(int key) {
     return false;
 }
 
-// The key reaches the window whichever of its controls has the focus, also
-// an input field that would keep it for itself. Only a key that went down
-// in this window counts: the release of a key that closed a message box
-// must not also leave the page.
-bool TVantreloMainDlg::eventFilter(QObject* watched, QEvent* event) {
-    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if (!keyEvent || !watched->isWidgetType())
-        return QMainWindow::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool backKey = key->key() == kBackKeyCode || key->key() == Qt::Key_Escape;
-    const bool here = static_cast<QWidget*>(watched)->window() == this;
-    if (!backKey || key->isAutoRepeat())
-        return QMainWindow::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        fBackKeyPressed =
-            here && !QApplication::activeModalWidget() && !QApplication::activePopupWidget() ? key->key() : 0;
-        return QMainWindow::eventFilter(watched, event);
-    }
-    if (here && fBackKeyPressed == key->key()) {
-        fBackKeyPressed = 0;
-        if (FormKeyUp(key->key()))
-            return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 // --- expanders and layout ---
-
-void TVantreloMainDlg::SetTouchScrolling(bool on) {
-    if (on == fTouchScrolling)
-        return;
-    fTouchScrolling = on;
-    if (on)
-        QScroller::grabGesture(fVertScrollBox1->viewport(), QScroller::TouchGesture);
-    else
-        QScroller::ungrabGesture(fVertScrollBox1->viewport());
-}
-
-void TVantreloMainDlg::ExpanderAuswahlClick() {
-    fExpanderAuswahl->Toggle();
-}
-
-bool TVantreloMainDlg::IsJobRunning() const {
-    return fJobs->IsRunning();
-}
 
 void TVantreloMainDlg::closeEvent(QCloseEvent* event) {
     if (fJobs->IsRunning()) {
@@ -834,8 +532,6 @@ void TVantreloMainDlg::AdjustLayout() {
 
 void TVantreloMainDlg::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (fNoDatabasePanel)
-        fNoDatabasePanel->setGeometry(rect());
     AdjustLayout();
 }
 

@@ -24,15 +24,24 @@
 #include "core/VantreloConst.h"
 #include "core/VantreloEintrag.h"
 #include "lang/SprachenBasisLib.h"
+#include "ui/CommandLineRun.h"
+#include "ui/JobControl.h"
+#include "ui/MainToolBar.h"
+#include "ui/OverviewListModel.h"
+#include "ui/Page.h"
+#include "ui/PageStack.h"
+#include "ui/QrCodeReader.h"
+#include "ui/Selection.h"
+#include "ui/SingleInstance.h"
+#include "ui/SubAuswahlManager.h"
+#include "ui/TimerTab.h"
+#include "ui/VertScrollBox.h"
 
-class QAction;
 class QListWidgetItem;
 class QPushButton;
-class QScrollArea;
-class QStackedWidget;
 class QToolBar;
-class QToolButton;
 class TAppEinstellungenPage;
+class TBackKeyFilter;
 class TBemerkungstextePage;
 class TCleanPage;
 class TDatabaseErrorPanel;
@@ -42,10 +51,12 @@ class TExportPage;
 class TFTPZugangsdatenPage;
 class TFlugmodell;
 class TFtpQrCodePage;
+class TImportCallout;
 class TImportPage;
 class TJobControl;
 class TKeyboardHandler;
 class TLizenzInfoPage;
+class TMainToolBar;
 class TMenuList;
 class TModellPage;
 class TOrt;
@@ -65,9 +76,6 @@ class TUnterschrift;
 class TUnterschriftPage;
 class TVantrelo;
 class TWizardHost;
-
-// The single-instance lock's name.
-inline constexpr const char* kVantreloMutexGuid = "{3AA7D430-A778-4D7D-A653-802D9A4694B6}";
 
 // The timer button SetTimerButtons enables: Start for the idle state, Stop
 // while a timed entry runs.
@@ -98,9 +106,9 @@ public:
     // The first-run wizard and the controls it borrows.
     TWizardHost& WizardHost() const { return *fWizardHost; }
     QStackedWidget* Pages() const { return fTabControl1; }
-    TPage* ActivePage() const;
+    TPage* ActivePage() const { return fTabControl1->ActivePage(); }
     // The page object with that page name (objectName); none for others.
-    QWidget* PageByName(const QString& name) const;
+    QWidget* PageByName(const QString& name) const { return fTabControl1->PageByName(name); }
     TOverviewPage* OverviewPage() const { return fTabUebersicht; }
     // The no-database panel; none while the database is usable.
     TDatabaseErrorPanel* NoDatabasePanel() const { return fNoDatabasePanel; }
@@ -110,23 +118,21 @@ public:
     QScrollArea* ScrollBox() const { return fVertScrollBox1; }
     TKeyboardHandler* KeyboardHandler() const { return fKeyboardHandler; }
     // The pick-list manager; none once the window is being destroyed.
-    TSubAuswahlManager* AuswahlManager() const;
+    TSubAuswahlManager* AuswahlManager() const { return fAuswahlManager.data(); }
     TMenuList* MenuList() const { return fLbMenu; }
     // The scroll area follows a swiping finger (off on the signature page).
-    bool TouchScrolling() const { return fTouchScrolling; }
+    bool TouchScrolling() const { return fVertScrollBox1->TouchScrolling(); }
 
     // The creation asked the program to end without showing the window (a
     // second instance, or a batch run done); the run's exit status.
-    bool TerminationRequested() const { return fTerminationRequested; }
-    int ExitCode() const { return fExitCode; }
+    bool TerminationRequested() const { return fCommandLine.TerminationRequested(); }
+    int ExitCode() const { return fCommandLine.ExitCode(); }
     // The database is usable and the stored settings are in the controls:
     // from now on change handlers store what the user changes.
     bool IsInit() const { return fIsInit; }
 
     // Keeps a control clear of the device's notches; nothing to do on a desktop.
     void CheckDeviceMargins(QWidget*) {}
-    // False (after the message) when another instance holds the lock.
-    bool CheckSingleInstance();
 
     // The show handler's work: the layout, then the start-up's offers
     // (StartUpOffers.h). Runs once, just after the window is first shown.
@@ -141,21 +147,23 @@ public:
     void SetUnterschrift(TUnterschrift* pad);
     void FreeUnterschrift();
 
-    // The operations the pages share.
-    // The list of the period (the selection's period set, so the list and
-    // the period edits follow), and the list read again after a save.
-    void RefreshEintragListe(TDateTime von, TDateTime bis);
-    void RefreshListDataset();
+    // The operations the pages share; those that are one step on an object
+    // the window holds are defined here.
+    // The list of the period: the selection's period is set, and the
+    // overview's list and period edits follow it.
+    void RefreshEintragListe(TDateTime von, TDateTime bis) { fSelection->SetZeitraum(von, bis); }
+    // The list read again after a save.
+    void RefreshListDataset() { fMyVantrelo->RefreshDataset(); }
     // The strip's site, pilot and model pickers and the server-access
     // page's site picker refilled, each on the last used item.
     void FillAuswahlCombos();
     // The selection's objects; none when nothing is selected.
-    TOrt* GetSelectedOrt() const;
-    int GetSelectedOrtId() const;
-    TPilot* GetSelectedPilot() const;
-    TFlugmodell* GetSelectedModell() const;
+    TOrt* GetSelectedOrt() const { return fSelection->Ort(); }
+    int GetSelectedOrtId() const { return fSelection->OrtId(); }
+    TPilot* GetSelectedPilot() const { return fSelection->Pilot(); }
+    TFlugmodell* GetSelectedModell() const { return fSelection->Modell(); }
     // The entry id of the list's row at index; -1 for a header or none.
-    int GetListItemId(int index) const;
+    int GetListItemId(int index) const { return fMyVantrelo->EintragId(index); }
     // A new open entry of the selection's pilot, site and model; none (after
     // the warning and the page for a new pilot or site) when one is missing.
     TVantreloEintragPtr CreateNewEintrag(bool istFlugleiter);
@@ -165,55 +173,47 @@ public:
     // The entry page's model details made anew.
     void ShowModellDetails();
     // Timed entries, kept by the timer tab.
-    void SetTimerButtons(TTimerButton Button);
+    void SetTimerButtons(TTimerButton Button) { fTabModeTimer->SetTimerButtons(Button); }
     void ShowTimerStart();
-    bool IsTimerRunning() const;
-    void DeleteLastStartFile();
+    bool IsTimerRunning() const { return fTabModeTimer->IsTimerRunning(); }
+    void DeleteLastStartFile() { fTabModeTimer->DeleteLastStartFile(); }
     // The wait overlay over the whole window. While a job runs only the
     // job's end hides it.
-    void ShowSperrLayout();
-    void HideSperrLayout();
+    void ShowSperrLayout() { fJobs->ShowOverlay(); }
+    void HideSperrLayout() { fJobs->HideOverlay(); }
     // What a scanned or imported code does (QrCodeReader.h).
-    void HandleScanResult(const QString& text);
+    void HandleScanResult(const QString& text) { fQrReader->HandleScanResult(text); }
     // Whether an automatic upload follows a save of an entry of that site
     // (-1: the selection's site).
     bool AutoFtpUploadApplies(int FtpOrtId) const;
 
     // Navigation.
-    void ShowPage(QWidget* page);
+    void ShowPage(QWidget* page) { fTabControl1->setCurrentWidget(page); }
     void ShowUebersicht();
     void ShowExportPage();
     // The site id the server-access page works on (-1 standard, -2 guest).
     int SelectedFtpOrt() const { return fSelectedFtpOrt; }
     void SetSelectedFtpOrt(int OrtId) { fSelectedFtpOrt = OrtId; }
     bool FtpZugangsdatenShown() const;
-    // A tap on an item of a pick list, handed to the page whose control opened it.
-    void OnAuswahlItemClick(QWidget* Sender, QListWidgetItem* Item);
     // The gestures of the overview's list that lead into the menu.
     void lvVantreloLongTap();
     void lvVantreloDoubleTap();
 
     // Settings and language. The window in that language (by way of
     // German, as the translator pairs the texts of the language before with
-    // those of the new one), the language-dependent texts made anew, then
-    // the open wizard told.
+    // those of the new one), the pages' language-dependent texts made anew
+    // each time, then the open wizard told.
     void ApplyLanguage(TAppLanguage language);
-    void RefreshLanguageDependentTexts();
     // The scan button shows only where the camera scanner can be used.
     void UpdateScanButton();
 
     // Menu.
     void btMenuClick();
-    void UpdateMenuItems(bool reduced);
     void lbMenuItemClick(QPushButton* item);
-    // The national drone-map portal that fits the language.
-    static QString DroneMapLink(TAppLanguage language);
-    static QString DatenschutzLink();
 
     // Page change, back, expanders, layout.
     void TabControl1Change();
     void btZurueckClick();
-    void ExpanderAuswahlClick();
     void ExpanderAuswahlExpandedChanged();
     void AdjustLayout();
 
@@ -221,7 +221,7 @@ public:
     // import, cleaning): see JobControl.h for how a job begins, runs its
     // workers and ends.
     TJobControl& Jobs() const { return *fJobs; }
-    bool IsJobRunning() const;
+    bool IsJobRunning() const { return fJobs->IsRunning(); }
 
     // The size the window opens at: about 480 x 800, never narrower than
     // the widest page needs and never larger than the screen's available area.
@@ -235,7 +235,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Asked to close while a job runs, the window closes once it has ended.
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -249,47 +248,25 @@ private:
     void ConnectPages();
     void ApplyStoredLanguage();
     void ShowNoDatabasePanel();
-    void RunCommandLine();
-    void FinishRun(int exitCode);
     // The hardware back key; true when it was used here.
     bool FormKeyUp(int key);
     bool IsOnScreenKeyboardVisible() const;
     void PlaceMenu();
-    void FitPageStack();
-    void SetTouchScrolling(bool on);
 
-    QStringList fArguments;
-    bool fTerminationRequested = false;
-    int fExitCode = 0;
+    TCommandLineRun fCommandLine;
     bool fShown = false;
-    bool fTouchScrolling = false;
-    // The back key that went down in this window while no dialog was open;
-    // only its release acts.
-    int fBackKeyPressed = 0;
 
-    QToolBar* fToolBar1 = nullptr;
-    QToolButton* fBtMenu = nullptr;
-    QWidget* fLayoutBackButton = nullptr;
-    QToolButton* fBtZurueck = nullptr;
-    QToolButton* fBtScanQR = nullptr;
-    // A tool bar shows or hides its widgets through their actions.
-    QAction* fBackButtonAction = nullptr;
-    QAction* fScanQRAction = nullptr;
-    QScrollArea* fVertScrollBox1 = nullptr;
+    TMainToolBar* fToolBar1 = nullptr;
+    TVertScrollBox* fVertScrollBox1 = nullptr;
     QWidget* fLayoutMain = nullptr;
     QWidget* fLayoutErfassung = nullptr;
     TExpander* fExpanderAuswahl = nullptr;
-    QWidget* fLayoutNeueImportDaten = nullptr;
-    QPushButton* fBtImport = nullptr;
-    QStackedWidget* fTabControl1 = nullptr;
+    TImportCallout* fLayoutNeueImportDaten = nullptr;
+    TPageStack* fTabControl1 = nullptr;
     TPage* fPreviousPage = nullptr;
 
     TMenuList* fLbMenu = nullptr;
-    QPushButton* fLbMnuEintragNew = nullptr;
-    QPushButton* fLbMenuEintragLoeschen = nullptr;
-    QPushButton* fLbMenuEintragAbmelden = nullptr;
     QPushButton* fLbMenuEintragEdit = nullptr;
-    QPushButton* fLbMenuZurueck = nullptr;
 
     TSelection* fSelection = nullptr;
     TOverviewListModel* fMyVantrelo = nullptr;
@@ -321,6 +298,7 @@ private:
     std::unique_ptr<TQrCodeReader> fQrReader;
     TScannerHandOff* fScannerHandOff = nullptr;
     TWizardHost* fWizardHost = nullptr;
+    TBackKeyFilter* fBackKeyFilter = nullptr;
     TJobControl* fJobs = nullptr;
     bool fCloseWhenJobEnds = false;
 };

@@ -22,6 +22,7 @@
 #include "ui/MenuList.h"
 #include "ui/OverviewPage.h"
 #include "ui/TimerTab.h"
+#include "ui/WebLinks.h"
 #include "ui/WidgetPrompter.h"
 #include "ui/WizardHost.h"
 
@@ -201,7 +202,7 @@ TEST_F(NavigationTest, WebLinksFollowTheLanguage) {
         {TAppLanguage::es, "https://drones.enaire.es/"},
         {TAppLanguage::ca, "https://drones.enaire.es/"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TVantreloMainDlg::DroneMapLink(c.language), QLatin1String(c.link));
+    for (const auto& c : cases) EXPECT_EQ(DroneMapLink(c.language), QLatin1String(c.link));
 
     GetSprachmanager().SetLanguage(TAppLanguage::it);
     clickMenu();

@@ -11,7 +11,8 @@ void TCommandLineRun::RefuseWithoutDatabase(const TVantrelo& vantrelo) {
         return;
     // A full disk is no matter of rights: the reason says what it is.
     const QString why = vantrelo.WorkingFolderError();
-    Prompter()->message(TDatabaseErrorPanel::MessageText() + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
+    Prompter()->message(TDatabaseErrorPanel::MessageText() +
+                        (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
     Finish(kExitRefused);
 }
 

@@ -45,8 +45,9 @@ TMainToolBar::TMainToolBar(QWidget* parent) : QToolBar(parent) {
     caption->setFont(font);
     addWidget(caption);
 
-    fBtScanQR = toolButton(QStringLiteral("btScanQR"), QStringLiteral("QR"),
-                           QStringLiteral("QR-Code Scannen zum Anmelden von Modellen oder Abmelden eines Piloten"), this);
+    fBtScanQR =
+        toolButton(QStringLiteral("btScanQR"), QStringLiteral("QR"),
+                   QStringLiteral("QR-Code Scannen zum Anmelden von Modellen oder Abmelden eines Piloten"), this);
     fScanQRAction = addWidget(fBtScanQR);
 
     auto* logo = new QLabel(this);

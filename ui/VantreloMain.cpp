@@ -61,7 +61,7 @@ TVantreloMainDlg::TVantreloMainDlg(const QString& baseDir, const QStringList& ar
     setWindowIcon(VantreloIcon());
     CreateControls();
     FormCreate(baseDir);
-    fBackKeyFilter = new TBackKeyFilter(*this, [this](int key) { return FormKeyUp(key); });
+    new TBackKeyFilter(*this, [this](int key) { return FormKeyUp(key); });
     if (QScreen* shown = screen())
         connect(shown, &QScreen::orientationChanged, this, &TVantreloMainDlg::AdjustLayout);
     resize(StartSize());

@@ -41,7 +41,6 @@ class QListWidgetItem;
 class QPushButton;
 class QToolBar;
 class TAppEinstellungenPage;
-class TBackKeyFilter;
 class TBemerkungstextePage;
 class TCleanPage;
 class TDatabaseErrorPanel;
@@ -53,25 +52,17 @@ class TFlugmodell;
 class TFtpQrCodePage;
 class TImportCallout;
 class TImportPage;
-class TJobControl;
 class TKeyboardHandler;
 class TLizenzInfoPage;
-class TMainToolBar;
 class TMenuList;
 class TModellPage;
 class TOrt;
 class TOrtPage;
-class TOverviewListModel;
 class TOverviewPage;
-class TPage;
 class TPilot;
 class TPilotPage;
 class TQRScannerPage;
-class TQrCodeReader;
 class TScannerHandOff;
-class TSelection;
-class TSubAuswahlManager;
-class TTimerTab;
 class TUnterschrift;
 class TUnterschriftPage;
 class TVantrelo;
@@ -109,6 +100,7 @@ public:
     TPage* ActivePage() const { return fTabControl1->ActivePage(); }
     // The page object with that page name (objectName); none for others.
     QWidget* PageByName(const QString& name) const { return fTabControl1->PageByName(name); }
+    // The overview, whose controls the window's tests drive.
     TOverviewPage* OverviewPage() const { return fTabUebersicht; }
     // The no-database panel; none while the database is usable.
     TDatabaseErrorPanel* NoDatabasePanel() const { return fNoDatabasePanel; }
@@ -298,7 +290,6 @@ private:
     std::unique_ptr<TQrCodeReader> fQrReader;
     TScannerHandOff* fScannerHandOff = nullptr;
     TWizardHost* fWizardHost = nullptr;
-    TBackKeyFilter* fBackKeyFilter = nullptr;
     TJobControl* fJobs = nullptr;
     bool fCloseWhenJobEnds = false;
 };

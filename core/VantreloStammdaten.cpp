@@ -200,15 +200,15 @@ bool TVantrelo::SavePilot(std::unique_ptr<TPilot> Pilot, QString* error) {
         return false;
     TPilot& obj = *Pilot;
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveStamm(obj, std::move(Pilot), HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten,
-                         fUnsavedPiloten, fIniValues.Pilot, pilotId, error);
+        return saveStamm(obj, std::move(Pilot), HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr,
+                         fListPiloten, fUnsavedPiloten, fIniValues.Pilot, pilotId, error);
     });
 }
 
 bool TVantrelo::SavePilot(TPilot& Pilot, QString* error) {
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveHeld(Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten, fUnsavedPiloten,
-                        fIniValues.Pilot, pilotId, error);
+        return saveHeld(Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten,
+                        fUnsavedPiloten, fIniValues.Pilot, pilotId, error);
     });
 }
 
@@ -234,15 +234,15 @@ bool TVantrelo::SaveModell(std::unique_ptr<TFlugmodell> Modell, QString* error) 
         return false;
     TFlugmodell& obj = *Modell;
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveStamm(obj, std::move(Modell), HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle,
-                         fUnsavedModelle, fIniValues.Modell, modellId, error);
+        return saveStamm(obj, std::move(Modell), HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr,
+                         fListFlugmodelle, fUnsavedModelle, fIniValues.Modell, modellId, error);
     });
 }
 
 bool TVantrelo::SaveModell(TFlugmodell& Modell, QString* error) {
     return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveHeld(Modell, HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle, fUnsavedModelle,
-                        fIniValues.Modell, modellId, error);
+        return saveHeld(Modell, HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle,
+                        fUnsavedModelle, fIniValues.Modell, modellId, error);
     });
 }
 

@@ -91,13 +91,13 @@ TAppEinstellungenPage::TAppEinstellungenPage(TVantreloMainDlg& main)
     fLent = TLentControls({fCbLanguage});
 
     connect(fCbLanguage, &QComboBox::currentIndexChanged, this, &TAppEinstellungenPage::cbLanguageChange);
-    connect(fBtEditBemerkungstexte, &QPushButton::clicked, this, [this] { Main().EditBemerkungstexte(); });
+    connect(fBtEditBemerkungstexte, &QPushButton::clicked, this, &TAppEinstellungenPage::BemerkungstexteRequested);
     connect(fBtLanguageEdit, &QPushButton::clicked, this, [this] { btLanguageEditClick(); });
 }
 
 void TAppEinstellungenPage::LoadAppSettings() {
     TVantrelo* vantrelo = Vantrelo();
-    Main().SetTimerModeVisible(vantrelo->ShowModeTimer());
+    emit TimerModeChanged(vantrelo->ShowModeTimer());
     fSwitchTimermodus->setChecked(vantrelo->ShowModeTimer());
     fSwitchShowDlgByNewFlugleiter->setChecked(vantrelo->ShowDlgByNewFlugleiter());
     fSwitchExOrderByFlugleiter->setChecked(vantrelo->ExOrderByFlugleiter());
@@ -126,7 +126,7 @@ void TAppEinstellungenPage::SwitchAppEinstellungenClick(QCheckBox* Sender) {
         vantrelo->setPrintModellbezeichnung(on, &error);
     ShowMessageToast(SaveErrorText(error));
     if (Sender == fSwitchTimermodus)
-        Main().SetTimerModeVisible(on);
+        emit TimerModeChanged(on);
 }
 
 void TAppEinstellungenPage::cbLanguageChange(int index) {

@@ -51,6 +51,12 @@ public:
     void LendLanguage(QWidget* host) { fLent.Lend(host); }
     void ReturnLanguage() { fLent.GiveBack(); }
 
+signals:
+    // Timer mode loaded or switched: the overview shows its timer tab or not.
+    void TimerModeChanged(bool visible);
+    // "Bemerkungstexte bearbeiten": the remark-texts page, filled.
+    void BemerkungstexteRequested();
+
 private:
     QWidget* fLbAppEinstellungen = nullptr;
     QCheckBox* fSwitchTimermodus = nullptr;

@@ -15,6 +15,7 @@
 #include "lang/SprachenLib.h"
 #include "ui/JobControl.h"
 #include "ui/PageControls.h"
+#include "ui/Selection.h"
 #include "ui/VantreloMain.h"
 
 namespace {
@@ -115,7 +116,7 @@ bool TCleanPage::btStartCleanTap() {
                     result] { result->first = vantrelo->CleanData(deleteTempData, bis, &result->second); },
                    [this, result, deleteTempData](const QString& error) {
                        fBtStartClean->setEnabled(true);
-                       Main().RefreshEintragListe(Main().VonDatum(), Main().BisDatum());
+                       Main().RefreshEintragListe(Main().Selection().VonDatum(), Main().Selection().BisDatum());
                        if (deleteTempData)
                            Main().UpdateNeueImportDaten();
                        if (!error.isEmpty() || !result->first) {

@@ -1,5 +1,6 @@
 #include "ui/DatabaseErrorPanel.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -45,6 +46,19 @@ TDatabaseErrorPanel::TDatabaseErrorPanel(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(fMessageLabel, 1);
     layout->addWidget(fCloseButton);
+
+    if (parent) {
+        parent->installEventFilter(this);
+        setGeometry(parent->rect());
+        raise();
+        show();
+    }
+}
+
+bool TDatabaseErrorPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
 }
 
 QString TDatabaseErrorPanel::MessageText() {

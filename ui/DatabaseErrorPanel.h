@@ -1,7 +1,8 @@
 #pragma once
 // Covers the main window when the logbook database can be neither opened
-// nor created: a message and one button that closes the program. The
-// owner keeps the panel over its whole area.
+// nor created: a message and one button that closes the program. Made on
+// a parent, it stands over the parent's whole area, also once the parent
+// is resized.
 
 #include <QWidget>
 
@@ -20,6 +21,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPushButton* fCloseButton;

@@ -18,6 +18,7 @@
 #include "ui/ImageView.h"
 #include "ui/NoteLines.h"
 #include "ui/PageControls.h"
+#include "ui/Selection.h"
 #include "ui/SubAuswahlManager.h"
 #include "ui/VantreloMain.h"
 
@@ -188,27 +189,28 @@ void TEintragPage::DropUnsavedEntry() {
 // --- check-in ---
 
 TVantreloEintragPtr TEintragPage::CreateNewEintrag(bool istFlugleiter) {
-    TPilot* pilot = Main().GetSelectedPilot();
+    const TSelection& selection = Main().Selection();
+    TPilot* pilot = selection.Pilot();
     if (!pilot) {
         Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst einen Piloten anlegen!")),
                             TDialogKind::Warning);
-        Main().EditPilot(true);
+        emit NewPilotRequested();
         return nullptr;
     }
-    TOrt* ort = Main().GetSelectedOrt();
+    TOrt* ort = selection.Ort();
     if (!ort) {
         Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst ein Gelände anlegen!")),
                             TDialogKind::Warning);
-        Main().EditGelaende(true);
+        emit NewOrtRequested();
         return nullptr;
     }
-    const TFlugmodell* modell = Main().GetSelectedModell();
+    const TFlugmodell* modell = selection.Modell();
     // A flight with no model at all would be a line nobody can read; the
     // strip always offers the temporary model, so this needs an empty list.
     if (!istFlugleiter && !modell) {
         Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst ein Modell anlegen!")),
                             TDialogKind::Warning);
-        Main().EditModell(true);
+        emit NewModellRequested();
         return nullptr;
     }
 
@@ -257,7 +259,7 @@ bool TEintragPage::NewEditEintrag(int ID, bool istFlugleiter) {
             Main().ShowUebersicht();
             // The upload reads the rows just stored: it comes last.
             if (saved && Main().AutoFtpUploadApplies(eintrag->OrtID))
-                Main().FtpUploadTap();
+                emit FtpUploadRequested();
             return false;
         }
     } else if (TVantreloEintragPtr eintrag = Vantrelo()->GetEintrag(ID)) {
@@ -396,7 +398,7 @@ void TEintragPage::btEintragSpeichernTap() {
     Main().ShowUebersicht();
     // The upload reads the rows just stored: it comes last.
     if (Main().AutoFtpUploadApplies(ortId))
-        Main().FtpUploadTap();
+        emit FtpUploadRequested();
 }
 
 void TEintragPage::btEintragDetailsTap() {
@@ -405,7 +407,16 @@ void TEintragPage::btEintragDetailsTap() {
         Main().ShowUebersicht();
         return;
     }
-    Main().EditEintragModell(*fEintrag, fGridPanelLayoutEintrag->isEnabled());
+    emit ModellDetailsRequested(*fEintrag, fGridPanelLayoutEintrag->isEnabled());
+}
+
+// Read-only entries (imported ones) get nothing written back.
+void TEintragPage::ModellDetailsClosed(const TFlugmodell& values, bool editable) {
+    if (fEintrag && editable) {
+        fEintrag->TakeModellDaten(values);
+        ShowModellDetails();
+    }
+    Main().ShowPage(this);
 }
 
 // The entry shown goes, by its id, whatever the list has selected.
@@ -436,4 +447,11 @@ void TEintragPage::AuswahlSonderTexteClick() {
 void TEintragPage::SonderTextItemClick(QListWidgetItem* Item) {
     if (Item)
         fMemEintragNotiz->setPlainText(ToggleNoteLine(fMemEintragNotiz->toPlainText(), Item->text()));
+}
+
+bool TEintragPage::AuswahlItemClick(QWidget* Sender, QListWidgetItem* Item) {
+    if (Sender != fAuswahlSonderTexte)
+        return false;
+    SonderTextItemClick(Item);
+    return true;
 }

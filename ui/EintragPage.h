@@ -7,8 +7,8 @@
 // (the overview's timer tab keeps it), so editing here never touches it.
 //
 // Check-in starts here: CreateNewEintrag makes the new entry from the
-// pilot, site and model selected in the strip, for this page, the timer,
-// the multi-model check-in and scanned codes alike.
+// window's selection (pilot, site and model), for this page, the timer and
+// the multi-model check-in alike.
 
 #include <QByteArray>
 #include <QTime>
@@ -23,6 +23,7 @@ class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QTimeEdit;
+class TFlugmodell;
 class TImageView;
 
 class TEintragPage : public TPage {
@@ -44,6 +45,9 @@ public:
     QPushButton* btEintragSpeichern() const { return fBtEintragSpeichern; }
     QPushButton* btEintragDetails() const { return fBtEintragDetails; }
     QPushButton* btDeleteEintrag() const { return fBtDeleteEintrag; }
+
+    void RefreshLanguageDependentTexts() override { ShowModellDetails(); }
+    bool AuswahlItemClick(QWidget* Sender, QListWidgetItem* Item) override;
 
     // The entry on the page; none when no entry is open.
     TVantreloEintragPtr Eintrag() const { return fEintrag; }
@@ -69,11 +73,24 @@ public:
     bool TempModellChanged() const;
 
     void btEintragSpeichernTap();
+    // The entry's model values on the model page; ModellDetailsClosed is
+    // the way back, with the values to take unless the page was read-only.
     void btEintragDetailsTap();
+    void ModellDetailsClosed(const TFlugmodell& values, bool editable);
     void btDeleteEintragTap();
     // The remark-text pick list, and a text picked in it.
     void AuswahlSonderTexteClick();
     void SonderTextItemClick(QListWidgetItem* Item);
+
+signals:
+    // Without a pilot, site or model in the selection: the page for a new one.
+    void NewPilotRequested();
+    void NewOrtRequested();
+    void NewModellRequested();
+    // The model page in its entry-details mode for the entry.
+    void ModellDetailsRequested(const TVantreloEintrag& eintrag, bool editable);
+    // An entry was stored, and the automatic upload applies.
+    void FtpUploadRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

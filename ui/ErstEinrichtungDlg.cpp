@@ -13,7 +13,7 @@
 
 #include "core/Prompter.h"
 #include "lang/SprachenLib.h"
-#include "ui/VantreloMain.h"
+#include "ui/WizardHost.h"
 
 namespace {
 enum { kStepStart = 0, kStepPilot = 1, kStepAbschluss = 2, kStepClose = 3 };
@@ -33,7 +33,7 @@ QWidget* page(const char* name, QStackedWidget* stack) {
 }
 }  // namespace
 
-TErstEinrichtungDlg::TErstEinrichtungDlg(TVantreloMainDlg& mainForm) : QDialog(nullptr), fMainForm(mainForm) {
+TErstEinrichtungDlg::TErstEinrichtungDlg(TWizardHost& host) : QDialog(nullptr), fHost(host) {
     setObjectName(QStringLiteral("ErstEinrichtungDlg"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
@@ -211,11 +211,11 @@ bool TErstEinrichtungDlg::CheckStep() {
         btUnterschriftZurueckClick();
     if (fTabControlAssi->currentWidget() != fTsPilot)
         return true;
-    if (!fMainForm.CheckPilotAngabenOK()) {
+    if (!fHost.CheckPilotAngabenOK()) {
         Prompter()->message(TranslateText(QStringLiteral("Vor- und Nachname sind Pflichtangaben!")));
         return false;
     }
-    return fMainForm.SavePilotFromPage();
+    return fHost.SavePilotFromPage();
 }
 
 void TErstEinrichtungDlg::btPriorClick() {
@@ -230,13 +230,13 @@ void TErstEinrichtungDlg::btPriorClick() {
 // Under the pad only its own "zurück" leads on: a second "zurück" and
 // "weiter" beside it would leave the drawn signature behind.
 void TErstEinrichtungDlg::btUnterschriftClick() {
-    fMainForm.PrepareUnterschrift();
+    fHost.PrepareUnterschrift();
     fTabControlAssi->setCurrentWidget(fTsUnterschrift);
     fPanel1->hide();
 }
 
 void TErstEinrichtungDlg::btUnterschriftZurueckClick() {
-    fMainForm.UnterschriftToPilotImage();
+    fHost.UnterschriftToPilotImage();
     fTabControlAssi->setCurrentWidget(fTsPilot);
     fPanel1->show();
 }

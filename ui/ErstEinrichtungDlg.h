@@ -13,15 +13,14 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QStackedWidget;
-class TVantreloMainDlg;
+class TWizardHost;
 
 class TErstEinrichtungDlg : public QDialog {
     Q_OBJECT
 public:
     // Application-modal and without owner; it frees itself when it closes.
-    explicit TErstEinrichtungDlg(TVantreloMainDlg& mainForm);
+    explicit TErstEinrichtungDlg(TWizardHost& host);
 
-    TVantreloMainDlg& Mainform() const { return fMainForm; }
     int Step() const { return fStep; }
 
     QLabel* lbUeberschrift() const { return fLbUeberschrift; }
@@ -69,7 +68,7 @@ private:
     void ShowStep();
     void FitToScreen(const QRect& available);
 
-    TVantreloMainDlg& fMainForm;
+    TWizardHost& fHost;
     int fStep = 0;
     bool fClosing = false;
 

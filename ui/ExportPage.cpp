@@ -22,6 +22,7 @@
 #include "ui/Expander.h"
 #include "ui/FilterRec.h"
 #include "ui/JobControl.h"
+#include "ui/Selection.h"
 #include "ui/VantreloMain.h"
 
 namespace {
@@ -247,15 +248,16 @@ void TExportPage::SetExportFilter(TExportEinstRec& ExportEinst) const {
     ExportEinst.FilterOrt.clear();
     ExportEinst.FilterPilot.clear();
     ExportEinst.FilterOrtId = -1;
-    const TFilterRec& filter = Main().Filter();
+    const TSelection& selection = Main().Selection();
+    const TFilterRec& filter = selection.Filter();
     if (filter.Ort) {
-        if (const TOrt* ort = Main().GetSelectedOrt()) {
+        if (const TOrt* ort = selection.Ort()) {
             ExportEinst.FilterOrt = ort->OrtsName().trimmed();
             ExportEinst.FilterOrtId = ort->ID();
         }
     }
     if (filter.Pilot) {
-        if (const TPilot* pilot = Main().GetSelectedPilot())
+        if (const TPilot* pilot = selection.Pilot())
             ExportEinst.FilterPilot = pilot->GetBezeichnung().trimmed();
     }
 }
@@ -302,8 +304,8 @@ void TExportPage::btEmailExportTap(QObject* Sender) {
             ExportFailed();
         return;
     }
-    rec.vonDatum = Main().VonDatum();
-    rec.bisDatum = Main().BisDatum();
+    rec.vonDatum = Main().Selection().VonDatum();
+    rec.bisDatum = Main().Selection().BisDatum();
     rec.ExPDF = fCbExportPDF->isChecked();
     rec.ExCSV = fCbExportCSV->isChecked();
     rec.ExXML = fCbExportXML->isChecked();
@@ -349,8 +351,8 @@ void TExportPage::btShowPDFClick() {
         return;
     TExportEinstRec rec;
     rec.Init();
-    rec.vonDatum = Main().VonDatum();
-    rec.bisDatum = Main().BisDatum();
+    rec.vonDatum = Main().Selection().VonDatum();
+    rec.bisDatum = Main().Selection().BisDatum();
     rec.ExPDF = true;
     rec.PDFAnzeigen = true;
     rec.OrderByFlugleiter = vantrelo->ExOrderByFlugleiter();
@@ -372,7 +374,7 @@ bool TExportPage::AutoFtpUploadApplies(int FtpOrtId) const {
     if (!vantrelo->HatGelaendeAbhaengigeFTPDaten())
         FtpOrtId = -1;
     else if (FtpOrtId == -1)
-        FtpOrtId = Main().GetSelectedOrtId();
+        FtpOrtId = Main().Selection().OrtId();
     TFTPRec scratch;
     return vantrelo->GetFtpDaten(scratch, FtpOrtId, false);
 }
@@ -389,20 +391,20 @@ void TExportPage::FtpUploadTap() {
     TExportEinstRec rec;
     rec.Init();
     SetExportFilter(rec);
-    const int ortId = rec.FilterOrtId != -1 ? rec.FilterOrtId : Main().GetSelectedOrtId();
+    const int ortId = rec.FilterOrtId != -1 ? rec.FilterOrtId : Main().Selection().OrtId();
     // With site accounts the central object finds each site's account itself.
     if (!vantrelo->GetFtpDaten(rec.FtpRec, ortId, false) && !vantrelo->HatGelaendeAbhaengigeFTPDaten()) {
         Prompter()->message(TranslateText(QStringLiteral("Keine FTP-Zugangsdaten hinterlegt!")));
         return;
     }
-    rec.vonDatum = Main().VonDatum();
-    rec.bisDatum = Main().BisDatum();
+    rec.vonDatum = Main().Selection().VonDatum();
+    rec.bisDatum = Main().Selection().BisDatum();
     rec.ExXML = true;
     rec.ExFTP = true;
     rec.ExZip = false;
     // A guest uploads only the selected site's lines.
     if (rec.FtpRec.istGastZugang() && rec.FilterOrtId == -1) {
-        if (const TOrt* ort = Main().GetSelectedOrt()) {
+        if (const TOrt* ort = Main().Selection().Ort()) {
             rec.FilterOrt = ort->OrtsName().trimmed();
             rec.FilterOrtId = ort->ID();
         }

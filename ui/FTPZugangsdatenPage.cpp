@@ -21,6 +21,7 @@
 #include "ui/PageControls.h"
 #include "ui/QrCodeDrawing.h"
 #include "ui/QrImageView.h"
+#include "ui/Selection.h"
 #include "ui/VantreloMain.h"
 #include "ui/WidgetPickers.h"
 
@@ -41,6 +42,10 @@ QString localCoord(double value) {
 
 TFTPZugangsdatenPage::TFTPZugangsdatenPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabFTPZugangsdaten"), main) {
     CreateControls();
+    connect(&main.Selection(), &TSelection::ChoicesReloadRequested, this, [this](TStammArt art) {
+        if (art == sa_Ort)
+            FillSiteCombo();
+    });
 }
 
 void TFTPZugangsdatenPage::CreateControls() {
@@ -204,6 +209,19 @@ void TFTPZugangsdatenPage::EditFtpZugangsdaten(int OrtId, bool AllowChange) {
     BuildFtpQrText();
 }
 
+void TFTPZugangsdatenPage::EditAccountInUse() {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo)
+        return;
+    if (vantrelo->HatAktivenGastzugang())
+        Main().SetSelectedFtpOrt(kGastOrtId);
+    else if (vantrelo->HatStandardFTPDaten())
+        Main().SetSelectedFtpOrt(-1);
+    else
+        Main().SetSelectedFtpOrt(Main().Selection().OrtId());
+    EditFtpZugangsdaten(Main().SelectedFtpOrt(), true);
+}
+
 bool TFTPZugangsdatenPage::CheckFtpZugangsdatenOK(TFTPRec& FtpRec) const {
     FtpRec.Init();
     FtpRec.OrtId = TComboPicker::SelectedTag(fCbFtpGelaende);
@@ -291,7 +309,7 @@ QStringList TFTPZugangsdatenPage::GelaendeQrPart() const {
     if (tag > 0 && Vantrelo())
         ort = Vantrelo()->ListOrte().GetById(tag);
     else if (tag <= 0)
-        ort = Main().GetSelectedOrt();
+        ort = Main().Selection().Ort();
     if (!ort)
         return QStringList(6, QString());
     return {ort->OrtsName().trimmed(), ort->Strasse, ort->Plz, ort->Ort, localCoord(ort->Latitude),
@@ -331,6 +349,6 @@ void TFTPZugangsdatenPage::btShowBigFtpQrCodeClick() {
         Prompter()->message(fLbFtpQrHinweis->text());
         return;
     }
-    Main().ShowBigQrCode(TranslateText(QStringLiteral("Server FTP QR-Code")), fFtpQrText, QString(),
-                         fCbFtpGastZugang->isChecked());
+    emit BigQrCodeRequested(TranslateText(QStringLiteral("Server FTP QR-Code")), fFtpQrText, QString(),
+                            fCbFtpGastZugang->isChecked());
 }

@@ -45,12 +45,18 @@ public:
     QPushButton* btFtpZugangsdatenSpeichern() const { return fBtFtpZugangsdatenSpeichern; }
     QPushButton* btShowBigFtpQrCode() const { return fBtShowBigFtpQrCode; }
 
-    // The site picker refilled from the central object, its change handler quiet.
+    // The site picker refilled from the central object, its change handler
+    // quiet; also whenever the strip's sites are read again, and after a
+    // language change (the server entries' names are captions).
     void FillSiteCombo();
+    void RefreshLanguageDependentTexts() override { FillSiteCombo(); }
 
     // The account of OrtId (-1 standard, -2 guest access, else a site's)
     // into the page, which is then shown; AllowChange unlocks the site choice.
     void EditFtpZugangsdaten(int OrtId, bool AllowChange);
+    // From the menu: the account in use, that is a guest access valid
+    // today, else the standard account, else the selection's site's.
+    void EditAccountInUse();
     // The page read into FtpRec; true when host, user, password and port are given.
     bool CheckFtpZugangsdatenOK(TFTPRec& FtpRec) const;
     // The server-access text and its module image from the page; the text
@@ -67,6 +73,10 @@ public:
     void edFtpPasswortChange();
     void btShowPwClick();
     void btShowBigFtpQrCodeClick();
+
+signals:
+    // The big QR code page showing text (see TFtpQrCodePage::ShowCode).
+    void BigQrCodeRequested(const QString& caption, const QString& text, const QString& fileName, bool gast);
 
 private:
     void CreateControls();

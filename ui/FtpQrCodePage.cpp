@@ -13,6 +13,7 @@
 #include "lang/SprachenLib.h"
 #include "ui/PageControls.h"
 #include "ui/QrCodeDrawing.h"
+#include "ui/QrCodeReader.h"
 #include "ui/QrImageView.h"
 #include "ui/VantreloMain.h"
 
@@ -110,29 +111,8 @@ void TFtpQrCodePage::btFtpQrTextImportClick() {
         return;
     }
     Main().HandleScanResult(text);
-    if (Main().ftpQrDataOk())
-        Main().EditFtpZugangsdaten(Main().SelectedFtpOrt(), true);
+    if (Main().QrReader().ftpQrDataOk())
+        emit FtpZugangsdatenRequested(Main().SelectedFtpOrt(), true);
     else
         Main().ShowUebersicht();
-}
-
-void TFtpQrCodePage::btShowBigOrtQRCodeClick() {
-    TQrGelaende site;
-    QString latitude;
-    QString longitude;
-    Main().OrtPageQrFields(site, latitude, longitude);
-    if (site.OrtsName.isEmpty()) {
-        Prompter()->message(TranslateText(QStringLiteral("Bezeichnung darf nicht leer sein!")));
-        return;
-    }
-    QString text;
-    QString error;
-    // Checked before the site is stored: a refused code changes nothing.
-    if (!BuildGelaendeQrText(site, latitude, longitude, text, &error)) {
-        Prompter()->message(error);
-        return;
-    }
-    if (!Main().SaveOrtFromPage())
-        return;
-    ShowCode(TranslateText(QStringLiteral("Gelände QR-Code")), text, QStringLiteral("Gelaende_QRCode.png"), false);
 }

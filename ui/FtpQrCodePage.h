@@ -28,9 +28,12 @@ public:
     const QString& QrTextFileName() const { return fQrTextFileName; }
 
     void btFtpQrExportClick();
+    // A server-access text file read like a scanned code; the account
+    // stored opens on the server-access page.
     void btFtpQrTextImportClick();
-    // The site page's "QR Anzeigen": the site stored, its code shown.
-    void btShowBigOrtQRCodeClick();
+
+signals:
+    void FtpZugangsdatenRequested(int OrtId, bool AllowChange);
 
 private:
     void DrawCode();

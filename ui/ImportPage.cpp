@@ -18,6 +18,7 @@
 #include "lang/SprachenLib.h"
 #include "ui/DelayTimer.h"
 #include "ui/JobControl.h"
+#include "ui/Selection.h"
 #include "ui/VantreloMain.h"
 
 namespace {
@@ -118,8 +119,8 @@ void TImportPage::btImportClick() {
 void TImportPage::lvVantreloPullRefresh() {
     TVantrelo* vantrelo = Vantrelo();
     if (!vantrelo || !vantrelo->HasDBConnection() || Main().IsJobRunning() ||
-        !vantrelo->HatFTPDaten(Main().GetSelectedOrtId())) {
-        Main().StopPullRefresh();
+        !vantrelo->HatFTPDaten(Main().Selection().OrtId())) {
+        emit PullRefreshEnded();
         return;
     }
     RequestImport(ftp_Today);
@@ -129,7 +130,7 @@ void TImportPage::mnuFtpDownloadClick() {
     TVantrelo* vantrelo = Vantrelo();
     if (!vantrelo || !vantrelo->HasDBConnection() || Main().IsJobRunning())
         return;
-    if (!vantrelo->HatFTPDaten(Main().GetSelectedOrtId())) {
+    if (!vantrelo->HatFTPDaten(Main().Selection().OrtId())) {
         Prompter()->message(TranslateText(QStringLiteral("Keine FTP-Zugangsdaten hinterlegt!")));
         return;
     }
@@ -178,15 +179,15 @@ void TImportPage::DoImport(const TJobRef& job, const TImportParams& ImportParams
         return;
     vantrelo->HasPermission(
         [this, vantrelo, params, job] {
-            vantrelo->setZeitraumVon(Main().VonDatum());
-            vantrelo->setZeitraumBis(Main().BisDatum());
+            vantrelo->setZeitraumVon(Main().Selection().VonDatum());
+            vantrelo->setZeitraumBis(Main().Selection().BisDatum());
             fImportToDo.ReadSingleFile = params.aFile;
             fImportToDo.DoDeleteAfterImport = params.DoDeleteAfterImport;
             fImportToDo.GoUebersicht = params.UseFtp == ftp_Today;
             fHasFertigRec = false;
             ClearProgress();
             // Read here: the worker touches no widget.
-            const int ortId = Main().GetSelectedOrtId();
+            const int ortId = Main().Selection().OrtId();
             const TOnChangeImportRec progress = ProgressHandler();
             // The download's problems are told from its worker, queued to the
             // main thread; the import of what waits follows all the same.
@@ -248,14 +249,14 @@ void TImportPage::StartDateiImportThread(const TJobRef& job, const QString& aFil
 void TImportPage::AfterImport(const QString& error) {
     if (!error.isEmpty())
         AppendProtokoll(TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + error);
-    Main().StopPullRefresh();
+    emit PullRefreshEnded();
     Main().ScrollBox()->setEnabled(true);
     Main().ToolBar()->setEnabled(true);
     RestoreAuswahl();
     if (fHasFertigRec) {
         fHasFertigRec = false;
         if (fFertigRec.vonDatum > 0 && fFertigRec.bisDatum > 0)
-            Main().SetZeitraum(fFertigRec.vonDatum, fFertigRec.bisDatum);
+            Main().RefreshEintragListe(fFertigRec.vonDatum, fFertigRec.bisDatum);
         if (fFertigRec.AnzahlOrte > 0 || fFertigRec.AnzahlPiloten > 0 || fFertigRec.AnzahlModelle > 0)
             Main().FillAuswahlCombos();
     }

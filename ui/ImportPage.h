@@ -69,6 +69,11 @@ public:
     void ShowImportProgress(const TImportRec& ImportRec);
     void ShowImportValues(const TImportRec& ImportRec);
 
+signals:
+    // The work a pull on the overview's list asked for has ended (or never
+    // started): its indicator stops.
+    void PullRefreshEnded();
+
 private:
     // The request for a run of that mode, and the page that starts it.
     void RequestImport(TSftpMode mode);

@@ -8,7 +8,9 @@
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
+#include "ui/PageControls.h"
 #include "ui/VantreloMain.h"
+#include "ui/WebLinks.h"
 
 TLizenzInfoPage::TLizenzInfoPage(TVantreloMainDlg& main)
     : TPage(QStringLiteral("tabLizenzInfo"), main),
@@ -29,8 +31,11 @@ TLizenzInfoPage::TLizenzInfoPage(TVantreloMainDlg& main)
     PageLayout()->addWidget(fMemLizenzInfo);
     PageLayout()->addWidget(fLbAppVersion);
     PageLayout()->addWidget(fBtLinkDatenschutz);
-    connect(fBtLinkDatenschutz, &QPushButton::clicked, this,
-            [] { OpenExternal(TVantreloMainDlg::DatenschutzLink(), false); });
+    connect(fBtLinkDatenschutz, &QPushButton::clicked, this, [] { OpenExternal(DatenschutzLink(), false); });
+}
+
+void TLizenzInfoPage::RefreshLanguageDependentTexts() {
+    SetMemoText(fMemLizenzInfo, TranslateLines(LizenzText()));
 }
 
 QString TLizenzInfoPage::LizenzText() {

@@ -18,6 +18,8 @@ public:
 
     // The licence text in German, one line per paragraph.
     static QString LizenzText();
+    // The licence in the language applied, made from its German source.
+    void RefreshLanguageDependentTexts() override;
 
 private:
     QPlainTextEdit* fMemLizenzInfo;

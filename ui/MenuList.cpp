@@ -40,7 +40,13 @@ TMenuList::TMenuList(QWidget* parent) : QFrame(parent) {
     layout->addWidget(fItemArea, 1);
 }
 
-QPushButton* TMenuList::AddItem(const QString& name, const QString& text, std::function<void()> action) {
+namespace {
+constexpr int kMenuMargin = 8;
+constexpr int kMenuWidth = 300;
+}  // namespace
+
+QPushButton* TMenuList::AddItem(const QString& name, const QString& text, std::function<void()> action,
+                                TItemKind kind) {
     auto* item = new QPushButton(text, fItemArea->widget());
     item->setObjectName(name);
     item->setFlat(true);
@@ -50,6 +56,7 @@ QPushButton* TMenuList::AddItem(const QString& name, const QString& text, std::f
     fItems.append(item);
     if (action)
         fActions.insert(item, std::move(action));
+    fKinds.insert(item, kind);
     connect(item, &QPushButton::clicked, this, [this, item] { emit ItemClicked(item); });
     return item;
 }
@@ -57,6 +64,17 @@ QPushButton* TMenuList::AddItem(const QString& name, const QString& text, std::f
 void TMenuList::RunAction(QPushButton* item) const {
     if (const auto action = fActions.value(item))
         action();
+}
+
+void TMenuList::UpdateMenuItems(bool reduced) {
+    if (!isVisible())
+        return;
+    for (QPushButton* item : std::as_const(fItems)) {
+        const TItemKind kind = fKinds.value(item);
+        item->setVisible(kind == TItemKind::AlwaysShown || (kind == TItemKind::Normal && !reduced));
+    }
+    Relayout();
+    raise();
 }
 
 int TMenuList::FullHeight() const {
@@ -69,6 +87,13 @@ void TMenuList::Place(const QPoint& pos, int width, int maxHeight) {
     fMaxHeight = maxHeight;
     setGeometry(QRect(pos, QSize(width, 0)));
     Relayout();
+}
+
+void TMenuList::PlaceBelow(int top) {
+    const QWidget* window = parentWidget();
+    const int width = qMin(qMax(sizeHint().width(), kMenuWidth), window->width() - 2 * kMenuMargin);
+    Place(QPoint(kMenuMargin, top), width, window->height() - top - kMenuMargin);
+    raise();
 }
 
 void TMenuList::Relayout() {

@@ -17,14 +17,23 @@ class TMenuList : public QFrame {
 public:
     explicit TMenuList(QWidget* parent);
 
+    // How UpdateMenuItems treats an item.
+    enum class TItemKind { Normal, NeverShown, AlwaysShown };
     // Appends an item; text is shown as given (translate it before).
-    QPushButton* AddItem(const QString& name, const QString& text, std::function<void()> action = {});
+    QPushButton* AddItem(const QString& name, const QString& text, std::function<void()> action = {},
+                         TItemKind kind = TItemKind::Normal);
     QList<QPushButton*> Items() const { return fItems; }
     // Runs the item's action.
     void RunAction(QPushButton* item) const;
+    // Only while the list is visible: every item shown, or (reduced) only
+    // the always-shown ones; the never-shown ones stay hidden either way.
+    void UpdateMenuItems(bool reduced);
     // Places the list at pos with the width, as tall as its visible items
     // need but no taller than maxHeight; the items scroll beyond that.
     void Place(const QPoint& pos, int width, int maxHeight);
+    // Below top in its window, as wide as its texts need (at least 300
+    // pixels, at most the window's width) and as tall as the window allows.
+    void PlaceBelow(int top);
     // Sizes the list anew after items were shown or hidden.
     void Relayout();
     QScrollArea* ItemArea() const { return fItemArea; }
@@ -40,5 +49,6 @@ private:
     QScrollArea* fItemArea;
     QList<QPushButton*> fItems;
     QHash<QPushButton*, std::function<void()>> fActions;
+    QHash<QPushButton*, TItemKind> fKinds;
     int fMaxHeight = QWIDGETSIZE_MAX;
 };

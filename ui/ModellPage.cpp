@@ -13,8 +13,10 @@
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
 #include "ui/PageControls.h"
+#include "ui/Selection.h"
 #include "ui/VantreloMain.h"
 #include "ui/WidgetPickers.h"
+#include "ui/WizardHost.h"
 
 namespace {
 constexpr int kTypenHeight = 240;
@@ -158,7 +160,7 @@ void TModellPage::EditModell(bool IsNew) {
     fEdKanal->clear();
     fEdModellRegistriernummer->clear();
     if (!IsNew) {
-        if (TFlugmodell* modell = Main().GetSelectedModell()) {
+        if (TFlugmodell* modell = Main().Selection().Modell()) {
             fModellObj = modell;
             ShowModell(*modell);
             fBtDeleteModell->setVisible(vantrelo->CanDeleteModell(modell->ID()));
@@ -222,9 +224,9 @@ bool TModellPage::CheckModellAngabenOK() const {
 void TModellPage::ShowSelectModell(QObject* Sender) {
     fLbModellBezeichnung->setText(TranslateText(QStringLiteral("Bezeichnung:")));
     if (Sender == fBtPriorModell)
-        Main().StepAuswahl(sa_Modell, -1);
+        Main().Selection().Step(sa_Modell, -1);
     else if (Sender == fBtNextModell)
-        Main().StepAuswahl(sa_Modell, 1);
+        Main().Selection().Step(sa_Modell, 1);
     EditModell(false);
     if (fModellObj && fModellObj->isTempModell())
         SetComposedText(fLbModellBezeichnung,
@@ -294,11 +296,11 @@ bool TModellPage::btModellSpeichernTap() {
             return false;
         }
         fModellObj = modell;
-        Main().FillComboModell(modell->ID());
+        Main().Selection().ReloadChoices(sa_Modell, modell->ID());
     }
     // The designation keeps only its text before a "/"; the page says so.
     ShowModell(*fModellObj);
-    if (!Main().IsErstEinrichtungOpen()) {
+    if (!Main().WizardHost().IsErstEinrichtungOpen()) {
         fBtDeleteModell->setVisible(!fModellObj->isTempModell() && vantrelo->CanDeleteModell(fModellObj->ID()));
         ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
                                                : QStringLiteral("Neues Modell gespeichert")) +
@@ -313,15 +315,10 @@ void TModellPage::btModellZurueckTap() {
         Prompter()->message(TranslateText(QStringLiteral("Bezeichnung und Motor-Typen sind Pflichtangaben!")));
         return;
     }
-    TVantreloEintragPtr eintrag = Main().CurrentEintrag();
-    if (eintrag && fGridPanelLayoutModell->isEnabled()) {
-        TFlugmodell scratch;
-        scratch.setModellBezeichnung(fEdModellBezeichnung->text());
-        ReadPage(scratch);
-        eintrag->TakeModellDaten(scratch);
-        Main().ShowModellDetails();
-    }
-    Main().ReturnToEintragPage();
+    TFlugmodell scratch;
+    scratch.setModellBezeichnung(fEdModellBezeichnung->text());
+    ReadPage(scratch);
+    emit EintragDetailsClosed(scratch, fGridPanelLayoutModell->isEnabled());
 }
 
 // The temporary model is never deleted: no question, and the button stays hidden.
@@ -334,7 +331,7 @@ void TModellPage::btDeleteModellTap() {
                              fModellObj->DetailBezeichnung() + QLatin1Char('"');
     if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Modell)) {
         fModellObj = nullptr;
-        Main().FillComboModell(-1);
+        Main().Selection().ReloadChoices(sa_Modell, -1);
     }
     ShowSelectModell(nullptr);
 }

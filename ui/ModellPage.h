@@ -5,9 +5,10 @@
 // a model, steps through the strip's models and deletes the model shown.
 //
 // In its entry-details mode it shows the model data of the entry page's
-// entry instead; "zurück" writes them back into that entry, stores nothing
-// and returns to the entry page.
+// entry instead; "zurück" stores nothing and hands the values back to the
+// entry page, which takes them into its entry (EintragDetailsClosed).
 
+#include "core/VantreloBasisObjects.h"
 #include "ui/Page.h"
 
 class QComboBox;
@@ -17,7 +18,6 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QToolButton;
-class TFlugmodell;
 class TVantreloEintrag;
 
 class TModellPage : public TPage {
@@ -52,6 +52,7 @@ public:
     // The type lists and the weight and frequency pickers filled (at start
     // and after a change of language).
     void FillLists();
+    void RefreshLanguageDependentTexts() override { FillLists(); }
     void EditModell(bool IsNew);
     // Entry details: the page's controls enabled when the entry may be changed.
     void SetModellPageMode(TMode Mode, bool gridEnabled = true);
@@ -65,8 +66,14 @@ public:
     void btAddNewModellClick();
     // True when the model was stored.
     bool btModellSpeichernTap();
+    // Back to the entry page, with the page's model values for the entry.
     void btModellZurueckTap();
     void btDeleteModellTap();
+
+signals:
+    // Entry details closed: values for the entry, which takes them when
+    // the page was editable.
+    void EintragDetailsClosed(const TFlugmodell& values, bool editable);
 
 private:
     void CreateControls();

@@ -10,10 +10,13 @@
 
 #include "core/CoordLib.h"
 #include "core/Prompter.h"
+#include "core/QrPayload.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
 #include "ui/PageControls.h"
+#include "ui/Selection.h"
 #include "ui/VantreloMain.h"
+#include "ui/WizardHost.h"
 
 TOrtPage::TOrtPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabOrt"), main) {
     CreateControls();
@@ -80,7 +83,6 @@ void TOrtPage::CreateControls() {
     grid->setColumnStretch(1, 1);
 
     fBtOrtSpeichern = NamedButton(QStringLiteral("btOrtSpeichern"), QStringLiteral("Speichern"), this);
-    // Wired by the big QR code page.
     fBtShowBigOrtQRCode = NamedButton(QStringLiteral("btShowBigOrtQRCode"), QStringLiteral("QR Anzeigen"), this);
     QHBoxLayout* buttons = nullptr;
     QWidget* bottom = ButtonPanel(QStringLiteral("PanelGelaendeButtons"), this, &buttons);
@@ -94,6 +96,7 @@ void TOrtPage::CreateControls() {
     PageLayout()->addStretch();
     PageLayout()->addWidget(bottom);
 
+    connect(fBtShowBigOrtQRCode, &QPushButton::clicked, this, &TOrtPage::btShowBigOrtQRCodeClick);
     connect(fBtAddGelaende, &QToolButton::clicked, this, &TOrtPage::btAddGelaendeClick);
     connect(fBtPriorGelaende, &QToolButton::clicked, this, [this] { ShowSelectGelaende(fBtPriorGelaende); });
     connect(fBtNextGelaende, &QToolButton::clicked, this, [this] { ShowSelectGelaende(fBtNextGelaende); });
@@ -112,7 +115,7 @@ void TOrtPage::EditGelaende(bool IsNew) {
     for (QLineEdit* edit : {fEdOrtsbezeichnung, fEdOrtStrasse, fEdOrtPlz, fEdOrtOrt, fEdLatitude, fEdLongitude})
         edit->clear();
     if (!IsNew) {
-        if (TOrt* ort = Main().GetSelectedOrt()) {
+        if (TOrt* ort = Main().Selection().Ort()) {
             fOrtObj = ort;
             fEdOrtsbezeichnung->setText(ort->OrtsName());
             fEdOrtStrasse->setText(ort->Strasse);
@@ -143,9 +146,9 @@ void TOrtPage::LockVereinsgelaende(bool IsNew) {
 
 void TOrtPage::ShowSelectGelaende(QObject* Sender) {
     if (Sender == fBtPriorGelaende)
-        Main().StepAuswahl(sa_Ort, -1);
+        Main().Selection().Step(sa_Ort, -1);
     else if (Sender == fBtNextGelaende)
-        Main().StepAuswahl(sa_Ort, 1);
+        Main().Selection().Step(sa_Ort, 1);
     EditGelaende(false);
 }
 
@@ -193,7 +196,7 @@ bool TOrtPage::SaveOrtFromPage() {
     }
     fOrtObj = ort;
     fEdOrtsbezeichnung->setText(ort->OrtsName());
-    Main().FillComboOrte(ort->ID());
+    Main().Selection().ReloadChoices(sa_Ort, ort->ID());
     return true;
 }
 
@@ -202,7 +205,7 @@ bool TOrtPage::btOrtSpeichernTap() {
     const bool existed = fOrtObj != nullptr;
     if (!SaveOrtFromPage())
         return false;
-    if (!Main().IsErstEinrichtungOpen()) {
+    if (!Main().WizardHost().IsErstEinrichtungOpen()) {
         fBtDeleteGelaende->setVisible(Vantrelo()->CanDeleteGelaende(fOrtObj->ID()));
         ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
                                                : QStringLiteral("Neues Gelände gespeichert")) +
@@ -216,7 +219,7 @@ void TOrtPage::btGelaendeFTPClick() {
     if (!fBtOrtSpeichern->isHidden() && !SaveOrtFromPage())
         return;
     if (fOrtObj)
-        Main().EditFtpZugangsdaten(fOrtObj->ID(), false);
+        emit FtpZugangsdatenRequested(fOrtObj->ID(), false);
 }
 
 // Logbook lines of the site keep their own copy of its address; its own
@@ -230,7 +233,29 @@ void TOrtPage::btDeleteGelaendeTap() {
                              fOrtObj->Adresse() + QLatin1Char('"');
     if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Ort)) {
         fOrtObj = nullptr;
-        Main().FillComboOrte(-1);
+        Main().Selection().ReloadChoices(sa_Ort, -1);
     }
     ShowSelectGelaende(nullptr);
+}
+
+void TOrtPage::btShowBigOrtQRCodeClick() {
+    TQrGelaende site;
+    site.OrtsName = fEdOrtsbezeichnung->text().trimmed();
+    site.Strasse = fEdOrtStrasse->text();
+    site.Plz = fEdOrtPlz->text();
+    site.Ort = fEdOrtOrt->text();
+    if (site.OrtsName.isEmpty()) {
+        Prompter()->message(TranslateText(QStringLiteral("Bezeichnung darf nicht leer sein!")));
+        return;
+    }
+    QString text;
+    QString error;
+    if (!BuildGelaendeQrText(site, fEdLatitude->text(), fEdLongitude->text(), text, &error)) {
+        Prompter()->message(error);
+        return;
+    }
+    if (!SaveOrtFromPage())
+        return;
+    emit BigQrCodeRequested(TranslateText(QStringLiteral("Gelände QR-Code")), text,
+                            QStringLiteral("Gelaende_QRCode.png"), false);
 }

@@ -55,6 +55,15 @@ public:
     bool btOrtSpeichernTap();
     void btGelaendeFTPClick();
     void btDeleteGelaendeTap();
+    // The site's QR code, large: checked before the site is stored, so a
+    // refused code changes nothing.
+    void btShowBigOrtQRCodeClick();
+
+signals:
+    // The server-access page for the site's account.
+    void FtpZugangsdatenRequested(int OrtId, bool AllowChange);
+    // The big QR code page showing text (see TFtpQrCodePage::ShowCode).
+    void BigQrCodeRequested(const QString& caption, const QString& text, const QString& fileName, bool gast);
 
 private:
     void CreateControls();

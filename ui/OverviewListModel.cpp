@@ -39,6 +39,23 @@ bool TOverviewListModel::Refresh() {
     return fDb ? Load() : false;
 }
 
+bool TOverviewListModel::RefreshDataset() {
+    if (!fDb)
+        return false;
+    if (fRecordCount != 1)
+        return Refresh();
+    TSqlDatabase* db = fDb;
+    const TOverviewStatement statement = fStatement;
+    Close();
+    return Open(*db, statement);
+}
+
+int TOverviewListModel::EintragId(int index) const {
+    if (index < 0 || index >= fRows.size() || fRows.at(index).isHeader)
+        return -1;
+    return fRows.at(index).id;
+}
+
 void TOverviewListModel::Close() {
     beginResetModel();
     fDb = nullptr;

@@ -69,6 +69,10 @@ public:
     bool Open(TSqlDatabase& db, const TOverviewStatement& statement);
     // Runs the last statement again; false when none was opened.
     bool Refresh();
+    // The list read again after a save: a list of exactly one line is
+    // closed and opened again, any other refreshed in place. Nothing
+    // without an open list.
+    bool RefreshDataset();
     void Close();
     bool IsOpen() const { return fDb != nullptr; }
     const TOverviewStatement& Statement() const { return fStatement; }
@@ -77,6 +81,8 @@ public:
     QString LastError() const { return fLastError; }
 
     const TOverviewRow& Row(int index) const { return fRows.at(index); }
+    // The entry id of the row; -1 for a header or an index outside the list.
+    int EintragId(int index) const;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

@@ -33,6 +33,7 @@
 #include "ui/KeyboardHandler.h"
 #include "ui/OverviewItemDelegate.h"
 #include "ui/OverviewListModel.h"
+#include "ui/Selection.h"
 #include "ui/SubAuswahlManager.h"
 #include "ui/TimerTab.h"
 #include "ui/VantreloMain.h"
@@ -120,11 +121,11 @@ TOverviewPage::TOverviewPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tab
     CreatePeriodStrip();
     CreateEingabeMode();
     ConnectControls();
+    AttachAuswahlStrip(main.AuswahlExpander());
 }
 
-// The strip's controls are made with the page; the window puts them into
-// its selection-strip expander (AttachAuswahlStrip). Until then they stand
-// at the top of the page.
+// The strip's controls are made with the page and then put into the
+// window's selection-strip expander (AttachAuswahlStrip).
 void TOverviewPage::CreateAuswahlStrip() {
     fAuswahlStrip = new QWidget(this);
     fAuswahlStrip->setObjectName(QStringLiteral("LayoutAuswahl"));
@@ -173,9 +174,11 @@ void TOverviewPage::AttachAuswahlStrip(TExpander* expander) {
 void TOverviewPage::CreateList() {
     fLvVantrelo = new QListView(this);
     fLvVantrelo->setObjectName(QStringLiteral("lvVantrelo"));
-    fModel = new TOverviewListModel(fLvVantrelo);
-    fModel->setObjectName(QStringLiteral("myVantrelo"));
+    // The list query is the window's; reading it again keeps the line selected.
+    fModel = Main().myVantrelo();
     fLvVantrelo->setModel(fModel);
+    connect(fModel, &QAbstractItemModel::modelAboutToBeReset, this, &TOverviewPage::KeepSelectedLine);
+    connect(fModel, &QAbstractItemModel::modelReset, this, &TOverviewPage::SelectKeptLine);
     fLvVantrelo->setItemDelegate(new TOverviewItemDelegate(fLvVantrelo));
     fLvVantrelo->setSelectionMode(QAbstractItemView::SingleSelection);
     fLvVantrelo->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -267,35 +270,51 @@ void TOverviewPage::CreateEingabeMode() {
     images->addWidget(fImgFlugleiterEnde);
     images->addStretch();
 
-    fTabModeTimer = new TTimerTab(Main());
+    fTabModeTimer = Main().tabModeTimer();
 
     fTabControlEingabeMode->addTab(fTabModeModell, QStringLiteral("Pilot/Modell"));
     fTabControlEingabeMode->addTab(fTabModeFlugleiter, QStringLiteral("Flugleiter"));
     fTabControlEingabeMode->addTab(fTabModeTimer, QStringLiteral("Timer"));
     fTabControlEingabeMode->setCurrentWidget(fTabModeModell);
+    fTabModeTimer->SetTabControl(fTabControlEingabeMode);
     PageLayout()->addWidget(fTabControlEingabeMode);
 }
 
 void TOverviewPage::ConnectControls() {
     connect(fBtHeute, &QToolButton::clicked, this, &TOverviewPage::btHeuteClick);
-    connect(fBtExportAuswahl, &QToolButton::clicked, this, [this] { Main().ShowExportPage(); });
+    connect(fBtExportAuswahl, &QToolButton::clicked, this, &TOverviewPage::ExportRequested);
     connect(fDeVonDatum, &QDateEdit::dateChanged, this, &TOverviewPage::deVonDatumChange);
     connect(fDeBisDatum, &QDateEdit::dateChanged, this, &TOverviewPage::deBisDatumChange);
     connect(fAuswahlFilterArt, &TFilterPicker::clicked, this, &TOverviewPage::AuswahlFilterArtClick);
     connect(fCbGelaende, &QComboBox::currentIndexChanged, this, &TOverviewPage::cbGelaendeChange);
     connect(fCbPilot, &QComboBox::currentIndexChanged, this, &TOverviewPage::cbPilotChange);
     connect(fCbModell, &QComboBox::currentIndexChanged, this, &TOverviewPage::cbModellChange);
-    connect(fMnuEintragEditieren, &QAction::triggered, this, [this] { Main().mnuEintragEditierenClick(); });
+    connect(fMnuEintragEditieren, &QAction::triggered, this, &TOverviewPage::mnuEintragEditierenClick);
+    connect(fMnuFtpDownload, &QAction::triggered, this, &TOverviewPage::FtpDownloadRequested);
     connect(fMnuNotizErfassen, &QAction::triggered, this, [this] {
         if (fLvVantrelo->currentIndex().isValid())
             NewEditNotiz(fLvVantrelo->currentIndex().row());
     });
     connect(fMnuMultiModellauswahl, &QAction::triggered, this, &TOverviewPage::ShowMultiModellauswahl);
-    connect(fBtAnmelden, &QPushButton::clicked, this, [this] { Main().NewEditEintrag(-1, false); });
-    connect(fImgFlugleiterStart, &QToolButton::clicked, this, [this] { Main().NewEditEintrag(-1, true); });
+    connect(fBtAnmelden, &QPushButton::clicked, this, [this] { emit EintragRequested(-1, false); });
+    connect(fImgFlugleiterStart, &QToolButton::clicked, this, [this] { emit EintragRequested(-1, true); });
     connect(fBtPilotAbmelden, &QPushButton::clicked, this, &TOverviewPage::btPilotAbmeldenClick);
     connect(fImgFlugleiterEnde, &QToolButton::clicked, this, &TOverviewPage::imgFlugleiterEndeClick);
     connect(fTabControlEingabeMode, &QTabWidget::currentChanged, this, &TOverviewPage::tabControlEingabeModeChange);
+    // A timed entry runs from one day: the period stays while it runs.
+    connect(fTabModeTimer, &TTimerTab::RunningStateChanged, this, [this](bool running) {
+        fDeVonDatum->setEnabled(!running);
+        fDeBisDatum->setEnabled(fDeVonDatum->isEnabled());
+    });
+
+    TSelection& selection = Main().Selection();
+    connect(&selection, &TSelection::OrtChanged, this, [this] { ShowSelectedItem(sa_Ort); });
+    connect(&selection, &TSelection::PilotChanged, this, [this] { ShowSelectedItem(sa_Pilot); });
+    connect(&selection, &TSelection::ModellChanged, this, [this] { ShowSelectedItem(sa_Modell); });
+    connect(&selection, &TSelection::ZeitraumChanged, this, &TOverviewPage::ShowZeitraum);
+    connect(&selection, &TSelection::FilterChanged, this, &TOverviewPage::ShowFilter);
+    connect(&selection, &TSelection::ChoicesReloadRequested, this, &TOverviewPage::FillCombo);
+    connect(&selection, &TSelection::StepRequested, this, &TOverviewPage::StepAuswahl);
 }
 
 void TOverviewPage::PageEntered() {
@@ -304,21 +323,35 @@ void TOverviewPage::PageEntered() {
         fTabControlEingabeMode->setCurrentWidget(fTabModeTimer);
 }
 
+// The temporary model's name is a caption, renamed in place so the choice
+// stays as it is; the user's models are data the translator leaves alone.
+void TOverviewPage::RefreshLanguageDependentTexts() {
+    const int temp = fCbModell->findData(TFlugmodell::tempModellId);
+    if (temp >= 0)
+        fCbModell->setItemText(temp, TranslateText(QStringLiteral("temp. Modell")));
+    if (TSubAuswahlManager* manager = Main().AuswahlManager())
+        manager->setMustReinitModelle(true);
+}
+
+bool TOverviewPage::AuswahlItemClick(QWidget* Sender, QListWidgetItem* Item) {
+    if (Sender != fAuswahlFilterArt)
+        return false;
+    FilterItemClick(Item);
+    return true;
+}
+
+bool TOverviewPage::AfterModellauswahl(QWidget* Sender, const QList<int>& ModellIdArr) {
+    if (Sender != fCbModell)
+        return false;
+    CreateMultiModellEintraege(ModellIdArr);
+    return true;
+}
+
 // --- the list ---
 
-void TOverviewPage::ShowToday() {
-    if (!Vantrelo() || !Vantrelo()->HasDBConnection())
-        return;
-    btHeuteClick();
-    RefreshEintragListe(EncodeDateTime(fDeVonDatum->date()), 0);
-}
-
-bool TOverviewPage::ShowsToday() const {
-    return fDeVonDatum->date() == QDate::currentDate();
-}
-
 void TOverviewPage::RefreshEintragListeZeitraum() {
-    RefreshEintragListe(EncodeDateTime(fDeVonDatum->date()), EncodeDateTime(fDeBisDatum->date()));
+    const TSelection& selection = Main().Selection();
+    RefreshEintragListe(selection.VonDatum(), selection.BisDatum());
 }
 
 // A filter whose site or pilot is not selected adds no condition. Names go
@@ -327,23 +360,24 @@ void TOverviewPage::RefreshEintragListe(TDateTime von, TDateTime bis) {
     TVantrelo* vantrelo = Vantrelo();
     if (!vantrelo || !vantrelo->HasDBConnection())
         return;
+    const TSelection& selection = Main().Selection();
     TOverviewListFilter filter;
     filter.von = von;
     filter.bis = bis;
-    if (fFilter.Ort) {
-        if (const TOrt* ort = GetSelectedOrt()) {
+    if (Filter().Ort) {
+        if (const TOrt* ort = selection.Ort()) {
             filter.hasOrt = true;
             filter.ortsName = ort->OrtsName();
             filter.ortId = ort->ID();
         }
     }
-    if (fFilter.Pilot) {
-        if (const TPilot* pilot = GetSelectedPilot()) {
+    if (Filter().Pilot) {
+        if (const TPilot* pilot = selection.Pilot()) {
             filter.hasPilot = true;
             filter.pilotName = pilot->GetBezeichnung();
         }
     }
-    filter.nurOffene = fFilter.AktivePiloten;
+    filter.nurOffene = Filter().AktivePiloten;
 
     fLvVantrelo->setUpdatesEnabled(false);
     if (!fModel->Open(vantrelo->DatabaseManager().Connection(), BuildOverviewStatement(filter)))
@@ -361,20 +395,17 @@ void TOverviewPage::RefreshEintragListe(TDateTime von, TDateTime bis) {
     fLvVantrelo->viewport()->update();
 }
 
-void TOverviewPage::RefreshListDataset() {
-    TVantrelo* vantrelo = Vantrelo();
-    if (!vantrelo || !vantrelo->HasDBConnection() || !fModel->IsOpen())
-        return;
-    if (fModel->RecordCount() == 1) {
-        const TOverviewStatement statement = fModel->Statement();
-        fModel->Close();
-        fModel->Open(vantrelo->DatabaseManager().Connection(), statement);
-        return;
-    }
-    const int selectedId = SelectedEintragId();
-    fModel->Refresh();
-    for (int i = 0; selectedId >= 0 && i < fModel->rowCount(); ++i) {
-        if (GetListItemId(i) == selectedId) {
+void TOverviewPage::KeepSelectedLine() {
+    fKeptLineId = SelectedEintragId();
+}
+
+// Only a line the list still holds is selected again: a list closed and
+// opened again has lost its selection on the way.
+void TOverviewPage::SelectKeptLine() {
+    const int id = fKeptLineId;
+    fKeptLineId = -1;
+    for (int i = 0; id >= 0 && i < fModel->rowCount(); ++i) {
+        if (GetListItemId(i) == id) {
             fLvVantrelo->setCurrentIndex(fModel->index(i));
             break;
         }
@@ -388,8 +419,7 @@ const TOverviewRow* TOverviewPage::GetListItemByIndex(int index) const {
 }
 
 int TOverviewPage::GetListItemId(int index) const {
-    const TOverviewRow* row = GetListItemByIndex(index);
-    return row && !row->isHeader ? row->id : -1;
+    return fModel->EintragId(index);
 }
 
 int TOverviewPage::ListItemIndexAt(const QPoint& pos) const {
@@ -401,33 +431,62 @@ int TOverviewPage::SelectedEintragId() const {
     return GetListItemId(fLvVantrelo->currentIndex().row());
 }
 
+const TFilterRec& TOverviewPage::Filter() const {
+    return Main().Selection().Filter();
+}
+
 // --- the selection strip ---
 
-void TOverviewPage::FillAuswahlCombos() {
-    FillComboOrte(-1);
-    FillComboPilot(-1);
-    FillComboModell(-1);
+QComboBox* TOverviewPage::ComboOf(TStammArt art) const {
+    switch (art) {
+        case sa_Ort:
+            return fCbGelaende;
+        case sa_Pilot:
+            return fCbPilot;
+        case sa_Modell:
+            return fCbModell;
+        default:
+            return nullptr;
+    }
 }
 
-void TOverviewPage::FillComboOrte(int aIndexId) {
-    if (!Vantrelo())
+// A refill to an empty list reports no change: the selection is set to
+// what the picker shows in any case.
+void TOverviewPage::FillCombo(TStammArt art, int aIndexId) {
+    TVantrelo* vantrelo = Vantrelo();
+    QComboBox* combo = ComboOf(art);
+    if (!vantrelo || !combo)
         return;
-    TComboPicker orte(fCbGelaende);
-    Vantrelo()->FillComboOrte(orte, aIndexId, false);
+    TComboPicker picker(combo);
+    TSelection& selection = Main().Selection();
+    const int tag = [&] {
+        if (art == sa_Ort)
+            vantrelo->FillComboOrte(picker, aIndexId, false);
+        else if (art == sa_Pilot)
+            vantrelo->FillComboPilot(picker, aIndexId);
+        else
+            vantrelo->FillComboModell(picker, aIndexId);
+        return TComboPicker::SelectedTag(combo);
+    }();
+    if (art == sa_Ort) {
+        selection.SetOrtId(tag);
+    } else if (art == sa_Pilot) {
+        selection.SetPilotId(tag);
+    } else {
+        selection.SetModellId(tag);
+        if (TSubAuswahlManager* manager = Main().AuswahlManager())
+            manager->setMustReinitModelle(true);
+    }
 }
 
-void TOverviewPage::FillComboPilot(int aIndexId) {
-    if (!Vantrelo())
+// An id the picker does not offer leaves it without a choice.
+void TOverviewPage::ShowSelectedItem(TStammArt art) {
+    QComboBox* combo = ComboOf(art);
+    const TSelection& selection = Main().Selection();
+    const int id = art == sa_Ort ? selection.OrtId() : art == sa_Pilot ? selection.PilotId() : selection.ModellId();
+    if (!combo || TComboPicker::SelectedTag(combo) == id)
         return;
-    TComboPicker piloten(fCbPilot);
-    Vantrelo()->FillComboPilot(piloten, aIndexId);
-}
-
-void TOverviewPage::FillComboModell(int aIndexId) {
-    if (!Vantrelo())
-        return;
-    TComboPicker modelle(fCbModell);
-    Vantrelo()->FillComboModell(modelle, aIndexId);
+    combo->setCurrentIndex(id == TSelection::kNone ? -1 : combo->findData(id));
 }
 
 void TOverviewPage::StepAuswahl(TStammArt art, int step) {
@@ -436,28 +495,6 @@ void TOverviewPage::StepAuswahl(TStammArt art, int step) {
     if (index < 0 || index + step < 0 || index + step >= combo->count())
         return;
     combo->setCurrentIndex(index + step);
-}
-
-int TOverviewPage::GetSelectedOrtId() const {
-    return TComboPicker::SelectedTag(fCbGelaende);
-}
-
-TOrt* TOverviewPage::GetSelectedOrt() const {
-    if (!Vantrelo() || fCbGelaende->currentIndex() < 0)
-        return nullptr;
-    return Vantrelo()->ListOrte().GetById(GetSelectedOrtId());
-}
-
-TPilot* TOverviewPage::GetSelectedPilot() const {
-    if (!Vantrelo() || fCbPilot->currentIndex() < 0)
-        return nullptr;
-    return Vantrelo()->ListPiloten().GetById(TComboPicker::SelectedTag(fCbPilot));
-}
-
-TFlugmodell* TOverviewPage::GetSelectedModell() const {
-    if (!Vantrelo() || fCbModell->currentIndex() < 0)
-        return nullptr;
-    return Vantrelo()->ListFlugmodelle().GetById(TComboPicker::SelectedTag(fCbModell));
 }
 
 void TOverviewPage::btHeuteClick() {
@@ -477,12 +514,25 @@ void TOverviewPage::deVonDatumChange() {
         const QSignalBlocker blocker(fDeBisDatum);
         fDeBisDatum->setDate(von);
     }
-    RefreshEintragListeZeitraum();
-    SetTimerButtons(TTimerButton::btTimeStart);
+    Main().Selection().SetZeitraum(EncodeDateTime(von), EncodeDateTime(fDeBisDatum->date()));
+    Main().SetTimerButtons(TTimerButton::btTimeStart);
 }
 
 void TOverviewPage::deBisDatumChange() {
     deVonDatumChange();
+}
+
+// The edits show the selection's days; their own handlers stay silent, as
+// the list is read here.
+void TOverviewPage::ShowZeitraum() {
+    const TSelection& selection = Main().Selection();
+    {
+        const QSignalBlocker von(fDeVonDatum);
+        const QSignalBlocker bis(fDeBisDatum);
+        fDeVonDatum->setDate(DateOf(selection.VonDatum()));
+        fDeBisDatum->setDate(DateOf(selection.BisDatum()));
+    }
+    RefreshEintragListeZeitraum();
 }
 
 // The pick list opens just below the selection strip.
@@ -493,80 +543,85 @@ void TOverviewPage::AuswahlFilterArtClick() {
     const QWidget* strip = Main().AuswahlExpander();
     const int y = strip->mapTo(&Main(), QPoint(0, strip->height())).y();
     manager->SetSender(fAuswahlFilterArt, y, QStringLiteral("Eintragsfilter"));
+    // The check marks show the selection's filter.
+    if (QListWidget* list = manager->ListBox(); list && list->count() > kFilterAktivePiloten) {
+        const TFilterRec& filter = Filter();
+        const auto state = [](bool on) { return on ? Qt::Checked : Qt::Unchecked; };
+        list->item(kFilterOrt)->setCheckState(state(filter.Ort));
+        list->item(kFilterPilot)->setCheckState(state(filter.Pilot));
+        list->item(kFilterAktivePiloten)->setCheckState(state(filter.AktivePiloten));
+    }
 }
 
 void TOverviewPage::FilterItemClick(QListWidgetItem* Item) {
     if (!Item)
         return;
     const bool checked = Item->checkState() == Qt::Checked;
+    TFilterRec filter = Filter();
     switch (Item->listWidget()->row(Item)) {
         case kFilterOrt:
-            fFilter.Ort = checked;
+            filter.Ort = checked;
             break;
         case kFilterPilot:
-            fFilter.Pilot = checked;
+            filter.Pilot = checked;
             break;
         case kFilterAktivePiloten:
-            fFilter.AktivePiloten = checked;
+            filter.AktivePiloten = checked;
             break;
         default:
             break;
     }
+    Main().Selection().SetFilter(filter);
+}
+
+void TOverviewPage::ShowFilter() {
+    const bool hasFilter = Filter().hasFilter();
     fAuswahlFilterArt->SetFillColor(
-        QColor(fFilter.hasFilter() ? TFilterPicker::kColorMitFilter : TFilterPicker::kColorOhneFilter));
-    fAuswahlFilterArt->FilterMark()->setVisible(fFilter.hasFilter());
+        QColor(hasFilter ? TFilterPicker::kColorMitFilter : TFilterPicker::kColorOhneFilter));
+    fAuswahlFilterArt->FilterMark()->setVisible(hasFilter);
     RefreshEintragListeZeitraum();
 }
 
+// The last site, pilot and model used are stored where the user picks
+// them, once the stored settings are in the controls.
 void TOverviewPage::cbGelaendeChange() {
-    if (QString error;
-        Main().IsInit() && fCbGelaende->currentIndex() >= 0 && !Vantrelo()->setAuswahlOrt(GetSelectedOrtId(), &error))
+    const int ortId = TComboPicker::SelectedTag(fCbGelaende);
+    if (QString error; Main().IsInit() && fCbGelaende->currentIndex() >= 0 && !Vantrelo()->setAuswahlOrt(ortId, &error))
         ShowMessageToast(SaveErrorText(error));
-    if (fFilter.Ort)
+    Main().Selection().SetOrtId(ortId);
+    if (Filter().Ort)
         RefreshEintragListeZeitraum();
 }
 
 void TOverviewPage::cbPilotChange() {
+    const int pilotId = TComboPicker::SelectedTag(fCbPilot);
+    Main().Selection().SetPilotId(pilotId);
     if (fCbPilot->currentIndex() < 0) {
         fLbBezPilot->setText(TranslateText(QStringLiteral("Pilot:")));
         return;
     }
-    const int pilotId = TComboPicker::SelectedTag(fCbPilot);
     if (QString error; Main().IsInit() && !Vantrelo()->setAuswahlPilot(pilotId, &error))
         ShowMessageToast(SaveErrorText(error));
     SetComposedText(fLbBezPilot, {TTextPart::Caption(QStringLiteral("Pilot")),
                                   TTextPart::Data(QStringLiteral(" (%1):").arg(pilotId))});
-    if (fFilter.Pilot)
+    if (Filter().Pilot)
         RefreshEintragListeZeitraum();
 }
 
 void TOverviewPage::cbModellChange() {
-    if (QString error; Main().IsInit() && fCbModell->currentIndex() >= 0 &&
-                       !Vantrelo()->setAuswahlModell(TComboPicker::SelectedTag(fCbModell), &error))
+    const int modellId = TComboPicker::SelectedTag(fCbModell);
+    if (QString error;
+        Main().IsInit() && fCbModell->currentIndex() >= 0 && !Vantrelo()->setAuswahlModell(modellId, &error))
         ShowMessageToast(SaveErrorText(error));
+    Main().Selection().SetModellId(modellId);
     Main().ShowModellDetails();
 }
 
 // --- timed entries ---
 
-void TOverviewPage::SetTimerTabVisible(bool visible) {
-    fTabControlEingabeMode->setTabVisible(fTabControlEingabeMode->indexOf(fTabModeTimer), visible);
-}
-
-void TOverviewPage::ShowTimerStart() {
-    fTabControlEingabeMode->setCurrentWidget(fTabModeTimer);
-    fTabModeTimer->ShowTimerStart();
-}
-
-void TOverviewPage::SetTimerButtons(TTimerButton Button) {
-    if (Button == TTimerButton::btTimeStop)
-        fTabModeTimer->SetEntryRunning(true);
-    const bool running = fTabModeTimer->IsEntryRunning();
-    fTabControlEingabeMode->setTabEnabled(fTabControlEingabeMode->indexOf(fTabModeModell), !running);
-    fTabControlEingabeMode->setTabEnabled(fTabControlEingabeMode->indexOf(fTabModeFlugleiter), !running);
-    fTabModeTimer->SetButtons(running, ShowsToday());
-    fDeVonDatum->setEnabled(!running);
-    fDeBisDatum->setEnabled(fDeVonDatum->isEnabled());
+void TOverviewPage::SetTimerModeVisible(bool visible) {
+    fTabModeTimer->SetTabVisible(visible);
+    fTabControlEingabeMode->setCurrentWidget(fTabModeModell);
 }
 
 // The tab control itself takes the height of the tab shown (TEingabeModeTabs).
@@ -580,12 +635,12 @@ void TOverviewPage::tabControlEingabeModeChange() {
 // --- check-in of several models, check-out, notes ---
 
 void TOverviewPage::btPilotAbmeldenClick() {
-    if (const TPilot* pilot = GetSelectedPilot())
+    if (const TPilot* pilot = Main().Selection().Pilot())
         EintraegeAbmelden(pilot->SteuererID(), false, pilot->GetBezeichnung());
 }
 
 void TOverviewPage::imgFlugleiterEndeClick() {
-    if (const TPilot* pilot = GetSelectedPilot())
+    if (const TPilot* pilot = Main().Selection().Pilot())
         EintraegeAbmelden(pilot->SteuererID(), true, pilot->GetBezeichnung());
 }
 
@@ -628,14 +683,14 @@ void TOverviewPage::EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QStr
         }
     }
     fTabModeTimer->SetEntryRunning(false);
-    SetTimerButtons(TTimerButton::btTimeStart);
-    RefreshListDataset();
+    Main().SetTimerButtons(TTimerButton::btTimeStart);
+    Main().RefreshListDataset();
     if (fModel->rowCount() > 0)
         fLvVantrelo->scrollToTop();
     ShowMessageToast(QStringLiteral("%1 ").arg(count) +
                      TranslateText(QStringLiteral("Einträge wurden als beendet eingetragen.")));
     if (count > 0 && Main().AutoFtpUploadApplies(-1))
-        Main().FtpUploadTap();
+        emit FtpUploadRequested();
 }
 
 void TOverviewPage::ShowMultiModellauswahl() {
@@ -674,8 +729,8 @@ void TOverviewPage::CreateMultiModellEintraege(const QList<int>& ModellIdArr) {
         }
     }
     if (last)
-        Main().SetCurrentEintrag(last);
-    RefreshListDataset();
+        emit CurrentEintragChanged(last);
+    Main().RefreshListDataset();
 }
 
 void TOverviewPage::NewEditNotiz(int index) {
@@ -684,7 +739,7 @@ void TOverviewPage::NewEditNotiz(int index) {
     TVantreloEintragPtr eintrag = vantrelo && id >= 0 ? vantrelo->GetEintrag(id) : nullptr;
     if (!eintrag)
         return;
-    Main().SetCurrentEintrag(eintrag);
+    emit CurrentEintragChanged(eintrag);
     QString text = eintrag->Notizen;
     if (Prompter()->inputText(QStringLiteral("Notiz eingeben"), QStringLiteral("Text:"), text)) {
         const QString before = eintrag->Notizen;
@@ -698,13 +753,23 @@ void TOverviewPage::NewEditNotiz(int index) {
         Main().KeyboardHandler()->DoRestorePosition();
 }
 
+// Only the entry page's entry changes: a running timed entry stays as it is.
+void TOverviewPage::mnuEintragEditierenClick() {
+    const int id = SelectedEintragId();
+    if (id < 0) {
+        ShowMessageToast(TranslateText(QStringLiteral("keinen Eintrag gefunden")));
+        return;
+    }
+    emit EintragRequested(id, false);
+}
+
 // --- the list's gestures ---
 
 void TOverviewPage::lvVantreloMouseDown(const QPoint& pos) {
     TVantrelo* vantrelo = Vantrelo();
     if (!vantrelo)
         return;
-    const bool ftpVisible = vantrelo->HasDBConnection() && vantrelo->HatFTPDaten(GetSelectedOrtId());
+    const bool ftpVisible = vantrelo->HasDBConnection() && vantrelo->HatFTPDaten(Main().Selection().OrtId());
     fMnuFtpDownload->setVisible(ftpVisible);
     const int index = ListItemIndexAt(pos);
     if (GetListItemId(index) >= 0) {

@@ -3,15 +3,17 @@
 // From top to bottom: the selection strip's controls (site, pilot, model,
 // entry filter; the window shows them in its expander above the pages),
 // the logbook list with its gestures, the period strip, and the input-mode
-// tabs (check-in and check-out, flight director, timer). The page lists the
-// entries of the period under the filters that are on and keeps what the
-// strip has selected; check-in, check-out, uploads and exports take the
-// site, pilot and model from here (through the window).
+// tabs (check-in and check-out, flight director, timer). The strip's
+// pickers, the period edits and the filter pick list show the window's
+// selection (TSelection) and set it; the page lists the entries of the
+// selection's period under its filter in the window's list query. The
+// timer tab is the window's; the page shows it among its input modes.
 
 #include <QPoint>
 
 #include "core/DateTimeLib.h"
 #include "core/VantreloConst.h"
+#include "core/VantreloEintrag.h"
 #include "ui/FilterRec.h"
 #include "ui/Page.h"
 
@@ -30,13 +32,9 @@ class QToolButton;
 class QVBoxLayout;
 class TExpander;
 class TFilterPicker;
-class TFlugmodell;
-class TOrt;
 class TOverviewListModel;
-class TPilot;
 class TTimerTab;
 struct TOverviewRow;
-enum class TTimerButton;
 
 class TOverviewPage : public TPage {
     Q_OBJECT
@@ -45,9 +43,12 @@ public:
 
     void PageEntered() override;
     bool LocksKeyboardHandler() const override { return true; }
+    void RefreshLanguageDependentTexts() override;
+    bool AuswahlItemClick(QWidget* Sender, QListWidgetItem* Item) override;
+    bool AfterModellauswahl(QWidget* Sender, const QList<int>& ModellIdArr) override;
 
     // The selection strip's controls (LayoutAuswahl); AttachAuswahlStrip
-    // moves them into the window's expander.
+    // moves them into the window's expander (the page does so when it is made).
     QWidget* AuswahlStrip() const { return fAuswahlStrip; }
     void AttachAuswahlStrip(TExpander* expander);
     QComboBox* cbGelaende() const { return fCbGelaende; }
@@ -82,8 +83,6 @@ public:
     // Lists the entries of von's day, or of the days von to bis when bis
     // lies after von, under the filters that are on. Needs a database.
     void RefreshEintragListe(TDateTime von, TDateTime bis);
-    // The list read anew after a save (the selected line stays selected).
-    void RefreshListDataset();
     // Items of the list, header items included; none / -1 outside.
     const TOverviewRow* GetListItemByIndex(int index) const;
     // The entry id of the item; -1 for a header or no item.
@@ -92,39 +91,23 @@ public:
     int ListItemIndexAt(const QPoint& pos) const;
     // The entry id of the selected line; -1 for none.
     int SelectedEintragId() const;
-    // The list filter; cleared at creation and never stored.
-    const TFilterRec& Filter() const { return fFilter; }
-    // With a database: both period edits to today and today's entries listed.
-    void ShowToday();
+    // The list filter: the selection's, cleared at creation and never stored.
+    const TFilterRec& Filter() const;
 
     // The selection strip.
-    // Site, pilot and model pickers refilled, each on the last used item.
-    void FillAuswahlCombos();
-    // One picker refilled on the object with that id (below 0: the last used one).
-    void FillComboOrte(int aIndexId);
-    void FillComboPilot(int aIndexId);
-    void FillComboModell(int aIndexId);
+    // One picker refilled on the object with that id (below 0: the last
+    // used one), and the selection set to what it then shows.
+    void FillCombo(TStammArt art, int aIndexId);
     // The selection of that kind's picker one item up (step -1) or down
     // (1), not beyond the first or last item.
     void StepAuswahl(TStammArt art, int step);
-    // The objects selected in the strip; none when nothing is.
-    TOrt* GetSelectedOrt() const;
-    int GetSelectedOrtId() const;
-    TPilot* GetSelectedPilot() const;
-    TFlugmodell* GetSelectedModell() const;
     // A tap on an item of the filter-kind pick list (with its new check state).
     void FilterItemClick(QListWidgetItem* Item);
 
     // Timed entries.
-    // The timer tab among the input-mode tabs, or not (timer mode off).
-    void SetTimerTabVisible(bool visible);
-    // The timer tab shown; its entry shown as running and the tick started.
-    void ShowTimerStart();
-    // The one place that sets the timer buttons, the other input modes and
-    // the period edits. btTimeStop: a timed entry runs from now on.
-    // btTimeStart: the idle state, unless a timed entry runs, whose running
-    // state is then applied again (a period change never ends it).
-    void SetTimerButtons(TTimerButton Button);
+    // Timer mode on or off in the settings: the timer tab shown or hidden,
+    // and the input area on its pilot/model tab.
+    void SetTimerModeVisible(bool visible);
     // Another input-mode tab was chosen; while the tick runs the timer tab
     // comes back with "Timer ist noch aktiv!".
     void tabControlEingabeModeChange();
@@ -132,14 +115,18 @@ public:
     // Check-out: the open entries of the pilot among the rows listed, its
     // model entries or its flight-director entries, ended now after the
     // question; the count is reported. The running tick stops and the
-    // recovery file goes first.
-    void EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QString pilotName);
+    // recovery file goes first. pilotName may be empty: the pilot's own
+    // name is shown.
+    void EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QString pilotName = QString());
     // The model pick list of cbModell for a check-in of several models.
     void ShowMultiModellauswahl();
     // One entry per chosen model, each stored at once.
     void CreateMultiModellEintraege(const QList<int>& ModellIdArr);
     // The notes of the line at index in a short dialog.
     void NewEditNotiz(int index);
+    // The selected line opens on the entry page; without one the notice
+    // "keinen Eintrag gefunden". The menu item "Eintrag bearbeiten" too.
+    void mnuEintragEditierenClick();
 
     // Handlers of the page's controls.
     void btHeuteClick();
@@ -168,6 +155,16 @@ signals:
     void lvVantreloDoubleTap();
     // A completed pull at the top of the list; the indicator runs.
     void lvVantreloPullRefresh();
+    // The list menu's "Einträge per FTP aktualisieren".
+    void FtpDownloadRequested();
+    // The export button of the period strip.
+    void ExportRequested();
+    // A check-in (ID -1) or the entry with that id, on the entry page.
+    void EintragRequested(int ID, bool istFlugleiter);
+    // Entries made or opened here become the entry page's current entry.
+    void CurrentEintragChanged(TVantreloEintragPtr eintrag);
+    // Entries were ended, and the automatic upload applies.
+    void FtpUploadRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -183,9 +180,16 @@ private:
     bool ModellComboEvent(QEvent* event);
     void LongTapFired();
     void PlaceRefreshIndicator();
-    // The list refreshed for the period of the two date edits.
+    // The list refreshed for the selection's period.
     void RefreshEintragListeZeitraum();
-    bool ShowsToday() const;
+    // The controls follow the selection.
+    void ShowSelectedItem(TStammArt art);
+    void ShowZeitraum();
+    void ShowFilter();
+    QComboBox* ComboOf(TStammArt art) const;
+    // The line selected before the list is read again, selected again after.
+    void KeepSelectedLine();
+    void SelectKeptLine();
 
     QWidget* fAuswahlStrip = nullptr;
     QComboBox* fCbGelaende = nullptr;
@@ -214,7 +218,7 @@ private:
     QToolButton* fImgFlugleiterStart = nullptr;
     QToolButton* fImgFlugleiterEnde = nullptr;
     QProgressBar* fRefreshIndicator = nullptr;
-    TFilterRec fFilter;
+    int fKeptLineId = -1;
 
     // Gesture state of the list.
     QTimer* fLongTapTimer = nullptr;

@@ -2,11 +2,15 @@
 // One page of the main window's page stack. Each page is a widget class of
 // its own, named after its page (objectName), with a vertical layout that
 // its controls fill. A page holds its controls as typed members and does
-// its own work; it reaches the central object and the other pages only
-// through the window (Main()), never through another page's header.
+// its own work; it reaches the central object and what the pages share
+// (the selection, the timer tab, the shared operations) through the window
+// (Main()), never through another page's header. What it asks of another
+// page it sends as a signal of its own, which the window connects.
 
+#include <QList>
 #include <QWidget>
 
+class QListWidgetItem;
 class QVBoxLayout;
 class TVantrelo;
 class TVantreloMainDlg;
@@ -24,6 +28,14 @@ public:
     // The keyboard handler keeps the normal position on this page: it has
     // no edit field that the on-screen keyboard could cover.
     virtual bool LocksKeyboardHandler() const { return false; }
+    // A language was applied: texts made from data and translated parts,
+    // and lists whose items are made translated, are made anew.
+    virtual void RefreshLanguageDependentTexts() {}
+    // An item of the window's pick lists was tapped, or the model choice
+    // finished; the page whose control opened the list (Sender) acts and
+    // answers true.
+    virtual bool AuswahlItemClick(QWidget* /*Sender*/, QListWidgetItem* /*Item*/) { return false; }
+    virtual bool AfterModellauswahl(QWidget* /*Sender*/, const QList<int>& /*ModellIdArr*/) { return false; }
 
 protected:
     TVantreloMainDlg& Main() const { return fMain; }

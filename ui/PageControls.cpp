@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -60,4 +61,10 @@ QWidget* ButtonPanel(const QString& name, QWidget* parent, QHBoxLayout** layout)
     *layout = new QHBoxLayout(panel);
     (*layout)->setContentsMargins(0, 4, 0, 0);
     return panel;
+}
+
+void SetMemoText(QPlainTextEdit* memo, QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    memo->setPlainText(text);
 }

@@ -11,6 +11,7 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -26,3 +27,6 @@ QFrame* TitleBar(const QString& name, const QString& labelName, const QString& t
                  QLabel** titleLabel = nullptr);
 // A row for the buttons at the bottom of a page.
 QWidget* ButtonPanel(const QString& name, QWidget* parent, QHBoxLayout** layout);
+// A text of several lines in a memo; memos show LF line breaks where the
+// translator gives CR LF.
+void SetMemoText(QPlainTextEdit* memo, QString text);

@@ -16,8 +16,11 @@
 #include "lang/SprachenLib.h"
 #include "ui/ImageView.h"
 #include "ui/PageControls.h"
+#include "ui/PilotDeclaration.h"
+#include "ui/Selection.h"
 #include "ui/Unterschrift.h"
 #include "ui/VantreloMain.h"
+#include "ui/WizardHost.h"
 
 TPilotPage::TPilotPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabPilot"), main) {
     CreateControls();
@@ -120,7 +123,7 @@ void TPilotPage::FillPage(bool IsNew) {
     fCbHatSchulungsnachweis->setChecked(false);
     if (IsNew)
         return;
-    if (TPilot* pilot = Main().GetSelectedPilot()) {
+    if (TPilot* pilot = Main().Selection().Pilot()) {
         fPilotObj = pilot;
         fEdPilotNachname->setText(pilot->Name);
         fEdPilotVorname->setText(pilot->VorName);
@@ -137,9 +140,9 @@ void TPilotPage::EditPilot(bool IsNew) {
 
 void TPilotPage::ShowSelectPilot(QObject* Sender) {
     if (Sender == fBtPriorPilot)
-        Main().StepAuswahl(sa_Pilot, -1);
+        Main().Selection().Step(sa_Pilot, -1);
     else if (Sender == fBtNextPilot)
-        Main().StepAuswahl(sa_Pilot, 1);
+        Main().Selection().Step(sa_Pilot, 1);
     EditPilot(false);
 }
 
@@ -214,10 +217,10 @@ bool TPilotPage::btPilotSpeichernClick() {
     fEdPilotNachname->setText(pilot->Name);
     fEdPilotVorname->setText(pilot->VorName);
     fUnterschriftGeloescht = false;
-    Main().FillComboPilot(pilot->SteuererID());
+    Main().Selection().ReloadChoices(sa_Pilot, pilot->SteuererID());
     Main().FreeUnterschrift();
     ShowPilotSignature();
-    if (!Main().IsErstEinrichtungOpen()) {
+    if (!Main().WizardHost().IsErstEinrichtungOpen()) {
         fBtDeletePilot->setVisible(vantrelo->CanDeletePilot(pilot->SteuererID()));
         ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
                                                : QStringLiteral("Neuer Pilot gespeichert")) +
@@ -235,7 +238,7 @@ void TPilotPage::btDeletePilotTap() {
                              fPilotObj->GetBezeichnung() + QLatin1Char('"');
     if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Pilot)) {
         fPilotObj = nullptr;
-        Main().FillComboPilot(-1);
+        Main().Selection().ReloadChoices(sa_Pilot, -1);
     }
     ShowSelectPilot(nullptr);
 }
@@ -250,7 +253,11 @@ void TPilotPage::btDeletePilotUnterschriftClick() {
 }
 
 void TPilotPage::btUnterschriftTap() {
-    Main().ShowUnterschriftPage();
+    emit UnterschriftRequested();
+}
+
+void TPilotPage::RefreshLanguageDependentTexts() {
+    SetMemoText(fMemoPilotenNotes2, PilotDeclarationText());
 }
 
 void TPilotPage::LendContent(QWidget* host) {

@@ -71,6 +71,13 @@ public:
     void LendContent(QWidget* host);
     void ReturnContent();
 
+    // The declaration in the language applied.
+    void RefreshLanguageDependentTexts() override;
+
+signals:
+    // "Unterschrift >": the signature pad, for this pilot.
+    void UnterschriftRequested();
+
 private:
     void CreateControls();
     // The signature the pilot will have once saved (none after a deletion).

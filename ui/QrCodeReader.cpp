@@ -6,10 +6,13 @@
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
+#include "ui/ScannerHandOff.h"
+#include "ui/Selection.h"
+#include "ui/TimerTab.h"
 #include "ui/VantreloMain.h"
 
 void TQrCodeReader::HandleScanResult(const QString& text) {
-    fMain.ShowLastActiveTab();
+    fMain.ScannerHandOff().ShowLastActiveTab();
     fFtpQrDataOk = false;
     TVantrelo* vantrelo = fMain.Vantrelo();
     if (!vantrelo)
@@ -27,7 +30,7 @@ void TQrCodeReader::HandleScanResult(const QString& text) {
             fFtpQrDataOk = payload.isOk && SaveFtpZugangFromQr(payload);
             if (fMain.FtpZugangsdatenShown()) {
                 if (fFtpQrDataOk)
-                    fMain.EditFtpZugangsdaten(fMain.SelectedFtpOrt(), true);
+                    emit FtpZugangsdatenRequested(fMain.SelectedFtpOrt(), true);
                 else
                     fMain.ShowUebersicht();
             }
@@ -38,12 +41,12 @@ void TQrCodeReader::HandleScanResult(const QString& text) {
             return;
         case TQrArt::Abmeldung:
             if (payload.isOk)
-                fMain.EintraegeAbmelden(payload.Modell.SteuererID, false);
+                emit AbmeldungRequested(payload.Modell.SteuererID, false, QString());
             return;
         case TQrArt::Modell:
         case TQrArt::Timer:
             if (payload.isOk)
-                MakeEintragByQRCode(payload.Modell, payload.Art == TQrArt::Timer || fMain.IsTimerModeShown());
+                MakeEintragByQRCode(payload.Modell, payload.Art == TQrArt::Timer || fMain.tabModeTimer()->IsShown());
             return;
         case TQrArt::Unbekannt:
             return;
@@ -77,7 +80,7 @@ int TQrCodeReader::SaveGelaendeFromQr(const TQrGelaende& site, bool notify) {
         ShowMessageToast(SaveErrorText(sa_Ort, error));
         return -1;
     }
-    fMain.FillComboOrte(stored->ID());
+    fMain.Selection().ReloadChoices(sa_Ort, stored->ID());
     if (notify)
         ShowMessageToast(TranslateText(QStringLiteral("Neues Gelände wurde eingelesen!")));
     return stored->ID();
@@ -115,7 +118,7 @@ void TQrCodeReader::MakeEintragByQRCode(const TModellRec& rec, bool timed) {
     auto eintrag = std::make_shared<TVantreloEintrag>(false);
     const TPilot* pilot = nullptr;
     if (rec.SteuererID == -1)
-        pilot = fMain.GetSelectedPilot();
+        pilot = fMain.Selection().Pilot();
     else if (rec.SteuererID >= 0)
         pilot = vantrelo->GetPilotById(rec.SteuererID);
     if (pilot) {
@@ -126,7 +129,7 @@ void TQrCodeReader::MakeEintragByQRCode(const TModellRec& rec, bool timed) {
         eintrag->Pilot = rec.PilotenName;
         eintrag->hatSchulungsnachweis = rec.HatSchulungsnachweis;
     }
-    if (const TOrt* ort = fMain.GetSelectedOrt()) {
+    if (const TOrt* ort = fMain.Selection().Ort()) {
         eintrag->OrtID = ort->ID();
         eintrag->Aufstiegsort = ort->Adresse();
     }
@@ -140,8 +143,8 @@ void TQrCodeReader::MakeEintragByQRCode(const TModellRec& rec, bool timed) {
     eintrag->Ende = 0;
     fMain.ShowUebersicht();
     if (timed) {
-        fMain.PrepareTimerTabForScan();
-        fMain.StartTimedEntry(eintrag);
+        fMain.tabModeTimer()->PrepareForScan();
+        fMain.tabModeTimer()->StartTimedEntry(eintrag);
         return;
     }
     if (QString error; !vantrelo->SaveEintrag(*eintrag, false, &error)) {
@@ -151,5 +154,5 @@ void TQrCodeReader::MakeEintragByQRCode(const TModellRec& rec, bool timed) {
     vantrelo->AddEintrag(eintrag);
     fMain.RefreshListDataset();
     if (fMain.AutoFtpUploadApplies(eintrag->OrtID))
-        fMain.FtpUploadTap();
+        emit FtpUploadRequested();
 }

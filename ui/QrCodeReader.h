@@ -7,13 +7,15 @@
 // server-access code stores the account with its site. A text that
 // cannot be read is ignored and stores nothing.
 
+#include <QObject>
 #include <QString>
 
 #include "core/QrPayload.h"
 
 class TVantreloMainDlg;
 
-class TQrCodeReader {
+class TQrCodeReader : public QObject {
+    Q_OBJECT
 public:
     explicit TQrCodeReader(TVantreloMainDlg& main) : fMain(main) {}
 
@@ -24,6 +26,15 @@ public:
     // The stored site with these fields, or the site stored new; -1 when
     // the fields are empty or it could not be stored.
     int SaveGelaendeFromQr(const TQrGelaende& site, bool notify);
+
+signals:
+    // A server-access code was read while its page was shown: the page for
+    // the account stored.
+    void FtpZugangsdatenRequested(int OrtId, bool AllowChange);
+    // A check-out code: the pilot's listed open model entries ended.
+    void AbmeldungRequested(int aSteuererID, bool ModeFlugleiter, const QString& pilotName);
+    // An entry of a model code was stored, and the automatic upload applies.
+    void FtpUploadRequested();
 
 private:
     bool SaveFtpZugangFromQr(const TQrPayload& payload);

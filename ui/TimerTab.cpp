@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStringDecoder>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "core/TextCodec.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
+#include "ui/Selection.h"
 #include "ui/VantreloMain.h"
 
 namespace {
@@ -90,6 +92,37 @@ bool TTimerTab::RunsForFlightDirector() const {
     return fCbTimerFlugleiter->isChecked();
 }
 
+void TTimerTab::SetTabVisible(bool visible) {
+    if (fTabs)
+        fTabs->setTabVisible(fTabs->indexOf(this), visible);
+}
+
+void TTimerTab::ShowTab() {
+    if (fTabs)
+        fTabs->setCurrentWidget(this);
+}
+
+bool TTimerTab::IsShown() const {
+    return fTabs && fTabs->currentWidget() == this;
+}
+
+void TTimerTab::PrepareForScan() {
+    fCbTimerFlugleiter->setChecked(false);
+    SetTabVisible(true);
+}
+
+// A timed entry can be started only while the overview shows today.
+void TTimerTab::SetTimerButtons(TTimerButton Button) {
+    if (Button == TTimerButton::btTimeStop)
+        fEntryRunning = true;
+    const bool running = fEntryRunning;
+    for (int i = 0; fTabs && i < fTabs->count(); ++i)
+        if (fTabs->widget(i) != this)
+            fTabs->setTabEnabled(i, !running);
+    SetButtons(running, DateOf(fMain.Selection().VonDatum()) == QDate::currentDate());
+    emit RunningStateChanged(running);
+}
+
 void TTimerTab::ShowTimerStart() {
     fLbStartTime->setText(fRunningEntry ? fRunningEntry->StartAsString(true) : QString());
     SetComposedText(fLbRunning,
@@ -158,7 +191,7 @@ bool TTimerTab::StartTimedEntry(TVantreloEintragPtr eintrag) {
     fMain.RefreshListDataset();
     fMain.ShowTimerStart();
     if (fMain.AutoFtpUploadApplies(eintrag->OrtID))
-        fMain.FtpUploadTap();
+        emit FtpUploadRequested();
     return true;
 }
 
@@ -205,7 +238,7 @@ void TTimerTab::btTimeStopClick() {
     fMain.UpdateScanButton();
     fMain.RefreshListDataset();
     if (fMain.AutoFtpUploadApplies(fRunningEntry->OrtID))
-        fMain.FtpUploadTap();
+        emit FtpUploadRequested();
 }
 
 void TTimerTab::WriteLastStartFile() {

@@ -10,6 +10,10 @@
 // A timed entry runs from its start (or resumption) until Stop or a
 // check-out; the 500 ms tick only shows it and may be off meanwhile (a
 // check-out that was answered No stops the tick, not the entry).
+//
+// The window makes the tab and holds it (the timer operations it offers
+// the pages end here); the overview shows it among its input-mode tabs,
+// which a running entry locks.
 
 #include <QWidget>
 
@@ -19,8 +23,10 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTimer;
 class TVantreloMainDlg;
+enum class TTimerButton;
 
 class TTimerTab : public QWidget {
     Q_OBJECT
@@ -45,8 +51,24 @@ public:
     bool IsEntryRunning() const { return fEntryRunning; }
     void SetEntryRunning(bool running) { fEntryRunning = running; }
 
+    // The input-mode tabs the tab is shown among.
+    void SetTabControl(QTabWidget* tabs) { fTabs = tabs; }
+    // Among the input modes or not (timer mode off); the mode shown.
+    void SetTabVisible(bool visible);
+    void ShowTab();
+    bool IsShown() const;
+    // A scanned timer code starts a model's timed entry: the tab shown,
+    // not for the flight director.
+    void PrepareForScan();
+
     // The running entry is shown as running and the tick starts.
     void ShowTimerStart();
+    // The one place that sets the timer buttons, the other input modes and
+    // (through RunningStateChanged) the period edits. btTimeStop: a timed
+    // entry runs from now on. btTimeStart: the idle state, unless a timed
+    // entry runs, whose running state is then applied again (a period
+    // change never ends it).
+    void SetTimerButtons(TTimerButton Button);
     // Running: Stop usable, whatever day the overview shows; Start and the
     // flight-director box not. Idle: Start usable while the overview shows
     // today, Stop not, the box unticked.
@@ -73,6 +95,12 @@ public:
     // Deletes "LastStart.txt" when it exists; a failure is ignored.
     void DeleteLastStartFile();
 
+signals:
+    // The running state SetTimerButtons applied.
+    void RunningStateChanged(bool running);
+    // An entry was started or stopped, and the automatic upload applies.
+    void FtpUploadRequested();
+
 private:
     void Timer1Timer();
     // Writes the running entry to the recovery file; on failure the file goes.
@@ -86,6 +114,7 @@ private:
     QPushButton* fBtTimeStart = nullptr;
     QPushButton* fBtTimeStop = nullptr;
     QTimer* fTimer1 = nullptr;
+    QTabWidget* fTabs = nullptr;
     TVantreloEintragPtr fRunningEntry;
     bool fEntryRunning = false;
 };

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/PageControls.h"
+#include "ui/PilotDeclaration.h"
 #include "ui/Unterschrift.h"
 #include "ui/VantreloMain.h"
 
@@ -60,15 +61,14 @@ TUnterschriftPage::TUnterschriftPage(TVantreloMainDlg& main)
 }
 
 TUnterschrift* TUnterschriftPage::PrepareUnterschrift() {
-    if (!fUnterschrift)
-        fUnterschrift = new TUnterschrift(fPanelUnterschrift);
-    fUnterschrift->SetThickness(kPadThickness);
-    fUnterschrift->Clear();
-    return fUnterschrift;
-}
-
-void TUnterschriftPage::FreeUnterschrift() {
-    delete fUnterschrift.data();
+    TUnterschrift* pad = Main().Unterschrift();
+    if (!pad) {
+        pad = new TUnterschrift(fPanelUnterschrift);
+        Main().SetUnterschrift(pad);
+    }
+    pad->SetThickness(kPadThickness);
+    pad->Clear();
+    return pad;
 }
 
 void TUnterschriftPage::ShowUnterschriftPage() {
@@ -77,8 +77,11 @@ void TUnterschriftPage::ShowUnterschriftPage() {
 }
 
 void TUnterschriftPage::btUnterschriftZurueckClick() {
-    Main().UnterschriftToPilotImage();
-    Main().ShowPilotPage();
+    emit UnterschriftDone();
+}
+
+void TUnterschriftPage::RefreshLanguageDependentTexts() {
+    SetMemoText(fMemPilotenNotes, PilotDeclarationText());
 }
 
 void TUnterschriftPage::AdjustLayout() {

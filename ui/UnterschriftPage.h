@@ -3,12 +3,11 @@
 // wide as high, above the declaration the pilot signs, and "zurück" to
 // the pilot page. The signature pad is made in the box on the first
 // opening and lives until a pilot is saved or a signature deleted; every
-// opening clears it, so a signature is always drawn anew.
+// opening clears it, so a signature is always drawn anew. The window holds
+// the pad, so the pilot page reads what was drawn there.
 //
 // The title bar and the box with the declaration (RectangleUnterschrift,
 // LayoutUnterschrift) can be lent to the first-run wizard and given back.
-
-#include <QPointer>
 
 #include "ui/LentControls.h"
 #include "ui/Page.h"
@@ -32,15 +31,14 @@ public:
     QWidget* PanelUnterschrift() const { return fPanelUnterschrift; }
     QPushButton* btUnterschriftZurueck() const { return fBtUnterschriftZurueck; }
 
-    // The pad; none before the first opening and after it was freed.
-    TUnterschrift* Unterschrift() const { return fUnterschrift.data(); }
     // The pad, made when there is none, at thickness 14 and cleared.
     TUnterschrift* PrepareUnterschrift();
-    void FreeUnterschrift();
     // The pad prepared and the page shown.
     void ShowUnterschriftPage();
-    // "zurück": the pad's signature into the pilot page, which is shown.
+    // "zurück": back to the pilot page with what was drawn.
     void btUnterschriftZurueckClick();
+    // The declaration in the language applied.
+    void RefreshLanguageDependentTexts() override;
 
     // The signing area at one third of its width in height.
     void AdjustLayout();
@@ -48,6 +46,10 @@ public:
     // The title bar and the signing box into host, and back.
     void LendContent(QWidget* host) { fLent.Lend(host); }
     void ReturnContent() { fLent.GiveBack(); }
+
+signals:
+    // "zurück": the pad's signature goes into the pilot page, which is shown.
+    void UnterschriftDone();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +61,5 @@ private:
     QWidget* fPanelUnterschrift;
     QPlainTextEdit* fMemPilotenNotes;
     QPushButton* fBtUnterschriftZurueck;
-    QPointer<TUnterschrift> fUnterschrift;
     TLentControls fLent;
 };

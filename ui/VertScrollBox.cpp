@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QScrollBar>
+#include <QScroller>
 
 TVertScrollBox::TVertScrollBox(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("VertScrollBox1"));
@@ -16,6 +17,16 @@ QSize TVertScrollBox::minimumSizeHint() const {
     if (const QWidget* content = widget())
         hint.setWidth(content->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
     return hint;
+}
+
+void TVertScrollBox::SetTouchScrolling(bool on) {
+    if (on == fTouchScrolling)
+        return;
+    fTouchScrolling = on;
+    if (on)
+        QScroller::grabGesture(viewport(), QScroller::TouchGesture);
+    else
+        QScroller::ungrabGesture(viewport());
 }
 
 bool TVertScrollBox::eventFilter(QObject* watched, QEvent* event) {

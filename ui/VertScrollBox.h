@@ -13,9 +13,16 @@ public:
 
     QSize minimumSizeHint() const override;
 
+    // The area follows a swiping finger (off while a signature is drawn).
+    bool TouchScrolling() const { return fTouchScrolling; }
+    void SetTouchScrolling(bool on);
+
 protected:
     // A content that needs more width (longer texts after a change of
     // language) makes the window ask anew: the window's layout keeps the
     // hint it read last until told.
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool fTouchScrolling = false;
 };

@@ -509,7 +509,6 @@ TEST_P(FtpServerTest, ATricklingTransferIsGivenUpWithItsReason) {
         auto ftp =
             std::make_unique<TFtpManager>(ftps(), TTestServer::Host(), slow->Account().User, slow->Account().Password,
                                           QString::number(slow->Port()), ftps() ? QStringLiteral("/") : slow->Root());
-        ftp->SetSilentMode(true);
         return ftp;
     };
     const QString reason = QStringLiteral(

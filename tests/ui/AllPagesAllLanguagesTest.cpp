@@ -7,6 +7,9 @@
 #include <QPlainTextEdit>
 
 #include "tests/ui/AllPagesAllLanguages.h"
+#include "tests/ui/PageOf.h"
+#include "ui/EintragPage.h"
+#include "ui/ModellPage.h"
 
 namespace {
 
@@ -64,8 +67,8 @@ protected:
         const int temp = modelle->findData(TFlugmodell::tempModellId);
         ASSERT_GE(temp, 0);
         modelle->setCurrentIndex(temp);
-        window->ShowSelectModell();
-        ASSERT_TRUE(window->NewEditEintrag(-1, false));
+        PageOf<TModellPage>(*window)->ShowSelectModell(nullptr);
+        ASSERT_TRUE(PageOf<TEintragPage>(*window)->NewEditEintrag(-1, false));
         ForEachPage();
     }
     // What the window shows; the import protocol records the run that the
@@ -119,7 +122,7 @@ class LabelSizeTest : public AllPagesAllLanguagesTest {
 protected:
     void ExpectNothingCutOff() {
         // The details of the entry page show only for an entry.
-        ASSERT_TRUE(window->NewEditEintrag(-1, false));
+        ASSERT_TRUE(PageOf<TEintragPage>(*window)->NewEditEintrag(-1, false));
         ForEachPage([](QWidget* page) {
             QStringList cut;
             for (const QLabel* label : page->findChildren<QLabel*>()) cut << CutOffLabel(label);

@@ -12,11 +12,19 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <functional>
 
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
+#include "tests/ui/PageOf.h"
+#include "ui/EintragPage.h"
 #include "ui/ImageView.h"
+#include "ui/ModellPage.h"
+#include "ui/OrtPage.h"
 #include "ui/OverviewListModel.h"
+#include "ui/OverviewPage.h"
+#include "ui/PilotPage.h"
+#include "ui/Selection.h"
 #include "ui/SubAuswahlManager.h"
 
 namespace {
@@ -29,7 +37,7 @@ class CheckInTest : public EntryWindowTest {
 protected:
     void openLine(int id) {
         ASSERT_TRUE(selectLine(id));
-        window->mnuEintragEditierenClick();
+        window->OverviewPage()->mnuEintragEditierenClick();
         ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
     }
     QTimeEdit* endEdit() const { return control<QTimeEdit>("teEintragEnde"); }
@@ -54,7 +62,7 @@ TEST_F(CheckInTest, CheckInOfAModelWritesItsLineWithTheRegistrationNumber) {
 
     click("btEintragSpeichern");
     EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
-    EXPECT_EQ(window->CurrentEintrag(), nullptr);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag(), nullptr);
     ASSERT_EQ(lineCount(), 1);
     const int id = lastId();
     EXPECT_EQ(column(id, "PilotenName").toString(), QStringLiteral("Meier, Anna"));
@@ -77,7 +85,8 @@ TEST_F(CheckInTest, CheckInOfAModelWritesItsLineWithTheRegistrationNumber) {
     EXPECT_LE(start, Now());
     // Listed, with an empty end.
     EXPECT_TRUE(selectLine(id));
-    EXPECT_EQ(window->GetListItemByIndex(page->lvVantrelo()->currentIndex().row())->endZeit, QStringLiteral("00:00"));
+    EXPECT_EQ(window->OverviewPage()->GetListItemByIndex(page->lvVantrelo()->currentIndex().row())->endZeit,
+              QStringLiteral("00:00"));
     EXPECT_TRUE(prompter().messages().isEmpty());
 }
 
@@ -88,7 +97,7 @@ TEST_F(CheckInTest, ThePilotsTrainingProofReachesTheLine) {
     ASSERT_TRUE(window->Vantrelo()->SavePilot(*bernd));
     for (const auto& [pilotId, nachweis] : {std::pair{berndId, true}, std::pair{annaId, false}}) {
         SCOPED_TRACE(pilotId);
-        window->FillComboPilot(pilotId);
+        window->Selection().ReloadChoices(sa_Pilot, pilotId);
         window->ShowUebersicht();
         click("btAnmelden");
         ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
@@ -106,7 +115,7 @@ TEST_F(CheckInTest, TemporaryModelGivesNoNotes) {
     ASSERT_TRUE(window->GetSelectedModell()->isTempModell());
     click("btAnmelden");
     EXPECT_TRUE(control<QPlainTextEdit>("memEintragNotiz")->toPlainText().isEmpty());
-    EXPECT_EQ(window->CurrentEintrag()->ModellID, TFlugmodell::tempModellId);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag()->ModellID, TFlugmodell::tempModellId);
 }
 
 // The warning, then the page for a new one: emptied, though it showed a
@@ -117,21 +126,21 @@ TEST_F(CheckInTest, WithoutPilotSiteOrModelNothingIsStoredAndItsPageOpens) {
         QComboBox* combo;
         const char* message;
         const char* page;
-        void (TVantreloMainDlg::*showStored)();
+        std::function<void()> showStored;
         const char* nameEdit;
         const char* deleteButton;
     } cases[] = {
         {"pilot", page->cbPilot(), "Sie müssen zuerst einen Piloten anlegen!", "tabPilot",
-         &TVantreloMainDlg::ShowSelectPilot, "edPilotNachname", "btDeletePilot"},
+         [this] { PageOf<TPilotPage>(*window)->ShowSelectPilot(nullptr); }, "edPilotNachname", "btDeletePilot"},
         {"site", page->cbGelaende(), "Sie müssen zuerst ein Gelände anlegen!", "tabOrt",
-         &TVantreloMainDlg::ShowSelectGelaende, "edOrtsbezeichnung", "btDeleteGelaende"},
+         [this] { PageOf<TOrtPage>(*window)->ShowSelectGelaende(nullptr); }, "edOrtsbezeichnung", "btDeleteGelaende"},
         {"model", page->cbModell(), "Sie müssen zuerst ein Modell anlegen!", "tabModell",
-         &TVantreloMainDlg::ShowSelectModell, "edModellBezeichnung", "btDeleteModell"},
+         [this] { PageOf<TModellPage>(*window)->ShowSelectModell(nullptr); }, "edModellBezeichnung", "btDeleteModell"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.missing);
         window->FillAuswahlCombos();
-        (window.get()->*c.showStored)();
+        c.showStored();
         ASSERT_FALSE(control<QLineEdit>(c.nameEdit)->text().isEmpty());
         prompter().clear();
         c.combo->setCurrentIndex(-1);
@@ -280,7 +289,7 @@ TEST_F(CheckInTest, AFailedSaveKeepsThePageAndTheEntry) {
     click("btAnmelden");
     click("btEintragSpeichern");
     EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
-    EXPECT_EQ(window->CurrentEintrag()->ID(), -1);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag()->ID(), -1);
     EXPECT_EQ(window->Vantrelo()->Eintraege().FindById(-1), nullptr);
     EXPECT_EQ(lineCount(), 1);
 }
@@ -390,7 +399,7 @@ TEST_F(CheckInTest, MultiModelCheckInStoresALinePerExistingModel) {
     ASSERT_EQ(lineCount(), 1);
     EXPECT_EQ(column(lastId(), "ModellID").toInt(), piperId);
     EXPECT_EQ(column(lastId(), "Notizen").toString(), registrierNotiz());
-    EXPECT_EQ(window->CurrentEintrag()->ID(), lastId());
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag()->ID(), lastId());
     EXPECT_TRUE(selectLine(lastId()));
 }
 
@@ -463,7 +472,7 @@ TEST_F(CheckOutTest, NoEndsNothingAndThePeriodDecidesWhichDaysCount) {
 
     window->RefreshEintragListe(Today() - 1, Today());
     prompter().queueAnswer(true);
-    window->EintraegeAbmelden(annaId, false);
+    window->OverviewPage()->EintraegeAbmelden(annaId, false);
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("3 Einträge wurden als beendet eingetragen.")});
     EXPECT_EQ(DateOf(stored(gestern, "Ende")), QDate::currentDate().addDays(-1));
     // The question names the pilot by the id when no name is given.

@@ -17,6 +17,7 @@
 
 #include "core/QrPayload.h"
 #include "lang/SprachenLib.h"
+#include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/BarcodeManager.h"
 #include "ui/ErstEinrichtungDlg.h"
@@ -24,6 +25,7 @@
 #include "ui/PilotPage.h"
 #include "ui/QRScannerPage.h"
 #include "ui/Unterschrift.h"
+#include "ui/WizardHost.h"
 
 namespace {
 // A camera that is there, or not, as the test says.
@@ -51,8 +53,8 @@ protected:
         prompter().queueAnswer(true);
         window = makeWindow();
         window->show();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return window->ErstEinrichtung() != nullptr; }, 3000));
-        wizard = window->ErstEinrichtung();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window->WizardHost().ErstEinrichtung() != nullptr; }, 3000));
+        wizard = window->WizardHost().ErstEinrichtung();
         return wizard;
     }
     template <class T = QWidget>
@@ -73,12 +75,12 @@ protected:
         EXPECT_TRUE(signaturePage()->isAncestorOf(inWindow("RectangleUnterschrift")));
         EXPECT_TRUE(inWindow("ToolBarPilot")->isVisibleTo(pilotPage()));
         EXPECT_TRUE(inWindow("ToolBarGelaende")->isVisibleTo(window->PageByName(QStringLiteral("tabOrt"))));
-        EXPECT_FALSE(window->IsErstEinrichtungOpen());
+        EXPECT_FALSE(window->WizardHost().IsErstEinrichtungOpen());
     }
     void closed() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(wizard.isNull());
-        EXPECT_EQ(window->ErstEinrichtung(), nullptr);
+        EXPECT_EQ(window->WizardHost().ErstEinrichtung(), nullptr);
     }
     void useCamera(bool available) {
         auto* scanner = static_cast<TQRScannerPage*>(window->PageByName(QStringLiteral("tabQRScanner")));
@@ -104,7 +106,7 @@ protected:
 // "fertig" only on the last step; outside a club site makes that site.
 TEST_F(ErstEinrichtungTest, ANewUserSetsUpPilotSignatureAndSite) {
     ASSERT_NE(startWizard(), nullptr);
-    EXPECT_TRUE(window->IsErstEinrichtungOpen());
+    EXPECT_TRUE(window->WizardHost().IsErstEinrichtungOpen());
     EXPECT_TRUE(wizard->isAncestorOf(inWindow<QWidget>("cbLanguage")) ||
                 wizard->findChild<QComboBox*>(QStringLiteral("cbLanguage")));
     EXPECT_TRUE(wizard->isAncestorOf(wizard->findChild<QWidget*>(QStringLiteral("VertScrollBoxPilot"))));
@@ -158,7 +160,7 @@ TEST_F(ErstEinrichtungTest, ANewUserSetsUpPilotSignatureAndSite) {
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
 
     // The pilot page works in the window as before.
-    window->EditPilot(false);
+    PageOf<TPilotPage>(*window)->EditPilot(false);
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabPilot"));
     EXPECT_EQ(inWindow<QLineEdit>("edPilotNachname")->text(), QStringLiteral("Meier"));
 }
@@ -172,8 +174,8 @@ TEST_F(ErstEinrichtungTest, EveryWayOfClosingGivesTheControlsBack) {
         for (int way : {0, 1, 2}) {  // "zurück" back past the start, the close button, Escape
             SCOPED_TRACE(QStringLiteral("step %1 way %2").arg(step).arg(way).toStdString());
             if (!first) {
-                window->StartErstEinrichtung();
-                wizard = window->ErstEinrichtung();
+                window->WizardHost().StartErstEinrichtung();
+                wizard = window->WizardHost().ErstEinrichtung();
                 ASSERT_NE(wizard, nullptr);
             }
             first = false;
@@ -230,8 +232,8 @@ TEST_F(ErstEinrichtungTest, WithoutACameraTheScanChoiceReadsTheCodeFile) {
         SCOPED_TRACE(chosen);
         prompter().clear();
         if (chosen) {
-            window->StartErstEinrichtung();
-            wizard = window->ErstEinrichtung();
+            window->WizardHost().StartErstEinrichtung();
+            wizard = window->WizardHost().ErstEinrichtung();
             ASSERT_NE(wizard, nullptr);
             prompter().queueFileName(file);
         }
@@ -315,8 +317,8 @@ TEST_F(ErstEinrichtungTest, WithASiteNothingIsMadeAndTheWindowMayGoFirst) {
     }
     window = makeWindow();
     window->show();
-    window->StartErstEinrichtung();
-    wizard = window->ErstEinrichtung();
+    window->WizardHost().StartErstEinrichtung();
+    wizard = window->WizardHost().ErstEinrichtung();
     ASSERT_NE(wizard, nullptr);
     EXPECT_EQ(wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"))->text(), QStringLiteral("Huber"));
     QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
@@ -324,8 +326,8 @@ TEST_F(ErstEinrichtungTest, WithASiteNothingIsMadeAndTheWindowMayGoFirst) {
     expectControlsAtHome();
     EXPECT_EQ(siteNames(), QStringList{QStringLiteral("Berg")});
 
-    window->StartErstEinrichtung();
-    wizard = window->ErstEinrichtung();
+    window->WizardHost().StartErstEinrichtung();
+    wizard = window->WizardHost().ErstEinrichtung();
     ASSERT_NE(wizard, nullptr);
     window.reset();
     EXPECT_TRUE(wizard.isNull());

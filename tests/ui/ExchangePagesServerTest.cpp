@@ -16,6 +16,7 @@
 #include "ui/DelayTimer.h"
 #include "ui/Expander.h"
 #include "ui/OverviewListModel.h"
+#include "ui/Selection.h"
 
 namespace {
 // Another installation's id, as its uploads carry it.
@@ -139,7 +140,7 @@ TEST_F(ExchangePagesServerTest, ImportPageFetchesEveryDayOfThePeriodAndShowsTheP
     putOnServer(DateToDDMMYYYY(gestern) + "/a_" + kFremdeId + ".VTD", ForeignVtd({"Xaver, Xenia"}, -24 * 60));
     putOnServer(DateToDDMMYYYY(Now()) + "/b_" + kFremdeId + ".VTD", ForeignVtd({"Zander, Zoe"}));
     // The overview shows yesterday and today.
-    window->SetZeitraum(gestern, Now());
+    window->Selection().SetZeitraum(gestern, Now());
 
     clickMenu("lbMenuImportXML");
     ASSERT_TRUE(waitForJob());

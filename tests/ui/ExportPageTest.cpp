@@ -17,6 +17,7 @@
 #include "tests/ui/ExchangePagesFixture.h"
 #include "ui/DelayTimer.h"
 #include "ui/Expander.h"
+#include "ui/Selection.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(ExportPageTest, EachActionFillsTheExportRecordItsWay) {
     ASSERT_TRUE(v.SaveFtpDaten(standard));
     const TDateTime von = EncodeDateTime(QDate(2026, 5, 1));
     const TDateTime bis = EncodeDateTime(QDate(2026, 5, 3));
-    window->SetZeitraum(von, bis);
+    window->Selection().SetZeitraum(von, bis);
     filterBySiteAndPilot();
     const QString ortId = QString::number(siteId());
     TExportPage* page = exportPage();
@@ -551,8 +552,8 @@ TEST_F(ExportPageTest, AnUploadAskedForDuringAJobFollowsIt) {
     services->Hold();
     click(exportPage()->btEmailExport());
     ASSERT_TRUE(window->IsJobRunning());
-    window->FtpUploadTap();
-    window->FtpUploadTap();
+    exportPage()->FtpUploadTap();
+    exportPage()->FtpUploadTap();
     EXPECT_TRUE(exportPage()->IsUploadWaiting());
     services->Release();
     ASSERT_TRUE(waitFor([&] { return services->Exports().size() == 2 && !window->IsJobRunning(); }));

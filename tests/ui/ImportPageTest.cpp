@@ -16,7 +16,10 @@
 #include "core/ImportServices.h"
 #include "tests/common/ScopedService.h"
 #include "tests/ui/ExchangePagesFixture.h"
+#include "tests/ui/OverviewFixture.h"
+#include "tests/ui/PageOf.h"
 #include "ui/DelayTimer.h"
+#include "ui/EintragPage.h"
 #include "ui/MenuList.h"
 #include "ui/OverviewListModel.h"
 
@@ -35,7 +38,7 @@ TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
     // An entry the window holds stays valid when the cache is emptied.
     const int own = addEintrag(vantrelo(), Now(), 0);
     TVantreloEintragPtr held = vantrelo().GetEintrag(own);
-    window->SetCurrentEintrag(held);
+    PageOf<TEintragPage>(*window)->SetEintrag(held);
 
     clickMenu("lbMenuImportXML");
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
@@ -71,7 +74,7 @@ TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
     EXPECT_EQ(window->OverviewPage()->cbPilot()->currentText(), pilotBefore);
     EXPECT_EQ(window->OverviewPage()->cbGelaende()->currentText(), siteBefore);
     EXPECT_EQ(vantrelo().Eintraege().Count(), 0);
-    EXPECT_EQ(window->CurrentEintrag(), held);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag(), held);
     EXPECT_EQ(held->ID(), own);
 
     // Without a download of today's folder the page stays, once whatever

@@ -13,11 +13,17 @@
 
 #include "core/VantreloConst.h"
 #include "lang/SprachenLib.h"
+#include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/EintragPage.h"
 #include "ui/Expander.h"
 #include "ui/KeyboardHandler.h"
 #include "ui/MenuList.h"
 #include "ui/OverviewPage.h"
+#include "ui/TimerTab.h"
+#include "ui/WebLinks.h"
+#include "ui/WidgetPrompter.h"
+#include "ui/WizardHost.h"
 
 namespace {
 const QStringList kPages = {
@@ -127,11 +133,11 @@ TEST_F(NavigationTest, FullAndReducedMenu) {
 }
 
 TEST_F(NavigationTest, MenuStaysClosedWhileATimedEntryRuns) {
-    window->Timer()->start();
+    window->tabModeTimer()->Timer1()->start();
     clickMenu();
     EXPECT_FALSE(window->MenuList()->isVisible());
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Timer ist noch aktiv!")});
-    window->Timer()->stop();
+    window->tabModeTimer()->Timer1()->stop();
 }
 
 TEST_F(NavigationTest, EditWithoutASelectedRowOnlyTellsSo) {
@@ -153,8 +159,8 @@ TEST_F(NavigationTest, EditOpensTheSelectedEntry) {
     clickMenu();
     QTest::mouseClick(menuItem("lbMenuEintragEdit"), Qt::LeftButton);
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabEintrag"));
-    ASSERT_NE(window->CurrentEintrag(), nullptr);
-    EXPECT_EQ(window->CurrentEintrag()->ID(), id);
+    ASSERT_NE(PageOf<TEintragPage>(*window)->Eintrag(), nullptr);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag()->ID(), id);
     EXPECT_TRUE(prompter().messages().isEmpty());
 }
 
@@ -170,7 +176,7 @@ TEST_F(NavigationTest, WebLinksFollowTheLanguage) {
         {TAppLanguage::es, "https://drones.enaire.es/"},
         {TAppLanguage::ca, "https://drones.enaire.es/"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TVantreloMainDlg::DroneMapLink(c.language), QLatin1String(c.link));
+    for (const auto& c : cases) EXPECT_EQ(DroneMapLink(c.language), QLatin1String(c.link));
 
     GetSprachmanager().SetLanguage(TAppLanguage::it);
     clickMenu();
@@ -188,7 +194,7 @@ TEST_F(NavigationTest, WebLinksFollowTheLanguage) {
 }
 
 TEST_F(NavigationTest, WizardItemStartsTheWizardAfterADelay) {
-    QSignalSpy wizard(window.get(), &TVantreloMainDlg::ErstEinrichtungRequested);
+    QSignalSpy wizard(&window->WizardHost(), &TWizardHost::ErstEinrichtungRequested);
     clickMenu();
     QTest::mouseClick(menuItem("lbMenuAssis"), Qt::LeftButton);
     EXPECT_FALSE(window->MenuList()->isVisible());
@@ -243,17 +249,17 @@ TEST_F(NavigationTest, EscapeThatClosesANoticeLeavesThePageAsItWas) {
 
 TEST_F(NavigationTest, BackFromTheEntryPageDropsOnlyANewEntry) {
     auto neu = std::make_shared<TVantreloEintrag>();
-    window->SetCurrentEintrag(neu);
+    PageOf<TEintragPage>(*window)->SetEintrag(neu);
     window->ShowPage(window->PageByName(QStringLiteral("tabEintrag")));
     window->btZurueckClick();
-    EXPECT_EQ(window->CurrentEintrag(), nullptr);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag(), nullptr);
 
     const int id = addEintrag(*window->Vantrelo(), Now(), 0);
     TVantreloEintragPtr stored = window->Vantrelo()->GetEintrag(id);
-    window->SetCurrentEintrag(stored);
+    PageOf<TEintragPage>(*window)->SetEintrag(stored);
     window->ShowPage(window->PageByName(QStringLiteral("tabEintrag")));
     window->btZurueckClick();
-    EXPECT_EQ(window->CurrentEintrag(), stored);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag(), stored);
     EXPECT_EQ(window->Vantrelo()->Eintraege().FindById(id), stored);
 }
 

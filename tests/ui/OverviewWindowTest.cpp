@@ -17,7 +17,9 @@
 #include <QToolButton>
 
 #include "tests/ui/OverviewFixture.h"
+#include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/EintragPage.h"
 #include "ui/Expander.h"
 #include "ui/FilterPicker.h"
 #include "ui/MenuList.h"
@@ -102,9 +104,9 @@ TEST_F(OverviewWindowTest, StartShowsTodayUnderHeadersWithTheLastSelection) {
     EXPECT_EQ(window->GetListItemId(0), -1);
     EXPECT_EQ(window->GetListItemId(5), -1);
     EXPECT_EQ(window->GetListItemId(-1), -1);
-    EXPECT_EQ(window->GetListItemByIndex(5), nullptr);
-    EXPECT_EQ(window->ListItemIndexAt(list->viewport()->mapTo(list, RowCenter(2))), 2);
-    EXPECT_EQ(window->ListItemIndexAt(QPoint(10, list->height() - 5)), -1);
+    EXPECT_EQ(window->OverviewPage()->GetListItemByIndex(5), nullptr);
+    EXPECT_EQ(window->OverviewPage()->ListItemIndexAt(list->viewport()->mapTo(list, RowCenter(2))), 2);
+    EXPECT_EQ(window->OverviewPage()->ListItemIndexAt(QPoint(10, list->height() - 5)), -1);
 }
 
 TEST_F(OverviewWindowTest, FilterPickerSetsFiltersColourAndMark) {
@@ -174,8 +176,8 @@ TEST_F(OverviewWindowTest, LongTapEditsTheLineAndDoubleTapOpensTheReducedMenu) {
     EXPECT_EQ(longTaps.count(), 1);
     EXPECT_EQ(list->currentIndex().row(), 1);
     EXPECT_EQ(window->Pages()->currentWidget()->objectName(), QStringLiteral("tabEintrag"));
-    ASSERT_NE(window->CurrentEintrag(), nullptr);
-    EXPECT_EQ(window->CurrentEintrag()->ID(), annaBergId);
+    ASSERT_NE(PageOf<TEintragPage>(*window)->Eintrag(), nullptr);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag()->ID(), annaBergId);
 
     window->ShowUebersicht();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCenter(2));
@@ -195,7 +197,7 @@ TEST_F(OverviewWindowTest, EditingFromTheListNeverReplacesTheRunningEntry) {
     prompter().queueAnswer(true);
     window->FormShow();
     ASSERT_TRUE(window->IsTimerRunning());
-    ASSERT_EQ(window->RunningEntry(), running);
+    ASSERT_EQ(window->tabModeTimer()->RunningEntry(), running);
     TTimerTab* timer = page->tabModeTimer();
     const QString startShown = timer->lbStartTime()->text();
     EXPECT_EQ(startShown, running->StartAsString(true));
@@ -229,9 +231,9 @@ TEST_F(OverviewWindowTest, EditingFromTheListNeverReplacesTheRunningEntry) {
         SCOPED_TRACE(way.way);
         way.edit();
         EXPECT_EQ(window->Pages()->currentWidget()->objectName(), QStringLiteral("tabEintrag"));
-        ASSERT_NE(window->CurrentEintrag(), nullptr);
-        EXPECT_EQ(window->CurrentEintrag()->ID(), other);
-        EXPECT_EQ(window->RunningEntry(), running);
+        ASSERT_NE(PageOf<TEintragPage>(*window)->Eintrag(), nullptr);
+        EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag()->ID(), other);
+        EXPECT_EQ(window->tabModeTimer()->RunningEntry(), running);
         EXPECT_TRUE(window->IsTimerRunning());
 
         window->btZurueckClick();
@@ -241,7 +243,7 @@ TEST_F(OverviewWindowTest, EditingFromTheListNeverReplacesTheRunningEntry) {
     // The running entry's own row and its recovery file stay as they were.
     EXPECT_EQ(window->Vantrelo()->GetEintrag(annaBergId)->Ende, 0);
     EXPECT_TRUE(QFile::exists(window->Vantrelo()->JsonFileName()));
-    window->Timer()->stop();
+    window->tabModeTimer()->Timer1()->stop();
 }
 
 TEST_F(OverviewWindowTest, RightButtonOpensTheEntryMenuOnALineOnly) {

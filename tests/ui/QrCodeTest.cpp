@@ -18,12 +18,16 @@
 
 #include "core/QrPayload.h"
 #include "tests/ui/EntryWindowFixture.h"
+#include "tests/ui/PageOf.h"
 #include "ui/BarcodeManager.h"
+#include "ui/EintragPage.h"
 #include "ui/FTPZugangsdatenPage.h"
 #include "ui/FtpQrCodePage.h"
 #include "ui/ImageView.h"
+#include "ui/OrtPage.h"
 #include "ui/QRScannerPage.h"
 #include "ui/QrCodeDrawing.h"
+#include "ui/QrCodeReader.h"
 #include "ui/QrDecoder.h"
 #include "ui/QrImageView.h"
 #include "ui/TimerTab.h"
@@ -335,13 +339,13 @@ TEST_F(QrWindowTest, TheBracketsFrameWhatIsDecoded) {
 // A model code never replaces an entry typed on the entry page; a timer
 // code starts a timed entry; a check-out code ends the pilot's entries.
 TEST_F(QrWindowTest, ModelTimerAndCheckOutCodes) {
-    ASSERT_TRUE(window->NewEditEintrag(-1, false));
+    ASSERT_TRUE(PageOf<TEintragPage>(*window)->NewEditEintrag(-1, false));
     ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
-    const TVantreloEintragPtr typed = window->CurrentEintrag();
+    const TVantreloEintragPtr typed = PageOf<TEintragPage>(*window)->Eintrag();
     const int before = lineCount();
     window->HandleScanResult(QStringLiteral("Modell#M0,3;E1;G2;F0;P%1").arg(berndId));
     EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
-    EXPECT_EQ(window->CurrentEintrag(), typed);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag(), typed);
     ASSERT_EQ(lineCount(), before + 1);
     const int modelId = lastId();
     EXPECT_EQ(column(modelId, "PilotenName").toString(), QStringLiteral("Huber, Bernd"));
@@ -360,7 +364,7 @@ TEST_F(QrWindowTest, ModelTimerAndCheckOutCodes) {
     window->HandleScanResult(decode(DrawQrCodeScaled(300, QStringLiteral("Timer#M1;E0;G1;F0;SGast Pilot"))));
     ASSERT_TRUE(window->IsTimerRunning());
     const int timedId = lastId();
-    EXPECT_EQ(window->RunningEntry()->ID(), timedId);
+    EXPECT_EQ(window->tabModeTimer()->RunningEntry()->ID(), timedId);
     EXPECT_EQ(column(timedId, "PilotenName").toString(), QStringLiteral("Gast Pilot"));
     EXPECT_EQ(column(timedId, "SteuererID").toInt(), -1);
 
@@ -396,14 +400,14 @@ TEST_F(QrWindowTest, ServerAccessCodesStoreTheAccountOrNothing) {
     window->HandleScanResult(ftpCode(QStringLiteral("h;u;p;22;/;%1;F;;;;;;").arg(yesterday)));
     EXPECT_EQ(prompter().messages().size(), 1);
     EXPECT_TRUE(prompter().messages().value(0).startsWith(QStringLiteral("FTP Gastcode ist bereits abgelaufen! (")));
-    EXPECT_FALSE(window->ftpQrDataOk());
+    EXPECT_FALSE(window->QrReader().ftpQrDataOk());
     window->HandleScanResult(QStringLiteral("VKR_FtpQR#") + ScrambleText(QStringLiteral("h;u;p;22;/;0;F;;;;;;"), 3));
     window->HandleScanResult(ftpCode(QStringLiteral("h;u;p;22;/;0;F")));
-    EXPECT_FALSE(window->ftpQrDataOk());
+    EXPECT_FALSE(window->QrReader().ftpQrDataOk());
     EXPECT_EQ(accountCount(), accounts);
 
     window->HandleScanResult(ftpCode(QStringLiteral("gast.de;g;pw;21;/;%1;T;;;;;;").arg(today)));
-    EXPECT_TRUE(window->ftpQrDataOk());
+    EXPECT_TRUE(window->QrReader().ftpQrDataOk());
     EXPECT_TRUE(window->Vantrelo()->HatAktivenGastzugang());
 
     window->SetSelectedFtpOrt(talId);
@@ -415,7 +419,7 @@ TEST_F(QrWindowTest, ServerAccessCodesStoreTheAccountOrNothing) {
 }
 
 TEST_F(QrWindowTest, ServerAccessPageEditsAccountsAndShowsTheirCode) {
-    window->EditFtpZugangsdaten(bergId, false);
+    PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(bergId, false);
     ASSERT_EQ(pageName(), QStringLiteral("tabFTPZugangsdaten"));
     EXPECT_FALSE(ftpPage->cbFtpGelaende()->isEnabled());
     EXPECT_TRUE(ftpPage->edFtpServer()->text().isEmpty());
@@ -441,7 +445,7 @@ TEST_F(QrWindowTest, ServerAccessPageEditsAccountsAndShowsTheirCode) {
 
     click("btFtpZugangsdatenSpeichern");
     EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
-    window->EditFtpZugangsdaten(bergId, true);
+    PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(bergId, true);
     EXPECT_EQ(ftpPage->edFtpServer()->text(), QStringLiteral("berg.de"));
     // A stored password is never shown in plain text.
     EXPECT_FALSE(ftpPage->btShowPw()->isVisibleTo(ftpPage));
@@ -455,7 +459,7 @@ TEST_F(QrWindowTest, ServerAccessPageEditsAccountsAndShowsTheirCode) {
     EXPECT_EQ(ftpPage->cbFtpGastZugang()->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
 
     // Deleting asks first, No by default; Yes deletes and shows the now empty account.
-    window->EditFtpZugangsdaten(bergId, true);
+    PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(bergId, true);
     click("btDeleteFTP");
     EXPECT_EQ(prompter().questions(), QStringList{QStringLiteral("FTP-Zugang löschen?")});
     EXPECT_TRUE(window->Vantrelo()->HatGelaendeFTPDaten(bergId));
@@ -487,10 +491,10 @@ TEST_F(QrWindowTest, ServerAccessPageKeepsItsButtonsInPlaceAndShowsTheProtocolsP
         for (const char* name : others) places << control(name)->geometry();
         return places;
     };
-    window->EditFtpZugangsdaten(bergId, true);
+    PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(bergId, true);
     ASSERT_FALSE(ftpPage->btDeleteFTP()->isVisibleTo(ftpPage));
     const QList<QRect> before = placesOfTheOthers();
-    window->EditFtpZugangsdaten(talId, true);
+    PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(talId, true);
     ASSERT_TRUE(ftpPage->btDeleteFTP()->isVisibleTo(ftpPage));
     EXPECT_EQ(placesOfTheOthers(), before);
     for (const QRect& place : before) EXPECT_FALSE(ftpPage->btDeleteFTP()->geometry().intersects(place));
@@ -507,7 +511,7 @@ TEST_F(QrWindowTest, ServerAccessPageKeepsItsButtonsInPlaceAndShowsTheProtocolsP
 // With "Standard" and no account the big page has no code: exporting it
 // is refused and the code exported before stays as it was, text and all.
 TEST_F(QrWindowTest, ExportingAnEmptyCodeKeepsTheExportedOne) {
-    window->EditFtpZugangsdaten(-1, true);
+    PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(-1, true);
     fillFtpPage(QStringLiteral("std.de"), QStringLiteral("geheim"));
     click("btShowBigFtpQrCode");
     click("btFtpQrExport");
@@ -518,7 +522,7 @@ TEST_F(QrWindowTest, ExportingAnEmptyCodeKeepsTheExportedOne) {
     ASSERT_FALSE(pngBefore.isEmpty());
     ASSERT_FALSE(txtBefore.isEmpty());
 
-    window->EditFtpZugangsdaten(-1, true);
+    PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(-1, true);
     ASSERT_TRUE(ftpPage->edFtpServer()->text().isEmpty());
     click("btShowBigFtpQrCode");
     ASSERT_EQ(pageName(), QStringLiteral("tabFtpQrCode"));
@@ -535,7 +539,7 @@ TEST_F(QrWindowTest, ExportingAnEmptyCodeKeepsTheExportedOne) {
 // no code, with the reason shown; a failing store is reported and the
 // page keeps what was typed.
 TEST_F(QrWindowTest, ServerAccessPageBadInput) {
-    window->EditFtpZugangsdaten(-1, true);
+    PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(-1, true);
     fillFtpPage(QStringLiteral("std.de"), QString());
     click("btFtpZugangsdatenSpeichern");
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("FTP Daten unvollständig!")});
@@ -569,7 +573,7 @@ TEST_F(QrWindowTest, ServerAccessPageBadInput) {
 // same site and account there.
 TEST_F(QrWindowTest, CodesMadeInOneFolderAreReadInAnother) {
     // The site page's "QR Anzeigen": the site is stored and its code shown large.
-    window->EditGelaende(false);
+    PageOf<TOrtPage>(*window)->EditGelaende(false);
     control<QLineEdit>("edLatitude")->setText(QStringLiteral("48.5"));
     control<QLineEdit>("edLongitude")->setText(QStringLiteral("9.25"));
     control<QLineEdit>("edOrtStrasse")->setText(QStringLiteral("Hangweg 3"));
@@ -583,10 +587,10 @@ TEST_F(QrWindowTest, CodesMadeInOneFolderAreReadInAnother) {
     const QString sitePng = path(QStringLiteral("Export/Gelaende_QRCode.png"));
     ASSERT_TRUE(QFileInfo::exists(sitePng));
 
-    window->EditFtpZugangsdaten(talId, true);
+    PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(talId, true);
     fillFtpPage(QStringLiteral("tal.example.org"), QStringLiteral("päss wört"));
     click("btFtpZugangsdatenSpeichern");
-    window->EditFtpZugangsdaten(talId, true);
+    PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(talId, true);
     click("btShowBigFtpQrCode");
     ASSERT_EQ(pageName(), QStringLiteral("tabFtpQrCode"));
     const QString ftpText = bigPage->QrText();
@@ -611,7 +615,7 @@ TEST_F(QrWindowTest, CodesMadeInOneFolderAreReadInAnother) {
     window = makeWindow();
     ftpPage = qobject_cast<TFTPZugangsdatenPage*>(window->PageByName(QStringLiteral("tabFTPZugangsdaten")));
     prompter().queueFileName(ftpTxt);
-    window->ShowBigQrCode(QStringLiteral("x"), QString(), QString(), false);
+    PageOf<TFtpQrCodePage>(*window)->ShowCode(QStringLiteral("x"), QString(), QString(), false);
     click("btFtpQrTextImport");
     EXPECT_EQ(pageName(), QStringLiteral("tabFTPZugangsdaten"));
     const TOrt* tal = nullptr;
@@ -628,7 +632,7 @@ TEST_F(QrWindowTest, CodesMadeInOneFolderAreReadInAnother) {
 
     // The same code read from the picture stores nothing twice.
     window->HandleScanResult(decode(ftpPicture));
-    EXPECT_TRUE(window->ftpQrDataOk());
+    EXPECT_TRUE(window->QrReader().ftpQrDataOk());
     EXPECT_EQ(accountCount(), accounts);
 
     window->HandleScanResult(decode(sitePicture));
@@ -647,7 +651,7 @@ TEST_F(QrWindowTest, CodesMadeInOneFolderAreReadInAnother) {
     file.close();
     prompter().clear();
     prompter().queueFileName(foreign);
-    window->ShowBigQrCode(QStringLiteral("x"), QString(), QString(), false);
+    PageOf<TFtpQrCodePage>(*window)->ShowCode(QStringLiteral("x"), QString(), QString(), false);
     click("btFtpQrTextImport");
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Unbekannte Datei, Vorgang abgebrochen!")});
 }

@@ -14,6 +14,7 @@
 #include "core/ExportServices.h"
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
+#include "tests/ui/PageOf.h"
 #include "ui/ImageView.h"
 #include "ui/PilotPage.h"
 #include "ui/Unterschrift.h"
@@ -40,7 +41,7 @@ protected:
     TUnterschrift* pad() const { return window->Unterschrift(); }
     // The pilot page of the selected pilot, then the pad.
     TUnterschrift* openPad() {
-        window->ShowSelectPilot();
+        PageOf<TPilotPage>(*window)->ShowSelectPilot(nullptr);
         click("btUnterschrift");
         EXPECT_EQ(pageName(), QStringLiteral("tabUnterschrift"));
         QCoreApplication::processEvents();
@@ -178,7 +179,7 @@ TEST_F(SignaturePadTest, OnlyWhatIsDrawnOrDeletedAndSavedChangesTheSignature) {
     click("btPilotSpeichern");
     EXPECT_EQ(anna->Unterschrift, old);
 
-    window->ShowSelectPilot();
+    PageOf<TPilotPage>(*window)->ShowSelectPilot(nullptr);
     prompter().queueAnswer(false);
     click("btDeletePilotUnterschrift");
     EXPECT_EQ(prompter().questions().last(), QStringLiteral("Unterschrift wirklich löschen?"));
@@ -187,7 +188,7 @@ TEST_F(SignaturePadTest, OnlyWhatIsDrawnOrDeletedAndSavedChangesTheSignature) {
     EXPECT_EQ(anna->Unterschrift, old);
     EXPECT_EQ(inked(pilotImage()->Image()), 0);
     // Left without saving: nothing changed.
-    window->ShowSelectPilot();
+    PageOf<TPilotPage>(*window)->ShowSelectPilot(nullptr);
     EXPECT_EQ(anna->Unterschrift, old);
     click("btDeletePilotUnterschrift");
     click("btPilotSpeichern");

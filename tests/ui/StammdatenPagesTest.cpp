@@ -12,7 +12,11 @@
 
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
+#include "tests/ui/PageOf.h"
 #include "ui/MenuList.h"
+#include "ui/ModellPage.h"
+#include "ui/OrtPage.h"
+#include "ui/PilotPage.h"
 #include "ui/SubAuswahlManager.h"
 
 class StammdatenPagesTest : public EntryWindowTest {
@@ -60,14 +64,14 @@ TEST_F(StammdatenPagesTest, ASiteRoundTripsThroughItsPage) {
     EXPECT_EQ(items(page->cbGelaende()),
               (QStringList{adler, QStringLiteral("Berg, Musterstadt"), QStringLiteral("Tal, Musterstadt")}));
     EXPECT_EQ(page->cbGelaende()->currentText(), adler);
-    const int id = window->OrtId();
+    const int id = PageOf<TOrtPage>(*window)->OrtId();
     EXPECT_EQ(window->GetSelectedOrtId(), id);
 
     // Changed and stored again: the same row.
     type("edOrtOrt", QStringLiteral("Unterdorf"));
     click("btOrtSpeichern");
     EXPECT_EQ(prompter().messages().last(), QStringLiteral("Datensatz aktualisiert!"));
-    EXPECT_EQ(window->OrtId(), id);
+    EXPECT_EQ(PageOf<TOrtPage>(*window)->OrtId(), id);
     EXPECT_EQ(window->Vantrelo()->ListOrte().Count(), 3);
 
     // Browsing stops at both ends.
@@ -139,7 +143,7 @@ TEST_F(StammdatenPagesTest, APilotAndAModelRoundTripThroughTheirPages) {
 // The temporary model keeps its values in the settings; it is never deleted.
 TEST_F(StammdatenPagesTest, TheTemporaryModelIsStoredInTheSettings) {
     page->cbModell()->setCurrentIndex(0);
-    window->ShowSelectModell();
+    PageOf<TModellPage>(*window)->ShowSelectModell(nullptr);
     EXPECT_EQ(control<QLabel>("lbModellBezeichnung")->text(), QStringLiteral("Bezeichnung: (temp. Modell)"));
     EXPECT_FALSE(control<QToolButton>("btDeleteModell")->isVisible());
     type("edModellBezeichnung", QStringLiteral("Leihmodell / Schlepp"));
@@ -153,7 +157,7 @@ TEST_F(StammdatenPagesTest, TheTemporaryModelIsStoredInTheSettings) {
     EXPECT_EQ(window->Vantrelo()->ListFlugmodelle().GetById(-2)->Kanal, QStringLiteral("9"));
     EXPECT_FALSE(control<QToolButton>("btDeleteModell")->isVisible());
     window->btZurueckClick();
-    window->ShowSelectModell();
+    PageOf<TModellPage>(*window)->ShowSelectModell(nullptr);
     QTest::mouseClick(control<QToolButton>("btDeleteModell"), Qt::LeftButton);
     EXPECT_TRUE(prompter().questions().isEmpty());
 }
@@ -169,27 +173,27 @@ TEST_F(StammdatenPagesTest, BadInputIsRefusedAndNothingIsStored) {
     } cases[] = {
         {"blank site",
          [this] {
-             window->EditGelaende(true);
+             PageOf<TOrtPage>(*window)->EditGelaende(true);
              type("edOrtsbezeichnung", "   ");
          },
          "btOrtSpeichern", "Bezeichnung darf nicht leer sein!"},
         {"blank first name",
          [this] {
-             window->EditPilot(true);
+             PageOf<TPilotPage>(*window)->EditPilot(true);
              type("edPilotNachname", "Neu");
              type("edPilotVorname", " \t");
          },
          "btPilotSpeichern", "Vor- und Nachname sind Pflichtangaben!"},
         {"model without motor type",
          [this] {
-             window->EditModell(true);
+             PageOf<TModellPage>(*window)->EditModell(true);
              type("edModellBezeichnung", "Neu");
              tick("lbModellTypen", 1);
          },
          "btModellSpeichern", "Bezeichnung und Motor-Typen sind Pflichtangaben!"},
         {"model designation only after a slash",
          [this] {
-             window->EditModell(true);
+             PageOf<TModellPage>(*window)->EditModell(true);
              type("edModellBezeichnung", " / Segler");
              tick("lbModellMotorTypen", 1);
          },
@@ -217,7 +221,7 @@ TEST_F(StammdatenPagesTest, OnlyAnObjectWithTheSameValuesIsRefused) {
     AddOrt(*window->Vantrelo(), QStringLiteral("Überlingen"));
     const auto site = [this](bool isNew, const char* name, const char* strasse, const char* ort) {
         return [=, this] {
-            window->EditGelaende(isNew);
+            PageOf<TOrtPage>(*window)->EditGelaende(isNew);
             type("edOrtsbezeichnung", QString::fromUtf8(name));
             type("edOrtStrasse", QString::fromUtf8(strasse));
             type("edOrtOrt", QString::fromUtf8(ort));
@@ -225,7 +229,7 @@ TEST_F(StammdatenPagesTest, OnlyAnObjectWithTheSameValuesIsRefused) {
     };
     const auto pilot = [this](bool isNew, const char* name, const char* vorname, bool nachweis) {
         return [=, this] {
-            window->EditPilot(isNew);
+            PageOf<TPilotPage>(*window)->EditPilot(isNew);
             type("edPilotNachname", QString::fromUtf8(name));
             type("edPilotVorname", QString::fromUtf8(vorname));
             control<QCheckBox>("cbHatSchulungsnachweis")->setChecked(nachweis);
@@ -235,7 +239,7 @@ TEST_F(StammdatenPagesTest, OnlyAnObjectWithTheSameValuesIsRefused) {
     // 35 MHz), with the given designation, frequency, channel and number.
     const auto piper = [this](const char* name, int frequenz, const char* kanal, const char* nummer) {
         return [=, this] {
-            window->EditModell(true);
+            PageOf<TModellPage>(*window)->EditModell(true);
             type("edModellBezeichnung", QString::fromUtf8(name));
             tick("lbModellTypen", 0);
             tick("lbModellTypen", 1);
@@ -299,7 +303,7 @@ TEST_F(StammdatenPagesTest, OnlyAnObjectWithTheSameValuesIsRefused) {
 // page keeps its input and the listed object stays as stored.
 TEST_F(StammdatenPagesTest, AFailedSaveKeepsThePageAndTheListedObject) {
     refuseWrites(QStringLiteral("tbSteuerer"));
-    window->ShowSelectPilot();
+    PageOf<TPilotPage>(*window)->ShowSelectPilot(nullptr);
     type("edPilotNachname", QStringLiteral("Meyer"));
     click("btPilotSpeichern");
     ASSERT_EQ(prompter().messages().size(), 1);
@@ -322,7 +326,7 @@ TEST_F(StammdatenPagesTest, AFailedSaveKeepsThePageAndTheListedObject) {
     refuseWrites(QStringLiteral("tbOrte"));
     refuseWrites(QStringLiteral("tbFlugmodelle"));
     prompter().clear();
-    window->ShowSelectGelaende();
+    PageOf<TOrtPage>(*window)->ShowSelectGelaende(nullptr);
     type("edOrtOrt", QStringLiteral("Neustadt"));
     click("btOrtSpeichern");
     ASSERT_EQ(prompter().messages().size(), 1);
@@ -332,7 +336,7 @@ TEST_F(StammdatenPagesTest, AFailedSaveKeepsThePageAndTheListedObject) {
     EXPECT_EQ(page->cbGelaende()->currentText(), QStringLiteral("Berg, Musterstadt"));
 
     prompter().clear();
-    window->ShowSelectModell();
+    PageOf<TModellPage>(*window)->ShowSelectModell(nullptr);
     type("edModellBezeichnung", QStringLiteral("Piper Cub"));
     click("btModellSpeichern");
     ASSERT_EQ(prompter().messages().size(), 1);
@@ -356,7 +360,7 @@ TEST_F(StammdatenPagesTest, DeletingASiteKeepsItsLinesAndTakesItsAccount) {
     ASSERT_TRUE(window->Vantrelo()->SaveFtpDaten(account));
     ASSERT_TRUE(window->Vantrelo()->HatGelaendeFTPDaten(bergId));
 
-    window->ShowSelectGelaende();
+    PageOf<TOrtPage>(*window)->ShowSelectGelaende(nullptr);
     // A club site: its address as the club gave it, its point open.
     EXPECT_EQ(control<QLabel>("lbTxtFlueggelaende")->text(), QStringLiteral("Vereinsgelände"));
     EXPECT_FALSE(edit("edOrtsbezeichnung")->isEnabled());
@@ -381,20 +385,20 @@ TEST_F(StammdatenPagesTest, DeletingASiteKeepsItsLinesAndTakesItsAccount) {
 }
 
 TEST_F(StammdatenPagesTest, DeletingAPilotAndAModelAsksWithTheirNames) {
-    window->ShowSelectPilot();
+    PageOf<TPilotPage>(*window)->ShowSelectPilot(nullptr);
     prompter().queueAnswer(true);
     click("btDeletePilot");
     EXPECT_EQ(prompter().questions().last(), QStringLiteral("Diesen Pilot vom Gerät löschen? \"Meier, Anna\""));
     EXPECT_EQ(items(page->cbPilot()), QStringList{QStringLiteral("Huber, Bernd")});
     EXPECT_EQ(edit("edPilotNachname")->text(), QStringLiteral("Huber"));
 
-    window->ShowSelectModell();
+    PageOf<TModellPage>(*window)->ShowSelectModell(nullptr);
     prompter().queueAnswer(true);
     click("btDeleteModell");
     EXPECT_EQ(prompter().questions().last(), QStringLiteral("Das Modell vom Gerät löschen? \"Piper / F, S / E\""));
     EXPECT_EQ(items(page->cbModell()), (QStringList{"temp. Modell", "Katana / F / O"}));
 
-    window->ShowSelectPilot();
+    PageOf<TPilotPage>(*window)->ShowSelectPilot(nullptr);
     prompter().queueAnswer(false);
     click("btDeletePilotUnterschrift");
     EXPECT_EQ(prompter().questions().last(), QStringLiteral("Unterschrift wirklich löschen?"));

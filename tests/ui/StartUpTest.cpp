@@ -11,7 +11,11 @@
 #include "core/ExportServices.h"
 #include "core/MutexLib.h"
 #include "exchange/InstallExportServices.h"
+#include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/EintragPage.h"
+#include "ui/TimerTab.h"
+#include "ui/WizardHost.h"
 
 // Starts of the program over a folder the test prepares: an empty one by
 // default, a first start.
@@ -48,7 +52,7 @@ TEST_F(StartUpTest, FirstStartOffersTheWizard) {
         prompter().clear();
         prompter().queueAnswer(yes);
         window = makeWindow();
-        QSignalSpy wizard(window.get(), &TVantreloMainDlg::ErstEinrichtungRequested);
+        QSignalSpy wizard(&window->WizardHost(), &TWizardHost::ErstEinrichtungRequested);
         window->FormShow();
         EXPECT_EQ(prompter().questions(), QStringList{QStringLiteral("Einrichtungsassistenten starten?")});
         EXPECT_EQ(wizard.wait(600), yes);
@@ -99,12 +103,12 @@ TEST_F(StartUpTest, ResumingARunningEntryOfToday) {
                                  .arg(DateTimeToQt(start).toString(QStringLiteral("dd.MM.yy HH:mm:ss")));
     EXPECT_EQ(prompter().questions(), QStringList{expected});
     // The running entry is held by the timer, not by the entry page.
-    ASSERT_NE(window->RunningEntry(), nullptr);
-    EXPECT_EQ(window->RunningEntry()->ID(), id);
-    EXPECT_EQ(window->CurrentEintrag(), nullptr);
+    ASSERT_NE(window->tabModeTimer()->RunningEntry(), nullptr);
+    EXPECT_EQ(window->tabModeTimer()->RunningEntry()->ID(), id);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag(), nullptr);
     EXPECT_TRUE(window->IsTimerRunning());
     // The signature of the entry's pilot goes with the entry.
-    EXPECT_EQ(window->RunningEntry()->Unterschrift, QByteArray("PNG-Unterschrift"));
+    EXPECT_EQ(window->tabModeTimer()->RunningEntry()->Unterschrift, QByteArray("PNG-Unterschrift"));
     EXPECT_TRUE(QFile::exists(lastStart()));
     // Neither the import notice nor the wizard offer came.
     EXPECT_EQ(prompter().events().size(), 1u);
@@ -119,7 +123,7 @@ TEST_F(StartUpTest, DecliningTheResumeDeletesTheEntryAndTheFile) {
     window = makeWindow();
     window->FormShow();
     EXPECT_EQ(prompter().questions().size(), 1);
-    EXPECT_EQ(window->RunningEntry(), nullptr);
+    EXPECT_EQ(window->tabModeTimer()->RunningEntry(), nullptr);
     EXPECT_FALSE(window->IsTimerRunning());
     window.reset();
     EXPECT_FALSE(QFile::exists(lastStart()));

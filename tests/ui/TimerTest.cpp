@@ -21,6 +21,9 @@
 
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
+#include "tests/ui/PageOf.h"
+#include "ui/EintragPage.h"
+#include "ui/OverviewPage.h"
 #include "ui/TimerTab.h"
 
 class TimerTest : public EntryWindowTest {
@@ -36,7 +39,7 @@ protected:
     }
     void TearDown() override {
         if (window)
-            window->Timer()->stop();
+            window->tabModeTimer()->Timer1()->stop();
         EntryWindowTest::TearDown();
     }
     QString lastStart() const { return window->Vantrelo()->JsonFileName(); }
@@ -59,10 +62,10 @@ TEST_F(TimerTest, StartStoresAndRecordsTheEntryAndStopEndsIt) {
     click("btTimeStart");
     ASSERT_EQ(lineCount(), 1);
     const int id = lastId();
-    TVantreloEintragPtr running = window->RunningEntry();
+    TVantreloEintragPtr running = window->tabModeTimer()->RunningEntry();
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(running->ID(), id);
-    EXPECT_EQ(window->CurrentEintrag(), nullptr);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag(), nullptr);
     EXPECT_EQ(column(id, "Notizen").toString(), QStringLiteral("Modell-Registrier-Nr.: D-MXYZ"));
     EXPECT_TRUE(window->IsTimerRunning());
     expectRunning(true);
@@ -88,7 +91,7 @@ TEST_F(TimerTest, StartStoresAndRecordsTheEntryAndStopEndsIt) {
     EXPECT_EQ(DateOf(ende), DateOf(running->Start));
     EXPECT_EQ(ende, running->Ende);
     EXPECT_EQ(timer->lbEndTime()->text(), running->EndeAsString(true));
-    EXPECT_EQ(window->RunningEntry(), running);  // the stopped entry stays shown
+    EXPECT_EQ(window->tabModeTimer()->RunningEntry(), running);  // the stopped entry stays shown
 }
 
 // "bin Flugleiter" ticked: the timed line is a flight director's, stored so
@@ -120,7 +123,7 @@ TEST_F(TimerTest, AStartWithoutPilotStartsNothing) {
     EXPECT_FALSE(QFile::exists(lastStart()));
     EXPECT_FALSE(window->IsTimerRunning());
     expectRunning(false);
-    EXPECT_EQ(window->RunningEntry(), nullptr);
+    EXPECT_EQ(window->tabModeTimer()->RunningEntry(), nullptr);
 }
 
 // An entry made elsewhere (as a scanned timer code makes it) runs the same
@@ -130,15 +133,15 @@ TEST_F(TimerTest, AnEntryMadeElsewhereRunsAndOneThatCannotBeStoredDoesNot) {
     ASSERT_NE(eintrag, nullptr);
     eintrag->Kanal = QStringLiteral("12");
     refuseWrites(QStringLiteral("tbVantrelo"));
-    EXPECT_FALSE(window->StartTimedEntry(eintrag));
+    EXPECT_FALSE(window->tabModeTimer()->StartTimedEntry(eintrag));
     expectRunning(false);
     EXPECT_FALSE(QFile::exists(lastStart()));
-    EXPECT_EQ(window->RunningEntry(), nullptr);
+    EXPECT_EQ(window->tabModeTimer()->RunningEntry(), nullptr);
 
     TSqlQuery(window->Vantrelo()->DatabaseManager().Connection(),
               QStringLiteral("drop trigger refuse_tbVantrelo_insert"))
         .exec();
-    EXPECT_TRUE(window->StartTimedEntry(eintrag));
+    EXPECT_TRUE(window->tabModeTimer()->StartTimedEntry(eintrag));
     expectRunning(true);
     EXPECT_EQ(column(lastId(), "Kanal").toString(), QStringLiteral("12"));
     EXPECT_TRUE(QFile::exists(lastStart()));
@@ -206,7 +209,7 @@ TEST_F(TimerTest, AStopThatCannotBeStoredKeepsRunning) {
     expectRunning(true);
     EXPECT_TRUE(window->IsTimerRunning());
     EXPECT_TRUE(QFile::exists(lastStart()));
-    EXPECT_EQ(window->RunningEntry()->Ende, 0);
+    EXPECT_EQ(window->tabModeTimer()->RunningEntry()->Ende, 0);
     EXPECT_EQ(stored(id, "Ende"), 0);
 }
 
@@ -216,7 +219,7 @@ TEST_F(TimerTest, CheckOutStopsTheTickFirst) {
     click("btTimeStart");
     const int id = lastId();
     prompter().queueAnswer(false);
-    window->EintraegeAbmelden(annaId, false);
+    window->OverviewPage()->EintraegeAbmelden(annaId, false);
     EXPECT_FALSE(QFile::exists(lastStart()));
     EXPECT_FALSE(window->IsTimerRunning());
     expectRunning(true);
@@ -226,7 +229,7 @@ TEST_F(TimerTest, CheckOutStopsTheTickFirst) {
     click("btTimeStart");
     const int second = lastId();
     prompter().queueAnswer(true);
-    window->EintraegeAbmelden(annaId, false);
+    window->OverviewPage()->EintraegeAbmelden(annaId, false);
     expectRunning(false);
     EXPECT_NE(stored(second, "Ende"), 0);
 }
@@ -237,7 +240,7 @@ TEST_F(TimerTest, CheckOutStopsTheTickFirst) {
 TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWentDown) {
     click("btTimeStart");
     const int id = lastId();
-    const TDateTime start = window->RunningEntry()->Start;
+    const TDateTime start = window->tabModeTimer()->RunningEntry()->Start;
     window.reset();
     ASSERT_TRUE(QFile::exists(path(QStringLiteral("LastStart.txt"))));
     // Meanwhile another pilot, who has signed, is selected: the entry
@@ -261,10 +264,10 @@ TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWentDown) {
     EXPECT_EQ(prompter().warnings(), prompter().questions());
     page = window->OverviewPage();
     timer = page->tabModeTimer();
-    ASSERT_NE(window->RunningEntry(), nullptr);
-    EXPECT_EQ(window->RunningEntry()->ID(), id);
+    ASSERT_NE(window->tabModeTimer()->RunningEntry(), nullptr);
+    EXPECT_EQ(window->tabModeTimer()->RunningEntry()->ID(), id);
     EXPECT_EQ(window->GetSelectedPilot()->SteuererID(), berndId);
-    EXPECT_FALSE(window->RunningEntry()->Unterschrift.has_value());
+    EXPECT_FALSE(window->tabModeTimer()->RunningEntry()->Unterschrift.has_value());
     EXPECT_TRUE(window->IsTimerRunning());
     expectRunning(true);
     EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);
@@ -290,13 +293,13 @@ TEST_F(TimerTest, EditingLinesFromTheListLeavesTheRunningEntryToStop) {
     ASSERT_TRUE(selectLine(other));
     page->mnuEintragEditieren()->trigger();
     ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
-    EXPECT_EQ(window->CurrentEintrag()->ID(), other);
+    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag()->ID(), other);
     control<QPlainTextEdit>("memEintragNotiz")->setPlainText(QStringLiteral("anderer Eintrag"));
     click("btEintragSpeichern");
     EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
     EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);
     expectRunning(true);
-    ASSERT_EQ(window->RunningEntry()->ID(), running);
+    ASSERT_EQ(window->tabModeTimer()->RunningEntry()->ID(), running);
 
     window->Vantrelo()->Eintraege().Clear();
     ASSERT_TRUE(selectLine(running));
@@ -370,9 +373,9 @@ TEST_F(TimerAfterAKillTest, ARunningEntryIsResumedAfterTheProgramWasKilled) {
     EXPECT_TRUE(prompter().questions().at(0).startsWith(QStringLiteral("Letzte Erfassung fortsetzen? (")));
     page = window->OverviewPage();
     timer = page->tabModeTimer();
-    ASSERT_NE(window->RunningEntry(), nullptr);
-    EXPECT_EQ(window->RunningEntry()->ID(), id);
-    EXPECT_EQ(window->RunningEntry()->Start, start);
+    ASSERT_NE(window->tabModeTimer()->RunningEntry(), nullptr);
+    EXPECT_EQ(window->tabModeTimer()->RunningEntry()->ID(), id);
+    EXPECT_EQ(window->tabModeTimer()->RunningEntry()->Start, start);
     expectRunning(true);
     EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);
     EXPECT_EQ(timer->DauerText(start + 65.0 / 86400), QStringLiteral("dauer: 00:01:05"));

@@ -1,0 +1,142 @@
+#include "ui/WizardHost.h"
+
+#include <QRadioButton>
+#include <QTimer>
+
+#include "core/Prompter.h"
+#include "core/SaveErrorText.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "ui/AppEinstellungenPage.h"
+#include "ui/DelayTimer.h"
+#include "ui/ErstEinrichtungDlg.h"
+#include "ui/FtpQrCodePage.h"
+#include "ui/OrtPage.h"
+#include "ui/PilotPage.h"
+#include "ui/QRScannerPage.h"
+#include "ui/ScannerHandOff.h"
+#include "ui/Selection.h"
+#include "ui/UnterschriftPage.h"
+#include "ui/VantreloMain.h"
+
+namespace {
+constexpr int kWizardDelay = 300;
+}
+
+TWizardHost::TWizardHost(TVantreloMainDlg& window, const TPages& pages)
+    : QObject(&window), fWindow(window), fPages(pages) {}
+
+TErstEinrichtungDlg* TWizardHost::ErstEinrichtung() const {
+    return fErstEinrichtung.data();
+}
+
+bool TWizardHost::IsErstEinrichtungOpen() const {
+    return fErstEinrichtung != nullptr;
+}
+
+void TWizardHost::StartErstEinrichtungDelayed() {
+    new TDelayTimer(kWizardDelay, true, [host = QPointer<TWizardHost>(this)] {
+        if (host)
+            host->StartErstEinrichtung();
+    });
+}
+
+void TWizardHost::StartErstEinrichtung() {
+    emit ErstEinrichtungRequested();
+    if (fErstEinrichtung || !fWindow.Vantrelo()->HasDBConnection())
+        return;
+    auto* wizard = new TErstEinrichtungDlg(*this);
+    fErstEinrichtung = wizard;
+    wizard->rbKeinGelaende()->setChecked(true);
+    ReparentAssiControls(wizard);
+    InitAssis();
+    connect(wizard, &TErstEinrichtungDlg::Closing, this, [this, wizard] { ErstEinrichtungClosing(wizard); });
+    wizard->show();
+}
+
+void TWizardHost::ErstEinrichtungClosing(TErstEinrichtungDlg* wizard) {
+    fErstEinrichtung = nullptr;
+    ReparentAssiControls(nullptr);
+    if (wizard->rbVereinsFTP()->isChecked()) {
+        if (fPages.scanner->CanUseScanner()) {
+            fWindow.ScannerHandOff().btScanQRClick();
+            return;
+        }
+        // Without a camera the club's code comes as its text file, read by
+        // the big server-access code's Import; its file dialog opens once
+        // the wizard has gone.
+        TFtpQrCodePage* bigQrCode = fPages.bigQrCode;
+        bigQrCode->ShowCode(TranslateText(QStringLiteral("Server FTP QR-Code")), QString(), QString(), false);
+        QTimer::singleShot(0, bigQrCode, [this, bigQrCode] {
+            if (fWindow.ActivePage() == bigQrCode)
+                bigQrCode->btFtpQrTextImportClick();
+        });
+        return;
+    }
+    if (wizard->rbKeinGelaende()->isChecked() && !fWindow.Selection().Ort()) {
+        auto ort = std::make_unique<TOrt>();
+        ort->setOrtsName(TranslateText(QString::fromUtf8("außerhalb Vereinsgelände")));
+        const TOrt& stored = *ort;
+        if (QString error; fWindow.Vantrelo()->SaveOrt(std::move(ort), &error))
+            fWindow.Selection().ReloadChoices(sa_Ort, stored.ID());
+        else
+            ShowMessageToast(SaveErrorText(sa_Ort, error));
+    }
+    fWindow.ShowUebersicht();
+}
+
+void TWizardHost::ReparentAssiControls(TErstEinrichtungDlg* wizard) {
+    if (wizard) {
+        fPages.settings->LendLanguage(wizard->SpracheHost());
+        fPages.pilot->LendContent(wizard->PilotHost());
+        fPages.unterschrift->LendContent(wizard->UnterschriftHost());
+        fPages.ort->ToolBarGelaende()->hide();
+        return;
+    }
+    fPages.settings->ReturnLanguage();
+    fPages.pilot->ReturnContent();
+    fPages.unterschrift->ReturnContent();
+    fPages.ort->ToolBarGelaende()->show();
+}
+
+void TWizardHost::ChangeLanguage(const std::function<void()>& change) {
+    TErstEinrichtungDlg* wizard = fErstEinrichtung.data();
+    if (wizard)
+        ReparentAssiControls(nullptr);
+    change();
+    if (!wizard)
+        return;
+    ReparentAssiControls(wizard);
+    wizard->SetSprache();
+    InitAssis();
+}
+
+void TWizardHost::Shutdown() {
+    TErstEinrichtungDlg* wizard = fErstEinrichtung.data();
+    if (!wizard)
+        return;
+    fErstEinrichtung = nullptr;
+    wizard->disconnect(this);
+    ReparentAssiControls(nullptr);
+    delete wizard;
+}
+
+void TWizardHost::InitAssis() {
+    fPages.pilot->FillPage(false);
+}
+
+bool TWizardHost::CheckPilotAngabenOK() const {
+    return fPages.pilot->CheckPilotAngabenOK();
+}
+
+bool TWizardHost::SavePilotFromPage() {
+    return fPages.pilot->btPilotSpeichernClick();
+}
+
+TUnterschrift* TWizardHost::PrepareUnterschrift() {
+    return fPages.unterschrift->PrepareUnterschrift();
+}
+
+void TWizardHost::UnterschriftToPilotImage() {
+    fPages.pilot->ShowPadSignature();
+}

@@ -24,7 +24,6 @@
 #include "core/SqliteDb.h"
 #include "core/VantreloObjects.h"
 #include "exchange/InstallImportServices.h"
-#include "exchange/VtdElementReader.h"
 #include "exchange/VtdFile.h"
 
 namespace {
@@ -150,7 +149,10 @@ public:
         }
     }
 
-    void Run(TSqlDatabase& db) const {
+    // withDuplicateLookup: each row is first looked up as the import's
+    // duplicate check looks it up, the same statement text read to its end,
+    // so the floor does every statement the import does.
+    void Run(TSqlDatabase& db, bool withDuplicateLookup = false) const {
         std::lock_guard lock(db.mutex());
         sqlite3* handle = db.handle();
         const auto check = [handle](int rc, int expected) {
@@ -160,28 +162,43 @@ public:
         check(sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_stmt* insert = nullptr;
         check(sqlite3_prepare_v2(handle, kInsertStatement, -1, &insert, nullptr), SQLITE_OK);
+        sqlite3_stmt* lookup[2] = {nullptr, nullptr};
+        for (int flugleiter = 0; flugleiter < 2 && withDuplicateLookup; ++flugleiter)
+            check(sqlite3_prepare_v2(handle, DuplicateLookup(flugleiter).constData(), -1, &lookup[flugleiter], nullptr),
+                  SQLITE_OK);
         for (const std::vector<TRawValue>& row : fRows) {
-            for (int c = 0; c < int(row.size()); ++c) {
-                const TRawValue& v = row[std::size_t(c)];
-                switch (v.kind) {
-                    case TRawValue::Null:
-                        sqlite3_bind_null(insert, c + 1);
-                        break;
-                    case TRawValue::Integer:
-                        sqlite3_bind_int64(insert, c + 1, v.number);
-                        break;
-                    case TRawValue::Text:
-                        sqlite3_bind_text(insert, c + 1, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
-                        break;
-                    case TRawValue::Blob:
-                        sqlite3_bind_blob(insert, c + 1, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
-                        break;
+            if (withDuplicateLookup) {
+                const bool flugleiter = row[kFlugleiter].number != 0;
+                sqlite3_stmt* q = lookup[flugleiter];
+                // Column of the row for each named value of the statement.
+                static const std::pair<const char*, std::size_t> kNamen[] = {{":Start", 4},
+                                                                             {":PilotenName", 3},
+                                                                             {":Modellbezeichnung", 6},
+                                                                             {":Gewichtsklassen", 9},
+                                                                             {":AufstiegsOrt", 10},
+                                                                             {":FrequenzCodes", 11},
+                                                                             {":Kanal", 12},
+                                                                             {":istFlugleiter", kFlugleiter},
+                                                                             {":hatSchulungsnachweis", 15}};
+                for (const auto& [name, column] : kNamen)
+                    if (const int at = sqlite3_bind_parameter_index(q, name); at > 0)
+                        Bind(q, at, row[column]);
+                int rc;
+                while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+                    benchmark::DoNotOptimize(sqlite3_column_int(q, 0));
+                    benchmark::DoNotOptimize(sqlite3_column_text(q, 1));
+                    benchmark::DoNotOptimize(sqlite3_column_text(q, 2));
                 }
+                check(rc, SQLITE_DONE);
+                sqlite3_reset(q);
             }
+            for (int c = 0; c < int(row.size()); ++c) Bind(insert, c + 1, row[std::size_t(c)]);
             check(sqlite3_step(insert), SQLITE_DONE);
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
+        sqlite3_finalize(lookup[0]);
+        sqlite3_finalize(lookup[1]);
         check(sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     }
 
@@ -191,6 +208,45 @@ private:
         QByteArray bytes;
         qint64 number = 0;
     };
+    static constexpr std::size_t kFlugleiter = 14;
+
+    static void Bind(sqlite3_stmt* q, int at, const TRawValue& v) {
+        switch (v.kind) {
+            case TRawValue::Null:
+                sqlite3_bind_null(q, at);
+                break;
+            case TRawValue::Integer:
+                sqlite3_bind_int64(q, at, v.number);
+                break;
+            case TRawValue::Text:
+                sqlite3_bind_text(q, at, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
+                break;
+            case TRawValue::Blob:
+                sqlite3_bind_blob(q, at, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
+                break;
+        }
+    }
+
+    // The statement text of the import's duplicate check.
+    static QByteArray DuplicateLookup(bool flugleiter) {
+        const auto boolColumn = [](const char* column) {
+            return QStringLiteral("(case lower(%1) when 'true' then 1 when 'false' then 0 else %1 end)")
+                .arg(QLatin1String(column));
+        };
+        QString teil = QStringLiteral(
+            "Select id, Start, Ende from tbVantrelo where (Start = :Start) and (PilotenName = :PilotenName) ");
+        if (!flugleiter)
+            teil += QStringLiteral("and (Modellbezeichnung = :Modellbezeichnung) ");
+        teil += QStringLiteral(
+                    "and (GewichtsKlassen = :Gewichtsklassen) and (AufstiegsOrt = :AufstiegsOrt) "
+                    "and (FrequenzCodes = :FrequenzCodes) and (Kanal = :Kanal) and (%1 = :istFlugleiter) "
+                    "and (%2 = :hatSchulungsnachweis) ")
+                    .arg(boolColumn("istFlugleiter"), boolColumn("hatSchulungsnachweis"));
+        return (teil + QStringLiteral("and (istFlugleiter = :istFlugleiter) union all ") + teil +
+                QStringLiteral("and (istFlugleiter >= '')"))
+            .toUtf8();
+    }
+
     std::vector<std::vector<TRawValue>> fRows;
 };
 
@@ -206,6 +262,7 @@ void BM_ImportVtdAgainstRawInsert(benchmark::State& state, bool signed_) {
     const QString vorlage = signed_ ? f.vtdVorlage : f.vtdOhneUnterschrift;
     const QString vtd = QDir(v.ImportPath()).filePath(QStringLiteral("Flugbuch.vtd"));
     TBest rawTimes;
+    TBest rawLookupTimes;
     TBest importTimes;
     const bool peakReset = ResetPeakMemory();
 
@@ -213,6 +270,13 @@ void BM_ImportVtdAgainstRawInsert(benchmark::State& state, bool signed_) {
         TStopwatch watch;
         raw.Run(db);
         rawTimes.Add(watch.Lap());
+        if (RowCount(db) != kBestand + kImportLines)
+            BenchFail(QStringLiteral("raw insert stored a wrong number of rows"));
+        DeleteRowsAbove(db, f.lastBestandId);
+
+        watch = TStopwatch();
+        raw.Run(db, true);
+        rawLookupTimes.Add(watch.Lap());
         if (RowCount(db) != kBestand + kImportLines)
             BenchFail(QStringLiteral("raw insert stored a wrong number of rows"));
         DeleteRowsAbove(db, f.lastBestandId);
@@ -249,6 +313,9 @@ void BM_ImportVtdAgainstRawInsert(benchmark::State& state, bool signed_) {
     state.counters["raw_cpu_ms"] = rawTimes.cpu * 1000;
     state.counters["import/raw"] = importTimes.wall / rawTimes.wall;
     state.counters["import/raw_cpu"] = importTimes.cpu / rawTimes.cpu;
+    state.counters["raw_lookup_ms"] = rawLookupTimes.wall * 1000;
+    state.counters["raw_lookup_cpu_ms"] = rawLookupTimes.cpu * 1000;
+    state.counters["import/raw_lookup"] = importTimes.wall / rawLookupTimes.wall;
     state.counters["file_MB"] = QFileInfo(vorlage).size() / 1048576.0;
     state.counters["peak_MB"] = PeakMemoryMB();
     if (!peakReset)
@@ -270,35 +337,8 @@ void BM_ReadVtd(benchmark::State& state, bool signed_) {
     state.counters["file_MB"] = QFileInfo(vtd).size() / 1048576.0;
 }
 
-// The XML parse alone, the file as a whole on one thread against pieces
-// side by side: wall-clock and processor time.
-void BM_ParseVtd(benchmark::State& state, bool signed_, qint64 stueckBytes) {
-    TImportFixture& f = ImportFixture();
-    const QString vtd = signed_ ? f.vtdVorlage : f.vtdOhneUnterschrift;
-    TBest best;
-    for (auto _ : state) {
-        const TStopwatch watch;
-        TVtdElementReader reader(vtd, stueckBytes);
-        TVtdTeil teil;
-        std::size_t eintraege = 0;
-        while (reader.Next(teil)) eintraege += teil.Eintraege.size();
-        const TLap lap = watch.Lap();
-        if (eintraege != std::size_t(kImportLines) || reader.Ende() != TVtdElementReader::TEnde::Gelesen)
-            BenchFail(QStringLiteral("VTD parsed wrongly"));
-        best.Add(lap);
-        state.SetIterationTime(lap.wall);
-    }
-    state.counters["best_ms"] = best.wall * 1000;
-    state.counters["best_cpu_ms"] = best.cpu * 1000;
-}
-
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_ParseVtd, unsigned_whole, false, 0)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ParseVtd, unsigned_pieces, false, TVtdElementReader::kStueckBytes)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ImportVtdAgainstRawInsert, unsigned, false)
     ->UseManualTime()
     ->Iterations(7)

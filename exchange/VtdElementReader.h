@@ -5,28 +5,15 @@
 // still being parsed. At most a few parts wait at a time: a large file
 // never lies in memory whole.
 //
-// A well-formed file of the usual form is parsed in pieces on a few threads
-// at once, each piece starting at an "Eintrag" of the file: one parser is
-// slower than storing the lines. Whatever such a piece finds that it cannot
-// vouch for (a damage, a piece without an "Eintrag" to cut at, a file of
-// another form) makes the reader parse the rest of the file as a whole,
-// from its start, passing over the entries already handed over, so the
-// entries, their lines and every damage's reason and position are those of
-// one parser reading the whole file.
-//
 // The files come from every member of a club, so the reader bounds what a
 // file can make it do: the file's size, the size of each token the parser
 // gathers, the nesting depth, what entity references may expand to and the
 // length of each field (ImportLimits.h).
 
 #include <QString>
-
-class QFile;
-class QIODevice;
 #include <array>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -94,12 +81,8 @@ public:
     // entries handed over before are complete.
     enum class TEnde { Gelesen, NichtGeoeffnet, ZuGross, KeineVantrelodatei, Beschaedigt };
 
-    // Bytes of the file per piece parsed on a thread of its own.
-    static constexpr qint64 kStueckBytes = 1024 * 1024;
-
-    // Starts parsing at once. stueckBytes: the size of the pieces parsed
-    // side by side; 0 parses the file as a whole.
-    explicit TVtdElementReader(const QString& aFile, qint64 stueckBytes = kStueckBytes);
+    // Starts parsing at once.
+    explicit TVtdElementReader(const QString& aFile);
     // Stops parsing (the rest of the file is not looked at) and waits for the thread.
     ~TVtdElementReader();
     TVtdElementReader(const TVtdElementReader&) = delete;
@@ -114,24 +97,7 @@ public:
     TEnde Ende(QString* error = nullptr, qint64* zeile = nullptr, qint64* spalte = nullptr) const;
 
 private:
-    // How one parse of a stream ended.
-    struct TParseEnde {
-        TEnde Ende = TEnde::Gelesen;
-        qint64 Zeile = 0;
-        qint64 Spalte = 0;
-        QString Fehler;
-    };
-    void Parse(const QString& aFile, qint64 stueckBytes);
-    // Parses the stream and hands over its entries in parts, from the
-    // entry after the first skip ones on; the file lines of the entries
-    // are versatz lines further down than in the stream. False when the
-    // taker refused a part.
-    bool ParseXml(QIODevice& device, const QString& aFile, qint64 versatz, qint64 skip,
-                  const std::function<bool(TVtdTeil&&)>& take, TParseEnde& ende);
-    // Parses the file in pieces side by side. True when it handed over the
-    // whole file (or the taker refused); false with the entries handed over
-    // in *handed when the file is to be parsed as a whole.
-    bool ParseInStuecken(QFile& file, const QString& aFile, qint64 stueckBytes, qint64* handed);
+    void Parse(const QString& aFile);
     // The end after an exception of the parsing thread.
     void ParseFailed(const QString& why);
     bool Hand(TVtdTeil&& part);

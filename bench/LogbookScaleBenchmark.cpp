@@ -8,7 +8,8 @@
 // Targets: start-up, the overview and the export of a fixed period cost at
 // 1,000,000 lines at most 1.2 times what they cost at 1,000; the overview
 // of a day stays within 3 times its floor at every size; the PDF of a
-// 10,000-line month with 12 signatures stays under 1.5 MB; importing
+// 10,000-line month with 12 signatures stays under 1.5 MB, and one signed
+// by 64, 65 or 200 pilots holds one image per signature; importing
 // 10,000 pilots costs at most 5 times inserting them raw.
 
 #include <benchmark/benchmark.h>
@@ -301,13 +302,24 @@ TExportEinstRec ExportOf(TFormat format, const QDate& von, const QDate& bis) {
     return einst;
 }
 
-// One export; its file's size in MB, the file removed again.
-double RunExport(TVantrelo& v, const TExportEinstRec& einst) {
+// Image objects of a PDF file; the writer keeps object dictionaries uncompressed.
+int PdfImageObjects(const QString& path) {
+    QFile pdf(path);
+    if (!pdf.open(QIODevice::ReadOnly))
+        BenchFail(QStringLiteral("PDF not readable: ") + path);
+    const QByteArray bytes = pdf.readAll();
+    return int(bytes.count("/Subtype /Image"));
+}
+
+// One export; its file's size in MB (and its images when asked), the file removed again.
+double RunExport(TVantrelo& v, const TExportEinstRec& einst, int* images = nullptr) {
     TVantreloExporter exporter(v.PdfPath(), v.ExportPath());
     const TExportResultRec result = exporter.DoExport(einst, v.DatabaseManager().Connection(), v.AppGuid());
     if (result.CreatedFiles.size() != 1)
         BenchFail(QStringLiteral("export wrote no file: ") + result.resultStr);
     const double mb = QFileInfo(result.CreatedFiles.first()).size() / 1048576.0;
+    if (images)
+        *images = PdfImageObjects(result.CreatedFiles.first());
     QFile::remove(result.CreatedFiles.first());
     return mb;
 }
@@ -349,19 +361,24 @@ void BM_ExportRaw(benchmark::State& state, TPeriod period, int lines) {
 
 // ---- the PDF of a busy month, and the master-data import ----
 
-void BM_PdfMonth12Signatures(benchmark::State& state, int lines) {
-    TMonthFixture& f = MonthFixture(lines);
+// The PDF of a month signed by pilots pilots at sites sites: its size and
+// its images should grow with the distinct signatures, not with the lines.
+void BM_PdfMonthSignatures(benchmark::State& state, int lines, int pilots, int sites) {
+    TMonthFixture& f = MonthFixture(lines, pilots, sites);
     TVantrelo v(f.Path());
     const TExportEinstRec einst = ExportOf(TFormat::Pdf, QDate(2024, 3, 1), QDate(2024, 3, 31));
     TTimes times;
     double mb = 0;
+    int images = 0;
     for (auto _ : state) {
         const TStopwatch watch;
-        mb = RunExport(v, einst);
+        mb = RunExport(v, einst, &images);
         const TLap lap = watch.Lap();
         times.Add(state, lap);
     }
+    SetBestCounters(state, times);
     state.counters["file_MB"] = mb;
+    state.counters["images"] = images;
     state.counters["lines/s"] = lines * double(times.count) / times.total;
 }
 
@@ -475,8 +492,14 @@ const bool gRegistered = [] {
                          lines);
         }
     }
-    Register({"Logbook/PdfMonth12Signatures", QString::number(BenchMonthLines())}, 3, BM_PdfMonth12Signatures,
-             BenchMonthLines());
+    Register({"Logbook/PdfMonth12Signatures", QString::number(BenchMonthLines())}, 3, BM_PdfMonthSignatures,
+             BenchMonthLines(), 12, 40);
+    // One site's month, signed by as many pilots as a bounded cache of 64
+    // images held, one more, and 200.
+    for (const int pilots : {64, 65, 200})
+        Register(
+            {QStringLiteral("Logbook/PdfMonth%1SignaturesOneSite").arg(pilots), QString::number(BenchMonthLines())}, 3,
+            BM_PdfMonthSignatures, BenchMonthLines(), pilots, 1);
     Register({"Logbook/ImportPilots", QString::number(BenchPilotCount())}, 5, BM_ImportPilots, BenchPilotCount());
     return true;
 }();

@@ -84,9 +84,10 @@ void Exec(TSqlDatabase& db, const QString& sql) {
 // Inserts logbook lines one at a time from the generator, in one transaction.
 class TLineWriter {
 public:
-    // Lines of the first pilots pilots.
-    explicit TLineWriter(TSqlDatabase& db, int pilots = kPilots)
+    // Lines of the first pilots pilots at the first sites sites.
+    explicit TLineWriter(TSqlDatabase& db, int pilots = kPilots, int sites = kOrte)
         : fPilots(pilots),
+          fSites(sites),
           fInsert(db,
                   QStringLiteral(
                       "insert into tbVantrelo (SteuererID, ModellID, OrtID, PilotenName, Start, Ende, "
@@ -98,7 +99,7 @@ public:
     // A line on day at minute (from midnight).
     void Add(const QDate& day, int minute) {
         const int p = fRnd.below(fPilots);
-        const int o = fRnd.below(kOrte);
+        const int o = fRnd.below(fSites);
         const int m = fRnd.below(kModelle);
         const bool flugleiter = fRnd.below(25) == 0;
         const bool signiert = fRnd.below(10) < 4;
@@ -144,6 +145,7 @@ public:
 
 private:
     int fPilots;
+    int fSites;
     TSqlQuery fInsert;
     TRandom fRnd;
 };
@@ -266,7 +268,7 @@ TScaleFixture& ScaleFixture(int lines) {
     return *f;
 }
 
-TMonthFixture::TMonthFixture(int lines) : fLines(lines) {
+TMonthFixture::TMonthFixture(int lines, int pilots, int sites) : fLines(lines) {
     TVantrelo vantrelo(fFolder.path());
     if (!vantrelo.HasDBConnection())
         BenchFail(QStringLiteral("no logbook"));
@@ -274,17 +276,17 @@ TMonthFixture::TMonthFixture(int lines) : fLines(lines) {
     std::lock_guard lock(db.mutex());
     Exec(db, QStringLiteral("BEGIN"));
     {
-        TLineWriter writer(db, 12);
+        TLineWriter writer(db, pilots, sites);
         writer.Spread(lines, QDate(2024, 3, 1), QDate(2024, 3, 31));
     }
     Exec(db, QStringLiteral("COMMIT"));
 }
 
-TMonthFixture& MonthFixture(int lines) {
-    static std::map<int, std::unique_ptr<TMonthFixture>> fixtures;
-    auto& f = fixtures[lines];
+TMonthFixture& MonthFixture(int lines, int pilots, int sites) {
+    static std::map<std::array<int, 3>, std::unique_ptr<TMonthFixture>> fixtures;
+    auto& f = fixtures[{lines, pilots, sites}];
     if (!f)
-        f = std::make_unique<TMonthFixture>(lines);
+        f = std::make_unique<TMonthFixture>(lines, pilots, sites);
     f->Enter();
     return *f;
 }

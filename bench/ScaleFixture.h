@@ -47,11 +47,12 @@ private:
 // The fixture of that many lines, built on first use and kept for the run.
 TScaleFixture& ScaleFixture(int lines);
 
-// A month of lines lines (March 2024) of 12 pilots, each with a signature
-// of its own, about 40 % of the lines signed: the PDF report of a busy month.
+// A month of lines lines (March 2024) of 12 pilots (or pilots), each with
+// a signature of its own, about 40 % of the lines signed, at the 40 sites
+// (or the first sites): the PDF report of a busy month.
 class TMonthFixture {
 public:
-    explicit TMonthFixture(int lines);
+    explicit TMonthFixture(int lines, int pilots = 12, int sites = 40);
     int Lines() const { return fLines; }
     QString Path() const { return fFolder.path(); }
     void Enter() const { fFolder.enter(); }
@@ -60,7 +61,7 @@ private:
     TBenchFolder fFolder;
     int fLines;
 };
-TMonthFixture& MonthFixture(int lines);
+TMonthFixture& MonthFixture(int lines, int pilots = 12, int sites = 40);
 
 // A pilot master-data file "Vantrelo_Piloten.vts" of pilots new pilots, as
 // the export of another installation writes it, and the values the file

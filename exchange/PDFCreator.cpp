@@ -293,27 +293,12 @@ void TPDFHelper::AddPNGStream(const QByteArray& aStream, int Width, int Height, 
     // An image that cannot be read is left out without a message: the
     // report is still worth having without the signature.
     if (Width > 0 && Height > 0 && fPage && fPage->isActive()) {
-        const QImage image = ScaledImage(aStream, Width, Height);
+        const QImage image = fImages.Scaled(aStream, Width, Height);
         if (!image.isNull())
             fPage->drawImage(QPointF(x, y), image);
     }
     fAktYPos = std::max(GetYPosFromAktZeile(), double(y) + Height);
     SetAktZeileByAktYPos();
-}
-
-QImage TPDFHelper::ScaledImage(const QByteArray& png, int width, int height) {
-    // The PDF engine stores an image once per QImage it is given (by its
-    // cache key): drawing the same pilot's signature from one cached image
-    // keeps one copy in the file instead of one per logbook line.
-    const QByteArray key = QByteArray::number(width) + 'x' + QByteArray::number(height) + ':' + png;
-    if (const QImage* cached = fImageCache.object(key))
-        return *cached;
-    const QImage image = QImage::fromData(png);
-    if (image.isNull())
-        return image;
-    const QImage scaled = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    fImageCache.insert(key, new QImage(scaled));
-    return scaled;
 }
 
 void TPDFHelper::AddBitmap(const QImage& bmp, int x) {
@@ -463,5 +448,5 @@ void TPDFHelper::FreeDocument() {
     }
     fPageMetrics.reset();
     fPageCount = 0;
-    fImageCache.clear();
+    fImages.Clear();
 }

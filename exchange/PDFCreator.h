@@ -6,7 +6,6 @@
 // succeeded, so a large report never sits in memory, and a failed write
 // leaves no broken file and keeps an older file of the name.
 
-#include <QCache>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -14,6 +13,7 @@
 #include <optional>
 
 #include "exchange/PDFCreatorBasis.h"
+#include "exchange/PdfImageStore.h"
 
 class QFile;
 class QPainter;
@@ -64,10 +64,6 @@ private:
     // page break when it lies below the text area.
     double LineY(std::optional<double> yPos);
     double AddTextAt(double xPos, std::optional<double> yPos, const QString& text, bool incZeile);
-    // The image in png scaled to width x height, the same QImage for the same
-    // bytes and size while the document is written; a null image when the
-    // bytes are no image.
-    QImage ScaledImage(const QByteArray& png, int width, int height);
     void DrawText(double x, double y, const QString& text);
     void FreeDocument();
     bool MoveIntoPlace(const QString& path, QString& error);
@@ -80,7 +76,6 @@ private:
     double fPageFontSize = 0;
     QFont fPageFont;
     std::optional<QFontMetricsF> fPageMetrics;
-    // Scaled images by size and bytes. A club has a few dozen pilots; the
-    // bound keeps a logbook of strangers' signatures from filling memory.
-    QCache<QByteArray, QImage> fImageCache{64};
+    // Each distinct signature is one image of the whole document.
+    TPdfImageStore fImages;
 };

@@ -331,3 +331,49 @@ TEST_F(PdfReportTest, EachDistinctSignatureIsStoredOnce) {
     EXPECT_EQ(drawn, 30);
     EXPECT_EQ(objects.size(), 2);
 }
+
+namespace {
+
+// Image objects of a PDF file, read from the file itself: the writer keeps
+// object dictionaries uncompressed.
+int imageObjects(const QString& file) {
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression image(QStringLiteral("/Subtype\\s*/Image\\b"));
+    return int(QString::fromLatin1(pdf.readAll()).count(image));
+}
+
+// A signature of its own for each number: the same number gives the same bytes.
+QByteArray numberedSignature(int number) {
+    QImage image(150, 50, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 0; x < 150; ++x) image.setPixel(x, (x * (number + 1)) % 50, qRgb(0, 0, 160));
+    image.setPixel(0, 0, qRgb(number, 0, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+}  // namespace
+
+// More distinct signatures than a bounded cache would hold, each on several
+// lines in turn: still one image each for the whole document.
+TEST_F(PdfReportTest, AHundredDistinctSignaturesGiveAHundredImages) {
+    constexpr int kSignatures = 100;
+    std::vector<QByteArray> signatures;
+    for (int i = 0; i < kSignatures; ++i) signatures.push_back(numberedSignature(i));
+    ASSERT_TRUE(db->Connection().beginTransaction());
+    for (int i = 0; i < 3 * kSignatures + 50; ++i)
+        insert({.pilot = QStringLiteral("Pilot %1").arg(i % kSignatures),
+                .start = at(5, 1, 8 + i / 60, i % 60),
+                .signature = signatures[std::size_t(i % kSignatures)]});
+    ASSERT_TRUE(db->Connection().commit());
+    TExportEinstRec e = einst(at(5, 1));
+    e.ExPDF = true;
+    const TExportResultRec r = run(e);
+    ASSERT_EQ(r.CreatedFiles.size(), 1);
+    EXPECT_EQ(imageObjects(r.CreatedFiles.first()), kSignatures);
+}

@@ -14,6 +14,7 @@
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
+#include "ui/AccessibleNames.h"
 #include "ui/AppEinstellungenPage.h"
 #include "ui/BackKeyFilter.h"
 #include "ui/BemerkungstextePage.h"
@@ -61,6 +62,7 @@ TVantreloMainDlg::TVantreloMainDlg(const QString& baseDir, const QStringList& ar
     setWindowIcon(VantreloIcon());
     CreateControls();
     FormCreate(baseDir);
+    NameControls(this);
     new TBackKeyFilter(*this, [this](int key) { return FormKeyUp(key); });
     if (QScreen* shown = screen())
         connect(shown, &QScreen::orientationChanged, this, &TVantreloMainDlg::AdjustLayout);

@@ -41,6 +41,7 @@
 #include "ui/QrCodeReader.h"
 #include "ui/QtBaseTranslation.h"
 #include "ui/ScannerHandOff.h"
+#include "ui/ScreenFit.h"
 #include "ui/Selection.h"
 #include "ui/StartUpOffers.h"
 #include "ui/SubAuswahlManager.h"
@@ -322,6 +323,8 @@ void TVantreloMainDlg::showEvent(QShowEvent* event) {
     if (fShown)
         return;
     fShown = true;
+    // The start size left room for the window, not for its frame.
+    KeepOnScreen(this);
     // The questions come once the window stands on the screen.
     QTimer::singleShot(0, this, &TVantreloMainDlg::FormShow);
 }

@@ -7,14 +7,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "core/VantreloObjects.h"
 #include "tests/ui/AllPagesAllLanguages.h"
 #include "tests/ui/PageOf.h"
+#include "ui/AppEinstellungenPage.h"
 #include "ui/EintragPage.h"
+#include "ui/ErstEinrichtungDlg.h"
+#include "ui/LanguageDlg.h"
 #include "ui/MenuList.h"
 #include "ui/TouchStyle.h"
+#include "ui/WizardHost.h"
 
 namespace {
 
@@ -86,6 +91,11 @@ protected:
         QApplication::processEvents();
         collect(QStringLiteral("menu"));
         window->MenuList()->hide();
+        // A pick list: the overview's filter choice.
+        click(control("AuswahlFilterArt"));
+        QApplication::processEvents();
+        collect(QStringLiteral("pick list"));
+        click("SubAuswahlBack");
         return names;
     }
 
@@ -126,6 +136,41 @@ TEST_P(AccessibleNamesTest, EveryReachableControlIsNamedInTheWindowsLanguage) {
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
 }
 INSTANTIATE_ALL_LANGUAGES(AccessibleNamesTest);
+
+// The first-run wizard at each of its steps, with the controls it borrows
+// from the window, and the custom-language editor with its rows.
+TEST_P(AccessibleNamesTest, TheWizardAndTheLanguageEditorNameEveryControl) {
+    window->WizardHost().StartErstEinrichtung();
+    TErstEinrichtungDlg* wizard = window->WizardHost().ErstEinrichtung();
+    ASSERT_NE(wizard, nullptr);
+    wizard->show();
+    for (const char* step : {"start", "pilot", "signature"}) {
+        SCOPED_TRACE(step);
+        QApplication::processEvents();
+        QMap<QString, QString> names;
+        for (QWidget* control : ReachableControls(wizard))
+            names.insert(ObjectPath(control, wizard), SpokenName(control));
+        EXPECT_TRUE(Unnamed(names).isEmpty()) << Unnamed(names).join(u'\n').toStdString();
+        EXPECT_TRUE(LeftInGerman(names).isEmpty()) << LeftInGerman(names).join(u'\n').toStdString();
+        if (wizard->btUnterschrift()->isVisible())
+            QTest::mouseClick(wizard->btUnterschrift(), Qt::LeftButton);
+        else
+            QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    }
+    wizard->close();
+
+    TLanguageDlg* editor = PageOf<TAppEinstellungenPage>(*window)->btLanguageEditClick();
+    ASSERT_NE(editor, nullptr);
+    auto* save = editor->findChild<QPushButton*>(QStringLiteral("btSaveFile"));
+    ASSERT_TRUE(waitFor([&] { return save->isEnabled(); }));
+    // The last rows show once their layout has had its turn.
+    QApplication::processEvents();
+    QMap<QString, QString> names;
+    for (QWidget* control : ReachableControls(editor)) names.insert(ObjectPath(control, editor), SpokenName(control));
+    EXPECT_GT(names.size(), TSprachValues::RowCount);
+    EXPECT_TRUE(Unnamed(names).isEmpty()) << Unnamed(names).join(u'\n').toStdString();
+    editor->close();
+}
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // At 200 % on a screen of 1280 x 1024 (640 x 512 left to lay out), in every
 // language, every window of the program stays on the screen: the main
 // window on each page and with its menu open, the first-run wizard, the
-// custom-language editor and the message boxes. What does not fit scrolls;
+// custom-language editor, the message boxes, the text inputs and the file
+// and folder choices. What does not fit scrolls;
 // nothing is squeezed below what it needs or left off the screen.
 //
 // The screen and the scale are fixed before a program starts, so the checks
@@ -21,11 +22,11 @@
 
 #include "core/Prompter.h"
 #include "tests/ui/AllPagesAllLanguages.h"
+#include "tests/ui/PageOf.h"
 #include "ui/AppEinstellungenPage.h"
 #include "ui/ErstEinrichtungDlg.h"
 #include "ui/LanguageDlg.h"
 #include "ui/MenuList.h"
-#include "tests/ui/PageOf.h"
 #include "ui/WizardHost.h"
 
 namespace {
@@ -65,7 +66,8 @@ QStringList Misfits(QWidget* top) {
     for (QWidget* w : top->findChildren<QWidget*>()) {
         if (!IsOwnControl(w) || !w->isVisibleTo(top) || w->isWindow())
             continue;
-        const QSize need = w->minimumSizeHint();
+        // Squeezed by the layout, not made that small by its maker.
+        const QSize need = w->minimumSizeHint().boundedTo(w->maximumSize());
         if (w->width() < need.width() || w->height() < need.height())
             misfits << QStringLiteral("%1 %2x%3 < %4x%5")
                            .arg(w->objectName())
@@ -92,10 +94,10 @@ QStringList Misfits(QWidget* top) {
     return misfits;
 }
 
-#define EXPECT_FITS(top)                                                          \
-    do {                                                                          \
-        const QStringList misfits = Misfits(top);                                 \
-        EXPECT_TRUE(misfits.isEmpty()) << misfits.join(u'\n').toStdString();      \
+#define EXPECT_FITS(top)                                                     \
+    do {                                                                     \
+        const QStringList misfits = Misfits(top);                            \
+        EXPECT_TRUE(misfits.isEmpty()) << misfits.join(u'\n').toStdString(); \
     } while (false)
 
 class ScaledScreenTest : public AllPagesAllLanguagesTest {
@@ -128,18 +130,22 @@ TEST_P(ScaledScreenTest, EveryWindowFits) {
     for (const QString& text : TSprachValues::GetDeutscheVorlage())
         if (TranslateText(text).size() > longest.size())
             longest = TranslateText(text);
-    for (const bool question : {false, true})
-        EXPECT_TRUE(answerDialog(
-            [&] {
-                if (question)
-                    Prompter()->question(longest, false);
-                else
-                    Prompter()->message(longest);
-            },
-            [](QWidget* box) {
-                EXPECT_FITS(box);
-                box->close();
-            }));
+    QString value = longest;
+    const std::function<void()> dialogs[] = {
+        [&] { Prompter()->message(longest); },
+        [&] { Prompter()->question(longest, false); },
+        // The note of a line and a remark text, as the overview and the
+        // remark page ask for them, holding a long text.
+        [&] { Prompter()->inputText(QStringLiteral("Notiz eingeben"), QStringLiteral("Text:"), value); },
+        [&] { Prompter()->inputLine(TranslateText(QStringLiteral("neuer Text")), QString(), value); },
+        [&] { Prompter()->openFileName(QStringLiteral("Vantrelo"), path(QString()), QStringLiteral("*.vtd")); },
+        [&] { Prompter()->folderName(QStringLiteral("Vantrelo"), path(QString())); },
+    };
+    for (const auto& dialog : dialogs)
+        EXPECT_TRUE(answerDialog(dialog, [](QWidget* box) {
+            EXPECT_FITS(box);
+            box->close();
+        }));
 
     TLanguageDlg* editor = PageOf<TAppEinstellungenPage>(*window)->btLanguageEditClick();
     ASSERT_NE(editor, nullptr);

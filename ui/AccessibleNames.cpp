@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kLabelTapName = "qt_labelTap";
+constexpr const char* kLabelTapName = "LabelTap";
 
 // Lets a tap on a label switch the button it is tied to.
 class TLabelTap : public QObject {
@@ -41,7 +41,8 @@ struct TTie {
     const char* field;
 };
 
-// Every field below its label. The switches' labels toggle them.
+// Each field and the label it is read with; a switch or check box also
+// switches by a tap on its label.
 const TTie kTies[] = {
     // The selection strip and the period of the overview.
     {"lbGelaende", "cbGelaende"},

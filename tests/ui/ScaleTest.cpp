@@ -10,6 +10,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -156,11 +157,20 @@ TEST_P(ScaledScreenTest, EveryWindowFits) {
     window->WizardHost().StartErstEinrichtung();
     TErstEinrichtungDlg* wizard = window->WizardHost().ErstEinrichtung();
     ASSERT_NE(wizard, nullptr);
-    for (int step = 0; step < 3; ++step) {
-        SCOPED_TRACE(step);
-        EXPECT_FITS(wizard);
-        QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
-    }
+    // A pilot's name, so the wizard goes on past its pilot step; its
+    // signature step comes from there.
+    wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"))->setText(QStringLiteral("Meier"));
+    wizard->findChild<QLineEdit*>(QStringLiteral("edPilotVorname"))->setText(QStringLiteral("Anna"));
+    EXPECT_FITS(wizard);
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    ASSERT_EQ(wizard->TabControlAssi()->currentWidget(), wizard->tsPilot());
+    EXPECT_FITS(wizard);
+    QTest::mouseClick(wizard->btUnterschrift(), Qt::LeftButton);
+    EXPECT_FITS(wizard);
+    QTest::mouseClick(wizard->btUnterschriftZurueck(), Qt::LeftButton);
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    ASSERT_EQ(wizard->TabControlAssi()->currentWidget(), wizard->tsAbschluss());
+    EXPECT_FITS(wizard);
 }
 INSTANTIATE_ALL_LANGUAGES(ScaledScreenTest);
 

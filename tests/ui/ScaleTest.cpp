@@ -95,11 +95,10 @@ QStringList Misfits(QWidget* top) {
     return misfits;
 }
 
-#define EXPECT_FITS(top)                                                     \
-    do {                                                                     \
-        const QStringList misfits = Misfits(top);                            \
-        EXPECT_TRUE(misfits.isEmpty()) << misfits.join(u'\n').toStdString(); \
-    } while (false)
+void ExpectFits(QWidget* top) {
+    const QStringList misfits = Misfits(top);
+    EXPECT_TRUE(misfits.isEmpty()) << misfits.join(u'\n').toStdString();
+}
 
 class ScaledScreenTest : public AllPagesAllLanguagesTest {
 protected:
@@ -118,12 +117,12 @@ TEST_P(ScaledScreenTest, EveryWindowFits) {
     window = makeWindow();
     window->show();
     WindowShown();
-    ForEachPage([&](QWidget*) { EXPECT_FITS(window.get()); });
+    ForEachPage([&](QWidget*) { ExpectFits(window.get()); });
 
     window->btMenuClick();
     ASSERT_TRUE(window->MenuList()->isVisible());
     EXPECT_TRUE(window->rect().contains(window->MenuList()->geometry()));
-    EXPECT_FITS(window.get());
+    ExpectFits(window.get());
     window->MenuList()->hide();
 
     // The longest message the program has.
@@ -144,14 +143,14 @@ TEST_P(ScaledScreenTest, EveryWindowFits) {
     };
     for (const auto& dialog : dialogs)
         EXPECT_TRUE(answerDialog(dialog, [](QWidget* box) {
-            EXPECT_FITS(box);
+            ExpectFits(box);
             box->close();
         }));
 
     TLanguageDlg* editor = PageOf<TAppEinstellungenPage>(*window)->btLanguageEditClick();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(waitFor([&] { return editor->isVisible(); }));
-    EXPECT_FITS(editor);
+    ExpectFits(editor);
     editor->close();
 
     window->WizardHost().StartErstEinrichtung();
@@ -161,16 +160,16 @@ TEST_P(ScaledScreenTest, EveryWindowFits) {
     // signature step comes from there.
     wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"))->setText(QStringLiteral("Meier"));
     wizard->findChild<QLineEdit*>(QStringLiteral("edPilotVorname"))->setText(QStringLiteral("Anna"));
-    EXPECT_FITS(wizard);
+    ExpectFits(wizard);
     QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
     ASSERT_EQ(wizard->TabControlAssi()->currentWidget(), wizard->tsPilot());
-    EXPECT_FITS(wizard);
+    ExpectFits(wizard);
     QTest::mouseClick(wizard->btUnterschrift(), Qt::LeftButton);
-    EXPECT_FITS(wizard);
+    ExpectFits(wizard);
     QTest::mouseClick(wizard->btUnterschriftZurueck(), Qt::LeftButton);
     QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
     ASSERT_EQ(wizard->TabControlAssi()->currentWidget(), wizard->tsAbschluss());
-    EXPECT_FITS(wizard);
+    ExpectFits(wizard);
 }
 INSTANTIATE_ALL_LANGUAGES(ScaledScreenTest);
 

@@ -78,7 +78,7 @@ void TranslateProperty(QObject* object, const char* name, const TFormLookups& lo
 
 void TranslateObject(QObject* object, const TFormLookups& lookups, const TTextMapper& map,
                      const TItemTranslator& items) {
-    for (const char* name : {"toolTip", "placeholderText", "windowTitle", "title"})
+    for (const char* name : {"toolTip", "placeholderText", "windowTitle", "title", "accessibleName"})
         TranslateProperty(object, name, lookups);
     if (object->property(kKeepTextsProperty).toBool()) {
         // Only a composed text still standing is rewritten: any other text

@@ -61,8 +61,8 @@ public:
     void SetLanguage(TAppLanguage value);
 
     QString LookupText(const QString& text) const;
-    // Rewrites tool tips, placeholder texts, titles and texts of the window
-    // and of every object below it. Each rewritten text remembers the German
+    // Rewrites tool tips, placeholder texts, titles, accessible names and
+    // texts of the window and of every object below it. Each rewritten text remembers the German
     // text it was made from: while it stands unchanged, the next change makes
     // it from that text again, so no caption drifts into another one that
     // shares a translation with it. A text set since then is taken back to

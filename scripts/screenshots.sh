@@ -7,6 +7,10 @@
 # drawn, which is then stored with the pilot, the entry page of a check-in
 # carrying it, the site page, and the timer tab with a timed entry running
 # (signature.png, entry.png, site.png, timer.png).
+# Last, at 200 % on the same screen of 1280 x 1024: the wizard of a first
+# start on its pilot step, then over the club's logbook the overview and
+# the entry page of a check-in (scale2-wizard.png, scale2-overview.png,
+# scale2-entry.png).
 # The clicks go to fixed places of that window; look at every picture
 # before committing it.
 set -eu
@@ -51,6 +55,34 @@ values
 SQL
   printf 'LastOrt=1\r\nLastPilot=1\r\nLastModell=1\r\nShowTimerMode=1\r\n' >>Vantrelo.ini
 }
+
+if [ "${1:-}" = "--scaled-session" ]; then
+  # Runs inside the virtual screen like --session, at twice the size.
+  export QT_SCALE_FACTOR=2
+  "$2" &
+  pid=$!
+  sleep 3
+  # Yes to the wizard, and on to its pilot step.
+  xdotool key Return
+  sleep 2
+  wid=$(xdotool search --onlyvisible --name 'Einrichtungsassistent' | head -1)
+  click 832 943
+  import -window "$wid" "$3/scale2-wizard.png"
+  kill "$pid"
+  wait "$pid" || true
+
+  seed
+  "$2" &
+  pid=$!
+  sleep 3
+  wid=$(xdotool search --onlyvisible --name '^Vantrelo$' | head -1)
+  import -window "$wid" "$3/scale2-overview.png"
+  # "Anmelden".
+  click 251 947
+  import -window "$wid" "$3/scale2-entry.png"
+  kill "$pid"
+  exit 0
+fi
 
 if [ "${1:-}" = "--session" ]; then
   # Runs inside the virtual screen: $2 the program, $3 the docs folder.
@@ -117,3 +149,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 xvfb-run -a -s "-screen 0 1280x1024x24" sh "$root/scripts/screenshots.sh" --session "$root/build/vantrelo" "$root/docs"
+scaled=$(mktemp -d)
+trap 'rm -rf "$work" "$scaled"' EXIT
+cd "$scaled"
+xvfb-run -a -s "-screen 0 1280x1024x24" sh "$root/scripts/screenshots.sh" --scaled-session "$root/build/vantrelo" "$root/docs"

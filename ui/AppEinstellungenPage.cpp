@@ -12,6 +12,7 @@
 #include "lang/SprachenLib.h"
 #include "ui/LanguageDlg.h"
 #include "ui/PageControls.h"
+#include "ui/Switch.h"
 #include "ui/VantreloMain.h"
 
 namespace {
@@ -54,7 +55,7 @@ TAppEinstellungenPage::TAppEinstellungenPage(TVantreloMainDlg& main)
         row->addWidget(NamedLabel(QString::fromLatin1(s.name).replace(QStringLiteral("Switch"), QStringLiteral("lb")),
                                   QString::fromUtf8(s.text), item),
                        1);
-        auto* box = new QCheckBox(item);
+        auto* box = new TSwitch(item);
         box->setObjectName(QString::fromLatin1(s.name));
         row->addWidget(box);
         *s.control = box;

@@ -16,6 +16,7 @@
 #include "ui/JobControl.h"
 #include "ui/PageControls.h"
 #include "ui/Selection.h"
+#include "ui/Switch.h"
 #include "ui/VantreloMain.h"
 
 namespace {
@@ -25,7 +26,7 @@ QCheckBox* switchRow(const QString& labelName, const QString& name, const QStrin
     QLabel* label = NamedLabel(labelName, text, page);
     label->setWordWrap(true);
     row->addWidget(label, 1);
-    auto* box = new QCheckBox(page);
+    auto* box = new TSwitch(page);
     box->setObjectName(name);
     row->addWidget(box);
     layout->addLayout(row);

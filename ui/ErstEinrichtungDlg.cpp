@@ -13,6 +13,7 @@
 
 #include "core/Prompter.h"
 #include "lang/SprachenLib.h"
+#include "ui/ScreenFit.h"
 #include "ui/WizardHost.h"
 
 namespace {
@@ -147,21 +148,9 @@ TErstEinrichtungDlg::TErstEinrichtungDlg(TWizardHost& host) : QDialog(nullptr), 
 
 void TErstEinrichtungDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* shown = screen())
-        FitToScreen(shown->availableGeometry());
-}
-
-// At 200 % a screen of 1280 x 1024 offers 512 pixels in height, less than
-// the wizard would like: it takes what there is, frame included, and
-// stays inside it.
-void TErstEinrichtungDlg::FitToScreen(const QRect& available) {
-    const QSize frame = frameGeometry().size() - size();
-    resize(kPreferredSize.boundedTo(available.size() - frame));
-    QRect outer = frameGeometry();
-    outer.moveLeft(
-        qBound(available.left(), outer.left(), qMax(available.left(), available.right() - outer.width() + 1)));
-    outer.moveTop(qBound(available.top(), outer.top(), qMax(available.top(), available.bottom() - outer.height() + 1)));
-    move(outer.topLeft());
+    // At 200 % a screen of 1280 x 1024 offers 512 pixels in height, less
+    // than the wizard would like: it takes what there is, frame included.
+    KeepOnScreen(this, kPreferredSize);
 }
 
 // The wizard does not go through the form translation: exactly these.

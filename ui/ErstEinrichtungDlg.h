@@ -66,7 +66,6 @@ signals:
 private:
     bool CheckStep();
     void ShowStep();
-    void FitToScreen(const QRect& available);
 
     TWizardHost& fHost;
     int fStep = 0;

@@ -20,7 +20,9 @@
 #include "core/Prompter.h"
 #include "core/TextCodec.h"
 #include "lang/SprachenLib.h"
+#include "ui/AccessibleNames.h"
 #include "ui/DelayTimer.h"
+#include "ui/ScreenFit.h"
 #include "ui/SperrLayout.h"
 
 namespace {
@@ -95,6 +97,9 @@ TLanguageDlg::TLanguageDlg(QWidget* parent) : QDialog(parent) {
 
     for (QWidget* needsList : std::initializer_list<QWidget*>{fBtLoadFile, fBtExportAuswahl, fBtSaveFile})
         needsList->setEnabled(false);
+    // Read by what it does, not as its arrow; like the hint, never translated.
+    fBtZurueck->setAccessibleName(fBtZurueck->toolTip());
+    fLbSprache->setAccessibleName(caption->text());
     connect(fBtZurueck, &QToolButton::clicked, this, &QDialog::reject);
     connect(fBtLoadFile, &QPushButton::clicked, this, &TLanguageDlg::btSpracheLadenClick);
     connect(fBtExportAuswahl, &QToolButton::clicked, this, &TLanguageDlg::btExportAuswahlClick);
@@ -106,6 +111,7 @@ TLanguageDlg::~TLanguageDlg() = default;
 
 void TLanguageDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    KeepOnScreen(this);
     FormShow();
 }
 
@@ -135,6 +141,7 @@ void TLanguageDlg::BuildRows(int from) {
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* edit = new QLineEdit(fRows);
         edit->setProperty("tag", i);
+        TieLabel(caption, edit);
         if (i < externLang.size())
             edit->setText(externLang.at(i));
         // Before the stretch that keeps the rows at the top.

@@ -149,6 +149,8 @@ void TSubAuswahlManager::SetSender(QWidget* sender, int yPos, const QString& cap
     lb->show();
     lb->raise();
     fBackLabel->setText(caption);
+    // Some captions are shown as written; the list is read in the language.
+    lb->setAccessibleName(TranslateText(caption));
     fBackPanel->show();
     fBackPanel->raise();
 }

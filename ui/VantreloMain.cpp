@@ -14,6 +14,7 @@
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
+#include "ui/AccessibleNames.h"
 #include "ui/AppEinstellungenPage.h"
 #include "ui/BackKeyFilter.h"
 #include "ui/BemerkungstextePage.h"
@@ -40,6 +41,7 @@
 #include "ui/QrCodeReader.h"
 #include "ui/QtBaseTranslation.h"
 #include "ui/ScannerHandOff.h"
+#include "ui/ScreenFit.h"
 #include "ui/Selection.h"
 #include "ui/StartUpOffers.h"
 #include "ui/SubAuswahlManager.h"
@@ -61,6 +63,7 @@ TVantreloMainDlg::TVantreloMainDlg(const QString& baseDir, const QStringList& ar
     setWindowIcon(VantreloIcon());
     CreateControls();
     FormCreate(baseDir);
+    NameControls(this);
     new TBackKeyFilter(*this, [this](int key) { return FormKeyUp(key); });
     if (QScreen* shown = screen())
         connect(shown, &QScreen::orientationChanged, this, &TVantreloMainDlg::AdjustLayout);
@@ -320,6 +323,8 @@ void TVantreloMainDlg::showEvent(QShowEvent* event) {
     if (fShown)
         return;
     fShown = true;
+    // The start size left room for the window, not for its frame.
+    KeepOnScreen(this);
     // The questions come once the window stands on the screen.
     QTimer::singleShot(0, this, &TVantreloMainDlg::FormShow);
 }

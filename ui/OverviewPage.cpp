@@ -34,6 +34,7 @@
 #include "ui/OverviewItemDelegate.h"
 #include "ui/OverviewListModel.h"
 #include "ui/Selection.h"
+#include "ui/SubAuswahlKeys.h"
 #include "ui/SubAuswahlManager.h"
 #include "ui/TimerTab.h"
 #include "ui/VantreloMain.h"
@@ -296,6 +297,12 @@ void TOverviewPage::ConnectControls() {
             NewEditNotiz(fLvVantrelo->currentIndex().row());
     });
     connect(fMnuMultiModellauswahl, &QAction::triggered, this, &TOverviewPage::ShowMultiModellauswahl);
+    // The keys beside the taps: the filter field opens its list, Enter on
+    // the model picker the choice of several models (its Space and
+    // Alt+Down open its own list of one model).
+    OpenPickListOnKeys(fAuswahlFilterArt, [this] { AuswahlFilterArtClick(); });
+    OpenPickListOnKeys(
+        fCbModell, [this] { ShowMultiModellauswahl(); }, TOpenKeys::EnterOnly);
     connect(fBtAnmelden, &QPushButton::clicked, this, [this] { emit EintragRequested(-1, false); });
     connect(fImgFlugleiterStart, &QToolButton::clicked, this, [this] { emit EintragRequested(-1, true); });
     connect(fBtPilotAbmelden, &QPushButton::clicked, this, &TOverviewPage::btPilotAbmeldenClick);

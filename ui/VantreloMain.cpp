@@ -61,7 +61,10 @@ TVantreloMainDlg::TVantreloMainDlg(const QString& baseDir, const QStringList& ar
     setWindowIcon(VantreloIcon());
     CreateControls();
     FormCreate(baseDir);
-    new TBackKeyFilter(*this, [this](int key) { return FormKeyUp(key); });
+    auto* backKeys = new TBackKeyFilter(*this, [this](int key) { return FormKeyUp(key); });
+    // The pick list lies over everything, the menu over the pages.
+    backKeys->AddInnerLayer([this] { return fAuswahlManager && fAuswahlManager->CloseIfOpen(); });
+    backKeys->AddInnerLayer([this] { return fLbMenu->CloseIfOpen(); });
     if (QScreen* shown = screen())
         connect(shown, &QScreen::orientationChanged, this, &TVantreloMainDlg::AdjustLayout);
     resize(StartSize());

@@ -16,9 +16,9 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
-        const bool other = fKeys == TOpenKeys::EnterSpaceAltDown &&
-                           ((key->key() == Qt::Key_Space && modifiers == Qt::NoModifier) ||
-                            (key->key() == Qt::Key_Down && modifiers == Qt::AltModifier));
+        const bool other =
+            fKeys == TOpenKeys::EnterSpaceAltDown && ((key->key() == Qt::Key_Space && modifiers == Qt::NoModifier) ||
+                                                      (key->key() == Qt::Key_Down && modifiers == Qt::AltModifier));
         if (!enter && !other)
             return false;
         // A key held down opens once.

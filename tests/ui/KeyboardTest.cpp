@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -34,7 +37,8 @@ bool IsTabStop(const QWidget* w) {
 
 // A control that acts or takes input, whether it takes the focus or not.
 bool IsInput(const QWidget* w) {
-    if (!w->isVisible() || !w->isEnabled() || InsideCombo(w) || qobject_cast<const QAbstractSpinBox*>(w->parentWidget()))
+    if (!w->isVisible() || !w->isEnabled() || InsideCombo(w) ||
+        qobject_cast<const QAbstractSpinBox*>(w->parentWidget()))
         return false;
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
@@ -153,16 +157,15 @@ TEST_P(KeyboardTest, TabFollowsTheScreenOnEveryPage) {
                     onPage << w;
         QList<QWidget*> missing;
         for (const QWidget* area : areas)
-          for (QWidget* w : TabStops(area))
-            if (!onPage.contains(w) && !ReachedAsGroup(w, onPage))
-                missing << w;
+            for (QWidget* w : TabStops(area))
+                if (!onPage.contains(w) && !ReachedAsGroup(w, onPage))
+                    missing << w;
         EXPECT_TRUE(missing.isEmpty()) << "not reached:\n  " << Describe(missing).toStdString();
         const QStringList faults = OrderFaults(chain);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString() << "\nchain:\n  "
                                       << Describe(chain).toStdString();
     });
 }
-
 
 // Each pick list opens by every key of its opener, moves with the arrows,
 // takes its choice with Enter (the model choice checks with Space), and
@@ -351,6 +354,39 @@ TEST_F(EntryWindowTest, RemarkTextsAreEditedByKeys) {
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(list->count(), count - 1);
     EXPECT_EQ(prompter().questions().size(), 1);
+}
+
+// The list's gestures have their keys: Enter opens the line as a long tap
+// does, the context-menu key opens the list's menu as the right button
+// does (Escape closes it and nothing more), F5 asks for the server's new
+// entries as a pull does.
+TEST_F(EntryWindowTest, OverviewListGesturesHaveTheirKeys) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const int id = addEintrag(vantrelo(), Now() - 0.01, 0);
+    window->RefreshListDataset();
+    ASSERT_TRUE(selectLine(id));
+    QListView* list = page->lvVantrelo();
+    list->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(list, Qt::Key_Menu);
+    ASSERT_TRUE(page->MousePopUp()->isVisible());
+    EXPECT_TRUE(page->mnuEintragEditieren()->isVisible());
+    QTest::keyClick(page->MousePopUp(), Qt::Key_Escape);
+    EXPECT_FALSE(page->MousePopUp()->isVisible());
+    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    ASSERT_NE(pageNamed<TEintragPage>("tabEintrag")->Eintrag(), nullptr);
+    EXPECT_EQ(pageNamed<TEintragPage>("tabEintrag")->Eintrag()->ID(), id);
+
+    window->ShowUebersicht();
+    QSignalSpy pulled(page, &TOverviewPage::lvVantreloPullRefresh);
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_F5);
+    EXPECT_EQ(pulled.count(), 1);
+    EXPECT_TRUE(waitForJob());
 }
 }  // namespace
 

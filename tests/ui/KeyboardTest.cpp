@@ -24,6 +24,7 @@
 #include "ui/EintragPage.h"
 #include "ui/Expander.h"
 #include "ui/MenuList.h"
+#include "ui/ModellPage.h"
 #include "ui/OverviewPage.h"
 #include "ui/SubAuswahlManager.h"
 
@@ -242,6 +243,9 @@ TEST_P(KeyboardTest, ModelChoiceOpensAndFinishesByKeys) {
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_TRUE(manager->IsOpen());
+    // The controls beneath take no keys.
+    QTest::keyClick(control("btPilotAbmelden"), Qt::Key_Space);
+    EXPECT_TRUE(prompter().questions().isEmpty());
     // Tab goes round the choice's own controls only.
     for (int i = 0; i < 6; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -387,6 +391,25 @@ TEST_F(EntryWindowTest, OverviewListGesturesHaveTheirKeys) {
     QTest::keyClick(list, Qt::Key_F5);
     EXPECT_EQ(pulled.count(), 1);
     EXPECT_TRUE(waitForJob());
+}
+
+// The model and motor types are checked by Space as by a tap.
+TEST_F(EntryWindowTest, ModelTypesAreCheckedBySpace) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* modelPage = pageNamed<TModellPage>("tabModell");
+    modelPage->EditModell(true);
+    for (QListWidget* list : {modelPage->lbModellTypen(), control<QListWidget>("lbModellMotorTypen")}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        ASSERT_GT(list->count(), 1);
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentRow(1);
+        const Qt::CheckState before = list->item(1)->checkState();
+        QTest::keyClick(list, Qt::Key_Space);
+        EXPECT_NE(list->item(1)->checkState(), before);
+        QTest::keyClick(list, Qt::Key_Space);
+        EXPECT_EQ(list->item(1)->checkState(), before);
+    }
 }
 }  // namespace
 

@@ -7,6 +7,12 @@
 #include <QWidget>
 
 namespace {
+// The layers shown, in the order they were shown.
+QList<const TFocusLayer*>& shownLayers() {
+    static QList<const TFocusLayer*> layers;
+    return layers;
+}
+
 bool IsTabStop(const QWidget* w) {
     return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible() && w->isEnabled() && !w->focusProxy();
 }
@@ -18,7 +24,12 @@ TFocusLayer::TFocusLayer(QWidget* layer, bool arrowsMove) : QObject(layer), fLay
 }
 
 TFocusLayer::~TFocusLayer() {
+    shownLayers().removeAll(this);
     qApp->removeEventFilter(this);
+}
+
+bool TFocusLayer::OnTop() const {
+    return !shownLayers().isEmpty() && shownLayers().last() == this;
 }
 
 QList<QWidget*> TFocusLayer::Controls() const {
@@ -68,16 +79,20 @@ void TFocusLayer::MoveFocus(bool forward) {
 
 bool TFocusLayer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fLayer) {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
+            shownLayers().removeAll(this);
+            shownLayers().append(this);
             TakeFocus();
-        else if (event->type() == QEvent::Hide)
+        } else if (event->type() == QEvent::Hide) {
+            shownLayers().removeAll(this);
             GiveFocusBack();
+        }
         return false;
     }
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
-    if (!watched->isWidgetType() || !fLayer->isVisible())
+    if (!watched->isWidgetType() || !fLayer->isVisible() || !OnTop())
         return false;
     auto* target = static_cast<QWidget*>(watched);
     if (target->window() != fLayer->window())

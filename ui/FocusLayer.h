@@ -4,7 +4,8 @@
 // controls only, Enter presses the button that has the focus, and keys
 // meant for the window's controls beneath it are dropped, so nothing
 // hidden behind it acts. It takes the focus when it is opened and gives it
-// back to where it was when it is hidden.
+// back to where it was when it is hidden. Of two layers shown at once (a
+// pick list opened over the menu) the one shown last has the keyboard.
 
 #include <QObject>
 #include <QPointer>
@@ -36,6 +37,9 @@ private:
     bool LayerKey(QWidget* target, QKeyEvent* key);
     void MoveFocus(bool forward);
     void GiveFocusBack();
+
+    // The layer shown last, among those shown, has the keyboard.
+    bool OnTop() const;
 
     QWidget* fLayer;
     bool fArrowsMove;

@@ -393,6 +393,32 @@ TEST_F(EntryWindowTest, OverviewListGesturesHaveTheirKeys) {
     EXPECT_TRUE(waitForJob());
 }
 
+// A pick list opened over the open menu has the keyboard, and Escape
+// closes the innermost of the two at a time before it leads anywhere.
+TEST_P(KeyboardTest, EscapeClosesTheInnermostLayerFirst) {
+    window->AuswahlExpander()->SetExpanded(true);
+    window->ShowPage(window->PageByName(QStringLiteral("tabLizenzInfo")));
+    window->ShowUebersicht();
+    clickMenu();
+    TMenuList* menu = window->MenuList();
+    ASSERT_TRUE(menu->isVisible());
+    window->OverviewPage()->AuswahlFilterArtClick();
+    TSubAuswahlManager* manager = window->AuswahlManager();
+    ASSERT_TRUE(manager->IsOpen());
+    QListWidget* list = manager->ListBox();
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentRow(), list->count() - 1);
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(manager->IsOpen());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+}
+
 // The model and motor types are checked by Space as by a tap.
 TEST_F(EntryWindowTest, ModelTypesAreCheckedBySpace) {
     window->activateWindow();

@@ -9,6 +9,10 @@ TBackKeyFilter::TBackKeyFilter(QWidget& window, std::function<bool(int key)> onR
     qApp->installEventFilter(this);
 }
 
+void TBackKeyFilter::AddInnerLayer(std::function<bool()> closeIfOpen) {
+    fInnerLayers.push_back(std::move(closeIfOpen));
+}
+
 bool TBackKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
     if (!keyEvent || !watched->isWidgetType())
@@ -19,9 +23,22 @@ bool TBackKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (!backKey || key->isAutoRepeat())
         return false;
     if (event->type() == QEvent::KeyPress) {
-        fBackKeyPressed =
-            here && !QApplication::activeModalWidget() && !QApplication::activePopupWidget() ? key->key() : 0;
+        const bool free = here && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+        fBackKeyPressed = 0;
+        fLayerKeyPressed = 0;
+        if (!free)
+            return false;
+        for (const auto& closeIfOpen : fInnerLayers)
+            if (closeIfOpen()) {
+                fLayerKeyPressed = key->key();
+                return true;
+            }
+        fBackKeyPressed = key->key();
         return false;
+    }
+    if (fLayerKeyPressed == key->key()) {
+        fLayerKeyPressed = 0;
+        return true;
     }
     if (here && fBackKeyPressed == key->key()) {
         fBackKeyPressed = 0;

@@ -1,6 +1,7 @@
 #include "ui/BemerkungstextePage.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
@@ -39,6 +40,34 @@ TBemerkungstextePage::TBemerkungstextePage(TVantreloMainDlg& main)
     connect(fLvBemerkungstexte, &QListWidget::itemClicked, this, &TBemerkungstextePage::DoNewEditBemerkungstexte);
     connect(fImageDeleteText, &QToolButton::clicked, this, &TBemerkungstextePage::ImageDeleteTextClick);
     connect(fBtSaveBemerkungstexte, &QPushButton::clicked, this, &TBemerkungstextePage::btSaveBemerkungstexteClick);
+    fLvBemerkungstexte->installEventFilter(this);
+    SetTabOrder();
+}
+
+// Add and delete above the list, Speichern below it.
+void TBemerkungstextePage::SetTabOrder() {
+    SetTabChain({fImageAddText, fImageDeleteText, fLvBemerkungstexte, fBtSaveBemerkungstexte});
+}
+
+bool TBemerkungstextePage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != fLvBemerkungstexte || event->type() != QEvent::KeyPress)
+        return TPage::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
+        return false;
+    switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F2:
+            if (QListWidgetItem* item = fLvBemerkungstexte->currentItem())
+                DoNewEditBemerkungstexte(item);
+            return true;
+        case Qt::Key_Delete:
+            ImageDeleteTextClick();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void TBemerkungstextePage::btEditBemerkungstexteClick() {

@@ -33,7 +33,13 @@ public:
     // not be written.
     bool btSaveBemerkungstexteClick();
 
+protected:
+    // Enter or F2 on a text changes it, Delete deletes it, as the taps do.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void SetTabOrder();
+
     QListWidget* fLvBemerkungstexte;
     QPushButton* fBtSaveBemerkungstexte;
     QToolButton* fImageAddText;

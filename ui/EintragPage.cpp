@@ -19,6 +19,7 @@
 #include "ui/NoteLines.h"
 #include "ui/PageControls.h"
 #include "ui/Selection.h"
+#include "ui/SubAuswahlKeys.h"
 #include "ui/SubAuswahlManager.h"
 #include "ui/VantreloMain.h"
 
@@ -162,6 +163,19 @@ void TEintragPage::CreateControls() {
     connect(fBtEintragDetails, &QPushButton::clicked, this, &TEintragPage::btEintragDetailsTap);
     connect(fBtDeleteEintrag, &QPushButton::clicked, this, &TEintragPage::btDeleteEintragTap);
     connect(fAuswahlSonderTexte, &QPushButton::clicked, this, &TEintragPage::AuswahlSonderTexteClick);
+    OpenPickListOnKeys(fAuswahlSonderTexte, [this] { AuswahlSonderTexteClick(); });
+    SetTabOrder();
+}
+
+// Row by row as the grid shows them: the remark texts' button beside the
+// caption above the note, then the note. Tab leaves the memos rather than
+// being typed into them.
+void TEintragPage::SetTabOrder() {
+    for (QPlainTextEdit* memo : {fMemEintragNotiz, fMemEintragModellDetails1, fMemEintragModellDetails2})
+        memo->setTabChangesFocus(true);
+    SetTabChain({fDeEintragDatum, fTeEintragStart, fTeEintragEnde, fAuswahlSonderTexte, fMemEintragNotiz,
+                 fMemEintragModellDetails1, fMemEintragModellDetails2, fBtDeleteEintrag, fBtEintragDetails,
+                 fBtEintragSpeichern});
 }
 
 // A tap into a time edit selects its hours, so the digits typed replace

@@ -97,6 +97,7 @@ protected:
 
 private:
     void CreateControls();
+    void SetTabOrder();
     // Shows the entry's values in the page's edits.
     void FillEdits(const TVantreloEintrag& eintrag);
     // The time an edit holds, as stored; filled is what the edit was filled with.

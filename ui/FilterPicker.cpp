@@ -41,7 +41,8 @@ TFilterPicker::TFilterPicker(QWidget* parent) : QFrame(parent) {
 void TFilterPicker::SetFillColor(const QColor& color) {
     fFillColor = color;
     setStyleSheet(
-        QStringLiteral("#AuswahlFilterArt { background-color: %1; border: 1px solid #A0A0A0; border-radius: 6px; }")
+        QStringLiteral("#AuswahlFilterArt { background-color: %1; border: 1px solid #A0A0A0; border-radius: 6px; }"
+                       "#AuswahlFilterArt:focus { border: 2px solid #1E6FB0; }")
             .arg(color.name()));
 }
 

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "ui/FocusLayer.h"
+
 TMenuList::TMenuList(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("lbMenu"));
     setFrameShape(QFrame::StyledPanel);
@@ -33,6 +35,9 @@ TMenuList::TMenuList(QWidget* parent) : QFrame(parent) {
     fItemArea->setWidgetResizable(true);
     fItemArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fItemArea->setWidget(items);
+    // Tab stops at the items, not at the area that holds them.
+    fItemArea->setFocusPolicy(Qt::NoFocus);
+    fFocusLayer = new TFocusLayer(this, true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
@@ -75,6 +80,15 @@ void TMenuList::UpdateMenuItems(bool reduced) {
     }
     Relayout();
     raise();
+    // The item that had the focus may have gone.
+    fFocusLayer->TakeFocus();
+}
+
+bool TMenuList::CloseIfOpen() {
+    if (!isVisible())
+        return false;
+    hide();
+    return true;
 }
 
 int TMenuList::FullHeight() const {

@@ -3,6 +3,11 @@
 // the window with a shadow. Each item is a flat button named after its item
 // and runs its own action. When the window is too short for every item,
 // the items scroll below the header, so each stays reachable.
+//
+// The keyboard: an open list takes the focus on its first item and gives
+// it back where it was when it closes; Tab, Shift+Tab and the arrows Up
+// and Down go round its items, Enter or Space runs one, and no key reaches
+// the window's controls behind it. Escape closes it (the window's back key).
 
 #include <QFrame>
 #include <QHash>
@@ -11,6 +16,7 @@
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class TFocusLayer;
 
 class TMenuList : public QFrame {
     Q_OBJECT
@@ -34,6 +40,8 @@ public:
     // Below top in its window, as wide as its texts need (at least 300
     // pixels, at most the window's width) and as tall as the window allows.
     void PlaceBelow(int top);
+    // Hides the list when it is shown; true when it was.
+    bool CloseIfOpen();
     // Sizes the list anew after items were shown or hidden.
     void Relayout();
     QScrollArea* ItemArea() const { return fItemArea; }
@@ -47,6 +55,7 @@ private:
 
     QVBoxLayout* fItemLayout;
     QScrollArea* fItemArea;
+    TFocusLayer* fFocusLayer;
     QList<QPushButton*> fItems;
     QHash<QPushButton*, std::function<void()>> fActions;
     QHash<QPushButton*, TItemKind> fKinds;

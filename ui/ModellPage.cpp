@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -124,6 +125,20 @@ void TModellPage::CreateControls() {
     connect(fBtModellZurueck, &QPushButton::clicked, this, &TModellPage::btModellZurueckTap);
     connect(fLbModellTypen, &QListWidget::itemClicked, this, &TModellPage::ToggleItem);
     connect(fLbModellMotorTypen, &QListWidget::itemClicked, this, &TModellPage::ToggleItem);
+    fLbModellTypen->installEventFilter(this);
+    fLbModellMotorTypen->installEventFilter(this);
+}
+
+bool TModellPage::eventFilter(QObject* watched, QEvent* event) {
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && (list == fLbModellTypen || list == fLbModellMotorTypen)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            ToggleItem(list->currentItem());
+            return true;
+        }
+    }
+    return TPage::eventFilter(watched, event);
 }
 
 void TModellPage::FillLists() {

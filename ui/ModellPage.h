@@ -75,6 +75,10 @@ signals:
     // the page was editable.
     void EintragDetailsClosed(const TFlugmodell& values, bool editable);
 
+protected:
+    // Space on a model or motor type checks or unchecks it, as a tap does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CreateControls();
     void ToggleItem(QListWidgetItem* item);

@@ -103,6 +103,12 @@ void TOrtPage::CreateControls() {
     connect(fBtDeleteGelaende, &QToolButton::clicked, this, &TOrtPage::btDeleteGelaendeTap);
     connect(fBtOrtSpeichern, &QPushButton::clicked, this, &TOrtPage::btOrtSpeichernTap);
     connect(fBtGelaendeFTP, &QPushButton::clicked, this, &TOrtPage::btGelaendeFTPClick);
+    SetTabOrder();
+}
+
+// The bottom row from left to right.
+void TOrtPage::SetTabOrder() {
+    SetTabChain({fBtGelaendeFTP, fBtShowBigOrtQRCode, fBtOrtSpeichern});
 }
 
 int TOrtPage::OrtId() const {

@@ -67,6 +67,7 @@ signals:
 
 private:
     void CreateControls();
+    void SetTabOrder();
     // Club sites keep their address; only the reference point stays open.
     void LockVereinsgelaende(bool IsNew);
 

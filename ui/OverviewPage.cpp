@@ -7,6 +7,7 @@
 #include <QGestureEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -34,6 +35,7 @@
 #include "ui/OverviewItemDelegate.h"
 #include "ui/OverviewListModel.h"
 #include "ui/Selection.h"
+#include "ui/SubAuswahlKeys.h"
 #include "ui/SubAuswahlManager.h"
 #include "ui/TimerTab.h"
 #include "ui/VantreloMain.h"
@@ -185,6 +187,7 @@ void TOverviewPage::CreateList() {
     fLvVantrelo->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     fLvVantrelo->setContextMenuPolicy(Qt::PreventContextMenu);
     fLvVantrelo->viewport()->installEventFilter(this);
+    fLvVantrelo->installEventFilter(this);
     PageLayout()->addWidget(fLvVantrelo, 1);
 
     fMousePopUp = new QMenu(fLvVantrelo);
@@ -296,6 +299,12 @@ void TOverviewPage::ConnectControls() {
             NewEditNotiz(fLvVantrelo->currentIndex().row());
     });
     connect(fMnuMultiModellauswahl, &QAction::triggered, this, &TOverviewPage::ShowMultiModellauswahl);
+    // The keys beside the taps: the filter field opens its list, Enter on
+    // the model picker the choice of several models (its Space and
+    // Alt+Down open its own list of one model).
+    OpenPickListOnKeys(fAuswahlFilterArt, [this] { AuswahlFilterArtClick(); });
+    OpenPickListOnKeys(
+        fCbModell, [this] { ShowMultiModellauswahl(); }, TOpenKeys::EnterOnly);
     connect(fBtAnmelden, &QPushButton::clicked, this, [this] { emit EintragRequested(-1, false); });
     connect(fImgFlugleiterStart, &QToolButton::clicked, this, [this] { emit EintragRequested(-1, true); });
     connect(fBtPilotAbmelden, &QPushButton::clicked, this, &TOverviewPage::btPilotAbmeldenClick);
@@ -809,6 +818,8 @@ void TOverviewPage::resizeEvent(QResizeEvent* event) {
 bool TOverviewPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fLvVantrelo->viewport() && ListMouseEvent(event))
         return true;
+    if (watched == fLvVantrelo && ListKeyEvent(event))
+        return true;
     if (watched == fCbModell && ModellComboEvent(event))
         return true;
     return TPage::eventFilter(watched, event);
@@ -825,6 +836,46 @@ bool TOverviewPage::ModellComboEvent(QEvent* event) {
     if (hold->state() == Qt::GestureFinished)
         ShowMultiModellauswahl();
     return true;
+}
+
+void TOverviewPage::PullRefresh() {
+    fRefreshIndicator->show();
+    fRefreshIndicator->raise();
+    PlaceRefreshIndicator();
+    emit lvVantreloPullRefresh();
+    // Nobody to do the work yet: the indicator must not run forever.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TOverviewPage::lvVantreloPullRefresh)))
+        StopPullRefresh();
+}
+
+// Enter on a line opens it as a long tap does, the context-menu key (or
+// Shift+F10) opens the list's menu at the current line as the right
+// button does, F5 reads the server's new entries as a pull does.
+bool TOverviewPage::ListKeyEvent(QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const QModelIndex current = fLvVantrelo->currentIndex();
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        if (current.isValid() && (fModel->flags(current) & Qt::ItemIsSelectable))
+            emit lvVantreloLongTap();
+        return true;
+    }
+    if ((key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        const QRect line = fLvVantrelo->visualRect(current);
+        // Without a current line, a point beside every line.
+        lvVantreloMouseDown(line.isValid() ? fLvVantrelo->viewport()->mapTo(fLvVantrelo, line.center())
+                                           : QPoint(-1, -1));
+        return true;
+    }
+    if (key->key() == Qt::Key_F5 && modifiers == Qt::NoModifier) {
+        if (!IsPullRefreshing())
+            PullRefresh();
+        return true;
+    }
+    return false;
 }
 
 void TOverviewPage::LongTapFired() {
@@ -876,13 +927,7 @@ bool TOverviewPage::ListMouseEvent(QEvent* event) {
             fPressed = false;
             if (wasPressed && fPulling && mouse->position().toPoint().y() - fPressPos.y() >= kPullDistance) {
                 fPulling = false;
-                fRefreshIndicator->show();
-                fRefreshIndicator->raise();
-                PlaceRefreshIndicator();
-                emit lvVantreloPullRefresh();
-                // Nobody to do the work yet: the indicator must not run forever.
-                if (!isSignalConnected(QMetaMethod::fromSignal(&TOverviewPage::lvVantreloPullRefresh)))
-                    StopPullRefresh();
+                PullRefresh();
                 return true;
             }
             fPulling = false;

@@ -177,6 +177,10 @@ private:
     void CreateEingabeMode();
     void ConnectControls();
     bool ListMouseEvent(QEvent* event);
+    // The keys beside the list's gestures; true when the key was used.
+    bool ListKeyEvent(QEvent* event);
+    // A completed pull: the indicator runs while the work it asks for does.
+    void PullRefresh();
     bool ModellComboEvent(QEvent* event);
     void LongTapFired();
     void PlaceRefreshIndicator();

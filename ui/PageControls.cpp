@@ -1,12 +1,15 @@
 #include "ui/PageControls.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWidget>
 
 QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -61,6 +64,55 @@ QWidget* ButtonPanel(const QString& name, QWidget* parent, QHBoxLayout** layout)
     *layout = new QHBoxLayout(panel);
     (*layout)->setContentsMargins(0, 4, 0, 0);
     return panel;
+}
+
+namespace {
+void applyTabChain(const QList<QPointer<QWidget>>& controls) {
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        if (controls.at(i - 1) && controls.at(i))
+            QWidget::setTabOrder(controls.at(i - 1), controls.at(i));
+}
+
+// Waits until the page stands in a window of its own, then puts the chain in place.
+class TDeferredTabChain : public QObject {
+public:
+    TDeferredTabChain(QWidget* page, const QList<QWidget*>& controls) : QObject(page), fPage(page) {
+        for (QWidget* control : controls) fControls << control;
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == fPage && event->type() == QEvent::ParentChange && fPage->parentWidget()) {
+            fPage->removeEventFilter(this);
+            applyTabChain(fControls);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* fPage;
+    QList<QPointer<QWidget>> fControls;
+};
+}  // namespace
+
+// QWidget::setTabOrder leaves a control where it is when the Tab stop
+// before it in the circular chain is the one it is to follow, which on a
+// page made without a window is always so for its first control (its
+// forerunner is the page's last). So a page that has no window yet gets
+// its chain once it stands in the window, behind the window's controls.
+void SetTabChain(const QList<QWidget*>& controls) {
+    if (controls.isEmpty())
+        return;
+    QWidget* window = controls.first()->window();
+    if (!window->parentWidget()) {
+        new TDeferredTabChain(window, controls);
+        return;
+    }
+    QList<QPointer<QWidget>> chain;
+    for (QWidget* control : controls) chain << control;
+    applyTabChain(chain);
 }
 
 void SetMemoText(QPlainTextEdit* memo, QString text) {

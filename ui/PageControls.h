@@ -4,6 +4,7 @@
 // of icon buttons. Texts are given in German; the language switch
 // translates them with the window.
 
+#include <QList>
 #include <QString>
 #include <QStyle>
 
@@ -27,6 +28,9 @@ QFrame* TitleBar(const QString& name, const QString& labelName, const QString& t
                  QLabel** titleLabel = nullptr);
 // A row for the buttons at the bottom of a page.
 QWidget* ButtonPanel(const QString& name, QWidget* parent, QHBoxLayout** layout);
+// Tab goes through the controls in the order given (the order of the
+// screen), each after the one before it.
+void SetTabChain(const QList<QWidget*>& controls);
 // A text of several lines in a memo; memos show LF line breaks where the
 // translator gives CR LF.
 void SetMemoText(QPlainTextEdit* memo, QString text);

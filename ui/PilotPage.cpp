@@ -104,6 +104,12 @@ void TPilotPage::CreateControls() {
     connect(fBtPilotSpeichern, &QPushButton::clicked, this, &TPilotPage::btPilotSpeichernClick);
     connect(fBtUnterschrift, &QPushButton::clicked, this, &TPilotPage::btUnterschriftTap);
     connect(fBtDeletePilotUnterschrift, &QPushButton::clicked, this, &TPilotPage::btDeletePilotUnterschriftClick);
+    SetTabOrder();
+}
+
+// The bottom row from left to right.
+void TPilotPage::SetTabOrder() {
+    SetTabChain({fBtUnterschrift, fBtPilotSpeichern});
 }
 
 void TPilotPage::ClearSignatureImage() {

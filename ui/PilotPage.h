@@ -80,6 +80,7 @@ signals:
 
 private:
     void CreateControls();
+    void SetTabOrder();
     // The signature the pilot will have once saved (none after a deletion).
     void ShowPilotSignature();
 

@@ -3,12 +3,14 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QStyle>
 #include <QToolButton>
 
 #include "lang/SprachenLib.h"
+#include "ui/FocusLayer.h"
 
 namespace {
 constexpr int kBarHeight = 48;
@@ -72,6 +74,7 @@ TSubAuswahlManager::TSubAuswahlManager(QWidget* aForm) : QObject(nullptr), fForm
     connect(fDoneButton, &QToolButton::clicked, this, &TSubAuswahlManager::DoneButtonClick);
 
     fBackgroundLayout->hide();
+    fFocusLayer = new TFocusLayer(fBackgroundLayout);
     aForm->installEventFilter(this);
     LayoutLists();
 }
@@ -87,6 +90,12 @@ TSubAuswahlManager::~TSubAuswahlManager() {
 bool TSubAuswahlManager::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fForm && event->type() == QEvent::Resize)
         LayoutLists();
+    if (event->type() == QEvent::KeyPress)
+        if (auto* list = qobject_cast<QListWidget*>(watched); list && list == lb) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && ListKey(list, key->key()))
+                return true;
+        }
     return QObject::eventFilter(watched, event);
 }
 
@@ -122,6 +131,7 @@ void TSubAuswahlManager::SetSender(QWidget* sender, int yPos, const QString& cap
         lb->setProperty(kKeepTextsProperty, KindOf(sender) != TListKind::Filter);
         fListBoxDict.insert(sender, lb);
         connect(lb, &QListWidget::itemClicked, this, &TSubAuswahlManager::ListBoxItemClick);
+        lb->installEventFilter(this);
         InitListBox(lb);
         // Computed once: later refills keep the first height.
         const int height = std::min(lb->count() * std::max(kItemHeight, 25) + 5, kMaxListHeight);
@@ -153,6 +163,40 @@ void TSubAuswahlManager::SetSender(QWidget* sender, int yPos, const QString& cap
     lb->setAccessibleName(TranslateText(caption));
     fBackPanel->show();
     fBackPanel->raise();
+    // The arrows start on the first item when none was current yet.
+    if (!lb->currentItem() && lb->count() > 0)
+        lb->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    fFocusLayer->TakeFocus(lb);
+}
+
+bool TSubAuswahlManager::IsOpen() const {
+    return fBackgroundLayout && fBackgroundLayout->isVisible();
+}
+
+bool TSubAuswahlManager::CloseIfOpen() {
+    if (!IsOpen())
+        return false;
+    Cancel();
+    return true;
+}
+
+// A key does what a tap on the current item does; in the model choice
+// Space stands for the tap and Enter for the done button.
+bool TSubAuswahlManager::ListKey(QListWidget* list, int key) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Space)
+        return false;
+    if (IsModellauswahl() && enter) {
+        DoneButtonClick();
+        return true;
+    }
+    QListWidgetItem* item = list->currentItem();
+    if (!item)
+        return true;
+    if (IsModellauswahl())
+        item->setSelected(!item->isSelected());
+    ListBoxItemClick(item);
+    return true;
 }
 
 void TSubAuswahlManager::LayoutLists() {

@@ -3,6 +3,14 @@
 // sender: the overview's entry filter kinds, the remark texts of the entry
 // page and the multi-model choice of the model combo. Each sender keeps its
 // own list for the window's life.
+//
+// The keyboard: the open list has the focus; the arrows move in it, Enter
+// (or Space) picks as a tap does, and in the model choice Space checks or
+// unchecks a model and Enter is the done button. Tab goes round the list
+// and the bar's buttons only, and no key reaches the window beneath.
+// Escape is the back button (the window's back key asks IsOpen and
+// Cancel). When the list closes, the focus returns to the control that
+// opened it.
 
 #include <QHash>
 #include <QList>
@@ -17,6 +25,7 @@ class QListWidget;
 class QListWidgetItem;
 class QToolButton;
 class QWidget;
+class TFocusLayer;
 
 // A pick of a filter kind (with its new check state) or of a remark text.
 using TAuswahlNotifyEvent = std::function<void(QWidget* Sender, QListWidgetItem* Item)>;
@@ -34,6 +43,12 @@ public:
     // yPos is the list's top edge in window coordinates.
     void SetSender(QWidget* sender, int yPos, const QString& caption);
     void Hide();
+    // A list is shown.
+    bool IsOpen() const;
+    // Closes the list as the back button does: nothing is reported.
+    void Cancel() { BackButtonClick(); }
+    // Cancel when open; true when it was.
+    bool CloseIfOpen();
 
     QWidget* Sender() const { return fSender; }
     const TAuswahlNotifyEvent& OnItemClick() const { return fOnItemClick; }
@@ -71,6 +86,8 @@ private:
     void FillBemerkungsTexte(QListWidget* list);
     void LayoutLists();
     void PlaceList(QListWidget* list);
+    // Enter, Return and Space in a list; true when the key was used.
+    bool ListKey(QListWidget* list, int key);
 
     QWidget* fBackPanel = nullptr;
     QToolButton* fBackButton = nullptr;
@@ -78,6 +95,7 @@ private:
     QLabel* fBackLabel = nullptr;
     QPointer<QWidget> fBackgroundLayout;
     QWidget* fBackgroundRectangle = nullptr;
+    TFocusLayer* fFocusLayer = nullptr;
     QHash<QWidget*, QListWidget*> fListBoxDict;
     QHash<QListWidget*, int> fListTop;
     QPointer<QWidget> fSender;

@@ -64,7 +64,10 @@ TVantreloMainDlg::TVantreloMainDlg(const QString& baseDir, const QStringList& ar
     CreateControls();
     FormCreate(baseDir);
     NameControls(this);
-    new TBackKeyFilter(*this, [this](int key) { return FormKeyUp(key); });
+    auto* backKeys = new TBackKeyFilter(*this, [this](int key) { return FormKeyUp(key); });
+    // The pick list lies over everything, the menu over the pages.
+    backKeys->AddInnerLayer([this] { return fAuswahlManager && fAuswahlManager->CloseIfOpen(); });
+    backKeys->AddInnerLayer([this] { return fLbMenu->CloseIfOpen(); });
     if (QScreen* shown = screen())
         connect(shown, &QScreen::orientationChanged, this, &TVantreloMainDlg::AdjustLayout);
     resize(StartSize());

@@ -1,6 +1,8 @@
 #include "app/VantreloApp.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "core/Prompter.h"
 #include "core/SingletonLib.h"
@@ -8,6 +10,7 @@
 #include "exchange/InstallImportServices.h"
 #include "exchange/VantreloExporter.h"
 #include "lang/SprachenLib.h"
+#include "ui/CommandLineRun.h"
 #include "ui/LanguageFormTranslator.h"
 #include "ui/TouchStyle.h"
 #include "ui/VantreloCommandLine.h"
@@ -51,17 +54,51 @@ int RunMainWindow(const QStringList& arguments) {
     return exitCode;
 }
 
-int RunVantrelo(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vantrelo"));
-    QApplication::setApplicationVersion(QStringLiteral(VANTRELO_VERSION));
-    InstallTouchStyle();
-    // Widgets follow the screen in all four orientations by themselves.
-    const QStringList arguments = QApplication::arguments();
+int RunBatch(const QStringList& arguments, const QString& baseDir) {
+    const int exitCode = TCommandLineRun(arguments).RunBatch(baseDir);
+    FreeSingletons();
+    return exitCode;
+}
+
+namespace {
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// Everything after the application object: services, the run, and the end.
+int runWithApplication(const QStringList& arguments, bool batch) {
+    QCoreApplication::setApplicationName(QStringLiteral("Vantrelo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VANTRELO_VERSION));
     InstallServices(arguments);
-    const int exitCode = RunMainWindow(arguments);
+    const int exitCode = batch ? RunBatch(arguments) : RunMainWindow(arguments);
     FreeSprachmanager();
     // No dialog may outlive the application object.
     SetPrompter(std::make_shared<TConsolePrompter>());
     return exitCode;
+}
+}  // namespace
+
+int RunVantrelo(int argc, char** argv) {
+    // A batch run needs no widgets; only a PDF is drawn, with fonts, which
+    // need the GUI application but no screen to show anything on.
+    const QStringList raw = argumentsOf(argc, argv);
+    if (IsBatchRun(raw)) {
+        if (BatchArtOf(raw) != TBatchArt::Pdf) {
+            QCoreApplication app(argc, argv);
+            return runWithApplication(raw, true);
+        }
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return runWithApplication(raw, true);
+    }
+    QApplication app(argc, argv);
+    InstallTouchStyle();
+    // Widgets follow the screen in all four orientations by themselves.
+    // Qt's own options (-platform, -style, ...) are gone from these, so a
+    // batch switch may also stand behind them.
+    const QStringList arguments = QApplication::arguments();
+    return runWithApplication(arguments, IsBatchRun(arguments));
 }

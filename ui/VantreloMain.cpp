@@ -237,8 +237,10 @@ QSize TVantreloMainDlg::StartSize() const {
 
 // The order matters: the central object comes before the language, so the
 // texts it writes while loading stay German; nothing that needs the
-// database runs without one; a batch run or a refused second start ends
-// before the list is filled for a window that is never shown.
+// database runs without one; a refused second start ends before the list
+// is filled for a window that is never shown. The camera is looked for
+// only once the window stands (FormShow): that loads the media backend,
+// which the first paint does not need.
 void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fIsInit = false;
     fSelectedFtpOrt = -1;
@@ -268,9 +270,8 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fAuswahlManager->setOnItemClick(std::bind_front(&TPageStack::AuswahlItemClick, fTabControl1));
     fAuswahlManager->setOnAfterModellauswahl(std::bind_front(&TPageStack::AfterModellauswahl, fTabControl1));
 
-    if (QString why; !fVantrelo->HasDBConnection(&why)) {
+    if (!fVantrelo->HasDBConnection()) {
         ShowNoDatabasePanel();
-        fCommandLine.RefuseWithoutDatabase(why);
         return;
     }
 
@@ -284,7 +285,7 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     // change handlers store what the user changes.
     fIsInit = true;
 
-    fCommandLine.Run(*fVantrelo, GetSelectedOrtId());
+    fCommandLine.CheckInteractiveStart();
     if (fCommandLine.TerminationRequested())
         return;
     RefreshEintragListe(Today(), Today());
@@ -326,6 +327,7 @@ void TVantreloMainDlg::showEvent(QShowEvent* event) {
 
 void TVantreloMainDlg::FormShow() {
     AdjustLayout();
+    UpdateScanButton();
     MakeStartUpOffers(*this);
 }
 
@@ -414,7 +416,11 @@ void TVantreloMainDlg::ApplyLanguage(TAppLanguage language) {
 }
 
 void TVantreloMainDlg::UpdateScanButton() {
-    // Only where a camera exists.
+    // Only where a camera exists; before the window stands none is looked for.
+    if (!fShown) {
+        fToolBar1->SetScanButtonVisible(false);
+        return;
+    }
     const bool canUseScanner = fTabQRScanner->CanUseScanner();
     QWidget* page = fTabControl1->currentWidget();
     fToolBar1->SetScanButtonVisible(canUseScanner && page != fTabQRScanner && page != fTabExport &&

@@ -1,8 +1,10 @@
 #include "app/VantreloApp.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include "core/Prompter.h"
 #include "core/SingletonLib.h"
@@ -39,6 +41,21 @@ void InstallServices(const QStringList& arguments) {
     SetExportServerClientFactory({});
 }
 
+namespace {
+// The start-up benchmark's end point (VANTRELO_QUIT_WHEN_IDLE set): the
+// window shown, its show handler run, and the event loop about to wait
+// for the first time with nothing left to do.
+void QuitWhenIdleIfAsked() {
+    if (!qEnvironmentVariableIsSet("VANTRELO_QUIT_WHEN_IDLE"))
+        return;
+    // Queued after the show handler's zero timer.
+    QTimer::singleShot(0, qApp, [] {
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
+                         &QCoreApplication::quit);
+    });
+}
+}  // namespace
+
 int RunMainWindow(const QStringList& arguments) {
     int exitCode = 0;
     {
@@ -47,6 +64,7 @@ int RunMainWindow(const QStringList& arguments) {
             exitCode = window.ExitCode();
         } else {
             window.show();
+            QuitWhenIdleIfAsked();
             exitCode = QApplication::exec();
         }
     }

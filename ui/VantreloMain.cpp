@@ -52,6 +52,7 @@
 namespace {
 // Portrait, as on a handheld.
 constexpr QSize kPreferredSize(480, 800);
+constexpr int kCameraLookUpDelayMs = 500;
 }  // namespace
 
 TVantreloMainDlg::TVantreloMainDlg(const QString& baseDir, const QStringList& arguments, QWidget* parent)
@@ -239,8 +240,7 @@ QSize TVantreloMainDlg::StartSize() const {
 // texts it writes while loading stay German; nothing that needs the
 // database runs without one; a refused second start ends before the list
 // is filled for a window that is never shown. The camera is looked for
-// only once the window stands (FormShow): that loads the media backend,
-// which the first paint does not need.
+// only once the window stands (FormShow).
 void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fIsInit = false;
     fSelectedFtpOrt = -1;
@@ -327,7 +327,10 @@ void TVantreloMainDlg::showEvent(QShowEvent* event) {
 
 void TVantreloMainDlg::FormShow() {
     AdjustLayout();
-    UpdateScanButton();
+    // Looking for a camera loads the media backend (GStreamer and its
+    // libraries, about a tenth of a second): only once the window has been
+    // standing idle a moment, unless a page change asks for it first.
+    QTimer::singleShot(kCameraLookUpDelayMs, this, &TVantreloMainDlg::UpdateScanButton);
     MakeStartUpOffers(*this);
 }
 

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include "core/Environment.h"
 #include "core/Prompter.h"
 #include "core/SingletonLib.h"
 #include "exchange/InstallExportServices.h"
@@ -46,7 +47,7 @@ namespace {
 // window shown, its show handler run, and the event loop about to wait
 // for the first time with nothing left to do.
 void QuitWhenIdleIfAsked() {
-    if (!qEnvironmentVariableIsSet("VANTRELO_QUIT_WHEN_IDLE"))
+    if (!Environment::QuitWhenIdle())
         return;
     // Queued after the show handler's zero timer.
     QTimer::singleShot(0, qApp, [] {
@@ -107,7 +108,7 @@ int RunVantrelo(int argc, char** argv) {
             QCoreApplication app(argc, argv);
             return runWithApplication(raw, true);
         }
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        if (!Environment::QtPlatformChosen())
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         return runWithApplication(raw, true);

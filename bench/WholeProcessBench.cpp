@@ -89,8 +89,7 @@ const QTemporaryDir& LockDir() {
 }
 
 std::vector<std::string> ProgramEnv(bool quitWhenIdle) {
-    std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen",
-                                 "VANTRELO_LOCK_DIR=" + LockDir().path().toStdString()};
+    std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", "VANTRELO_LOCK_DIR=" + LockDir().path().toStdString()};
     if (quitWhenIdle)
         env.emplace_back("VANTRELO_QUIT_WHEN_IDLE=1");
     return env;

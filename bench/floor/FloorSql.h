@@ -69,8 +69,8 @@ inline std::string NextDay(const std::string& day) {
 // Both databases opened, the master data and the settings read, and the
 // lines of the day (yyyy-mm-dd) read in the given order; written to
 // csvPath when given.
-inline int StartAndRead(const std::string& folder, const std::string& key, const std::string& day,
-                        const char* order, const std::string& csvPath) {
+inline int StartAndRead(const std::string& folder, const std::string& key, const std::string& day, const char* order,
+                        const std::string& csvPath) {
     sqlite3* logbook = Open(folder + "/Vantrelo.db", {});
     for (const char* table : {"select * from tbSteuerer", "select * from tbOrte", "select * from tbFlugmodelle"})
         ReadAll(logbook, table);

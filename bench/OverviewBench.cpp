@@ -2,7 +2,8 @@
 // the period opened and painted, then scrolled down page by page, then
 // back to today. Every step is one stretch of main-thread work (the
 // model's reads, the list's layout and paint); "stall_ms" is the longest
-// of them, the time the window cannot answer.
+// of them, the time the window cannot answer, "page_ms" the longest page
+// scrolled, "open_ms" the longest opening.
 //
 //   Overview/LongPeriod/<lines>  the period from 01.01.2025 to today (about
 //                                100,000 lines at 1,000,000), 40 pages scrolled
@@ -77,6 +78,7 @@ void BM_LongPeriod(benchmark::State& state, int lines) {
         BenchFail(list.model.LastError());
     QApplication::processEvents();
     double stall = 0;
+    double pageStall = 0;
     double open = 0;
     double back = 1e9;
     int shown = 0;
@@ -91,10 +93,12 @@ void BM_LongPeriod(benchmark::State& state, int lines) {
         stall = std::max(stall, opened);
         shown = list.model.RecordCount();
         for (int page = 0; page < 40; ++page) {
-            stall = std::max(stall, Timed([&] {
-                                 QScrollBar* bar = list.view.verticalScrollBar();
-                                 bar->setValue(bar->value() + list.view.viewport()->height());
-                             }));
+            const double scrolled = Timed([&] {
+                QScrollBar* bar = list.view.verticalScrollBar();
+                bar->setValue(bar->value() + list.view.viewport()->height());
+            });
+            pageStall = std::max(pageStall, scrolled);
+            stall = std::max(stall, scrolled);
         }
         const double backed = Timed([&] {
             if (!list.model.Open(db, today))
@@ -106,6 +110,7 @@ void BM_LongPeriod(benchmark::State& state, int lines) {
     state.counters["lines_shown"] = shown;
     state.counters["open_ms"] = open;
     state.counters["stall_ms"] = stall;
+    state.counters["page_ms"] = pageStall;
     state.counters["back_to_today_ms"] = back;
     if (gBackToToday.empty())
         gBackToToday[lines] = back;

@@ -1,13 +1,19 @@
 #include "app/VantreloApp.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimer>
 
+#include "core/Environment.h"
 #include "core/Prompter.h"
 #include "core/SingletonLib.h"
 #include "exchange/InstallExportServices.h"
 #include "exchange/InstallImportServices.h"
 #include "exchange/VantreloExporter.h"
 #include "lang/SprachenLib.h"
+#include "ui/CommandLineRun.h"
 #include "ui/LanguageFormTranslator.h"
 #include "ui/TouchStyle.h"
 #include "ui/VantreloCommandLine.h"
@@ -36,6 +42,21 @@ void InstallServices(const QStringList& arguments) {
     SetExportServerClientFactory({});
 }
 
+namespace {
+// The start-up benchmark's end point (VANTRELO_QUIT_WHEN_IDLE set): the
+// window shown, its show handler run, and the event loop about to wait
+// for the first time with nothing left to do.
+void QuitWhenIdleIfAsked() {
+    if (!Environment::QuitWhenIdle())
+        return;
+    // Queued after the show handler's zero timer.
+    QTimer::singleShot(0, qApp, [] {
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
+                         &QCoreApplication::quit);
+    });
+}
+}  // namespace
+
 int RunMainWindow(const QStringList& arguments) {
     int exitCode = 0;
     {
@@ -44,6 +65,7 @@ int RunMainWindow(const QStringList& arguments) {
             exitCode = window.ExitCode();
         } else {
             window.show();
+            QuitWhenIdleIfAsked();
             exitCode = QApplication::exec();
         }
     }
@@ -51,17 +73,51 @@ int RunMainWindow(const QStringList& arguments) {
     return exitCode;
 }
 
-int RunVantrelo(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vantrelo"));
-    QApplication::setApplicationVersion(QStringLiteral(VANTRELO_VERSION));
-    InstallTouchStyle();
-    // Widgets follow the screen in all four orientations by themselves.
-    const QStringList arguments = QApplication::arguments();
+int RunBatch(const QStringList& arguments, const QString& baseDir) {
+    const int exitCode = TCommandLineRun(arguments).RunBatch(baseDir);
+    FreeSingletons();
+    return exitCode;
+}
+
+namespace {
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// Everything after the application object: services, the run, and the end.
+int runWithApplication(const QStringList& arguments, bool batch) {
+    QCoreApplication::setApplicationName(QStringLiteral("Vantrelo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VANTRELO_VERSION));
     InstallServices(arguments);
-    const int exitCode = RunMainWindow(arguments);
+    const int exitCode = batch ? RunBatch(arguments) : RunMainWindow(arguments);
     FreeSprachmanager();
     // No dialog may outlive the application object.
     SetPrompter(std::make_shared<TConsolePrompter>());
     return exitCode;
+}
+}  // namespace
+
+int RunVantrelo(int argc, char** argv) {
+    // A batch run needs no widgets; only a PDF is drawn, with fonts, which
+    // need the GUI application but no screen to show anything on.
+    const QStringList raw = argumentsOf(argc, argv);
+    if (IsBatchRun(raw)) {
+        if (BatchArtOf(raw) != TBatchArt::Pdf) {
+            QCoreApplication app(argc, argv);
+            return runWithApplication(raw, true);
+        }
+        if (!Environment::QtPlatformChosen())
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return runWithApplication(raw, true);
+    }
+    QApplication app(argc, argv);
+    InstallTouchStyle();
+    // Widgets follow the screen in all four orientations by themselves.
+    // Qt's own options (-platform, -style, ...) are gone from these, so a
+    // batch switch may also stand behind them.
+    const QStringList arguments = QApplication::arguments();
+    return runWithApplication(arguments, IsBatchRun(arguments));
 }

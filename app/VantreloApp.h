@@ -1,8 +1,9 @@
 #pragma once
 // Start-up of the program: the application object and its style, the
 // services the program's layers lend each other, the main window and the
-// event loop; at the end the program-wide singletons are freed, which
-// releases the single-instance lock.
+// event loop, or for a batch run the central object alone under the
+// lightest application object that run needs; at the end the program-wide
+// singletons are freed, which releases the single-instance lock.
 
 #include <QStringList>
 
@@ -24,6 +25,11 @@ void InstallPrompter(const QStringList& arguments);
 void InstallServices(const QStringList& arguments);
 // Creates the main window in the current directory with the command line
 // arguments (program name first), runs the event loop until the window
-// closes unless the window asked to end at once (batch run, second
-// instance), and frees the singletons. Needs the application object.
+// closes unless the window asked to end at once (a second instance), and
+// frees the singletons. Needs the application object.
 int RunMainWindow(const QStringList& arguments = QStringList());
+// The batch run of the command line in baseDir (empty: the current
+// directory) with the central object alone, no window; frees the
+// singletons. Needs an application object of any kind (a PDF needs the
+// GUI application).
+int RunBatch(const QStringList& arguments, const QString& baseDir = QString());

@@ -1,16 +1,16 @@
-// The benchmark program: a GUI application object without a screen (the
+// The benchmark program: a widget application object without a screen (the
 // PDF writer lays out text with the platform's fonts) and a prompter that
 // never waits for a person.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include "core/Prompter.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     SetPrompter(std::make_shared<TRecordingPrompter>());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -37,4 +37,12 @@ QString LockFolder() {
     return qEnvironmentVariable("VANTRELO_LOCK_DIR");
 }
 
+bool QuitWhenIdle() {
+    return qEnvironmentVariableIsSet("VANTRELO_QUIT_WHEN_IDLE");
+}
+
+bool QtPlatformChosen() {
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
 }  // namespace Environment

@@ -22,5 +22,11 @@ std::optional<int> LowSpeedSeconds();
 QString MailProgram();
 // VANTRELO_LOCK_DIR: the folder of the single-instance lock.
 QString LockFolder();
+// VANTRELO_QUIT_WHEN_IDLE: the window's start ends once the window stands
+// idle (the start-up benchmark's end point).
+bool QuitWhenIdle();
+// QT_QPA_PLATFORM: whether Qt's platform was chosen (a PDF batch run takes
+// "offscreen" otherwise).
+bool QtPlatformChosen();
 
 }  // namespace Environment

@@ -1,30 +1,68 @@
 #include "ui/CommandLineRun.h"
 
+#include "core/AuswahlPicker.h"
 #include "core/Prompter.h"
 #include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
 #include "ui/DatabaseErrorPanel.h"
 #include "ui/SingleInstance.h"
 #include "ui/VantreloBatchRun.h"
 
+namespace {
+// The strip's site picker without its control: only the chosen tag counts.
+class TTagPicker : public TAuswahlPicker {
+public:
+    void BeginUpdate() override {}
+    void EndUpdate() override {}
+    void Clear() override { fTags.clear(); }
+    void AddItem(const QString&, int tag) override { fTags << tag; }
+    int Count() const override { return int(fTags.size()); }
+    int ItemTag(int index) const override { return fTags.value(index, -1); }
+    int ItemIndex() const override { return fIndex; }
+    void SetItemIndex(int index) override { fIndex = index; }
+
+private:
+    QList<int> fTags;
+    int fIndex = -1;
+};
+}  // namespace
+
+int TCommandLineRun::RunBatch(const QString& baseDir) {
+    QStringList notices;
+    TVantrelo vantrelo(baseDir, &notices);
+    for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
+    // Loaded after the central object, so the texts it wrote while loading stay German.
+    TSprachmanager& manager = GetSprachmanager();
+    manager.SetAppPath(vantrelo.AppPath());
+    manager.SetLanguage(static_cast<TAppLanguage>(vantrelo.Sprache()));
+    if (QString why; !vantrelo.HasDBConnection(&why)) {
+        RefuseWithoutDatabase(why);
+        return fExitCode;
+    }
+    if (!CheckSingleInstance()) {
+        Finish(kExitRefused);
+        return fExitCode;
+    }
+    Finish(RunBatchCommand(vantrelo, ParseCommandLine(fArguments), StartOrtId(vantrelo)));
+    return fExitCode;
+}
+
+void TCommandLineRun::CheckInteractiveStart() {
+    if (!CheckSingleInstance())
+        Finish(kExitRefused);
+}
+
 void TCommandLineRun::RefuseWithoutDatabase(const QString& why) {
-    if (BatchArtOf(fArguments) == TBatchArt::None)
-        return;
     // A full disk is no matter of rights: the reason says what it is.
     Prompter()->message(TDatabaseErrorPanel::MessageText() +
                         (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
     Finish(kExitRefused);
 }
 
-void TCommandLineRun::Run(TVantrelo& vantrelo, int ortId) {
-    if (!CheckSingleInstance()) {
-        Finish(kExitRefused);
-        return;
-    }
-    if (fArguments.size() <= 1)
-        return;
-    const TBatchCommand command = ParseCommandLine(fArguments);
-    if (command.Art != TBatchArt::None)
-        Finish(RunBatchCommand(vantrelo, command, ortId));
+int TCommandLineRun::StartOrtId(TVantrelo& vantrelo) {
+    TTagPicker picker;
+    vantrelo.FillComboOrte(picker, -1, false);
+    return picker.ItemIndex() < 0 ? -1 : picker.ItemTag(picker.ItemIndex());
 }
 
 void TCommandLineRun::Finish(int exitCode) {

@@ -1,9 +1,10 @@
 #pragma once
-// How the window's creation ends for the command line it was given. A
-// batch switch does its work while the window is being made, and the
-// program then ends without the window being shown; so does a start that
-// is refused: another instance runs, or a batch run finds no usable
-// database (it has nobody to read the window's panel, so it says why).
+// What a start does with its command line. A batch switch runs its work
+// with the central object alone: no window, no page and no camera are made
+// for a run nobody watches, and the program ends with the run's exit
+// status. An interactive start is refused when another instance runs.
+// A batch run refused (another instance, or no usable database) says why
+// through the installed prompter.
 
 #include <QStringList>
 
@@ -14,19 +15,26 @@ public:
     // The program name first.
     explicit TCommandLineRun(QStringList arguments) : fArguments(std::move(arguments)) {}
 
-    // Without a usable database: a batch run ends refused.
-    void RefuseWithoutDatabase(const QString& why);
-    // With the database open and the settings loaded: refused when another
-    // instance runs, else a batch switch's work (ortId: the site whose
-    // server account a download uses).
-    void Run(TVantrelo& vantrelo, int ortId);
+    // The whole batch run in baseDir (empty: the current directory): the
+    // central object opened, the stored language, refused without a usable
+    // database or when another instance runs, else the batch switch's work.
+    // Returns the exit status (VantreloCommandLine.h).
+    int RunBatch(const QString& baseDir = QString());
+
+    // The window's start, with the database open: refused when another
+    // instance runs. The arguments are not read: a batch run makes no window.
+    void CheckInteractiveStart();
 
     // The program is to end without showing the window; the run's exit status.
     bool TerminationRequested() const { return fTerminationRequested; }
     int ExitCode() const { return fExitCode; }
 
 private:
-    // No event loop runs yet: the window's maker reads TerminationRequested.
+    // Without a usable database a batch run ends refused.
+    void RefuseWithoutDatabase(const QString& why);
+    // The site whose server account a download uses: the one the
+    // selection strip would start on.
+    static int StartOrtId(TVantrelo& vantrelo);
     void Finish(int exitCode);
 
     QStringList fArguments;

@@ -1,8 +1,68 @@
 #include "ui/OverviewListModel.h"
 
+#include <QHash>
+
 #include "core/LogbookFilter.h"
 #include "core/SqliteDb.h"
 #include "lang/SprachenLib.h"
+
+namespace {
+
+// The shown texts of a start or end as SQLite's strftime gives them.
+struct TShownTimes {
+    QString zeit;  // "HH:MM"
+    QString tag;   // "dd.mm.yyyy"
+};
+
+bool digitsAt(const QString& text, int from, int count, int& value) {
+    value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isDigit() || c.unicode() > '9')
+            return false;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return true;
+}
+
+// The stored form "yyyy-MM-dd HH:mm[:ss[.zzz]]" of a real day and time,
+// which strftime shows unchanged. Anything else (another form, a zone, a
+// day SQLite would carry into the next month) is left to SQLite itself.
+bool shownFromStoredForm(const QVariant& value, TShownTimes& shown) {
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    const QString text = value.toString();
+    const int n = int(text.size());
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
+    if (n < 16 || !digitsAt(text, 0, 4, y) || text.at(4) != QLatin1Char('-') || !digitsAt(text, 5, 2, mo) ||
+        text.at(7) != QLatin1Char('-') || !digitsAt(text, 8, 2, d) ||
+        (text.at(10) != QLatin1Char(' ') && text.at(10) != QLatin1Char('T')) || !digitsAt(text, 11, 2, h) ||
+        text.at(13) != QLatin1Char(':') || !digitsAt(text, 14, 2, mi))
+        return false;
+    if (n != 16 && !(n >= 19 && text.at(16) == QLatin1Char(':') && digitsAt(text, 17, 2, sec) &&
+                     (n == 19 || (n == 23 && text.at(19) == QLatin1Char('.') && digitsAt(text, 20, 3, ms)))))
+        return false;
+    if (!QDate(y, mo, d).isValid() || h > 23 || mi > 59 || sec > 59)
+        return false;
+    shown.zeit = text.mid(11, 5);
+    shown.tag = text.mid(8, 2) + QLatin1Char('.') + text.mid(5, 2) + QLatin1Char('.') + text.mid(0, 4);
+    return true;
+}
+
+TShownTimes shownTimes(TSqlDatabase& db, const QVariant& value) {
+    TShownTimes shown;
+    if (value.isNull() || shownFromStoredForm(value, shown))
+        return shown;
+    TSqlQuery query(db, QStringLiteral("select strftime('%H:%M', ?1), strftime('%d.%m.%Y', ?1)"));
+    query.bind(1, value);
+    if (query.next()) {
+        shown.zeit = query.value(0).toString();
+        shown.tag = query.value(1).toString();
+    }
+    return shown;
+}
+
+}  // namespace
 
 // The period as whole days: from von to bis when von lies before bis, else von's day alone.
 TOverviewStatement BuildOverviewStatement(const TOverviewListFilter& filter) {
@@ -19,12 +79,19 @@ TOverviewStatement BuildOverviewStatement(const TOverviewListFilter& filter) {
     f.nurOffene = filter.nurOffene;
     const TSqlCondition where = LogbookWhere(f);
     TOverviewStatement st;
-    st.sql = QStringLiteral(
-                 "select *, strftime('%H:%M', Start) as StartZeit, strftime('%H:%M', Ende) as EndZeit, "
-                 "printf('%s %s', strftime('%d.%m.%Y', Start), Aufstiegsort) as Tag from tbVantrelo ") +
-             where.text + QStringLiteral(" order by Aufstiegsort, Start desc, PilotenName");
+    st.sql = QStringLiteral("select ID from tbVantrelo ") + where.text +
+             QStringLiteral(" order by Aufstiegsort, Start desc, PilotenName");
     st.values = where.values;
     return st;
+}
+
+QString OverviewColumnsStatement(int count) {
+    QString marks = QStringLiteral("?");
+    for (int i = 1; i < count; ++i) marks += QStringLiteral(",?");
+    return QStringLiteral(
+               "select ID, Start, Ende, PilotenName, Modellbezeichnung, Aufstiegsort, SteuererID, istFlugleiter "
+               "from tbVantrelo where ID in (") +
+           marks + QLatin1Char(')');
 }
 
 TOverviewListModel::TOverviewListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -42,7 +109,7 @@ bool TOverviewListModel::Refresh() {
 bool TOverviewListModel::RefreshDataset() {
     if (!fDb)
         return false;
-    if (fRecordCount != 1)
+    if (RecordCount() != 1)
         return Refresh();
     TSqlDatabase* db = fDb;
     const TOverviewStatement statement = fStatement;
@@ -56,54 +123,127 @@ int TOverviewListModel::EintragId(int index) const {
     return fRows.at(index).id;
 }
 
+int TOverviewListModel::RowOfEintrag(int id) {
+    const qsizetype line = fIds.indexOf(qint64(id));
+    if (line < 0)
+        return -1;
+    while (fFetched <= line && canFetchMore(QModelIndex())) fetchMore(QModelIndex());
+    for (int i = 0; i < fRows.size(); ++i)
+        if (!fRows.at(i).isHeader && fRows.at(i).id == id)
+            return i;
+    return -1;
+}
+
+void TOverviewListModel::FetchAll() {
+    while (canFetchMore(QModelIndex())) fetchMore(QModelIndex());
+}
+
 void TOverviewListModel::Close() {
     beginResetModel();
     fDb = nullptr;
+    fIds.clear();
+    fFetched = 0;
     fRows.clear();
-    fRecordCount = 0;
+    fLastTag.clear();
     endResetModel();
 }
 
 bool TOverviewListModel::Load() {
-    QList<TOverviewRow> rows;
-    int records = 0;
+    QList<qint64> ids;
     bool ok = true;
     {
         TSqlQuery query(*fDb, fStatement.sql);
         for (int i = 0; i < fStatement.values.size(); ++i) query.bind(i + 1, fStatement.values.at(i));
-        QString lastTag;
-        while (query.next()) {
-            TOverviewRow row;
-            row.tag = query.value(QStringLiteral("Tag")).toString();
-            if (records == 0 || row.tag != lastTag) {
-                TOverviewRow header;
-                header.isHeader = true;
-                header.tag = row.tag;
-                rows << header;
-                lastTag = row.tag;
-            }
-            row.startZeit = query.value(QStringLiteral("StartZeit")).toString();
-            row.endZeit = query.value(QStringLiteral("EndZeit")).toString();
-            row.pilotenName = query.value(QStringLiteral("PilotenName")).toString();
-            row.modellbezeichnung = query.value(QStringLiteral("Modellbezeichnung")).toString();
-            row.id = query.value(QStringLiteral("ID")).toInt();
-            row.steuererId = query.value(QStringLiteral("SteuererID")).toInt();
-            row.istFlugleiter = VariantToBool(query.value(QStringLiteral("istFlugleiter")));
-            rows << row;
-            ++records;
-        }
+        while (query.next()) ids << query.value(0).toLongLong();
         ok = query.isValid() && query.ok();
         fLastError = ok ? QString() : query.errorText();
     }
     beginResetModel();
-    fRows = ok ? rows : QList<TOverviewRow>();
-    fRecordCount = ok ? records : 0;
+    fIds = ok ? ids : QList<qint64>();
+    fFetched = 0;
+    fRows.clear();
+    fLastTag.clear();
+    QList<TOverviewRow> rows;
+    if (ok && !FetchLines(kFetchLines, rows))
+        ok = false;
+    if (ok)
+        fRows = rows;
+    else
+        fIds.clear();
     endResetModel();
     return ok;
 }
 
+bool TOverviewListModel::FetchLines(int count, QList<TOverviewRow>& rows) {
+    const int lines = std::min(count, int(fIds.size()) - fFetched);
+    if (lines <= 0)
+        return true;
+    QHash<qint64, TOverviewRow> read;
+    {
+        TSqlQuery query(*fDb, OverviewColumnsStatement(lines));
+        for (int i = 0; i < lines; ++i) query.bind(i + 1, fIds.at(fFetched + i));
+        while (query.next()) {
+            TOverviewRow row;
+            row.id = query.value(0).toInt();
+            const TShownTimes start = shownTimes(*fDb, query.value(1));
+            row.startZeit = start.zeit;
+            row.endZeit = shownTimes(*fDb, query.value(2)).zeit;
+            row.pilotenName = query.value(3).toString();
+            row.modellbezeichnung = query.value(4).toString();
+            row.tag = start.tag + QLatin1Char(' ') + query.value(5).toString();
+            row.steuererId = query.value(6).toInt();
+            row.istFlugleiter = VariantToBool(query.value(7));
+            read.insert(row.id, row);
+        }
+        if (!query.isValid() || !query.ok()) {
+            fLastError = query.errorText();
+            return false;
+        }
+    }
+    QString lastTag = fLastTag;
+    bool first = fFetched == 0;
+    for (int i = 0; i < lines; ++i) {
+        // A line deleted since the ids were read is left out.
+        const auto found = read.constFind(fIds.at(fFetched + i));
+        if (found == read.cend())
+            continue;
+        if (first || found->tag != lastTag) {
+            TOverviewRow header;
+            header.isHeader = true;
+            header.tag = found->tag;
+            rows << header;
+            lastTag = found->tag;
+            first = false;
+        }
+        rows << *found;
+    }
+    fFetched += lines;
+    fLastTag = lastTag;
+    return true;
+}
+
 int TOverviewListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(fRows.size());
+}
+
+bool TOverviewListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && fDb && fFetched < fIds.size();
+}
+
+void TOverviewListModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent))
+        return;
+    QList<TOverviewRow> rows;
+    if (!FetchLines(kFetchLines, rows)) {
+        // The list ends where its lines could no longer be read.
+        fIds.resize(fFetched);
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), int(fRows.size()), int(fRows.size() + rows.size()) - 1);
+    fRows << rows;
+    endInsertRows();
 }
 
 Qt::ItemFlags TOverviewListModel::flags(const QModelIndex& index) const {

@@ -413,12 +413,8 @@ void TOverviewPage::KeepSelectedLine() {
 void TOverviewPage::SelectKeptLine() {
     const int id = fKeptLineId;
     fKeptLineId = -1;
-    for (int i = 0; id >= 0 && i < fModel->rowCount(); ++i) {
-        if (GetListItemId(i) == id) {
-            fLvVantrelo->setCurrentIndex(fModel->index(i));
-            break;
-        }
-    }
+    if (const int row = id >= 0 ? fModel->RowOfEintrag(id) : -1; row >= 0)
+        fLvVantrelo->setCurrentIndex(fModel->index(row));
 }
 
 const TOverviewRow* TOverviewPage::GetListItemByIndex(int index) const {
@@ -671,6 +667,8 @@ void TOverviewPage::EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QStr
     if (!Prompter()->question(question, true, TDialogKind::Warning))
         return;
     QList<int> ids;
+    // Also the lines the list has not shown yet.
+    fModel->FetchAll();
     for (int i = 0; i < fModel->rowCount(); ++i) {
         const TOverviewRow& row = fModel->Row(i);
         if (!row.isHeader && row.steuererId == aSteuererID && row.istFlugleiter == ModeFlugleiter)

@@ -54,6 +54,7 @@
 namespace {
 // Portrait, as on a handheld.
 constexpr QSize kPreferredSize(480, 800);
+constexpr int kCameraLookUpDelayMs = 500;
 }  // namespace
 
 TVantreloMainDlg::TVantreloMainDlg(const QString& baseDir, const QStringList& arguments, QWidget* parent)
@@ -243,8 +244,9 @@ QSize TVantreloMainDlg::StartSize() const {
 
 // The order matters: the central object comes before the language, so the
 // texts it writes while loading stay German; nothing that needs the
-// database runs without one; a batch run or a refused second start ends
-// before the list is filled for a window that is never shown.
+// database runs without one; a refused second start ends before the list
+// is filled for a window that is never shown. The camera is looked for
+// only once the window stands (FormShow).
 void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fIsInit = false;
     fSelectedFtpOrt = -1;
@@ -274,9 +276,8 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fAuswahlManager->setOnItemClick(std::bind_front(&TPageStack::AuswahlItemClick, fTabControl1));
     fAuswahlManager->setOnAfterModellauswahl(std::bind_front(&TPageStack::AfterModellauswahl, fTabControl1));
 
-    if (QString why; !fVantrelo->HasDBConnection(&why)) {
+    if (!fVantrelo->HasDBConnection()) {
         ShowNoDatabasePanel();
-        fCommandLine.RefuseWithoutDatabase(why);
         return;
     }
 
@@ -290,7 +291,7 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     // change handlers store what the user changes.
     fIsInit = true;
 
-    fCommandLine.Run(*fVantrelo, GetSelectedOrtId());
+    fCommandLine.CheckInteractiveStart();
     if (fCommandLine.TerminationRequested())
         return;
     RefreshEintragListe(Today(), Today());
@@ -334,6 +335,10 @@ void TVantreloMainDlg::showEvent(QShowEvent* event) {
 
 void TVantreloMainDlg::FormShow() {
     AdjustLayout();
+    // Looking for a camera loads the media backend (GStreamer and its
+    // libraries, about a tenth of a second): only once the window has been
+    // standing idle a moment, unless a page change asks for it first.
+    QTimer::singleShot(kCameraLookUpDelayMs, this, &TVantreloMainDlg::UpdateScanButton);
     MakeStartUpOffers(*this);
 }
 
@@ -422,7 +427,11 @@ void TVantreloMainDlg::ApplyLanguage(TAppLanguage language) {
 }
 
 void TVantreloMainDlg::UpdateScanButton() {
-    // Only where a camera exists.
+    // Only where a camera exists; before the window stands none is looked for.
+    if (!fShown) {
+        fToolBar1->SetScanButtonVisible(false);
+        return;
+    }
     const bool canUseScanner = fTabQRScanner->CanUseScanner();
     QWidget* page = fTabControl1->currentWidget();
     fToolBar1->SetScanButtonVisible(canUseScanner && page != fTabQRScanner && page != fTabExport &&

@@ -12,9 +12,9 @@
 //
 // Its creation builds everything else: the central object, the language,
 // the frame with its pages and menu; without a usable database it covers
-// itself with a panel that only lets the user close the program. With a
-// batch switch on the command line it does the batch work while it is
-// created and asks to end, never to be shown.
+// itself with a panel that only lets the user close the program. A second
+// instance's window asks to end, never to be shown. A batch run makes no
+// window at all (CommandLineRun.h).
 
 #include <QMainWindow>
 #include <QPointer>
@@ -116,7 +116,7 @@ public:
     bool TouchScrolling() const { return fVertScrollBox1->TouchScrolling(); }
 
     // The creation asked the program to end without showing the window (a
-    // second instance, or a batch run done); the run's exit status.
+    // second instance); the run's exit status.
     bool TerminationRequested() const { return fCommandLine.TerminationRequested(); }
     int ExitCode() const { return fCommandLine.ExitCode(); }
     // The database is usable and the stored settings are in the controls:

@@ -1,5 +1,7 @@
 // The built program run as a batch exporter or importer: it must end by
 // itself with its exit status and never show a window or wait for a person.
+// It runs without a widget application, so a widget made on the way would
+// abort it.
 
 #include <gtest/gtest.h>
 

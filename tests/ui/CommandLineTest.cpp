@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 
 #include "tests/ui/WindowFixture.h"
+#include "ui/CommandLineRun.h"
 #include "ui/OverviewListModel.h"
 #include "ui/OverviewPage.h"
 #include "ui/VantreloCommandLine.h"
@@ -11,6 +13,18 @@ namespace {
 TDateTime day(int y, int m, int d) {
     return EncodeDateTime(QDate(y, m, d));
 }
+
+// Counts the events any widget receives while it lives.
+class TWidgetEventSpy : public QObject {
+public:
+    TWidgetEventSpy() { qApp->installEventFilter(this); }
+    ~TWidgetEventSpy() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent*) override {
+        widgetEvents += watched->isWidgetType();
+        return false;
+    }
+    int widgetEvents = 0;
+};
 }  // namespace
 
 TEST(CommandLineTest, SwitchesAreComparedWithoutCase) {
@@ -60,58 +74,68 @@ TEST(CommandLineTest, PeriodFromTheSecondAndThirdArgument) {
     EXPECT_EQ(december.Bis, day(2025, 12, 31));
 }
 
-// The batch work runs while the window is made; the window then only asks
-// to end, with the run's exit status.
-class BatchWindowTest : public WindowFixture {
+// A batch run works with the central object alone: it makes no widget, and
+// ends with the run's exit status. Only a start without a batch switch
+// makes the window.
+class CommandLineBatchTest : public WindowFixture {
 protected:
     void MakeClub(TClubBuilder& club) override {
         addEintrag(club.Vantrelo(), day(2026, 5, 10) + 0.4, day(2026, 5, 10) + 0.5);
     }
     bool StartsAtSetUp() const override { return false; }
     QStringList exported() const { return QDir(path(QStringLiteral("Export"))).entryList(QDir::Files); }
-    // The overview's list was filled (a batch run shows no window to fill it for).
-    static bool listFilled(const TVantreloMainDlg& shown) { return shown.OverviewPage()->ListModel()->IsOpen(); }
+    // The run, during which no widget may see a single event (a widget
+    // made and deleted again leaves the widget count as it was, but its
+    // children's arrival alone passes the application's event filter).
+    int runBatch(const QStringList& arguments) {
+        TWidgetEventSpy spy;
+        const int widgets = int(QApplication::allWidgets().size());
+        const int exitCode = TCommandLineRun(arguments).RunBatch();
+        EXPECT_EQ(spy.widgetEvents, 0) << arguments.join(' ').toStdString();
+        EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+        return exitCode;
+    }
 };
 
-TEST_F(BatchWindowTest, ExportWritesItsFileAndEnds) {
-    window = makeWindow({"vantrelo", "-CSV", "31.05.2026", "01.05.2026"});
-    EXPECT_TRUE(window->TerminationRequested());
-    EXPECT_EQ(window->ExitCode(), 0);
+TEST_F(CommandLineBatchTest, ExportWritesItsFileWithoutAWidget) {
+    EXPECT_EQ(runBatch({"vantrelo", "-CSV", "31.05.2026", "01.05.2026"}), 0);
     ASSERT_EQ(exported().size(), 1);
     EXPECT_TRUE(exported().at(0).startsWith(QStringLiteral("Vantrelo_010526_310526_")));
     EXPECT_TRUE(exported().at(0).endsWith(QStringLiteral(".CSV")));
     EXPECT_TRUE(prompter().questions().isEmpty());
-    EXPECT_FALSE(listFilled(*window));
 }
 
-TEST_F(BatchWindowTest, NothingToExportOrImportEndsWithOne) {
+TEST_F(CommandLineBatchTest, NothingToExportOrImportEndsWithOne) {
     for (const QStringList& arguments :
          {QStringList{"vantrelo", "-vtd", "01.04.2026"}, QStringList{"vantrelo", "-pdf", "kein Datum"},
           QStringList{"vantrelo", "-ftpimport", "-monat"}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
-        window = makeWindow(arguments);
-        EXPECT_TRUE(window->TerminationRequested());
-        EXPECT_EQ(window->ExitCode(), 1);
-        EXPECT_FALSE(listFilled(*window));
-        window.reset();
+        EXPECT_EQ(runBatch(arguments), 1);
     }
     EXPECT_TRUE(exported().isEmpty());
 }
 
-TEST_F(BatchWindowTest, OtherArgumentsStartNormally) {
-    window = makeWindow({"vantrelo", "-xml", "01.05.2026", "31.05.2026"});
-    EXPECT_FALSE(window->TerminationRequested());
-    EXPECT_TRUE(window->IsInit());
-    EXPECT_TRUE(exported().isEmpty());
-    EXPECT_TRUE(listFilled(*window));
-}
-
-TEST_F(BatchWindowTest, WithoutDatabaseABatchRunEndsWithTwo) {
+TEST_F(CommandLineBatchTest, WithoutDatabaseABatchRunEndsWithTwoAndSaysWhy) {
     QFile::remove(path(QStringLiteral("Vantrelo.db")));
     writeFile(path(QStringLiteral("Vantrelo.db")), QByteArray(4096, 'x'));
-    window = makeWindow({"vantrelo", "-csv"});
-    EXPECT_TRUE(window->TerminationRequested());
-    EXPECT_EQ(window->ExitCode(), 2);
+    EXPECT_EQ(runBatch({"vantrelo", "-csv"}), 2);
     ASSERT_EQ(prompter().messages().size(), 1);
     EXPECT_TRUE(prompter().messages().at(0).startsWith(QStringLiteral("Die App kann nicht auf die Datenbank")));
+}
+
+// The window reads no batch switch: other arguments, and a window made
+// with a batch switch all the same, start normally and list the day.
+TEST_F(CommandLineBatchTest, TheWindowStartsNormallyWhateverTheArguments) {
+    for (const QStringList& arguments :
+         {QStringList{"vantrelo", "-xml", "01.05.2026", "31.05.2026"}, QStringList{"vantrelo", "-csv", "-monat"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        TWidgetEventSpy spy;
+        window = makeWindow(arguments);
+        EXPECT_GT(spy.widgetEvents, 0);
+        EXPECT_FALSE(window->TerminationRequested());
+        EXPECT_TRUE(window->IsInit());
+        EXPECT_TRUE(window->OverviewPage()->ListModel()->IsOpen());
+        window.reset();
+    }
+    EXPECT_TRUE(exported().isEmpty());
 }

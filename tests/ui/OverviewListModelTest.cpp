@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/SqliteDb.h"
+#include "tests/common/QueryPlanRecorder.h"
 #include "tests/ui/OverviewFixture.h"
 #include "ui/OverviewListModel.h"
 
@@ -114,4 +116,113 @@ TEST_F(OverviewListModelTest, RefreshReadsNewRowsAndCloseEmptiesTheList) {
     EXPECT_FALSE(model.IsOpen());
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(model.Refresh());
+}
+
+// A long period arrives in pieces, but piece by piece it is the list a
+// single full read gives: the same lines in the same order under the same
+// headers, a header not repeated where a piece ends inside its group, and
+// the times as SQLite's strftime shows them also for start and end texts
+// in other forms. Nothing of it reads a signature.
+class OverviewLazyListTest : public OverviewListModelTest {
+protected:
+    // Lines on three days at two sites, in runs of uneven length so that
+    // pieces end inside groups; every line signed.
+    void AddSignedLines(int count) {
+        TSqlDatabase& db = v->DatabaseManager().Connection();
+        ASSERT_TRUE(db.exec(QStringLiteral("BEGIN")));
+        {
+            TSqlQuery insert(db, QStringLiteral("insert into tbVantrelo (PilotenName, Aufstiegsort, Start, Ende, "
+                                                "Modellbezeichnung, SteuererID, istFlugleiter, Unterschrift) "
+                                                "values (?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (int i = 0; i < count; ++i) {
+                const TDateTime start = JuneAt(1 + i % 3, 7) + (i % 97) / 1440.0;
+                insert.bind(1, QStringLiteral("Pilot %1").arg(i % 13));
+                insert.bind(2, i % 7 < 3 ? QStringLiteral("Berg") : QStringLiteral("Adlerhorst"));
+                insert.bind(3, DateTimeToDbText(start));
+                insert.bind(4, DateTimeToDbText(start + 0.01));
+                insert.bind(5, QStringLiteral("Modell %1").arg(i % 5));
+                insert.bind(6, i % 13);
+                insert.bind(7, int(i % 11 == 0));
+                insert.bind(8, QByteArray(64, char('a' + i % 26)));
+                ASSERT_TRUE(insert.exec()) << insert.errorText().toStdString();
+                insert.reset();
+            }
+        }
+        ASSERT_TRUE(db.exec(QStringLiteral("COMMIT")));
+    }
+    // The list as one read of every column would give it, dates formatted by SQLite.
+    QStringList FullRead(const TOverviewListFilter& filter) {
+        const TOverviewStatement ids = BuildOverviewStatement(filter);
+        QString sql = ids.sql;
+        sql.replace(QStringLiteral("select ID from"),
+                    QStringLiteral("select *, strftime('%H:%M', Start) as StartZeit, strftime('%H:%M', Ende) as "
+                                   "EndZeit, printf('%s %s', strftime('%d.%m.%Y', Start), Aufstiegsort) as Tag from"));
+        TSqlQuery q(v->DatabaseManager().Connection(), sql);
+        for (int i = 0; i < ids.values.size(); ++i) q.bind(i + 1, ids.values.at(i));
+        QStringList rows;
+        QString lastTag;
+        while (q.next()) {
+            const QString tag = q.value(QStringLiteral("Tag")).toString();
+            if (rows.isEmpty() || tag != lastTag)
+                rows << QStringLiteral("H:") + tag;
+            lastTag = tag;
+            rows << QStringLiteral("%1 %2-%3 %4")
+                        .arg(q.value(QStringLiteral("PilotenName")).toString(),
+                             q.value(QStringLiteral("StartZeit")).toString(),
+                             q.value(QStringLiteral("EndZeit")).toString(), q.value(QStringLiteral("ID")).toString());
+        }
+        EXPECT_TRUE(q.ok()) << q.errorText().toStdString();
+        return rows;
+    }
+    QStringList Shown() const {
+        QStringList rows;
+        for (int i = 0; i < model.rowCount(); ++i) {
+            const TOverviewRow& row = model.Row(i);
+            rows << (row.isHeader
+                         ? QStringLiteral("H:") + row.tag
+                         : QStringLiteral("%1 %2-%3 %4").arg(row.pilotenName, row.startZeit, row.endZeit).arg(row.id));
+        }
+        return rows;
+    }
+};
+
+TEST_F(OverviewLazyListTest, PiecesMakeTheListOfAFullRead) {
+    const int lines = 2 * TOverviewListModel::kFetchLines + 57;
+    AddSignedLines(lines);
+    TSqlDatabase& db = v->DatabaseManager().Connection();
+    // Start and end texts SQLite reads differently or not at all.
+    ASSERT_TRUE(db.exec(QStringLiteral("update tbVantrelo set Start = '2025-06-02 09:30' where ID = 5")));
+    ASSERT_TRUE(db.exec(QStringLiteral("update tbVantrelo set Ende = '2025-06-02 10:00:00+02:00' where ID = 6")));
+    ASSERT_TRUE(db.exec(QStringLiteral("update tbVantrelo set Ende = null where ID = 7")));
+    ASSERT_TRUE(db.exec(QStringLiteral("update tbVantrelo set Ende = 'bald' where ID = 8")));
+    ASSERT_TRUE(db.exec(
+        QStringLiteral("update tbVantrelo set Start = '2025-06-02T08:15:00.000', Aufstiegsort = null where ID = 9")));
+
+    const TOverviewListFilter period = Period(1, 3);
+    const QStringList full = FullRead(period);
+    TQueryPlanRecorder recorder(db);
+    ASSERT_TRUE(model.Open(db, BuildOverviewStatement(period))) << model.LastError().toStdString();
+    EXPECT_EQ(model.RecordCount(), lines);
+    EXPECT_LT(model.rowCount(), lines);
+    ASSERT_TRUE(model.canFetchMore(QModelIndex()));
+    // The last line comes when it is asked for.
+    const int lastRow = model.RowOfEintrag(full.constLast().section(' ', -1).toInt());
+    EXPECT_EQ(lastRow, model.rowCount() - 1);
+    EXPECT_FALSE(model.canFetchMore(QModelIndex()));
+    EXPECT_EQ(Shown(), full);
+
+    // Reopened, the view's own fetching gives the same.
+    ASSERT_TRUE(model.Open(db, BuildOverviewStatement(period)));
+    while (model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
+    EXPECT_EQ(Shown(), full);
+
+    const QStringList statements = recorder.Statements();
+    ASSERT_FALSE(statements.isEmpty());
+    for (const QString& statement : statements) {
+        TSqlQuery q(db, statement);
+        ASSERT_TRUE(q.isValid()) << statement.toStdString();
+        for (int c = 0; c < q.columnCount(); ++c)
+            EXPECT_NE(q.columnName(c).compare(QStringLiteral("Unterschrift"), Qt::CaseInsensitive), 0)
+                << statement.toStdString();
+    }
 }

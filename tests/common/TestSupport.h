@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
@@ -31,3 +32,6 @@ private:
 // Writes bytes to a file, creating folders on the way.
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+
+// The picture as the PNG bytes a signature or code is stored as.
+QByteArray PngBytes(const QImage& image);

@@ -125,11 +125,7 @@ protected:
         QImage image(150, 50, QImage::Format_RGB32);
         image.fill(Qt::white);
         for (int x = 10; x < 140; ++x) image.setPixel(x, 25 + (x % 20) - 10, qRgb(0, 0, 160));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
+        return PngBytes(image);
     }
 
     // The files of a folder, names only, sorted.

@@ -1,20 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 
 #include "exchange/PdfImageStore.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 
 QByteArray png(QRgb colour) {
     QImage image(30, 10, QImage::Format_RGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return PngBytes(image);
 }
 
 }  // namespace

@@ -307,10 +307,7 @@ TEST_F(PdfReportTest, EachDistinctSignatureIsStoredOnce) {
     const QByteArray first = signaturePng();
     QImage other(150, 50, QImage::Format_RGB32);
     other.fill(Qt::gray);
-    QByteArray second;
-    QBuffer buffer(&second);
-    buffer.open(QIODevice::WriteOnly);
-    other.save(&buffer, "PNG");
+    const QByteArray second = PngBytes(other);
     for (int i = 0; i < 30; ++i)
         insert({.pilot = QStringLiteral("Pilot %1").arg(i % 2),
                 .start = at(5, 1, 8, i),
@@ -350,11 +347,7 @@ QByteArray numberedSignature(int number) {
     image.fill(Qt::white);
     for (int x = 0; x < 150; ++x) image.setPixel(x, (x * (number + 1)) % 50, qRgb(0, 0, 160));
     image.setPixel(0, 0, qRgb(number, 0, 0));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return PngBytes(image);
 }
 
 }  // namespace

@@ -32,11 +32,7 @@ QString PageText(const QString& pdf, int page) {
 QByteArray RedPng(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return PngBytes(image);
 }
 
 // Digits without blanks, so a wrapped part is found as one word.

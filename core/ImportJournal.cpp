@@ -19,8 +19,8 @@ bool fail(QString* error, const QString& reason) {
 
 }  // namespace
 
-bool TImportJournal::Lesen(std::optional<TEintrag>& eintrag, QString* error) const {
-    eintrag.reset();
+bool TImportJournal::Read(std::optional<TEntry>& entry, QString* error) const {
+    entry.reset();
     QFile file(fFileName);
     if (!file.exists())
         return true;
@@ -28,8 +28,8 @@ bool TImportJournal::Lesen(std::optional<TEintrag>& eintrag, QString* error) con
         return fail(error, fFileName + QStringLiteral(": ") + file.errorString());
     const QByteArray bytes = file.read(kMaxJournalBytes);
     const QString kaputt = fFileName + QStringLiteral(": unlesbar");
-    TEintrag gelesen;
-    bool artGelesen = false;
+    TEntry gelesen;
+    bool kindRead = false;
     for (const QString& line : QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts)) {
         const qsizetype gleich = line.indexOf(u'=');
         if (gleich < 0)
@@ -38,18 +38,18 @@ bool TImportJournal::Lesen(std::optional<TEintrag>& eintrag, QString* error) con
         const QString value = line.mid(gleich + 1);
         bool ok = true;
         if (key == QLatin1String("Art")) {
-            artGelesen = false;
+            kindRead = false;
             for (int i = 0; i < 3; ++i)
                 if (value == QLatin1String(kArten[i])) {
-                    gelesen.Art = static_cast<TArt>(i);
-                    artGelesen = true;
+                    gelesen.Kind = static_cast<TKind>(i);
+                    kindRead = true;
                 }
         } else if (key == QLatin1String("Datei")) {
-            gelesen.Datei = value;
+            gelesen.File = value;
         } else if (key == QLatin1String("Stammart")) {
             const int art = value.toInt(&ok);
             ok = ok && art >= sa_None && art <= sa_Modell;
-            gelesen.Stammart = ok ? static_cast<TStammArt>(art) : sa_None;
+            gelesen.MasterKind = ok ? static_cast<TStammArt>(art) : sa_None;
         }
         // Other keys (journals of older versions counted the runs in
         // "Versuche") say nothing the import needs.
@@ -57,18 +57,18 @@ bool TImportJournal::Lesen(std::optional<TEintrag>& eintrag, QString* error) con
             return fail(error, kaputt);
     }
     // Only a plain name counts: the journal never leads out of the backup folder.
-    const QString datei = gelesen.Datei;
-    if (!artGelesen || datei.isEmpty() || datei.contains(u'/') || datei.contains(u'\\') ||
-        datei == QLatin1String(".") || datei == QLatin1String(".."))
+    const QString datei = gelesen.File;
+    if (!kindRead || datei.isEmpty() || datei.contains(u'/') || datei.contains(u'\\') || datei == QLatin1String(".") ||
+        datei == QLatin1String(".."))
         return fail(error, kaputt);
-    eintrag = gelesen;
+    entry = gelesen;
     return true;
 }
 
-bool TImportJournal::Schreiben(const TEintrag& eintrag, QString* error) {
+bool TImportJournal::Write(const TEntry& entry, QString* error) {
     const QByteArray text = QStringLiteral("Art=%1\nDatei=%2\nStammart=%3\n")
-                                .arg(QLatin1String(kArten[int(eintrag.Art)]), eintrag.Datei)
-                                .arg(int(eintrag.Stammart))
+                                .arg(QLatin1String(kArten[int(entry.Kind)]), entry.File)
+                                .arg(int(entry.MasterKind))
                                 .toUtf8();
     QString reason;
     if (!SaveWholeFile(fFileName, text, &reason))
@@ -76,7 +76,7 @@ bool TImportJournal::Schreiben(const TEintrag& eintrag, QString* error) {
     return true;
 }
 
-bool TImportJournal::Loeschen(QString* error) {
+bool TImportJournal::Remove(QString* error) {
     QFile file(fFileName);
     if (!QFileInfo(fFileName).isSymLink() && !file.exists())
         return true;

@@ -14,14 +14,14 @@
 
 class TImportJournal {
 public:
-    enum class TArt { Austausch, Stammdaten, Archiv };
+    enum class TKind { Exchange, MasterData, Archive };
 
-    struct TEintrag {
-        TArt Art = TArt::Austausch;
+    struct TEntry {
+        TKind Kind = TKind::Exchange;
         // The name of the backup copy in the backup folder (no folder part).
-        QString Datei;
+        QString File;
         // A master-data file's kind, taken from its name before the move.
-        TStammArt Stammart = sa_None;
+        TStammArt MasterKind = sa_None;
     };
 
     explicit TImportJournal(const QString& fileName) : fFileName(fileName) {}
@@ -30,11 +30,11 @@ public:
     // The entry left behind; none when there is no journal. False, with the
     // reason in *error, when a journal is there but cannot be read or makes
     // no sense (it is then of no use and may be removed).
-    bool Lesen(std::optional<TEintrag>& eintrag, QString* error) const;
+    bool Read(std::optional<TEntry>& entry, QString* error) const;
     // Replaces the journal as a whole: a crash leaves the old one or the new one.
-    bool Schreiben(const TEintrag& eintrag, QString* error);
+    bool Write(const TEntry& entry, QString* error);
     // True also when there was none.
-    bool Loeschen(QString* error);
+    bool Remove(QString* error);
 
 private:
     QString fFileName;

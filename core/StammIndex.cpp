@@ -102,8 +102,8 @@ std::optional<QString> rowKey(TStammArt art, const TSqlQuery& q) {
 
 }  // namespace
 
-bool TStammIndex::Laden(TSqlDatabase& db, TStammArt art, QString* error) {
-    if (art == sa_None || fGeladen[art])
+bool TStammIndex::Load(TSqlDatabase& db, TStammArt art, QString* error) {
+    if (art == sa_None || fLoaded[art])
         return true;
     QSet<QString> keys;
     TSqlQuery q(db, QString::fromLatin1(statementText(art)));
@@ -115,26 +115,26 @@ bool TStammIndex::Laden(TSqlDatabase& db, TStammArt art, QString* error) {
             *error = q.errorText();
         return false;
     }
-    fSchluessel[art] = std::move(keys);
-    fGeladen[art] = true;
+    fKeys[art] = std::move(keys);
+    fLoaded[art] = true;
     return true;
 }
 
-void TStammIndex::Vergessen(TStammArt art) {
-    fSchluessel[art].clear();
-    fGeladen[art] = false;
+void TStammIndex::Forget(TStammArt art) {
+    fKeys[art].clear();
+    fLoaded[art] = false;
 }
 
-QString TStammIndex::Schluessel(const TOrt& o) {
+QString TStammIndex::Key(const TOrt& o) {
     return joined({folded(o.OrtsName()), folded(o.Strasse), folded(o.Plz), folded(o.Ort)});
 }
 
-QString TStammIndex::Schluessel(const TPilot& p) {
+QString TStammIndex::Key(const TPilot& p) {
     return joined(
         {p.hatSchulungsnachweis ? QStringLiteral("1") : QStringLiteral("0"), folded(p.Name), folded(p.VorName)});
 }
 
-QString TStammIndex::Schluessel(const TFlugmodell& m) {
+QString TStammIndex::Key(const TFlugmodell& m) {
     return joined({ModellTypesToStr(m.ModellTypCodes, true, false), MotorTypesToStr(m.MotorTypCodes, true, false),
                    QString::number(int(m.GewichtsKlasse)), QString::number(int(m.Frequenz)),
                    folded(m.ModellBezeichnung()), folded(m.Kanal), folded(m.Registriernummer)});

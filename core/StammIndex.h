@@ -20,18 +20,18 @@ class TStammIndex {
 public:
     // Reads the kind's table unless it is read already; false, with the
     // reason in *error, when the table cannot be read.
-    bool Laden(TSqlDatabase& db, TStammArt art, QString* error);
+    bool Load(TSqlDatabase& db, TStammArt art, QString* error);
     // Forgets what was read of a kind, after its rows were taken back.
-    void Vergessen(TStammArt art);
+    void Forget(TStammArt art);
 
     // The key of an object; objects with the same key count as the same.
-    static QString Schluessel(const TOrt& o);
-    static QString Schluessel(const TPilot& p);
-    static QString Schluessel(const TFlugmodell& m);
-    bool Enthaelt(TStammArt art, const QString& schluessel) const { return fSchluessel[art].contains(schluessel); }
-    void Merken(TStammArt art, const QString& schluessel) { fSchluessel[art].insert(schluessel); }
+    static QString Key(const TOrt& o);
+    static QString Key(const TPilot& p);
+    static QString Key(const TFlugmodell& m);
+    bool Contains(TStammArt art, const QString& key) const { return fKeys[art].contains(key); }
+    void Remember(TStammArt art, const QString& key) { fKeys[art].insert(key); }
 
 private:
-    std::array<QSet<QString>, sa_Modell + 1> fSchluessel;
-    std::array<bool, sa_Modell + 1> fGeladen{};
+    std::array<QSet<QString>, sa_Modell + 1> fKeys;
+    std::array<bool, sa_Modell + 1> fLoaded{};
 };

@@ -158,23 +158,23 @@ public:
     // The days the import had reached before this file.
     TLineOutcomes(TDateTime vonDatum, TDateTime bisDatum) : fVon(vonDatum), fBis(bisDatum) {}
 
-    void Add(bool gespeichert, bool ergaenzt, TDateTime start, TDateTime ende) {
+    void Add(bool stored, bool completed, TDateTime start, TDateTime ende) {
         quint8 art = 0;
-        if (gespeichert) {
-            art |= kGespeichert;
-            if (ergaenzt)
-                art |= kErgaenzt;
-            const TDateTime startTag = EncodeDateTime(DateOf(start));
-            const TDateTime endTag = EncodeDateTime(DateOf(ende));
-            if (fVon == 0 || fVon > startTag) {
-                fVon = startTag;
-                fVonTage.push_back(startTag);
-                art |= kNeuerVon;
+        if (stored) {
+            art |= kStored;
+            if (completed)
+                art |= kCompleted;
+            const TDateTime startDay = EncodeDateTime(DateOf(start));
+            const TDateTime endDay = EncodeDateTime(DateOf(ende));
+            if (fVon == 0 || fVon > startDay) {
+                fVon = startDay;
+                fFromDays.push_back(startDay);
+                art |= kNewFrom;
             }
-            if (fBis < endTag) {
-                fBis = endTag;
-                fBisTage.push_back(endTag);
-                art |= kNeuerBis;
+            if (fBis < endDay) {
+                fBis = endDay;
+                fToDays.push_back(endDay);
+                art |= kNewTo;
             }
         }
         fArten.push_back(art);
@@ -182,40 +182,40 @@ public:
 
     void Clear() {
         fArten.clear();
-        fVonTage.clear();
-        fBisTage.clear();
+        fFromDays.clear();
+        fToDays.clear();
     }
 
     // Counts each line into rec in file order; report follows every stored line.
     template <typename Report>
     void Replay(TImportRec& rec, Report report) const {
-        auto von = fVonTage.cbegin();
-        auto bis = fBisTage.cbegin();
+        auto von = fFromDays.cbegin();
+        auto bis = fToDays.cbegin();
         for (const quint8 art : fArten) {
-            if (!(art & kGespeichert)) {
+            if (!(art & kStored)) {
                 ++rec.AnzahlDuplikate;
                 continue;
             }
-            if (art & kErgaenzt)
+            if (art & kCompleted)
                 ++rec.Ergaenzungen;
-            if (art & kNeuerVon)
+            if (art & kNewFrom)
                 rec.vonDatum = *von++;
-            if (art & kNeuerBis)
+            if (art & kNewTo)
                 rec.bisDatum = *bis++;
             report();
         }
     }
 
 private:
-    static constexpr quint8 kGespeichert = 1;
-    static constexpr quint8 kErgaenzt = 2;
-    static constexpr quint8 kNeuerVon = 4;
-    static constexpr quint8 kNeuerBis = 8;
+    static constexpr quint8 kStored = 1;
+    static constexpr quint8 kCompleted = 2;
+    static constexpr quint8 kNewFrom = 4;
+    static constexpr quint8 kNewTo = 8;
 
     // Deques grow without copying what they hold: no moment of twice the size.
     std::deque<quint8> fArten;
-    std::deque<TDateTime> fVonTage;
-    std::deque<TDateTime> fBisTage;
+    std::deque<TDateTime> fFromDays;
+    std::deque<TDateTime> fToDays;
     TDateTime fVon;
     TDateTime fBis;
 };
@@ -233,8 +233,8 @@ bool StoreNew(TStammArt art, List& incoming, List& listed, TDbTable* table, TSta
     bool ok = true;
     for (auto it = objekte.rbegin(); it != objekte.rend() && ok; ++it) {
         T& obj = **it;
-        const QString schluessel = TStammIndex::Schluessel(obj);
-        if (index.Enthaelt(art, schluessel))
+        const QString key = TStammIndex::Key(obj);
+        if (index.Contains(art, key))
             continue;
         QString reason;
         const bool saved = table && obj.Save(*table, &reason);
@@ -246,7 +246,7 @@ bool StoreNew(TStammArt art, List& incoming, List& listed, TDbTable* table, TSta
             Fail(error, table ? table->lastError() : QString());
             break;
         }
-        index.Merken(art, schluessel);
+        index.Remember(art, key);
         listed.Add(std::move(*it));
         ++stored;
     }
@@ -300,7 +300,7 @@ public:
     }
 
 private:
-    enum class TArt { Austausch, Stammdaten };
+    enum class TKind { Exchange, MasterData };
 
     void Append(const QString& text) { fRec.Protokoll += text; }
     void AppendLines(const QStringList& lines) {
@@ -339,7 +339,7 @@ private:
         fRec.maxDateien = int(stammFiles.size());
         if (!stammFiles.isEmpty()) {
             Append(kCrLf + TranslateText(QStringLiteral("Importiere Stammdaten")) + QStringLiteral(" ..."));
-            return ImportFiles(stammFiles, TArt::Stammdaten);
+            return ImportFiles(stammFiles, TKind::MasterData);
         }
         return true;
     }
@@ -353,22 +353,22 @@ private:
     // no content of a file ends the process; a damaged file ends as a
     // protocol line and is done.
     bool Fortsetzen() {
-        std::optional<TImportJournal::TEintrag> eintrag;
+        std::optional<TImportJournal::TEntry> eintrag;
         QString error;
-        if (!fJournal.Lesen(eintrag, &error)) {
+        if (!fJournal.Read(eintrag, &error)) {
             Append(kCrLf + error);
-            fJournal.Loeschen(nullptr);
+            fJournal.Remove(nullptr);
             return true;
         }
         if (!eintrag)
             return true;
-        const QString backupName = QDir(fBackupPath).filePath(eintrag->Datei);
+        const QString backupName = QDir(fBackupPath).filePath(eintrag->File);
         // Cut short before the move: the file still waits where it was.
         if (!IsPlainFile(backupName)) {
-            fJournal.Loeschen(nullptr);
+            fJournal.Remove(nullptr);
             return true;
         }
-        const bool archiv = eintrag->Art == TImportJournal::TArt::Archiv;
+        const bool archiv = eintrag->Kind == TImportJournal::TKind::Archive;
         if (!archiv) {
             ++fRec.AnzahlDateien;
             SyncGui();
@@ -376,27 +376,27 @@ private:
         if (archiv && !TmpZipBrauchbar(&error))
             return Stop(error);
         Append(kCrLf + TranslateText(QStringLiteral("Unterbrochenen Import fortsetzen:")) + QLatin1Char(' ') +
-               eintrag->Datei);
+               eintrag->File);
         bool ok = false;
-        switch (eintrag->Art) {
-            case TImportJournal::TArt::Austausch:
+        switch (eintrag->Kind) {
+            case TImportJournal::TKind::Exchange:
                 ok = ImportEintraege(backupName);
                 break;
-            case TImportJournal::TArt::Stammdaten:
-                ok = ImportStammdaten(eintrag->Stammart, backupName);
+            case TImportJournal::TKind::MasterData:
+                ok = ImportStammdaten(eintrag->MasterKind, backupName);
                 break;
-            case TImportJournal::TArt::Archiv:
-                ok = ImportArchivInhalt(backupName);
+            case TImportJournal::TKind::Archive:
+                ok = ImportArchiveContents(backupName);
                 break;
         }
-        return ok && JournalErledigt();
+        return ok && JournalDone();
     }
 
     // The file is done; should the journal stay, the next import reads the
     // file once more and finds its lines stored.
-    bool JournalErledigt() {
+    bool JournalDone() {
         QString error;
-        if (!fJournal.Loeschen(&error))
+        if (!fJournal.Remove(&error))
             Append(kCrLf + error);
         return true;
     }
@@ -406,18 +406,18 @@ private:
         if (lower.endsWith(QStringLiteral(".vtd"))) {
             fRec.maxDateien = 1;
             Append(kCrLf + TranslateText(QStringLiteral("Importiere VTD Dateien")) + QStringLiteral("..."));
-            return ImportFiles({avtdFile}, TArt::Austausch);
+            return ImportFiles({avtdFile}, TKind::Exchange);
         }
         if (lower.endsWith(QStringLiteral(".vts"))) {
             fRec.maxDateien = 1;
             Append(kCrLf + TranslateText(QStringLiteral("Importiere Stammdaten Dateien")) + QStringLiteral("..."));
-            return ImportFiles({avtdFile}, TArt::Stammdaten);
+            return ImportFiles({avtdFile}, TKind::MasterData);
         }
         const QStringList vtdFiles = FilesIn(fImportPath, QStringLiteral("*.vtd"));
         fRec.maxDateien = int(vtdFiles.size());
         if (!vtdFiles.isEmpty()) {
             Append(kCrLf + TranslateText(QStringLiteral("Importiere VTD Dateien")) + QStringLiteral("..."));
-            if (!ImportFiles(vtdFiles, TArt::Austausch))
+            if (!ImportFiles(vtdFiles, TKind::Exchange))
                 return false;
         }
         const QStringList zipFiles = FilesIn(fImportPath, QStringLiteral("*.zip"));
@@ -441,7 +441,7 @@ private:
     }
 
     // The members of an archive are read under the archive's journal entry.
-    bool ImportFiles(const QStringList& files, TArt art, bool mitJournal = true) {
+    bool ImportFiles(const QStringList& files, TKind art, bool withJournal = true) {
         for (const QString& file : files) {
             ++fRec.AnzahlDateien;
             SyncGui();
@@ -451,31 +451,31 @@ private:
                 AppendFileLines(TranslateText(QStringLiteral("Verknüpfungen")), {LinkRefused(file)});
                 continue;
             }
-            const TStammArt stammArt = art == TArt::Stammdaten ? GetStammArtByFileName(file) : sa_None;
+            const TStammArt stammArt = art == TKind::MasterData ? GetStammArtByFileName(file) : sa_None;
             const QString target = QDir(fBackupPath).filePath(QFileInfo(file).fileName());
             const QString backupName =
-                art == TArt::Stammdaten ? StammBackupName(target) : GetUniqueFileName(target, QStringLiteral("_"));
+                art == TKind::MasterData ? StammBackupName(target) : GetUniqueFileName(target, QStringLiteral("_"));
             QString error;
-            if (mitJournal && !fJournal.Schreiben({art == TArt::Stammdaten ? TImportJournal::TArt::Stammdaten
-                                                                           : TImportJournal::TArt::Austausch,
-                                                   QFileInfo(backupName).fileName(), stammArt},
-                                                  &error))
+            if (withJournal && !fJournal.Write({art == TKind::MasterData ? TImportJournal::TKind::MasterData
+                                                                         : TImportJournal::TKind::Exchange,
+                                                QFileInfo(backupName).fileName(), stammArt},
+                                               &error))
                 return Stop(error);
             if (!MoveFile(file, backupName, &error)) {
                 // A waiting file stays where it was for the next import; a
                 // member of an archive would be gone with "tmpZip", so the
                 // archive stays in the journal instead.
-                if (!mitJournal)
+                if (!withJournal)
                     return Stop(error);
-                fJournal.Loeschen(nullptr);
+                fJournal.Remove(nullptr);
                 continue;
             }
             const bool ok =
-                art == TArt::Stammdaten ? ImportStammdaten(stammArt, backupName) : ImportEintraege(backupName);
+                art == TKind::MasterData ? ImportStammdaten(stammArt, backupName) : ImportEintraege(backupName);
             if (!ok)
                 return false;
-            if (mitJournal)
-                JournalErledigt();
+            if (withJournal)
+                JournalDone();
         }
         return true;
     }
@@ -506,7 +506,7 @@ private:
         int count = 0;
         TLineOutcomes outcomes(fRec.vonDatum, fRec.bisDatum);
         QStringList zeilen;
-        QString leseFehler;
+        QString readError;
         std::optional<QString> storeError;
         bool gelesen = true;
         {
@@ -536,7 +536,7 @@ private:
                     outcomes.Add(stored, fVantrelo.ImportEditId() >= 0, eintrag->Start, eintrag->Ende);
                     return true;
                 },
-                zeilen, &leseFehler);
+                zeilen, &readError);
             if (!transaktion.Alive())
                 outcomes.Clear();  // SQLite itself took the lines back
             if (!transaktion.Commit(&error)) {
@@ -547,7 +547,7 @@ private:
         }
         fRec.AnzahlEintraege += count;
         if (!gelesen && !storeError)
-            zeilen << leseFehler;
+            zeilen << readError;
         AppendFileLines(TranslateText(QStringLiteral("Protokoll der VTD-Dateien")), zeilen);
         SyncGui();
         outcomes.Replay(fRec, [this] { SyncGui(); });
@@ -578,7 +578,7 @@ private:
         if (!v.HasDBConnection())
             return true;
         QString error;
-        if (!fIndex.Laden(db, art, &error))
+        if (!fIndex.Load(db, art, &error))
             return Stop(error);
         TFileTransaction transaktion(db);
         if (!transaktion.Begin(&error))
@@ -603,7 +603,7 @@ private:
             // Nothing of the file is kept, so the journal's next import
             // brings it whole; the lists and the index forget the rows.
             transaktion.RollBack();
-            fIndex.Vergessen(art);
+            fIndex.Forget(art);
             v.LoadStammdaten();
             return Stop(fileName + QStringLiteral(": ") + error);
         }
@@ -627,38 +627,38 @@ private:
             return Stop(error);
         const QString backupName =
             GetUniqueFileName(QDir(fBackupPath).filePath(QFileInfo(zipFile).fileName()), QStringLiteral("_"));
-        if (!fJournal.Schreiben({TImportJournal::TArt::Archiv, QFileInfo(backupName).fileName(), sa_None}, &error))
+        if (!fJournal.Write({TImportJournal::TKind::Archive, QFileInfo(backupName).fileName(), sa_None}, &error))
             return Stop(error);
         if (!MoveFile(zipFile, backupName, nullptr)) {
-            fJournal.Loeschen(nullptr);
+            fJournal.Remove(nullptr);
             return true;
         }
-        return ImportArchivInhalt(backupName) && JournalErledigt();
+        return ImportArchiveContents(backupName) && JournalDone();
     }
 
     // Only the VTD files at the top of the archive are read; "tmpZip" is
     // emptied before and after, so nothing of one archive is ever read
     // with the next.
-    bool ImportArchivInhalt(const QString& archiv) {
+    bool ImportArchiveContents(const QString& archiv) {
         QString error;
         if (!EmptyTmpZip(&error))
             return Stop(error);
         QStringList zeilen;
-        bool schreibFehler = false;
-        const bool entpackt = fServices->UnpackZip(archiv, fZipPath, zeilen, &error, &schreibFehler);
+        bool writeError = false;
+        const bool entpackt = fServices->UnpackZip(archiv, fZipPath, zeilen, &error, &writeError);
         // An archive the machine could not unpack stays for the next run; one
         // that is bad in itself gets its line among the archives' lines.
-        if (!entpackt && !schreibFehler)
+        if (!entpackt && !writeError)
             zeilen << error;
         AppendFileLines(TranslateText(QStringLiteral("Protokoll der ZIP-Archive")), zeilen);
         bool ok = true;
         if (entpackt)
-            ok = ImportFiles(FilesIn(fZipPath, QStringLiteral("*.vtd")), TArt::Austausch, false);
-        else if (schreibFehler)
+            ok = ImportFiles(FilesIn(fZipPath, QStringLiteral("*.vtd")), TKind::Exchange, false);
+        else if (writeError)
             ok = Stop(error);
-        QString leerFehler;
-        if (!EmptyTmpZip(&leerFehler))
-            Append(kCrLf + leerFehler);
+        QString emptyError;
+        if (!EmptyTmpZip(&emptyError))
+            Append(kCrLf + emptyError);
         return ok;
     }
 

@@ -123,7 +123,7 @@ bool TCSVImporter::DoImport(const QString& aFile, const std::function<void(TCSVR
     QString value;
     bool inQuotes = false;
     bool atCellStart = true;
-    fUnvollstaendigAb = 0;
+    fIncompleteFrom = 0;
     // Lines and cells are cut by hand, in runs rather than character by
     // character: a master-data file of ten thousand pilots is read in a
     // few milliseconds.
@@ -135,7 +135,7 @@ bool TCSVImporter::DoImport(const QString& aFile, const std::function<void(TCSVR
         qsizetype end = pos;
         while (end < all.size() && all[end] != u'\r' && all[end] != u'\n') ++end;
         QStringView line = all.mid(pos, end - pos);
-        const bool ohneZeilenende = end == all.size();
+        const bool withoutLineEnd = end == all.size();
         pos = end + ((end + 1 < all.size() && all[end] == u'\r' && all[end + 1] == u'\n') ? 2 : 1);
         ++zeile;
         // Trimmed of blanks and control characters at both ends.
@@ -145,8 +145,8 @@ bool TCSVImporter::DoImport(const QString& aFile, const std::function<void(TCSVR
             continue;
         if (!inRow) {
             inRow = true;
-            row.Zeile = zeile;
-            row.Werte.resize(0);  // keeps its room: rows mostly have as many values as the one before
+            row.Line = zeile;
+            row.Values.resize(0);  // keeps its room: rows mostly have as many values as the one before
         } else {
             value += QStringLiteral("\r\n");  // a quoted value goes on in this line
         }
@@ -166,7 +166,7 @@ bool TCSVImporter::DoImport(const QString& aFile, const std::function<void(TCSVR
                 }
                 atCellStart = false;
             } else if (line[i] == u';') {
-                row.Werte.append(std::move(value));
+                row.Values.append(std::move(value));
                 value = QString();
                 atCellStart = true;
                 ++i;
@@ -185,16 +185,16 @@ bool TCSVImporter::DoImport(const QString& aFile, const std::function<void(TCSVR
             }
         }
         if (!inQuotes) {
-            row.Werte.append(std::move(value));  // the piece after the last ";", empty after a closing ";"
+            row.Values.append(std::move(value));  // the piece after the last ";", empty after a closing ";"
             value = QString();
             atCellStart = true;
             inRow = false;
-            row.OhneZeilenende = ohneZeilenende;
+            row.WithoutLineEnd = withoutLineEnd;
             take(row);
         }
     }
     // The unfinished row is dropped.
     if (inRow)
-        fUnvollstaendigAb = row.Zeile;
+        fIncompleteFrom = row.Line;
     return true;
 }

@@ -26,13 +26,13 @@ class TFieldManager;
 bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend, QString* error = nullptr);
 
 // One row of a CSV file: its values in order, and the file line it starts
-// on. OhneZeilenende: the file ends in the row's last line without a line
+// on. WithoutLineEnd: the file ends in the row's last line without a line
 // break, which every writer puts after a row; the row may be cut off.
 class TCSVRow {
 public:
-    QStringList Werte;
-    int Zeile = 0;
-    bool OhneZeilenende = false;
+    QStringList Values;
+    int Line = 0;
+    bool WithoutLineEnd = false;
 };
 
 using TListOfCSVRows = std::vector<std::unique_ptr<TCSVRow>>;
@@ -54,11 +54,11 @@ public:
                   qint64 maxBytes = ImportLimits::kMaxVtsBytes);
     const TListOfCSVRows& Rows() const { return fRows; }
     // The file ended inside a quoted value; that unfinished row, which
-    // starts on line UnvollstaendigAb, was dropped.
-    bool Unvollstaendig() const { return fUnvollstaendigAb > 0; }
-    int UnvollstaendigAb() const { return fUnvollstaendigAb; }
+    // starts on line IncompleteFrom, was dropped.
+    bool Incomplete() const { return fIncompleteFrom > 0; }
+    int IncompleteFrom() const { return fIncompleteFrom; }
 
 private:
     TListOfCSVRows fRows;
-    int fUnvollstaendigAb = 0;
+    int fIncompleteFrom = 0;
 };

@@ -164,9 +164,9 @@ bool StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const 
         rec.FTPMode = Mode;
         TSFTPImporter importer;
         // A journal that cannot be read names no file; the import reports it.
-        std::optional<TImportJournal::TEintrag> unfinished;
-        if (TImportJournal(aVantrelo.ImportJournalFileName()).Lesen(unfinished, nullptr) && unfinished)
-            importer.SetUnfinished(unfinished->Datei);
+        std::optional<TImportJournal::TEntry> unfinished;
+        if (TImportJournal(aVantrelo.ImportJournalFileName()).Read(unfinished, nullptr) && unfinished)
+            importer.SetUnfinished(unfinished->File);
         ok = importer.DoStart(rec, onChange, error);
     }
     Mode = ftp_None;

@@ -19,25 +19,25 @@ namespace {
 // to nothing. Lines with a signature near its limit weigh a megabyte
 // each, so parts and the queue are bounded by their text too: a file of
 // such lines never lies in memory whole while the storing lags behind.
-constexpr std::size_t kEintraegeProTeil = 64;
-constexpr std::size_t kWartendeTeile = 16;
-constexpr qsizetype kZeichenProTeil = 256 * 1024;
-constexpr qsizetype kWartendeZeichen = 2 * 1024 * 1024;
+constexpr std::size_t kEntriesPerPart = 64;
+constexpr std::size_t kWaitingParts = 16;
+constexpr qsizetype kCharsPerPart = 256 * 1024;
+constexpr qsizetype kWaitingChars = 2 * 1024 * 1024;
 
-constexpr const char* kVtdFeldNamen[kVtdFelder] = {"PilotenName",
-                                                   "Start",
-                                                   "Ende",
-                                                   "Modellbezeichnung",
-                                                   "ModellTypCodes",
-                                                   "MotorTypCodes",
-                                                   "Gewichtsklassen",
-                                                   "Aufstiegsort",
-                                                   "FrequenzCodes",
-                                                   "Kanal",
-                                                   "Notizen",
-                                                   "istFlugleiter",
-                                                   "hatSchulungsnachweis",
-                                                   "Unterschrift"};
+constexpr const char* kVtdFieldNames[kVtdFields] = {"PilotenName",
+                                                    "Start",
+                                                    "Ende",
+                                                    "Modellbezeichnung",
+                                                    "ModellTypCodes",
+                                                    "MotorTypCodes",
+                                                    "Gewichtsklassen",
+                                                    "Aufstiegsort",
+                                                    "FrequenzCodes",
+                                                    "Kanal",
+                                                    "Notizen",
+                                                    "istFlugleiter",
+                                                    "hatSchulungsnachweis",
+                                                    "Unterschrift"};
 
 bool sameName(QStringView a, const char* b) {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
@@ -45,63 +45,63 @@ bool sameName(QStringView a, const char* b) {
 
 // By a table rather than a map of names: this runs for every element of
 // every line read.
-int feldIndex(QStringView name) {
-    for (int i = 0; i < kVtdFelder; ++i)
-        if (name == QLatin1String(kVtdFeldNamen[i]))
+int fieldIndex(QStringView name) {
+    for (int i = 0; i < kVtdFields; ++i)
+        if (name == QLatin1String(kVtdFieldNames[i]))
             return i;
     return -1;
 }
 
-qsizetype feldGrenze(int feld) {
-    return feld == vfUnterschrift ? kMaxSignatureChars : kMaxTextChars;
+qsizetype fieldLimit(int field) {
+    return field == vfUnterschrift ? kMaxSignatureChars : kMaxTextChars;
 }
 
 // What each declared entity expands to, counted without expanding it; a
 // cycle counts as endless. Counts stop just above the limit.
-class TEntityGroessen {
+class TEntitySizes {
 public:
-    explicit TEntityGroessen(const QXmlStreamEntityDeclarations& declarations) {
+    explicit TEntitySizes(const QXmlStreamEntityDeclarations& declarations) {
         for (const QXmlStreamEntityDeclaration& d : declarations)
-            fWerte.insert(d.name().toString(), d.value().toString());
+            fValues.insert(d.name().toString(), d.value().toString());
     }
-    qint64 Groesste() {
-        qint64 groesste = 0;
-        for (auto it = fWerte.cbegin(); it != fWerte.cend(); ++it) groesste = std::max(groesste, Groesse(it.key()));
-        return groesste;
+    qint64 Largest() {
+        qint64 largest = 0;
+        for (auto it = fValues.cbegin(); it != fValues.cend(); ++it) largest = std::max(largest, Size(it.key()));
+        return largest;
     }
 
 private:
-    static constexpr qint64 kUeber = kMaxEntityExpansion + 1;
+    static constexpr qint64 kOver = kMaxEntityExpansion + 1;
 
-    qint64 Groesse(const QString& name) {
-        if (const auto it = fGroessen.constFind(name); it != fGroessen.cend())
+    qint64 Size(const QString& name) {
+        if (const auto it = fSizes.constFind(name); it != fSizes.cend())
             return it.value();
         if (fInArbeit.contains(name))
-            return kUeber;
+            return kOver;
         fInArbeit.insert(name);
-        const QString wert = fWerte.value(name);
-        qint64 groesse = 0;
-        for (qsizetype i = 0; i < wert.size() && groesse < kUeber; ++i) {
-            const qsizetype ende = wert.at(i) == u'&' ? wert.indexOf(u';', i + 1) : -1;
+        const QString text = fValues.value(name);
+        qint64 size = 0;
+        for (qsizetype i = 0; i < text.size() && size < kOver; ++i) {
+            const qsizetype ende = text.at(i) == u'&' ? text.indexOf(u';', i + 1) : -1;
             if (ende < 0) {
-                ++groesse;
+                ++size;
                 continue;
             }
-            const QString ref = wert.mid(i + 1, ende - i - 1);
-            if (fWerte.contains(ref))
-                groesse += Groesse(ref);
+            const QString ref = text.mid(i + 1, ende - i - 1);
+            if (fValues.contains(ref))
+                size += Size(ref);
             else
-                groesse += 2;  // a character or predefined entity: two UTF-16 units at most
+                size += 2;  // a character or predefined entity: two UTF-16 units at most
             i = ende;
         }
         fInArbeit.remove(name);
-        groesse = std::min(groesse, kUeber);
-        fGroessen.insert(name, groesse);
-        return groesse;
+        size = std::min(size, kOver);
+        fSizes.insert(name, size);
+        return size;
     }
 
-    QHash<QString, QString> fWerte;
-    QHash<QString, qint64> fGroessen;
+    QHash<QString, QString> fValues;
+    QHash<QString, qint64> fSizes;
     QSet<QString> fInArbeit;
 };
 
@@ -109,24 +109,24 @@ private:
 // Every "&" of the file is taken for a reference to the largest entity:
 // the parser expands all references of a text at once, so counting the
 // expanded text as it comes would be too late.
-bool entitiesZuGross(const QXmlStreamEntityDeclarations& declarations, const QString& aFile) {
+bool entitiesTooLarge(const QXmlStreamEntityDeclarations& declarations, const QString& aFile) {
     if (declarations.isEmpty())
         return false;
-    const qint64 groesste = TEntityGroessen(declarations).Groesste();
-    if (groesste > kMaxEntityExpansion)
+    const qint64 largest = TEntitySizes(declarations).Largest();
+    if (largest > kMaxEntityExpansion)
         return true;
-    if (groesste == 0)
+    if (largest == 0)
         return false;
     QFile file(aFile);
     if (!file.open(QIODevice::ReadOnly))
         return true;
-    qint64 verweise = 0;
+    qint64 references = 0;
     while (!file.atEnd()) {
         const QByteArray block = file.read(1 << 20);
         if (block.isEmpty())
             break;
-        verweise += block.count('&');
-        if (verweise * groesste > kMaxEntityExpansion)
+        references += block.count('&');
+        if (references * largest > kMaxEntityExpansion)
             return true;
     }
     return false;
@@ -136,17 +136,17 @@ bool entitiesZuGross(const QXmlStreamEntityDeclarations& declarations, const QSt
 // it reports it, so one text of 250 MB would cost half a gigabyte: between
 // two tokens the parser gets at most kMaxXmlTokenBytes, and past them the
 // data end.
-class TTokenGrenze : public QIODevice {
+class TTokenLimit : public QIODevice {
 public:
-    explicit TTokenGrenze(QFile& file) : fFile(file) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    explicit TTokenLimit(QFile& file) : fFile(file) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
     bool isSequential() const override { return true; }
-    void TokenGelesen() { fSeitToken = 0; }
-    bool Ueberschritten() const { return fUeberschritten; }
+    void TokenRead() { fSeitToken = 0; }
+    bool Exceeded() const { return fExceeded; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
         if (fSeitToken >= kMaxXmlTokenBytes) {
-            fUeberschritten = true;
+            fExceeded = true;
             return 0;
         }
         const qint64 n = fFile.read(data, std::min(maxSize, kMaxXmlTokenBytes - fSeitToken));
@@ -158,13 +158,13 @@ protected:
 private:
     QFile& fFile;
     qint64 fSeitToken = 0;
-    bool fUeberschritten = false;
+    bool fExceeded = false;
 };
 
 }  // namespace
 
-const char* VtdFeldName(TVtdFeld feld) {
-    return kVtdFeldNamen[feld];
+const char* VtdFieldName(TVtdField field) {
+    return kVtdFieldNames[field];
 }
 
 // An exception must not leave the parsing thread, where it would end the
@@ -195,25 +195,25 @@ TVtdElementReader::~TVtdElementReader() {
 // elements inside a field belongs to the field.
 void TVtdElementReader::Parse(const QString& aFile) {
     QFile file(aFile);
-    const auto beschaedigt = [this](const QXmlStreamReader& xml, const QString& grund) {
-        fEnde = TEnde::Beschaedigt;
-        fZeile = xml.lineNumber();
-        fSpalte = xml.columnNumber();
-        fLastError = grund;
+    const auto damaged = [this](const QXmlStreamReader& xml, const QString& reason) {
+        fEnd = TEnd::Damaged;
+        fLine = xml.lineNumber();
+        fColumn = xml.columnNumber();
+        fLastError = reason;
     };
     if (!file.open(QIODevice::ReadOnly)) {
-        fEnde = TEnde::NichtGeoeffnet;
+        fEnd = TEnd::NotOpened;
         fLastError = file.errorString();
     } else if (file.size() > kMaxVtdBytes) {
-        fEnde = TEnde::ZuGross;
+        fEnd = TEnd::TooLarge;
         fLastError = TranslateText(QStringLiteral("Datei größer als %1 MB")).arg(kMaxVtdBytes / (1024 * 1024));
     } else {
-        TTokenGrenze grenze(file);
-        QXmlStreamReader xml(&grenze);
-        TVtdTeil part;
+        TTokenLimit limit(file);
+        QXmlStreamReader xml(&limit);
+        TVtdPart part;
         TVtdEintrag eintrag;
-        bool imEintrag = false;
-        int feld = -1;  // the field whose text is being read
+        bool inEntry = false;
+        int field = -1;  // the field whose text is being read
         int tiefe = 0;
         bool weiter = true;
         while (weiter && !xml.atEnd()) {
@@ -223,60 +223,59 @@ void TVtdElementReader::Parse(const QString& aFile) {
             // whenever the device seems to have more.
             if (token == QXmlStreamReader::Invalid)
                 break;
-            grenze.TokenGelesen();
+            limit.TokenRead();
             switch (token) {
                 case QXmlStreamReader::DTD:
-                    if (entitiesZuGross(xml.entityDeclarations(), aFile)) {
-                        beschaedigt(xml,
-                                    TranslateText(QStringLiteral("Entitäten erweitern sich auf mehr als %1 Zeichen"))
-                                        .arg(kMaxEntityExpansion));
+                    if (entitiesTooLarge(xml.entityDeclarations(), aFile)) {
+                        damaged(xml, TranslateText(QStringLiteral("Entitäten erweitern sich auf mehr als %1 Zeichen"))
+                                         .arg(kMaxEntityExpansion));
                         weiter = false;
                     }
                     break;
                 case QXmlStreamReader::StartElement:
                     if (++tiefe > kMaxXmlDepth) {
-                        beschaedigt(
+                        damaged(
                             xml,
                             TranslateText(QStringLiteral("Verschachtelung tiefer als %1 Ebenen")).arg(kMaxXmlDepth));
                         weiter = false;
                     } else if (tiefe == 1 && !sameName(xml.name(), "Vantrelo")) {
-                        fEnde = TEnde::KeineVantrelodatei;
+                        fEnd = TEnd::NotAVantreloFile;
                         weiter = false;
                     } else if (tiefe == 2) {
-                        imEintrag = sameName(xml.name(), "Eintrag");
+                        inEntry = sameName(xml.name(), "Eintrag");
                         eintrag = TVtdEintrag();
-                        eintrag.Zeile = xml.lineNumber();
-                    } else if (tiefe == 3 && imEintrag) {
-                        feld = feldIndex(xml.name());
-                        if (feld >= 0 && eintrag.Werte[feld].Von >= 0)
-                            feld = -1;  // the first element of a name counts
-                        if (feld >= 0)
-                            eintrag.Werte[feld].Von = part.Text.size();
+                        eintrag.Line = xml.lineNumber();
+                    } else if (tiefe == 3 && inEntry) {
+                        field = fieldIndex(xml.name());
+                        if (field >= 0 && eintrag.Values[field].Start >= 0)
+                            field = -1;  // the first element of a name counts
+                        if (field >= 0)
+                            eintrag.Values[field].Start = part.Text.size();
                     }
                     break;
                 case QXmlStreamReader::Characters:
                 case QXmlStreamReader::EntityReference:
-                    if (feld >= 0) {
-                        const qsizetype frei = feldGrenze(feld) - (part.Text.size() - eintrag.Werte[feld].Von);
+                    if (field >= 0) {
+                        const qsizetype room = fieldLimit(field) - (part.Text.size() - eintrag.Values[field].Start);
                         const QStringView text = xml.text();
-                        if (text.size() > frei && !eintrag.ZuLang)
-                            eintrag.ZuLang = static_cast<TVtdFeld>(feld);
-                        part.Text += text.left(std::max<qsizetype>(0, frei));
+                        if (text.size() > room && !eintrag.TooLong)
+                            eintrag.TooLong = static_cast<TVtdField>(field);
+                        part.Text += text.left(std::max<qsizetype>(0, room));
                     }
                     break;
                 case QXmlStreamReader::EndElement:
-                    if (tiefe == 3 && feld >= 0) {
-                        eintrag.Werte[feld].Laenge = part.Text.size() - eintrag.Werte[feld].Von;
-                        feld = -1;
-                    } else if (tiefe == 2 && imEintrag) {
-                        imEintrag = false;
+                    if (tiefe == 3 && field >= 0) {
+                        eintrag.Values[field].Length = part.Text.size() - eintrag.Values[field].Start;
+                        field = -1;
+                    } else if (tiefe == 2 && inEntry) {
+                        inEntry = false;
                         part.Eintraege.push_back(eintrag);
-                        if (part.Eintraege.size() >= kEintraegeProTeil || part.Text.size() >= kZeichenProTeil) {
+                        if (part.Eintraege.size() >= kEntriesPerPart || part.Text.size() >= kCharsPerPart) {
                             // The next part will be about as long: grown once, not step by step.
-                            const qsizetype laenge = std::min(part.Text.size(), kZeichenProTeil);
+                            const qsizetype length = std::min(part.Text.size(), kCharsPerPart);
                             weiter = Hand(std::move(part));
-                            part.Text.reserve(laenge + laenge / 4);
-                            part.Eintraege.reserve(kEintraegeProTeil);
+                            part.Text.reserve(length + length / 4);
+                            part.Eintraege.reserve(kEntriesPerPart);
                         }
                     }
                     --tiefe;
@@ -285,13 +284,13 @@ void TVtdElementReader::Parse(const QString& aFile) {
                     break;
             }
         }
-        if (fEnde == TEnde::Gelesen && grenze.Ueberschritten())
-            beschaedigt(xml, TranslateText(QStringLiteral("Text, Kommentar oder Element länger als %1 MB"))
-                                 .arg(kMaxXmlTokenBytes / (1024 * 1024)));
-        else if (fEnde == TEnde::Gelesen && xml.hasError())
-            beschaedigt(xml, xml.errorString());
+        if (fEnd == TEnd::Complete && limit.Exceeded())
+            damaged(xml, TranslateText(QStringLiteral("Text, Kommentar oder Element länger als %1 MB"))
+                             .arg(kMaxXmlTokenBytes / (1024 * 1024)));
+        else if (fEnd == TEnd::Complete && xml.hasError())
+            damaged(xml, xml.errorString());
         // The lines complete before a damage are handed over all the same.
-        if (fEnde != TEnde::KeineVantrelodatei && !part.Eintraege.empty())
+        if (fEnd != TEnd::NotAVantreloFile && !part.Eintraege.empty())
             Hand(std::move(part));
     }
     {
@@ -304,47 +303,47 @@ void TVtdElementReader::Parse(const QString& aFile) {
 void TVtdElementReader::ParseFailed(const QString& why) {
     {
         std::lock_guard lock(fMutex);
-        fEnde = TEnde::NichtGeoeffnet;
+        fEnd = TEnd::NotOpened;
         fLastError = why.isEmpty() ? TranslateText(QStringLiteral("Unbekannter Fehler")) : why;
         fDone = true;
     }
     fChanged.notify_all();
 }
 
-bool TVtdElementReader::Hand(TVtdTeil&& part) {
+bool TVtdElementReader::Hand(TVtdPart&& part) {
     std::unique_lock lock(fMutex);
     fChanged.wait(lock, [this] {
-        return fStop || fParts.empty() || (fParts.size() < kWartendeTeile && fWartendeZeichen < kWartendeZeichen);
+        return fStop || fParts.empty() || (fParts.size() < kWaitingParts && fWaitingChars < kWaitingChars);
     });
     if (fStop)
         return false;
-    fWartendeZeichen += part.Text.size();
+    fWaitingChars += part.Text.size();
     fParts.push_back(std::move(part));
-    part = TVtdTeil();
+    part = TVtdPart();
     lock.unlock();
     fChanged.notify_all();
     return true;
 }
 
-TVtdElementReader::TEnde TVtdElementReader::Ende(QString* error, qint64* zeile, qint64* spalte) const {
+TVtdElementReader::TEnd TVtdElementReader::Ende(QString* error, qint64* line, qint64* column) const {
     if (error)
         *error = fLastError;
-    if (zeile)
-        *zeile = fZeile;
-    if (spalte)
-        *spalte = fSpalte;
-    return fEnde;
+    if (line)
+        *line = fLine;
+    if (column)
+        *column = fColumn;
+    return fEnd;
 }
 
-bool TVtdElementReader::Next(TVtdTeil& part) {
-    part = TVtdTeil();
+bool TVtdElementReader::Next(TVtdPart& part) {
+    part = TVtdPart();
     std::unique_lock lock(fMutex);
     fChanged.wait(lock, [this] { return !fParts.empty() || fDone; });
     if (fParts.empty())
         return false;
     part = std::move(fParts.front());
     fParts.pop_front();
-    fWartendeZeichen -= part.Text.size();
+    fWaitingChars -= part.Text.size();
     lock.unlock();
     fChanged.notify_all();
     return true;

@@ -21,7 +21,7 @@
 
 // The child elements of an "Eintrag" that make the entry; the others (the
 // columns only the writing installation sets) are passed over.
-enum TVtdFeld {
+enum TVtdField {
     vfPilotenName,
     vfStart,
     vfEnde,
@@ -36,50 +36,50 @@ enum TVtdFeld {
     vfIstFlugleiter,
     vfHatSchulungsnachweis,
     vfUnterschrift,
-    kVtdFelder
+    kVtdFields
 };
 
 // The element name of a field, as the writer names it.
-const char* VtdFeldName(TVtdFeld feld);
+const char* VtdFieldName(TVtdField field);
 
-// Where the text of one element lies in its part's text; Von -1 for a
+// Where the text of one element lies in its part's text; Start -1 for a
 // missing element.
-struct TVtdWert {
-    qsizetype Von = -1;
-    qsizetype Laenge = 0;
+struct TVtdValue {
+    qsizetype Start = -1;
+    qsizetype Length = 0;
 };
 // The element texts of one "Eintrag" (the first element of a name counts).
-using TVtdWerte = std::array<TVtdWert, kVtdFelder>;
+using TVtdValues = std::array<TVtdValue, kVtdFields>;
 
 // One "Eintrag" as read: its texts, the file line it starts on, and the
 // first field whose text ran over its limit (that text is cut off; the
 // line is not to be stored).
 struct TVtdEintrag {
-    TVtdWerte Werte;
-    qint64 Zeile = 0;
-    std::optional<TVtdFeld> ZuLang;
+    TVtdValues Values;
+    qint64 Line = 0;
+    std::optional<TVtdField> TooLong;
 };
 
 // Some entries with their texts in one string: a string of its own for
 // every element would cost the parsing thread more than the parsing.
-struct TVtdTeil {
+struct TVtdPart {
     QString Text;
     std::vector<TVtdEintrag> Eintraege;
 
-    std::optional<QString> Wert(const TVtdEintrag& eintrag, TVtdFeld feld) const {
-        const TVtdWert& w = eintrag.Werte[feld];
-        return w.Von < 0 ? std::nullopt : std::optional<QString>(Text.mid(w.Von, w.Laenge));
+    std::optional<QString> Value(const TVtdEintrag& eintrag, TVtdField field) const {
+        const TVtdValue& w = eintrag.Values[field];
+        return w.Start < 0 ? std::nullopt : std::optional<QString>(Text.mid(w.Start, w.Length));
     }
 };
 
 class TVtdElementReader {
 public:
-    // How the file ended, known once Next has answered false. Beschaedigt
+    // How the file ended, known once Next has answered false. Damaged
     // covers everything that stops the reading before the end: XML that is
     // not well-formed or cut off, too deep a nesting, entities that expand
     // too far, a text, comment or element larger than a token may be. The
     // entries handed over before are complete.
-    enum class TEnde { Gelesen, NichtGeoeffnet, ZuGross, KeineVantrelodatei, Beschaedigt };
+    enum class TEnd { Complete, NotOpened, TooLarge, NotAVantreloFile, Damaged };
 
     // Starts parsing at once.
     explicit TVtdElementReader(const QString& aFile);
@@ -89,29 +89,29 @@ public:
     TVtdElementReader& operator=(const TVtdElementReader&) = delete;
 
     // The next entries' texts in file order; false at the end of the file.
-    bool Next(TVtdTeil& part);
+    bool Next(TVtdPart& part);
 
-    // With it: for NichtGeoeffnet (also when parsing failed otherwise, as
-    // when memory ran out), ZuGross and Beschaedigt why in *error, and for
-    // Beschaedigt where in *zeile and *spalte (0 when the whole file is meant).
-    TEnde Ende(QString* error = nullptr, qint64* zeile = nullptr, qint64* spalte = nullptr) const;
+    // With it: for NotOpened (also when parsing failed otherwise, as
+    // when memory ran out), TooLarge and Damaged why in *error, and for
+    // Damaged where in *line and *column (0 when the whole file is meant).
+    TEnd Ende(QString* error = nullptr, qint64* line = nullptr, qint64* column = nullptr) const;
 
 private:
     void Parse(const QString& aFile);
     // The end after an exception of the parsing thread.
     void ParseFailed(const QString& why);
-    bool Hand(TVtdTeil&& part);
+    bool Hand(TVtdPart&& part);
 
     std::mutex fMutex;
     std::condition_variable fChanged;
-    std::deque<TVtdTeil> fParts;
-    qsizetype fWartendeZeichen = 0;  // the text of fParts
+    std::deque<TVtdPart> fParts;
+    qsizetype fWaitingChars = 0;  // the text of fParts
     bool fDone = false;
     bool fStop = false;
     // Written by the parsing thread before fDone, read after it.
-    TEnde fEnde = TEnde::Gelesen;
-    qint64 fZeile = 0;
-    qint64 fSpalte = 0;
+    TEnd fEnd = TEnd::Complete;
+    qint64 fLine = 0;
+    qint64 fColumn = 0;
     QString fLastError;
     std::thread fThread;  // last: starts once the members above exist
 };

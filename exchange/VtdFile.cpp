@@ -112,8 +112,8 @@ bool parseUsDateTime(const QString& text, TDateTime& value) {
     return true;
 }
 
-void fillEintrag(TVantreloEintrag& e, const TVtdTeil& teil, const TVtdEintrag& v) {
-    const auto text = [&](TVtdFeld feld) { return teil.Wert(v, feld).value_or(QString()); };
+void fillEintrag(TVantreloEintrag& e, const TVtdPart& part, const TVtdEintrag& v) {
+    const auto text = [&](TVtdField field) { return part.Value(v, field).value_or(QString()); };
     e.Pilot = text(vfPilotenName);
     e.Start = ParseXmlDateTime(text(vfStart));
     e.Ende = ParseXmlDateTime(text(vfEnde));
@@ -127,8 +127,8 @@ void fillEintrag(TVantreloEintrag& e, const TVtdTeil& teil, const TVtdEintrag& v
     // The XML reader gives line breaks as LF; notes are kept with CR LF.
     const QString notizen = text(vfNotizen);
     e.Notizen = NotizenMitCrLf(notizen);
-    e.istFlugleiter = ParseXmlBoolean(teil.Wert(v, vfIstFlugleiter));
-    e.hatSchulungsnachweis = ParseXmlBoolean(teil.Wert(v, vfHatSchulungsnachweis));
+    e.istFlugleiter = ParseXmlBoolean(part.Value(v, vfIstFlugleiter));
+    e.hatSchulungsnachweis = ParseXmlBoolean(part.Value(v, vfHatSchulungsnachweis));
     QByteArray base64 = text(vfUnterschrift).toLatin1();
     // The line breaks and blanks of the MIME lines go in one pass.
     base64.removeIf([](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; });
@@ -139,12 +139,12 @@ void fillEintrag(TVantreloEintrag& e, const TVtdTeil& teil, const TVtdEintrag& v
     }
 }
 
-QString positionText(qint64 zeile, qint64 spalte) {
+QString positionText(qint64 line, qint64 column) {
     return QStringLiteral(" (%1 %2, %3 %4): ")
         .arg(TranslateText(QStringLiteral("Zeile")))
-        .arg(zeile)
+        .arg(line)
         .arg(TranslateText(QStringLiteral("Spalte")))
-        .arg(spalte);
+        .arg(column);
 }
 
 }  // namespace
@@ -215,35 +215,35 @@ bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::func
     // reading ends.
     TProtocolCap cap(protocol);
     const QString prefix = fileName + QStringLiteral(": ");
-    const QString zuLang = prefix + TranslateText(QStringLiteral("Eintrag übersprungen, Feld zu lang"));
-    const QString zuGross = prefix + TranslateText(QStringLiteral("Eintrag übersprungen, Unterschrift zu groß"));
+    const QString tooLong = prefix + TranslateText(QStringLiteral("Eintrag übersprungen, Feld zu lang"));
+    const QString tooLarge = prefix + TranslateText(QStringLiteral("Eintrag übersprungen, Unterschrift zu groß"));
     const QString ohneBeginn = prefix + TranslateText(QStringLiteral("Eintrag ohne lesbaren Beginn übersprungen"));
-    const auto skipped = [&](int nummer, qint64 zeile, const QString& grund) {
+    const auto skipped = [&](int number, qint64 line, const QString& reason) {
         protocol << prefix +
-                        TranslateText(QStringLiteral("Eintrag %1 (Zeile %2) übersprungen:")).arg(nummer).arg(zeile) +
-                        QLatin1Char(' ') + grund;
+                        TranslateText(QStringLiteral("Eintrag %1 (Zeile %2) übersprungen:")).arg(number).arg(line) +
+                        QLatin1Char(' ') + reason;
     };
     // The XML is parsed on a thread of its own; the entries are made here.
     TVtdElementReader reader(aFile);
-    int nummer = 0;
-    TVtdTeil part;
+    int number = 0;
+    TVtdPart part;
     while (reader.Next(part)) {
         for (const TVtdEintrag& values : part.Eintraege) {
-            ++nummer;
-            if (values.ZuLang) {
-                if (cap.Take(zuLang))
-                    skipped(nummer, values.Zeile,
+            ++number;
+            if (values.TooLong) {
+                if (cap.Take(tooLong))
+                    skipped(number, values.Line,
                             TranslateText(QStringLiteral("%1 ist länger als %2 Zeichen"))
-                                .arg(QString::fromLatin1(VtdFeldName(*values.ZuLang)))
-                                .arg(*values.ZuLang == vfUnterschrift ? ImportLimits::kMaxSignatureChars
-                                                                      : ImportLimits::kMaxTextChars));
+                                .arg(QString::fromLatin1(VtdFieldName(*values.TooLong)))
+                                .arg(*values.TooLong == vfUnterschrift ? ImportLimits::kMaxSignatureChars
+                                                                       : ImportLimits::kMaxTextChars));
                 continue;
             }
             auto eintrag = std::make_shared<TVantreloEintrag>(true);
             fillEintrag(*eintrag, part, values);
             if (eintrag->Unterschrift && eintrag->Unterschrift->size() > ImportLimits::kMaxSignatureBytes) {
-                if (cap.Take(zuGross))
-                    skipped(nummer, values.Zeile,
+                if (cap.Take(tooLarge))
+                    skipped(number, values.Line,
                             TranslateText(QStringLiteral("Unterschrift größer als %1 Bytes"))
                                 .arg(ImportLimits::kMaxSignatureBytes));
                 continue;
@@ -251,8 +251,8 @@ bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::func
             if (eintrag->Start <= 0) {
                 if (cap.Take(ohneBeginn))
                     protocol << ohneBeginn + QStringLiteral(": %1 (%2) \"%3\"")
-                                                 .arg(nummer)
-                                                 .arg(eintrag->Pilot, part.Wert(values, vfStart).value_or(QString()));
+                                                 .arg(number)
+                                                 .arg(eintrag->Pilot, part.Value(values, vfStart).value_or(QString()));
                 continue;
             }
             if (!take(std::move(eintrag)))
@@ -265,21 +265,21 @@ bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::func
         return false;
     };
     QString why;
-    qint64 zeile = 0;
-    qint64 spalte = 0;
-    switch (reader.Ende(&why, &zeile, &spalte)) {
-        case TVtdElementReader::TEnde::Gelesen:
+    qint64 line = 0;
+    qint64 column = 0;
+    switch (reader.Ende(&why, &line, &column)) {
+        case TVtdElementReader::TEnd::Complete:
             return true;
-        case TVtdElementReader::TEnde::KeineVantrelodatei:
+        case TVtdElementReader::TEnd::NotAVantreloFile:
             protocol << QStringLiteral("%1 ").arg(fileName) + TranslateText(QStringLiteral("ist keine Vantrelodatei"));
             return true;
-        case TVtdElementReader::TEnde::NichtGeoeffnet:
-        case TVtdElementReader::TEnde::ZuGross:
+        case TVtdElementReader::TEnd::NotOpened:
+        case TVtdElementReader::TEnd::TooLarge:
             return fail(fileName + QLatin1Char(' ') + TranslateText(QStringLiteral("ist keine lesbare Vantrelodatei")) +
                         QStringLiteral(": ") + why);
-        case TVtdElementReader::TEnde::Beschaedigt:
+        case TVtdElementReader::TEnd::Damaged:
             return fail(fileName + QLatin1Char(' ') + TranslateText(QStringLiteral("ist keine lesbare Vantrelodatei")) +
-                        positionText(zeile, spalte) + why);
+                        positionText(line, column) + why);
     }
     return true;
 }

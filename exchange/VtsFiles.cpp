@@ -44,13 +44,13 @@ bool HasControlCharacter(const QString& value) {
 }
 
 // The expected columns the header names otherwise (or lacks).
-QStringList abweichendeSpalten(TStammArt Art, const QStringList& kopf) {
-    QStringList abweichend;
+QStringList differingColumns(TStammArt Art, const QStringList& header) {
+    QStringList differing;
     const QStringList erwartet = headerRead(Art);
     for (int i = 0; i < erwartet.size(); ++i)
-        if (i >= kopf.size() || TrimBlanksAndControls(kopf.at(i)).compare(erwartet.at(i), Qt::CaseInsensitive) != 0)
-            abweichend << erwartet.at(i);
-    return abweichend;
+        if (i >= header.size() || TrimBlanksAndControls(header.at(i)).compare(erwartet.at(i), Qt::CaseInsensitive) != 0)
+            differing << erwartet.at(i);
+    return differing;
 }
 
 // A strict whole-number reading ("7", " -2"; not "7 " or "x"), by hand:
@@ -150,33 +150,34 @@ bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& 
 
     const QString fileName = QFileInfo(aFile).fileName();
     const QString prefix = fileName + QStringLiteral(": ");
-    const auto zeile = [&](const QString& text) { protocol << prefix + text; };
-    const auto uebersprungen = [&](int nummer, const QString& grund) {
-        zeile(TranslateText(QStringLiteral("Zeile %1 übersprungen:")).arg(nummer) + QLatin1Char(' ') + grund);
+    const auto protocolLine = [&](const QString& text) { protocol << prefix + text; };
+    const auto skipped = [&](int number, const QString& reason) {
+        protocolLine(TranslateText(QStringLiteral("Zeile %1 übersprungen:")).arg(number) + QLatin1Char(' ') + reason);
     };
     // A file of a million bad rows gives the first lines of each kind and their count.
     TProtocolCap cap(protocol);
-    const QString zuLang = prefix + TranslateText(QStringLiteral("Zeile übersprungen, Wert zu lang"));
-    const QString steuerzeichen = prefix + TranslateText(QStringLiteral("Zeile übersprungen, Steuerzeichen im Wert"));
-    const qsizetype gelesen = headerRead(Art).size();
-    bool kopf = true;
-    qsizetype kopfWerte = 0;
+    const QString tooLong = prefix + TranslateText(QStringLiteral("Zeile übersprungen, Wert zu lang"));
+    const QString controlCharacter =
+        prefix + TranslateText(QStringLiteral("Zeile übersprungen, Steuerzeichen im Wert"));
+    const qsizetype read = headerRead(Art).size();
+    bool header = true;
+    qsizetype headerValues = 0;
     // Row by row into objects: the rows themselves are never kept.
     TCSVImporter csv;
     const bool ok = csv.DoImport(
         aFile,
         [&](TCSVRow& row) {
-            const QStringList& werte = row.Werte;
+            const QStringList& values = row.Values;
             // Values are read by position whatever the header says; a header
             // that names other columns may be another kind's file, which is
             // worth a word.
-            if (kopf) {
-                kopf = false;
-                kopfWerte = werte.size();
-                const QStringList abweichend = abweichendeSpalten(Art, werte);
-                if (!abweichend.isEmpty())
-                    zeile(TranslateText(QStringLiteral("Kopfzeile nennt andere Spalten als:")) + QLatin1Char(' ') +
-                          abweichend.join(QStringLiteral(", ")));
+            if (header) {
+                header = false;
+                headerValues = values.size();
+                const QStringList differing = differingColumns(Art, values);
+                if (!differing.isEmpty())
+                    protocolLine(TranslateText(QStringLiteral("Kopfzeile nennt andere Spalten als:")) +
+                                 QLatin1Char(' ') + differing.join(QStringLiteral(", ")));
                 return;
             }
             // A file cut off in its last row (a transfer broken off) would
@@ -184,42 +185,41 @@ bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& 
             // whole file arriving later would add the pilot once more. Every
             // writer ends a row with a line break, so a shorter row without
             // one is taken for cut off; a short row ended properly is read.
-            if (row.OhneZeilenende && werte.size() < kopfWerte) {
-                uebersprungen(row.Zeile, TranslateText(QStringLiteral("Datei endet in dieser Zeile nach %1 von %2 "
-                                                                      "Werten, sie ist abgeschnitten"))
-                                             .arg(werte.size())
-                                             .arg(kopfWerte));
+            if (row.WithoutLineEnd && values.size() < headerValues) {
+                skipped(row.Line, TranslateText(QStringLiteral("Datei endet in dieser Zeile nach %1 von %2 "
+                                                               "Werten, sie ist abgeschnitten"))
+                                      .arg(values.size())
+                                      .arg(headerValues));
                 return;
             }
-            for (qsizetype w = 0; w < std::min(gelesen, werte.size()); ++w) {
+            for (qsizetype w = 0; w < std::min(read, values.size()); ++w) {
                 // A monster value would be stored for good and read at every start.
-                if (werte.at(w).size() > ImportLimits::kMaxTextChars) {
-                    if (cap.Take(zuLang))
-                        uebersprungen(row.Zeile, TranslateText(QStringLiteral("Wert %1 ist länger als %2 Zeichen"))
-                                                     .arg(w + 1)
-                                                     .arg(ImportLimits::kMaxTextChars));
+                if (values.at(w).size() > ImportLimits::kMaxTextChars) {
+                    if (cap.Take(tooLong))
+                        skipped(row.Line, TranslateText(QStringLiteral("Wert %1 ist länger als %2 Zeichen"))
+                                              .arg(w + 1)
+                                              .arg(ImportLimits::kMaxTextChars));
                     return;
                 }
                 // NULs and other control characters are no part of a name:
                 // they are what a file in an encoding not recognised, or a
                 // damaged one, looks like, and stored they would show as
                 // garbage and break other programs reading the exports.
-                if (HasControlCharacter(werte.at(w))) {
-                    if (cap.Take(steuerzeichen))
-                        uebersprungen(row.Zeile,
-                                      TranslateText(QStringLiteral("Wert %1 enthält Steuerzeichen")).arg(w + 1));
+                if (HasControlCharacter(values.at(w))) {
+                    if (cap.Take(controlCharacter))
+                        skipped(row.Line, TranslateText(QStringLiteral("Wert %1 enthält Steuerzeichen")).arg(w + 1));
                     return;
                 }
             }
             switch (Art) {
                 case sa_Ort:
-                    fillOrt(*result.Orte.Add(std::make_unique<TOrt>()), werte);
+                    fillOrt(*result.Orte.Add(std::make_unique<TOrt>()), values);
                     break;
                 case sa_Pilot:
-                    fillPilot(*result.Piloten.Add(std::make_unique<TPilot>()), werte);
+                    fillPilot(*result.Piloten.Add(std::make_unique<TPilot>()), values);
                     break;
                 case sa_Modell:
-                    fillModell(*result.Modelle.Add(std::make_unique<TFlugmodell>()), werte);
+                    fillModell(*result.Modelle.Add(std::make_unique<TFlugmodell>()), values);
                     break;
                 case sa_None:
                     break;
@@ -228,9 +228,10 @@ bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& 
         error);
     if (!ok)
         return false;
-    if (csv.Unvollstaendig())
-        zeile(TranslateText(QStringLiteral("Datei endet ab Zeile %1 in einem offenen Wert; dieser Teil wurde nicht "
-                                           "importiert."))
-                  .arg(csv.UnvollstaendigAb()));
+    if (csv.Incomplete())
+        protocolLine(
+            TranslateText(QStringLiteral("Datei endet ab Zeile %1 in einem offenen Wert; dieser Teil wurde nicht "
+                                         "importiert."))
+                .arg(csv.IncompleteFrom()));
     return true;
 }

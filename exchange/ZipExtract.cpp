@@ -155,8 +155,8 @@ bool NameInTheWay(const QString& root, const QString& path, bool isFolder) {
 // One archive being unpacked, with what its members have unpacked to so far.
 class TEntpacker {
 public:
-    TEntpacker(const QString& zipFile, const TZipGrenzen& grenzen, bool* writeFailed)
-        : fZipFile(zipFile), fGrenzen(grenzen), fWriteFailed(writeFailed) {
+    TEntpacker(const QString& zipFile, const TZipLimits& limits, bool* writeFailed)
+        : fZipFile(zipFile), fLimits(limits), fWriteFailed(writeFailed) {
         if (fWriteFailed)
             *fWriteFailed = false;
     }
@@ -173,7 +173,7 @@ public:
             return FailArchive(error);
         const qint64 gepackt =
             (stat.valid & ZIP_STAT_COMP_SIZE) ? qint64(std::min<zip_uint64_t>(stat.comp_size, 1ULL << 40)) : 0;
-        const qint64 nachVerhaeltnis = std::max<qint64>(gepackt, 1) * fGrenzen.MaxVerhaeltnis;
+        const qint64 byRatio = std::max<qint64>(gepackt, 1) * fLimits.MaxRatio;
 
         std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(zip_fopen_index(fArchive, index, 0), &zip_fclose);
         if (!entry)
@@ -188,17 +188,17 @@ public:
         qint64 geschrieben = 0;
         while ((n = zip_fread(entry.get(), buffer, sizeof buffer)) > 0) {
             geschrieben += n;
-            fGesamt += n;
-            if (geschrieben > fGrenzen.MaxMember)
+            fTotal += n;
+            if (geschrieben > fLimits.MaxMember)
                 return Fail(error, TranslateText(QStringLiteral("Eintrag %1 ist größer als %2 MB"))
-                                       .arg(name, Megabytes(fGrenzen.MaxMember)));
-            if (geschrieben > nachVerhaeltnis)
+                                       .arg(name, Megabytes(fLimits.MaxMember)));
+            if (geschrieben > byRatio)
                 return Fail(error, TranslateText(QStringLiteral("Eintrag %1 ist stärker als %2:1 gepackt"))
                                        .arg(name)
-                                       .arg(fGrenzen.MaxVerhaeltnis));
-            if (fGesamt > fGrenzen.MaxGesamt)
+                                       .arg(fLimits.MaxRatio));
+            if (fTotal > fLimits.MaxTotal)
                 return Fail(error, TranslateText(QStringLiteral("Archiv entpackt sich auf mehr als %1 MB"))
-                                       .arg(Megabytes(fGrenzen.MaxGesamt)));
+                                       .arg(Megabytes(fLimits.MaxTotal)));
             // The limits are checked above, so nothing of the archive
             // makes a write fail.
             if (QString reason; !WriteAll(out, buffer, n, &reason))
@@ -235,20 +235,20 @@ public:
 private:
     QString fZipFile;
     zip_t* fArchive = nullptr;
-    TZipGrenzen fGrenzen;
+    TZipLimits fLimits;
     bool* fWriteFailed;
-    qint64 fGesamt = 0;
+    qint64 fTotal = 0;
 };
 
 }  // namespace
 
 bool ExtractZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error,
-                const TZipGrenzen& grenzen, bool* writeFailed) {
-    TEntpacker entpacker(zipFile, grenzen, writeFailed);
+                const TZipLimits& limits, bool* writeFailed) {
+    TEntpacker entpacker(zipFile, limits, writeFailed);
     const std::optional<quint64> members = DeclaredMembers(zipFile);
-    if (members && *members > quint64(std::max<qint64>(grenzen.MaxEintraege, 0)))
-        return entpacker.Fail(
-            error, TranslateText(QStringLiteral("Archiv hat mehr als %1 Einträge")).arg(grenzen.MaxEintraege));
+    if (members && *members > quint64(std::max<qint64>(limits.MaxMembers, 0)))
+        return entpacker.Fail(error,
+                              TranslateText(QStringLiteral("Archiv hat mehr als %1 Einträge")).arg(limits.MaxMembers));
     int code = 0;
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(
         zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code), &zip_discard);

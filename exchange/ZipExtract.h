@@ -10,11 +10,11 @@
 
 // How far an archive may unpack: one member, all members together, and
 // how far one member may be compressed; and how many members it may have.
-struct TZipGrenzen {
+struct TZipLimits {
     qint64 MaxMember = ImportLimits::kMaxZipMemberBytes;
-    qint64 MaxGesamt = ImportLimits::kMaxZipTotalBytes;
-    qint64 MaxVerhaeltnis = ImportLimits::kMaxZipRatio;
-    qint64 MaxEintraege = ImportLimits::kMaxZipMembers;
+    qint64 MaxTotal = ImportLimits::kMaxZipTotalBytes;
+    qint64 MaxRatio = ImportLimits::kMaxZipRatio;
+    qint64 MaxMembers = ImportLimits::kMaxZipMembers;
 };
 
 // Unpacks every entry below targetDir with its relative path ("\" counts
@@ -31,4 +31,4 @@ struct TZipGrenzen {
 // archive stands in its way, the disk failing to give the archive's bytes.
 // An archive that fails that way may unpack well later.
 bool ExtractZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error = nullptr,
-                const TZipGrenzen& grenzen = {}, bool* writeFailed = nullptr);
+                const TZipLimits& limits = {}, bool* writeFailed = nullptr);

@@ -46,7 +46,7 @@ struct TMember {
 };
 
 struct TBeschreibung {
-    TZipGrenzen Grenzen;
+    TZipLimits Grenzen;
     std::vector<TMember> Members;
     std::vector<std::pair<qint64, char>> Schaden;
     bool Abschneiden = false;
@@ -76,8 +76,8 @@ TBeschreibung Lies(const uint8_t* data, size_t size) {
     const uint8_t flags = l.Byte();
     b.Abschneiden = flags & 0x10;
     b.Grenzen.MaxMember = qint64(2048) << (flags >> 5);
-    b.Grenzen.MaxGesamt = qint64(4096) << (l.Byte() & 15);
-    b.Grenzen.MaxVerhaeltnis = 2 + qint64(l.Byte()) * 4;
+    b.Grenzen.MaxTotal = qint64(4096) << (l.Byte() & 15);
+    b.Grenzen.MaxRatio = 2 + qint64(l.Byte()) * 4;
     for (int i = 0, n = flags & 15; i < n && !l.Ende(); ++i) {
         TMember m;
         const uint8_t art = l.Byte();

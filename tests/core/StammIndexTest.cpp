@@ -32,14 +32,14 @@ protected:
              })
             ASSERT_TRUE(db.exec(QString::fromUtf8(sql))) << db.errorText().toStdString();
         QString error;
-        for (TStammArt art : {sa_Ort, sa_Pilot, sa_Modell}) ASSERT_TRUE(index.Laden(db, art, &error));
+        for (TStammArt art : {sa_Ort, sa_Pilot, sa_Modell}) ASSERT_TRUE(index.Load(db, art, &error));
     }
 
     template <typename T>
     void sameAsStammValueExists(TStammArt art, const T& obj, bool expected, const char* was) {
         int id = 0;
         EXPECT_EQ(v->StammValueExists(obj, id), expected) << was;
-        EXPECT_EQ(index.Enthaelt(art, TStammIndex::Schluessel(obj)), expected) << was;
+        EXPECT_EQ(index.Contains(art, TStammIndex::Key(obj)), expected) << was;
     }
 
     std::unique_ptr<TVantrelo> v;
@@ -148,9 +148,9 @@ TEST_F(StammIndexTest, StoredObjectGivesTheKeyTheTableGivesBack) {
     auto* o = new TOrt(ort(QStringLiteral("Flugplatz Süd"), QStringLiteral(" "), QString(), QStringLiteral("GROẞ")));
     auto* m = new TFlugmodell(modell(QStringLiteral("Äskulap "), {fmt_Segler, fmt_Rakete}, {mt_Ohne, mt_Turbine},
                                      kg_bis_150kg, f_Sonstige, QStringLiteral("ch 3"), QString()));
-    const QString pilotKey = TStammIndex::Schluessel(*p);
-    const QString ortKey = TStammIndex::Schluessel(*o);
-    const QString modellKey = TStammIndex::Schluessel(*m);
+    const QString pilotKey = TStammIndex::Key(*p);
+    const QString ortKey = TStammIndex::Key(*o);
+    const QString modellKey = TStammIndex::Key(*m);
     ASSERT_TRUE(v->SavePilot(std::unique_ptr<TPilot>(p)));
     ASSERT_TRUE(v->SaveOrt(std::unique_ptr<TOrt>(o)));
     ASSERT_TRUE(v->SaveModell(std::unique_ptr<TFlugmodell>(m)));
@@ -158,8 +158,8 @@ TEST_F(StammIndexTest, StoredObjectGivesTheKeyTheTableGivesBack) {
     TStammIndex fresh;
     QString error;
     for (TStammArt art : {sa_Ort, sa_Pilot, sa_Modell})
-        ASSERT_TRUE(fresh.Laden(v->DatabaseManager().Connection(), art, &error)) << error.toStdString();
-    EXPECT_TRUE(fresh.Enthaelt(sa_Pilot, pilotKey));
-    EXPECT_TRUE(fresh.Enthaelt(sa_Ort, ortKey));
-    EXPECT_TRUE(fresh.Enthaelt(sa_Modell, modellKey));
+        ASSERT_TRUE(fresh.Load(v->DatabaseManager().Connection(), art, &error)) << error.toStdString();
+    EXPECT_TRUE(fresh.Contains(sa_Pilot, pilotKey));
+    EXPECT_TRUE(fresh.Contains(sa_Ort, ortKey));
+    EXPECT_TRUE(fresh.Contains(sa_Modell, modellKey));
 }

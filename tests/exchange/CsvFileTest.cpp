@@ -8,14 +8,14 @@
 
 class CsvFileTest : public ExchangeTest {
 protected:
-    QList<QStringList> lies(const QByteArray& inhalt, bool* unvollstaendig = nullptr) {
-        writeFile(path(QStringLiteral("t.csv")), inhalt);
+    QList<QStringList> parse(const QByteArray& content, bool* incomplete = nullptr) {
+        writeFile(path(QStringLiteral("t.csv")), content);
         TCSVImporter csv;
         EXPECT_TRUE(csv.DoImport(path(QStringLiteral("t.csv"))));
-        if (unvollstaendig)
-            *unvollstaendig = csv.Unvollstaendig();
+        if (incomplete)
+            *incomplete = csv.Incomplete();
         QList<QStringList> rows;
-        for (const auto& row : csv.Rows()) rows << row->Werte;
+        for (const auto& row : csv.Rows()) rows << row->Values;
         return rows;
     }
 };
@@ -24,10 +24,10 @@ TEST_F(CsvFileTest, LogbookTableWithLegendsAndEveryKindOfCell) {
     auto a = installation(QStringLiteral("a"));
     TVantreloEintrag offen = flug(QStringLiteral("Meier, Max"), at(2026, 5, 1, 14, 5), 0);
     offen.Notizen = QStringLiteral("Ärger mit \"Wind\"");
-    speichere(*a, offen);
+    store(*a, offen);
     TVantreloEintrag ohneKanal = flug(QStringLiteral("Zander, Udo"), at(2026, 5, 2, 9), at(2026, 5, 2, 9, 45, 10));
     ohneKanal.Kanal.clear();
-    speichere(*a, ohneKanal);
+    store(*a, ohneKanal);
 
     ASSERT_TRUE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("a.csv")), true));
     const QByteArray bytes = readFile(path(QStringLiteral("a.csv")));
@@ -74,7 +74,7 @@ TEST_F(CsvFileTest, AFailedWriteLeavesNoFileAndSaysSo) {
 
 TEST_F(CsvFileTest, ReaderGivesValuesBackAsWritten) {
     struct Case {
-        QByteArray inhalt;
+        QByteArray content;
         QList<QStringList> rows;
     };
     const QString e;  // the empty value after a closing ";"
@@ -87,16 +87,16 @@ TEST_F(CsvFileTest, ReaderGivesValuesBackAsWritten) {
         {"\"M\xFCller\";\"\x80\";", {{QStringLiteral("Müller"), QStringLiteral("€"), e}}},
         {"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(lies(c.inhalt), c.rows) << c.inhalt.constData();
+    for (const Case& c : cases) EXPECT_EQ(parse(c.content), c.rows) << c.content.constData();
 }
 
 TEST_F(CsvFileTest, ReaderDropsARowCutOffInsideQuotes) {
-    bool unvollstaendig = false;
-    EXPECT_EQ(lies("\"a\";\r\n\"b\";\"offen\r\nweiter", &unvollstaendig),
+    bool incomplete = false;
+    EXPECT_EQ(parse("\"a\";\r\n\"b\";\"offen\r\nweiter", &incomplete),
               QList<QStringList>({{QStringLiteral("a"), QString()}}));
-    EXPECT_TRUE(unvollstaendig);
+    EXPECT_TRUE(incomplete);
     TCSVImporter csv;
-    QString fehler;
-    EXPECT_FALSE(csv.DoImport(path(QStringLiteral("gibtsnicht.csv")), &fehler));
-    EXPECT_TRUE(fehler.startsWith(QLatin1String("gibtsnicht.csv: "))) << fehler.toStdString();
+    QString error;
+    EXPECT_FALSE(csv.DoImport(path(QStringLiteral("gibtsnicht.csv")), &error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("gibtsnicht.csv: "))) << error.toStdString();
 }

@@ -275,7 +275,7 @@ TEST_P(DownloadPassTest, ABrokenTransferLeavesNothingAndTheNextPassFetchesTheWho
 }
 
 // The file whose import the journal says is not finished is fetched again,
-// though its copy lies in the backup folder; no other backed-up file is.
+// though its copy parse in the backup folder; no other backed-up file is.
 // The import after the pass stores its lines once, and once it is done the
 // next pass leaves the file alone.
 TEST_P(DownloadPassTest, FetchesAgainOnlyTheFileTheImportDidNotFinish) {
@@ -287,14 +287,14 @@ TEST_P(DownloadPassTest, FetchesAgainOnlyTheFileTheImportDidNotFinish) {
         writeFile(v->BackupPath() + "/" + name, vtd);
     }
     ASSERT_TRUE(TImportJournal(v->ImportJournalFileName())
-                    .Schreiben({TImportJournal::TArt::Austausch, QStringLiteral("offen.vtd"), sa_None}, nullptr));
+                    .Write({TImportJournal::TKind::Exchange, QStringLiteral("offen.vtd"), sa_None}, nullptr));
 
     pass(ftp_More);
     EXPECT_EQ(filesIn(importDir()), QStringList{"offen.vtd"});
     TImportRec last;
     v->DoImport([&last](const TImportRec& r) { last = r; }, QString());
     EXPECT_TRUE(last.Fertig) << last.Protokoll.toStdString();
-    EXPECT_EQ(anzahl(*v), 1);
+    EXPECT_EQ(count(*v), 1);
     EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
 
     pass(ftp_More);
@@ -308,9 +308,9 @@ TEST_P(DownloadPassTest, TwoInstallationsExchangeTheirLogbooksThroughTheServer) 
     auto a = installation(QStringLiteral("A"));
     TFTPRec standard = account();
     ASSERT_TRUE(a->SaveFtpDaten(standard));
-    speichere(*a, flug(QStringLiteral("Anna"), Today() + 9 / 24.0, Today() + 10 / 24.0));
-    speichere(*a, flug(QStringLiteral("Arne"), Today() + 11 / 24.0, Today() + 12 / 24.0));
-    speichere(*v, flug(QStringLiteral("Bert"), Today() + 13 / 24.0, Today() + 14 / 24.0));
+    store(*a, flug(QStringLiteral("Anna"), Today() + 9 / 24.0, Today() + 10 / 24.0));
+    store(*a, flug(QStringLiteral("Arne"), Today() + 11 / 24.0, Today() + 12 / 24.0));
+    store(*v, flug(QStringLiteral("Bert"), Today() + 13 / 24.0, Today() + 14 / 24.0));
 
     const TExportEinstRec upload = UploadEinst(account());
     const auto exportFrom = [&](TVantrelo& inst) {
@@ -334,18 +334,18 @@ TEST_P(DownloadPassTest, TwoInstallationsExchangeTheirLogbooksThroughTheServer) 
 
     TImportRec b = fetchAndImport(*v);
     EXPECT_EQ(b.AnzahlEintraege, 2);
-    EXPECT_EQ(anzahl(*v), 3);
+    EXPECT_EQ(count(*v), 3);
     ASSERT_EQ(importFiles(*v).size(), 1);
     EXPECT_TRUE(importFiles(*v)[0].contains(RemoveMinus(a->AppGuid())));
 
     // A second pass finds nothing new.
     b = fetchAndImport(*v);
     EXPECT_EQ(b.AnzahlEintraege, 0);
-    EXPECT_EQ(anzahl(*v), 3);
+    EXPECT_EQ(count(*v), 3);
 
     TImportRec r = fetchAndImport(*a);
     EXPECT_EQ(r.AnzahlEintraege, 1);
-    EXPECT_EQ(anzahl(*a), 3);
+    EXPECT_EQ(count(*a), 3);
     ASSERT_EQ(importFiles(*a).size(), 1);
     EXPECT_TRUE(importFiles(*a)[0].contains(RemoveMinus(v->AppGuid())));
 
@@ -354,14 +354,14 @@ TEST_P(DownloadPassTest, TwoInstallationsExchangeTheirLogbooksThroughTheServer) 
     b = fetchAndImport(*v);
     EXPECT_EQ(b.AnzahlEintraege, 2);
     EXPECT_EQ(b.AnzahlDuplikate, 2);
-    EXPECT_EQ(anzahl(*v), 3);
-    EXPECT_EQ(zeilen(*a, false), zeilen(*v, false));
+    EXPECT_EQ(count(*v), 3);
+    EXPECT_EQ(lines(*a, false), lines(*v, false));
 
     // A's data cleaning empties its Export folder, so its next file has the
     // name of its first one again. On the server it takes a name of its own:
     // replacing the first would hide the new line from B, which knows that
     // name already.
-    speichere(*a, flug(QStringLiteral("Anja"), Today() + 15 / 24.0, Today() + 16 / 24.0));
+    store(*a, flug(QStringLiteral("Anja"), Today() + 15 / 24.0, Today() + 16 / 24.0));
     for (const QString& name : filesIn(a->ExportPath())) QFile::remove(a->ExportPath() + "/" + name);
     std::map<QString, QByteArray> before;
     for (const QString& name : onServer(today())) before[name] = readFile(serverPath(today() + "/" + name));
@@ -371,7 +371,7 @@ TEST_P(DownloadPassTest, TwoInstallationsExchangeTheirLogbooksThroughTheServer) 
     b = fetchAndImport(*v);
     EXPECT_EQ(b.AnzahlEintraege, 3);
     EXPECT_EQ(b.AnzahlDuplikate, 2);
-    EXPECT_EQ(anzahl(*v), 4);
-    EXPECT_EQ(zeilen(*a, false), zeilen(*v, false));
+    EXPECT_EQ(count(*v), 4);
+    EXPECT_EQ(lines(*a, false), lines(*v, false));
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
 }

@@ -22,8 +22,8 @@ protected:
         return v;
     }
 
-    static TVantreloEintrag flug(const QString& pilot, TDateTime start, TDateTime ende, bool importiert = false) {
-        TVantreloEintrag e(importiert);
+    static TVantreloEintrag flug(const QString& pilot, TDateTime start, TDateTime ende, bool imported = false) {
+        TVantreloEintrag e(imported);
         e.Pilot = pilot;
         e.Start = start;
         e.Ende = ende;
@@ -38,10 +38,10 @@ protected:
         return e;
     }
 
-    static void speichere(TVantrelo& v, TVantreloEintrag e) { ASSERT_TRUE(v.SaveEintrag(e, false)); }
+    static void store(TVantrelo& v, TVantreloEintrag e) { ASSERT_TRUE(v.SaveEintrag(e, false)); }
 
     // Every logbook column but the id, one text per row, in a fixed order.
-    static QStringList zeilen(TVantrelo& v, bool mitImportFlag = true) {
+    static QStringList lines(TVantrelo& v, bool withImportFlag = true) {
         TSqlQuery q(v.DatabaseManager().Connection(),
                     QStringLiteral("select * from tbVantrelo order by Start, PilotenName, Ende"));
         QStringList rows;
@@ -49,7 +49,7 @@ protected:
             QStringList cells;
             for (int i = 0; i < q.columnCount(); ++i) {
                 const QString name = q.columnName(i);
-                if (name == QLatin1String("ID") || (!mitImportFlag && name == QLatin1String("wurdeImportiert")))
+                if (name == QLatin1String("ID") || (!withImportFlag && name == QLatin1String("wurdeImportiert")))
                     continue;
                 const QVariant value = q.value(i);
                 cells << name + QLatin1Char('=') +
@@ -61,7 +61,7 @@ protected:
         return rows;
     }
 
-    static int anzahl(TVantrelo& v) { return zeilen(v).size(); }
+    static int count(TVantrelo& v) { return lines(v).size(); }
 
     static std::unique_ptr<TFieldManager> logbuch(TVantrelo& v) {
         auto cursor = std::make_unique<TFieldManager>(v.DatabaseManager().Connection(), QStringLiteral("tbVantrelo"));

@@ -37,9 +37,9 @@ struct Zeile {
     QString notizen;
 };
 
-inline QByteArray Vtd(const std::vector<Zeile>& zeilen) {
+inline QByteArray Vtd(const std::vector<Zeile>& lines) {
     QString body;
-    for (const Zeile& z : zeilen)
+    for (const Zeile& z : lines)
         body += QStringLiteral(
                     "<Eintrag><PilotenName>%1</PilotenName><Start>%2</Start><Ende>%3</Ende>"
                     "<Modellbezeichnung>Rex</Modellbezeichnung><Kanal>5</Kanal>"

@@ -172,11 +172,11 @@ TEST_F(FileImportTest, DamagedOrBombArchiveIsKeptAsideAndThePassGoesOn) {
     writeFile(path(QStringLiteral("nullen.vtd")), QByteArray(8 * 1024 * 1024, '\0'));
     ASSERT_TRUE(ZipFiles(bomb, {path(QStringLiteral("nullen.vtd"))}, false));
     const QByteArray eva = Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}});
-    const QString dateiVorOrdner = path(QStringLiteral("dateiVorOrdner.zip"));
-    const QString ordnerVorDatei = path(QStringLiteral("ordnerVorDatei.zip"));
+    const QString fileBeforeFolder = path(QStringLiteral("dateiVorOrdner.zip"));
+    const QString folderBeforeFile = path(QStringLiteral("ordnerVorDatei.zip"));
     const QString langerName = path(QStringLiteral("langerName.zip"));
-    WriteZip(dateiVorOrdner, {{"x", "Datei"}, {"x/a.vtd", eva}});
-    WriteZip(ordnerVorDatei, {{"y/", ""}, {"y", "Datei"}});
+    WriteZip(fileBeforeFolder, {{"x", "Datei"}, {"x/a.vtd", eva}});
+    WriteZip(folderBeforeFile, {{"y/", ""}, {"y", "Datei"}});
     WriteZip(langerName, {{QByteArray(300, 'n') + ".vtd", eva}});
     const struct {
         const char* what;
@@ -186,8 +186,8 @@ TEST_F(FileImportTest, DamagedOrBombArchiveIsKeptAsideAndThePassGoesOn) {
                  {"cut off", bytes.left(bytes.size() - 10), ""},
                  {"damaged data", badCrc, ""},
                  {"bomb", readFile(bomb), "Eintrag nullen.vtd ist stärker als 1000:1 gepackt"},
-                 {"a file where a folder goes", readFile(dateiVorOrdner), ""},
-                 {"a folder where a file goes", readFile(ordnerVorDatei), ""},
+                 {"a file where a folder goes", readFile(fileBeforeFolder), ""},
+                 {"a folder where a file goes", readFile(folderBeforeFile), ""},
                  {"a name too long", readFile(langerName), ""}};
     int piloten = 0;
     for (const auto& c : cases) {
@@ -349,11 +349,11 @@ TEST_F(FileImportTest, DatabaseErrorMidFileKeepsTheLinesStoredBeforeAndTheNextIm
 
 TEST_F(FileImportTest, EntryCacheIsEmptiedButHoldersKeepTheirEntries) {
     storeLocal(QStringLiteral("Max"), At(2, 10), At(2, 11));
-    TVantreloEintragPtr gehalten = v->GetEintrag(1);
-    ASSERT_TRUE(gehalten);
+    TVantreloEintragPtr held = v->GetEintrag(1);
+    ASSERT_TRUE(held);
     run();
     EXPECT_EQ(v->Eintraege().Count(), 0);
-    EXPECT_EQ(gehalten->Pilot, QStringLiteral("Max"));
+    EXPECT_EQ(held->Pilot, QStringLiteral("Max"));
 }
 
 // The worker of the import page: every report comes on the import's own thread.

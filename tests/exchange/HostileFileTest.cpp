@@ -19,8 +19,8 @@ namespace {
 
 using namespace ImportLimits;
 
-QByteArray line(const QByteArray& felder) {
-    return "<Eintrag><PilotenName>Eva</PilotenName><Start>01.05.2026 10:00:00</Start>" + felder + "</Eintrag>\n";
+QByteArray line(const QByteArray& fields) {
+    return "<Eintrag><PilotenName>Eva</PilotenName><Start>01.05.2026 10:00:00</Start>" + fields + "</Eintrag>\n";
 }
 
 QByteArray vtd(const QByteArray& lines, const QByteArray& dtd = {}) {
@@ -29,24 +29,24 @@ QByteArray vtd(const QByteArray& lines, const QByteArray& dtd = {}) {
 
 class HostileFileTest : public TempDirTest {
 protected:
-    struct Gelesen {
+    struct TParsed {
         bool ok = false;
-        QString fehler;
+        QString error;
         QStringList protokoll;
-        std::vector<TVantreloEintragPtr> eintraege;
+        std::vector<TVantreloEintragPtr> entries;
     };
 
-    Gelesen lies(const QByteArray& inhalt) {
-        const QString datei = path(QStringLiteral("f.vtd"));
-        writeFile(datei, inhalt);
-        Gelesen g;
+    TParsed parse(const QByteArray& content) {
+        const QString file = path(QStringLiteral("f.vtd"));
+        writeFile(file, content);
+        TParsed g;
         g.ok = ReadVtdEntries(
-            datei, g.protokoll,
+            file, g.protokoll,
             [&g](TVantreloEintragPtr e) {
-                g.eintraege.push_back(std::move(e));
+                g.entries.push_back(std::move(e));
                 return true;
             },
-            &g.fehler);
+            &g.error);
         return g;
     }
 
@@ -64,15 +64,15 @@ protected:
 // the limit still gives the text of the inner elements.
 TEST_F(HostileFileTest, DeepNestingIsRefusedWithoutRecursion) {
     const int tief = 350000;
-    const Gelesen g = lies(
+    const TParsed g = parse(
         vtd(line("<Notizen>a<b>b<i>c</i></b></Notizen>") + line("<Notizen>" + QByteArray("<a>").repeated(tief) + "x" +
                                                                 QByteArray("</a>").repeated(tief) + "</Notizen>")));
     EXPECT_FALSE(g.ok);
-    EXPECT_TRUE(g.fehler.startsWith(QStringLiteral("f.vtd ist keine lesbare Vantrelodatei (Zeile 4, Spalte ")))
-        << g.fehler.toStdString();
-    EXPECT_TRUE(g.fehler.endsWith(QStringLiteral("Verschachtelung tiefer als 16 Ebenen"))) << g.fehler.toStdString();
-    ASSERT_EQ(g.eintraege.size(), 1u);
-    EXPECT_EQ(g.eintraege[0]->Notizen, QStringLiteral("abc"));
+    EXPECT_TRUE(g.error.startsWith(QStringLiteral("f.vtd ist keine lesbare Vantrelodatei (Zeile 4, Spalte ")))
+        << g.error.toStdString();
+    EXPECT_TRUE(g.error.endsWith(QStringLiteral("Verschachtelung tiefer als 16 Ebenen"))) << g.error.toStdString();
+    ASSERT_EQ(g.entries.size(), 1u);
+    EXPECT_EQ(g.entries[0]->Notizen, QStringLiteral("abc"));
 }
 
 // The parser expands all references of a text at once, so a small file
@@ -82,9 +82,9 @@ TEST_F(HostileFileTest, EntityExpansionIsCappedInAll) {
     const QByteArray viertausend = QByteArray(4000, 'A');
     const struct {
         const char* was;
-        QByteArray inhalt;
-        bool gelesen;
-    } faelle[] = {
+        QByteArray content;
+        bool parsed;
+    } cases[] = {
         {"79 KB expanding to 100 MB",
          vtd(line("<Notizen>" + QByteArray("&a;").repeated(25000) + "</Notizen>"),
              "<!DOCTYPE Vantrelo [<!ENTITY a \"" + viertausend + "\">]>\n"),
@@ -97,17 +97,17 @@ TEST_F(HostileFileTest, EntityExpansionIsCappedInAll) {
         {"a small entity",
          vtd(line("<Aufstiegsort>&n; &n;</Aufstiegsort>"), "<!DOCTYPE Vantrelo [<!ENTITY n \"Nord\">]>\n"), true},
     };
-    for (const auto& f : faelle) {
+    for (const auto& f : cases) {
         SCOPED_TRACE(f.was);
-        const Gelesen g = lies(f.inhalt);
-        EXPECT_EQ(g.ok, f.gelesen) << g.fehler.toStdString();
-        if (f.gelesen) {
-            ASSERT_EQ(g.eintraege.size(), 1u);
-            EXPECT_EQ(g.eintraege[0]->Aufstiegsort, QStringLiteral("Nord Nord"));
+        const TParsed g = parse(f.content);
+        EXPECT_EQ(g.ok, f.parsed) << g.error.toStdString();
+        if (f.parsed) {
+            ASSERT_EQ(g.entries.size(), 1u);
+            EXPECT_EQ(g.entries[0]->Aufstiegsort, QStringLiteral("Nord Nord"));
         } else {
-            EXPECT_TRUE(g.fehler.endsWith(QStringLiteral("Entitäten erweitern sich auf mehr als 65536 Zeichen")))
-                << g.fehler.toStdString();
-            EXPECT_TRUE(g.eintraege.empty());
+            EXPECT_TRUE(g.error.endsWith(QStringLiteral("Entitäten erweitern sich auf mehr als 65536 Zeichen")))
+                << g.error.toStdString();
+            EXPECT_TRUE(g.entries.empty());
         }
     }
 }
@@ -117,17 +117,17 @@ TEST_F(HostileFileTest, EntityExpansionIsCappedInAll) {
 // lines around it come in, and a field right at the limit too.
 TEST_F(HostileFileTest, OverlongFieldsLeaveTheirLineOut) {
     const QByteArray megabyte = QByteArray(kMaxSignatureBytes, 'p').toBase64();
-    const QByteArray ueberMegabyte = QByteArray(kMaxSignatureBytes + 1, 'p').toBase64();
-    const Gelesen g = lies(vtd(line("<Notizen>" + QByteArray(kMaxTextChars + 1, 'n') + "</Notizen>") +
-                               line("<Notizen>" + QByteArray(kMaxTextChars, 'n') + "</Notizen>") +
-                               line("<Kanal>" + QByteArray(100000, 'k') + "</Kanal>") +
-                               line("<Unterschrift>" + ueberMegabyte + "</Unterschrift>") +
-                               line("<Unterschrift>" + megabyte + "</Unterschrift>") +
-                               line("<Unterschrift>" + megabyte + megabyte + "</Unterschrift>") + line({})));
-    EXPECT_TRUE(g.ok) << g.fehler.toStdString();
-    ASSERT_EQ(g.eintraege.size(), 3u);
-    EXPECT_EQ(g.eintraege[0]->Notizen.size(), kMaxTextChars);
-    EXPECT_EQ(g.eintraege[1]->Unterschrift->size(), kMaxSignatureBytes);
+    const QByteArray overMegabyte = QByteArray(kMaxSignatureBytes + 1, 'p').toBase64();
+    const TParsed g = parse(vtd(line("<Notizen>" + QByteArray(kMaxTextChars + 1, 'n') + "</Notizen>") +
+                                line("<Notizen>" + QByteArray(kMaxTextChars, 'n') + "</Notizen>") +
+                                line("<Kanal>" + QByteArray(100000, 'k') + "</Kanal>") +
+                                line("<Unterschrift>" + overMegabyte + "</Unterschrift>") +
+                                line("<Unterschrift>" + megabyte + "</Unterschrift>") +
+                                line("<Unterschrift>" + megabyte + megabyte + "</Unterschrift>") + line({})));
+    EXPECT_TRUE(g.ok) << g.error.toStdString();
+    ASSERT_EQ(g.entries.size(), 3u);
+    EXPECT_EQ(g.entries[0]->Notizen.size(), kMaxTextChars);
+    EXPECT_EQ(g.entries[1]->Unterschrift->size(), kMaxSignatureBytes);
     EXPECT_EQ(
         g.protokoll,
         QStringList({QStringLiteral("f.vtd: Eintrag 1 (Zeile 3) übersprungen: Notizen ist länger als 4000 Zeichen"),
@@ -138,15 +138,15 @@ TEST_F(HostileFileTest, OverlongFieldsLeaveTheirLineOut) {
 }
 
 TEST_F(HostileFileTest, OversizedVtdIsRefusedUnread) {
-    const QString datei = path(QStringLiteral("gross.vtd"));
-    writeFile(datei, vtd(line({})));
-    ASSERT_TRUE(QFile::resize(datei, kMaxVtdBytes + 1));  // sparse: costs no disk
+    const QString file = path(QStringLiteral("gross.vtd"));
+    writeFile(file, vtd(line({})));
+    ASSERT_TRUE(QFile::resize(file, kMaxVtdBytes + 1));  // sparse: costs no disk
     QStringList protokoll;
-    QString fehler;
+    QString error;
     int genommen = 0;
     EXPECT_FALSE(ReadVtdEntries(
-        datei, protokoll, [&](TVantreloEintragPtr) { return ++genommen > 0; }, &fehler));
-    EXPECT_EQ(fehler, QStringLiteral("gross.vtd ist keine lesbare Vantrelodatei: Datei größer als 256 MB"));
+        file, protokoll, [&](TVantreloEintragPtr) { return ++genommen > 0; }, &error));
+    EXPECT_EQ(error, QStringLiteral("gross.vtd ist keine lesbare Vantrelodatei: Datei größer als 256 MB"));
     EXPECT_EQ(genommen, 0);
 }
 
@@ -157,40 +157,40 @@ TEST_F(HostileFileTest, ArchivesThatUnpackTooFarAreStopped) {
     writeFile(path(QStringLiteral("src/gross.vtd")), random(1024 * 1024 + 1));
     writeFile(path(QStringLiteral("src/a.vtd")), random(600 * 1024));
     writeFile(path(QStringLiteral("src/b.vtd")), random(600 * 1024));
-    const TZipGrenzen klein{1024 * 1024, 1024 * 1024, kMaxZipRatio};
+    const TZipLimits small{1024 * 1024, 1024 * 1024, kMaxZipRatio};
     const struct {
         const char* was;
-        QStringList dateien;
-        TZipGrenzen grenzen;
-        const char* grund;
-    } faelle[] = {
+        QStringList files;
+        TZipLimits limits;
+        const char* reason;
+    } cases[] = {
         {"bomb", {QStringLiteral("nullen.vtd")}, {}, "Eintrag nullen.vtd ist stärker als 1000:1 gepackt"},
-        {"one member too large", {QStringLiteral("gross.vtd")}, klein, "Eintrag gross.vtd ist größer als 1 MB"},
+        {"one member too large", {QStringLiteral("gross.vtd")}, small, "Eintrag gross.vtd ist größer als 1 MB"},
         {"too much in all",
          {QStringLiteral("a.vtd"), QStringLiteral("b.vtd")},
-         klein,
+         small,
          "Archiv entpackt sich auf mehr als 1 MB"},
     };
-    for (const auto& f : faelle) {
+    for (const auto& f : cases) {
         SCOPED_TRACE(f.was);
         QString zip = path(QStringLiteral("z.zip"));
-        QStringList quellen;
-        qint64 quellGroesse = 0;
-        for (const QString& d : f.dateien) {
-            quellen << path(QStringLiteral("src/") + d);
-            quellGroesse += QFileInfo(quellen.last()).size();
+        QStringList sources;
+        qint64 sourceSize = 0;
+        for (const QString& d : f.files) {
+            sources << path(QStringLiteral("src/") + d);
+            sourceSize += QFileInfo(sources.last()).size();
         }
-        ASSERT_TRUE(ZipFiles(zip, quellen, false));
+        ASSERT_TRUE(ZipFiles(zip, sources, false));
         const QString ziel = path(QStringLiteral("ziel"));
         QDir(ziel).removeRecursively();
         QStringList protokoll;
-        QString fehler;
-        EXPECT_FALSE(ExtractZip(zip, ziel, protokoll, &fehler, f.grenzen));
-        EXPECT_EQ(fehler, QStringLiteral("z.zip: ") + QString::fromUtf8(f.grund));
+        QString error;
+        EXPECT_FALSE(ExtractZip(zip, ziel, protokoll, &error, f.limits));
+        EXPECT_EQ(error, QStringLiteral("z.zip: ") + QString::fromUtf8(f.reason));
         // Unpacking stopped before the end.
         qint64 geschrieben = 0;
         for (const QFileInfo& fi : QDir(ziel).entryInfoList(QDir::Files)) geschrieben += fi.size();
-        EXPECT_LT(geschrieben, quellGroesse);
+        EXPECT_LT(geschrieben, sourceSize);
         QFile::remove(zip);
     }
     // Within the limits everything comes out.
@@ -205,11 +205,11 @@ namespace {
 
 // An archive of so many one-byte members, stored: deflating each one costs
 // the sanitizer build minutes for a large count.
-void WriteMembers(const QString& file, int anzahl) {
+void WriteMembers(const QString& file, int count) {
     int code = 0;
     zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     ASSERT_NE(z, nullptr);
-    for (int i = 0; i < anzahl; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QByteArray name = "m" + QByteArray::number(i) + ".vtd";
         const zip_int64_t index = zip_file_add(z, name.constData(), zip_source_buffer(z, "x", 1, 0), 0);
         ASSERT_GE(index, 0);
@@ -223,8 +223,8 @@ void WriteMembers(const QString& file, int anzahl) {
 QByteArray Zip64Form(const QByteArray& archive) {
     const qsizetype ende = archive.size() - 22;
     const char* eocd = archive.constData() + ende;
-    const quint16 anzahl = qFromLittleEndian<quint16>(eocd + 10);
-    const quint32 groesse = qFromLittleEndian<quint32>(eocd + 12);
+    const quint16 count = qFromLittleEndian<quint16>(eocd + 10);
+    const quint32 size = qFromLittleEndian<quint32>(eocd + 12);
     const quint32 beginn = qFromLittleEndian<quint32>(eocd + 16);
     QByteArray out = archive.left(ende);
     const quint64 recordAt = quint64(out.size());
@@ -234,7 +234,7 @@ QByteArray Zip64Form(const QByteArray& archive) {
         out.append(bytes, sizeof value);
     };
     put(quint32(0x06064b50)), put(quint64(44)), put(quint16(45)), put(quint16(45)), put(quint32(0)), put(quint32(0));
-    put(quint64(anzahl)), put(quint64(anzahl)), put(quint64(groesse)), put(quint64(beginn));
+    put(quint64(count)), put(quint64(count)), put(quint64(size)), put(quint64(beginn));
     put(quint32(0x07064b50)), put(quint32(0)), put(recordAt), put(quint32(1));
     put(quint32(0x06054b50)), put(quint16(0)), put(quint16(0)), put(quint16(0xFFFF)), put(quint16(0xFFFF));
     put(quint32(0xFFFFFFFF)), put(quint32(0xFFFFFFFF)), put(quint16(0));
@@ -243,14 +243,14 @@ QByteArray Zip64Form(const QByteArray& archive) {
 
 // The archive with a comment holding a second end record that points at
 // the same directory and declares more members.
-QByteArray WithSecondEndRecord(QByteArray archive, quint16 anzahl) {
+QByteArray WithSecondEndRecord(QByteArray archive, quint16 count) {
     QByteArray zweiter = archive.right(22);
-    qToLittleEndian(anzahl, zweiter.data() + 8);
-    qToLittleEndian(anzahl, zweiter.data() + 10);
+    qToLittleEndian(count, zweiter.data() + 8);
+    qToLittleEndian(count, zweiter.data() + 10);
     archive.chop(2);
-    char laenge[2];
-    qToLittleEndian(quint16(zweiter.size()), laenge);
-    return archive + QByteArray(laenge, 2) + zweiter;
+    char length[2];
+    qToLittleEndian(quint16(zweiter.size()), length);
+    return archive + QByteArray(length, 2) + zweiter;
 }
 
 }  // namespace
@@ -263,8 +263,8 @@ QByteArray WithSecondEndRecord(QByteArray archive, quint16 anzahl) {
 // fault, and nothing is unpacked. Within the limit, also in ZIP64 form,
 // every member comes out.
 TEST_F(HostileFileTest, ArchivesWithTooManyMembersAreRefusedUnopened) {
-    const auto grenzen = [](qint64 eintraege) {
-        return TZipGrenzen{kMaxZipMemberBytes, kMaxZipTotalBytes, kMaxZipRatio, eintraege};
+    const auto limits = [](qint64 entries) {
+        return TZipLimits{kMaxZipMemberBytes, kMaxZipTotalBytes, kMaxZipRatio, entries};
     };
     const QString dreissig = path(QStringLiteral("dreissig.zip"));
     WriteMembers(dreissig, 30);
@@ -280,42 +280,42 @@ TEST_F(HostileFileTest, ArchivesWithTooManyMembersAreRefusedUnopened) {
     const struct {
         const char* was;
         QString zip;
-        TZipGrenzen grenzen;
-        const char* grund;
-    } faelle[] = {
-        {"one member too many", dreissig, grenzen(29), "dreissig.zip: Archiv hat mehr als 29 Einträge"},
-        {"only the ZIP64 record counts them", zip64, grenzen(65535), "zip64.zip: Archiv hat mehr als 65535 Einträge"},
+        TZipLimits limits;
+        const char* reason;
+    } cases[] = {
+        {"one member too many", dreissig, limits(29), "dreissig.zip: Archiv hat mehr als 29 Einträge"},
+        {"only the ZIP64 record counts them", zip64, limits(65535), "zip64.zip: Archiv hat mehr als 65535 Einträge"},
         {"a second end record", kommentar, {}, "kommentar.zip: Archiv hat mehr als 10000 Einträge"},
     };
-    for (const auto& f : faelle) {
+    for (const auto& f : cases) {
         SCOPED_TRACE(f.was);
         const QString ziel = path(QStringLiteral("ziel"));
         QStringList protokoll;
-        QString fehler;
-        bool schreibFehler = true;
-        EXPECT_FALSE(ExtractZip(f.zip, ziel, protokoll, &fehler, f.grenzen, &schreibFehler));
-        EXPECT_EQ(fehler, QString::fromUtf8(f.grund));
-        EXPECT_FALSE(schreibFehler);
+        QString error;
+        bool writeError = true;
+        EXPECT_FALSE(ExtractZip(f.zip, ziel, protokoll, &error, f.limits, &writeError));
+        EXPECT_EQ(error, QString::fromUtf8(f.reason));
+        EXPECT_FALSE(writeError);
         EXPECT_TRUE(QDir(ziel).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
     }
 
     const struct {
         const char* was;
         QString zip;
-        TZipGrenzen grenzen;
-        int anzahl;
+        TZipLimits limits;
+        int count;
     } gute[] = {
-        {"right at the limit", dreissig, grenzen(30), 30},
+        {"right at the limit", dreissig, limits(30), 30},
         {"ZIP64 form of three members", drei64, {}, 3},
-        {"the second record within the limit", kommentar, grenzen(50000), 3},
+        {"the second record within the limit", kommentar, limits(50000), 3},
     };
     for (const auto& g : gute) {
         SCOPED_TRACE(g.was);
         const QString ziel = path(QStringLiteral("gut_") + QFileInfo(g.zip).baseName());
         QStringList protokoll;
-        QString fehler;
-        EXPECT_TRUE(ExtractZip(g.zip, ziel, protokoll, &fehler, g.grenzen)) << fehler.toStdString();
-        EXPECT_EQ(QDir(ziel).entryList(QDir::Files).size(), g.anzahl);
+        QString error;
+        EXPECT_TRUE(ExtractZip(g.zip, ziel, protokoll, &error, g.limits)) << error.toStdString();
+        EXPECT_EQ(QDir(ziel).entryList(QDir::Files).size(), g.count);
     }
 }
 
@@ -323,10 +323,10 @@ TEST_F(HostileFileTest, ArchivesWithTooManyMembersAreRefusedUnopened) {
 // and the import kept them all: gigabytes for a 60 MB file. Each reason
 // now shows its first hundred lines and then one line with the count.
 TEST_F(HostileFileTest, ProtocolShowsTheFirstHundredLinesOfEachReason) {
-    const Gelesen g = lies(vtd(line("<Kanal>" + QByteArray(kMaxTextChars + 1, 'k') + "</Kanal>").repeated(150) +
-                               QByteArray("<Eintrag/>").repeated(3000) + line({})));
-    EXPECT_TRUE(g.ok) << g.fehler.toStdString();
-    EXPECT_EQ(g.eintraege.size(), 1u);
+    const TParsed g = parse(vtd(line("<Kanal>" + QByteArray(kMaxTextChars + 1, 'k') + "</Kanal>").repeated(150) +
+                                QByteArray("<Eintrag/>").repeated(3000) + line({})));
+    EXPECT_TRUE(g.ok) << g.error.toStdString();
+    EXPECT_EQ(g.entries.size(), 1u);
     ASSERT_EQ(g.protokoll.size(), 202);
     EXPECT_EQ(g.protokoll[99], QStringLiteral("f.vtd: Eintrag 100 (Zeile 102) übersprungen: Kanal ist länger als 4000 "
                                               "Zeichen"));
@@ -343,23 +343,23 @@ TEST_F(HostileFileTest, ProtocolShowsTheFirstHundredLinesOfEachReason) {
 // parser's read-ahead of a few KB) the file is not readable, and the lines
 // before come in.
 TEST_F(HostileFileTest, ATokenPastEightMegabytesEndsTheReading) {
-    const qsizetype ueber = kMaxXmlTokenBytes + 64 * 1024;
-    for (const QByteArray& riese : {"<!--" + QByteArray(ueber, 'c') + "-->",
-                                    "<Eintrag><Notizen>" + QByteArray(ueber, 'n') + "</Notizen></Eintrag>",
-                                    "<Eintrag a=\"" + QByteArray(ueber, 'a') + "\"/>", QByteArray(ueber, ' ')}) {
-        const Gelesen g = lies(vtd(line({}) + riese + line({})));
+    const qsizetype over = kMaxXmlTokenBytes + 64 * 1024;
+    for (const QByteArray& giant :
+         {"<!--" + QByteArray(over, 'c') + "-->", "<Eintrag><Notizen>" + QByteArray(over, 'n') + "</Notizen></Eintrag>",
+          "<Eintrag a=\"" + QByteArray(over, 'a') + "\"/>", QByteArray(over, ' ')}) {
+        const TParsed g = parse(vtd(line({}) + giant + line({})));
         EXPECT_FALSE(g.ok);
-        EXPECT_TRUE(g.fehler.startsWith(QStringLiteral("f.vtd ist keine lesbare Vantrelodatei (Zeile 4, Spalte ")))
-            << g.fehler.toStdString();
-        EXPECT_TRUE(g.fehler.endsWith(QStringLiteral("Text, Kommentar oder Element länger als 8 MB")))
-            << g.fehler.toStdString();
-        EXPECT_EQ(g.eintraege.size(), 1u);
+        EXPECT_TRUE(g.error.startsWith(QStringLiteral("f.vtd ist keine lesbare Vantrelodatei (Zeile 4, Spalte ")))
+            << g.error.toStdString();
+        EXPECT_TRUE(g.error.endsWith(QStringLiteral("Text, Kommentar oder Element länger als 8 MB")))
+            << g.error.toStdString();
+        EXPECT_EQ(g.entries.size(), 1u);
     }
     // Just below, the overlong note only leaves its line out.
-    const Gelesen g =
-        lies(vtd(line("<Notizen>" + QByteArray(kMaxXmlTokenBytes - 64 * 1024, 'n') + "</Notizen>") + line({})));
-    EXPECT_TRUE(g.ok) << g.fehler.toStdString();
-    EXPECT_EQ(g.eintraege.size(), 1u);
+    const TParsed g =
+        parse(vtd(line("<Notizen>" + QByteArray(kMaxXmlTokenBytes - 64 * 1024, 'n') + "</Notizen>") + line({})));
+    EXPECT_TRUE(g.ok) << g.error.toStdString();
+    EXPECT_EQ(g.entries.size(), 1u);
 }
 
 class HostileImportTest : public FileImportTest {};
@@ -380,18 +380,18 @@ TEST_F(HostileImportTest, TheImportProtocolStaysSmall) {
 
     const TImportRec rec = run();
     EXPECT_TRUE(rec.Fertig);
-    const QStringList zeilen = rec.Protokoll.split(kCrLf);
-    EXPECT_EQ(zeilen.filter(QStringLiteral("leer.vtd: Eintrag ohne lesbaren Beginn")).size(), 101);
-    EXPECT_TRUE(zeilen.contains(
+    const QStringList lines = rec.Protokoll.split(kCrLf);
+    EXPECT_EQ(lines.filter(QStringLiteral("leer.vtd: Eintrag ohne lesbaren Beginn")).size(), 101);
+    EXPECT_TRUE(lines.contains(
         QStringLiteral("leer.vtd: Eintrag ohne lesbaren Beginn übersprungen: 4900 weitere Zeilen nicht aufgeführt")));
-    EXPECT_EQ(zeilen.filter(QStringLiteral("ist keine lesbare Vantrelodatei")).size(), 99);
-    EXPECT_EQ(zeilen.filter(QStringLiteral("Unzulässiger Eintrag im ZIP-Archiv")).size(), 100);
-    EXPECT_TRUE(zeilen.contains(QStringLiteral(
+    EXPECT_EQ(lines.filter(QStringLiteral("ist keine lesbare Vantrelodatei")).size(), 99);
+    EXPECT_EQ(lines.filter(QStringLiteral("Unzulässiger Eintrag im ZIP-Archiv")).size(), 100);
+    EXPECT_TRUE(lines.contains(QStringLiteral(
         "viele.zip: Unzulässige Einträge im ZIP-Archiv nicht entpackt: 50 weitere Zeilen nicht aufgeführt")));
-    EXPECT_TRUE(zeilen.contains(QStringLiteral("Protokoll der VTD-Dateien: 51 weitere Zeilen nicht aufgeführt")))
+    EXPECT_TRUE(lines.contains(QStringLiteral("Protokoll der VTD-Dateien: 51 weitere Zeilen nicht aufgeführt")))
         << rec.Protokoll.toStdString();
     EXPECT_LT(rec.Protokoll.size(), 40000);
-    EXPECT_EQ(zeilen.last(), QStringLiteral("Import beendet."));
+    EXPECT_EQ(lines.last(), QStringLiteral("Import beendet."));
 }
 
 // An archive of more members than the import takes is set aside like a
@@ -431,11 +431,11 @@ TEST_F(HostileImportTest, ReportsOfStoredLinesFollowTheFileLineByLine) {
 
     using Stand = std::tuple<int, int, TDateTime, TDateTime>;
     std::vector<Stand> nachB;
-    bool bGelesen = false;
+    bool bParsed = false;
     for (const TImportRec& report : reports) {
-        if (bGelesen && !report.Fertig)
+        if (bParsed && !report.Fertig)
             nachB.emplace_back(report.AnzahlDuplikate, report.Ergaenzungen, report.vonDatum, report.bisDatum);
-        bGelesen = bGelesen || report.AnzahlEintraege == 7;
+        bParsed = bParsed || report.AnzahlEintraege == 7;
     }
     EXPECT_EQ(nachB, (std::vector<Stand>{{1, 0, At(4, 0), At(5, 0)},
                                          {1, 0, At(3, 0), At(6, 0)},

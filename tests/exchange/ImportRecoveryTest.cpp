@@ -95,7 +95,7 @@ TEST_F(FileImportTest, LinkedBackupOrTmpZipEndsThePassCleanly) {
 // its backup copy. The next import reads that copy again, also when an
 // older version counted two runs cut short on it.
 TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
-    using A = TImportJournal::TArt;
+    using A = TImportJournal::TKind;
     const QByteArray drei = Vtd({{QStringLiteral("A"), At(1, 9), At(1, 10), {}},
                                  {QStringLiteral("B"), At(1, 9), At(1, 10), {}},
                                  {QStringLiteral("C"), At(1, 9), At(1, 10), {}}});
@@ -105,17 +105,17 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
     ASSERT_TRUE(ZipFiles(archiv, {path(QStringLiteral("src/m1.vtd")), path(QStringLiteral("src/m2.vtd"))}, false));
     const struct {
         const char* was;
-        TImportJournal::TEintrag journal;
-        const char* roh;    // the journal's text, when not the entry's
-        QByteArray kopie;   // the backup copy the journal names
-        QByteArray wartet;  // the same file still waiting in the import folder
-        const char* zeile;
+        TImportJournal::TEntry journal;
+        const char* raw;     // the journal's text, when not the entry's
+        QByteArray copy;     // the backup copy the journal names
+        QByteArray waiting;  // the same file still waiting in the import folder
+        const char* line;
         const char* ohne;  // a line the protocol must not hold
-        int zeilen;
+        int lines;
         int piloten;
-    } faelle[] = {
+    } cases[] = {
         {"exchange file",
-         {A::Austausch, QStringLiteral("a.vtd"), sa_None},
+         {A::Exchange, QStringLiteral("a.vtd"), sa_None},
          nullptr,
          drei,
          {},
@@ -124,7 +124,7 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
          3,
          0},
         {"cut short twice, counted by an older version",
-         {A::Austausch, QStringLiteral("a.vtd"), sa_None},
+         {A::Exchange, QStringLiteral("a.vtd"), sa_None},
          "Art=vtd\nDatei=a.vtd\nStammart=0\nVersuche=2\n",
          drei,
          {},
@@ -133,7 +133,7 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
          3,
          0},
         {"archive",
-         {A::Archiv, QStringLiteral("x.zip"), sa_None},
+         {A::Archive, QStringLiteral("x.zip"), sa_None},
          nullptr,
          readFile(archiv),
          {},
@@ -142,7 +142,7 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
          2,
          0},
         {"master data",
-         {A::Stammdaten, QStringLiteral("Vantrelo_Piloten.vts._"), sa_Pilot},
+         {A::MasterData, QStringLiteral("Vantrelo_Piloten.vts._"), sa_Pilot},
          nullptr,
          "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n",
          {},
@@ -151,7 +151,7 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
          0,
          1},
         {"cut short before the move",
-         {A::Austausch, QStringLiteral("a.vtd"), sa_None},
+         {A::Exchange, QStringLiteral("a.vtd"), sa_None},
          nullptr,
          {},
          drei,
@@ -161,36 +161,36 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
          0},
     };
     int fall = 0;
-    for (const auto& f : faelle) {
+    for (const auto& f : cases) {
         SCOPED_TRACE(f.was);
         // A fresh installation for each case.
-        const QString ordner = path(QStringLiteral("fall%1").arg(++fall));
-        QDir().mkpath(ordner);
-        v = std::make_unique<TVantrelo>(ordner);
-        if (!f.kopie.isNull())
-            writeFile(backup(f.journal.Datei), f.kopie);
-        if (!f.wartet.isNull())
-            writeFile(import(f.journal.Datei), f.wartet);
+        const QString folder = path(QStringLiteral("fall%1").arg(++fall));
+        QDir().mkpath(folder);
+        v = std::make_unique<TVantrelo>(folder);
+        if (!f.copy.isNull())
+            writeFile(backup(f.journal.File), f.copy);
+        if (!f.waiting.isNull())
+            writeFile(import(f.journal.File), f.waiting);
         writeFile(v->ZipPath() + QStringLiteral("/alt.vtd"), Vtd({{QStringLiteral("Alt"), At(1, 5), At(1, 6), {}}}));
         TImportJournal journal(v->ImportJournalFileName());
-        if (f.roh) {
-            writeFile(v->ImportJournalFileName(), f.roh);
+        if (f.raw) {
+            writeFile(v->ImportJournalFileName(), f.raw);
         } else {
-            ASSERT_TRUE(journal.Schreiben(f.journal, nullptr));
+            ASSERT_TRUE(journal.Write(f.journal, nullptr));
         }
 
         const TImportRec r = run();
         EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
-        EXPECT_TRUE(r.Protokoll.contains(QString::fromUtf8(f.zeile))) << r.Protokoll.toStdString();
+        EXPECT_TRUE(r.Protokoll.contains(QString::fromUtf8(f.line))) << r.Protokoll.toStdString();
         if (*f.ohne) {
             EXPECT_FALSE(r.Protokoll.contains(QString::fromUtf8(f.ohne))) << r.Protokoll.toStdString();
         }
-        EXPECT_EQ(rows(), f.zeilen);
+        EXPECT_EQ(rows(), f.lines);
         EXPECT_EQ(v->ListPiloten().Count(), f.piloten);
         EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
-        EXPECT_TRUE(QFile::exists(backup(f.journal.Datei)));
+        EXPECT_TRUE(QFile::exists(backup(f.journal.File)));
         // The archive's leftovers are never read and go with it.
-        if (f.journal.Art == A::Archiv) {
+        if (f.journal.Kind == A::Archive) {
             EXPECT_TRUE(emptyFolder(v->ZipPath()));
         }
     }
@@ -330,13 +330,13 @@ TEST(ImportFullDiskTest, FullDiskEndsTheImportAndLosesNothing) {
     InstallImportServices();
     auto v = std::make_unique<TVantrelo>(fs.Path());
     ASSERT_TRUE(v->HasDBConnection());
-    std::vector<Zeile> zeilen;
+    std::vector<Zeile> lines;
     for (int i = 0; i < 2000; ++i)
-        zeilen.push_back({QStringLiteral("Pilot %1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19),
-                          QStringLiteral("Notiz %1").arg(i)});
-    const QByteArray datei = Vtd(zeilen);
+        lines.push_back({QStringLiteral("Pilot %1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19),
+                         QStringLiteral("Notiz %1").arg(i)});
+    const QByteArray file = Vtd(lines);
     const QString waiting = QDir(v->ImportPath()).filePath(QStringLiteral("a.vtd"));
-    writeFile(waiting, datei);
+    writeFile(waiting, file);
     TSqlDatabase& db = v->DatabaseManager().Connection();
     const auto count = [&db] {
         TSqlQuery q(db, QStringLiteral("select count(*), count(distinct PilotenName) from tbVantrelo"));
@@ -354,7 +354,7 @@ TEST(ImportFullDiskTest, FullDiskEndsTheImportAndLosesNothing) {
     EXPECT_FALSE(r.Fertig);
     EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: ") + v->ImportJournalFileName()))
         << r.Protokoll.toStdString();
-    EXPECT_EQ(readFile(waiting), datei);
+    EXPECT_EQ(readFile(waiting), file);
     EXPECT_EQ(count(), std::make_pair(0, 0));
     EXPECT_EQ(integrity(db), QStringLiteral("ok"));
 
@@ -368,7 +368,7 @@ TEST(ImportFullDiskTest, FullDiskEndsTheImportAndLosesNothing) {
     EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: a.vtd: ")))
         << r.Protokoll.toStdString();
     EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
-    EXPECT_EQ(readFile(QDir(v->BackupPath()).filePath(QStringLiteral("a.vtd"))), datei);
+    EXPECT_EQ(readFile(QDir(v->BackupPath()).filePath(QStringLiteral("a.vtd"))), file);
     EXPECT_EQ(integrity(db), QStringLiteral("ok"));
     const int schon = count().first;
 
@@ -459,14 +459,14 @@ private:
 // file had a part in it. Two kills, then a normal run: every line once.
 TEST_F(FileImportTest, FileKilledTwiceIsFinishedByTheNextRun) {
     const int n = 300;
-    std::vector<Zeile> zeilen;
+    std::vector<Zeile> lines;
     QByteArray piloten = "Name;VorName;hatSchulungsnachweis;\r\n";
     for (int i = 0; i < n; ++i) {
-        zeilen.push_back(
+        lines.push_back(
             {QStringLiteral("Pilot %1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19), {}});
         piloten += QStringLiteral("\"Pilot %1\";\"X\";0;\r\n").arg(i).toUtf8();
     }
-    writeFile(path(QStringLiteral("src/a.vtd")), Vtd(zeilen));
+    writeFile(path(QStringLiteral("src/a.vtd")), Vtd(lines));
     QString archiv = path(QStringLiteral("src/x.zip"));
     ASSERT_TRUE(ZipFiles(archiv, {path(QStringLiteral("src/a.vtd"))}, false));
     const auto services = std::make_shared<TKillingServices>(ImportServices());
@@ -475,19 +475,19 @@ TEST_F(FileImportTest, FileKilledTwiceIsFinishedByTheNextRun) {
         const char* name;
         QByteArray bytes;
         bool stammdaten;
-    } faelle[] = {
-        {"a.vtd", Vtd(zeilen), false}, {"x.zip", readFile(archiv), false}, {"Vantrelo_Piloten.vts", piloten, true}};
-    for (const auto& f : faelle) {
+    } cases[] = {
+        {"a.vtd", Vtd(lines), false}, {"x.zip", readFile(archiv), false}, {"Vantrelo_Piloten.vts", piloten, true}};
+    for (const auto& f : cases) {
         SCOPED_TRACE(f.name);
         const QString name = QString::fromLatin1(f.name);
-        const QString ordner = path(QStringLiteral("kill/") + name + QStringLiteral("/"));
-        QDir().mkpath(ordner + QStringLiteral("0"));
-        v = std::make_unique<TVantrelo>(ordner + QStringLiteral("0"));
+        const QString folder = path(QStringLiteral("kill/") + name + QStringLiteral("/"));
+        QDir().mkpath(folder + QStringLiteral("0"));
+        v = std::make_unique<TVantrelo>(folder + QStringLiteral("0"));
         writeFile(import(name), f.bytes);
         for (int lauf = 0; lauf < 2; ++lauf) {
-            services->KillAt(n / 2, ordner + QString::number(lauf), ordner + QString::number(lauf + 1));
+            services->KillAt(n / 2, folder + QString::number(lauf), folder + QString::number(lauf + 1));
             run();
-            v = std::make_unique<TVantrelo>(ordner + QString::number(lauf + 1));
+            v = std::make_unique<TVantrelo>(folder + QString::number(lauf + 1));
             ASSERT_TRUE(QFile::exists(v->ImportJournalFileName())) << "no kill in run " << lauf;
             EXPECT_EQ(rows(), 0);
             EXPECT_EQ(v->ListPiloten().Count(), 0);
@@ -513,22 +513,22 @@ TEST_F(FileImportTest, FileKilledTwiceIsFinishedByTheNextRun) {
 // archive that cannot be unpacked for want of room is no damaged archive.
 TEST(ImportFullDiskTest, EveryRunOnAFullDiskLeavesTheFileForTheNext) {
     InstallImportServices();
-    std::vector<Zeile> zeilen;
+    std::vector<Zeile> lines;
     for (int i = 0; i < 2000; ++i)
-        zeilen.push_back({QStringLiteral("Pilot %1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19),
-                          QStringLiteral("Notiz %1").arg(i)});
-    QTemporaryDir quelle;
-    writeFile(quelle.filePath(QStringLiteral("a.vtd")), Vtd(zeilen));
-    QString archiv = quelle.filePath(QStringLiteral("x.zip"));
-    ASSERT_TRUE(ZipFiles(archiv, {quelle.filePath(QStringLiteral("a.vtd"))}, false));
+        lines.push_back({QStringLiteral("Pilot %1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19),
+                         QStringLiteral("Notiz %1").arg(i)});
+    QTemporaryDir source;
+    writeFile(source.filePath(QStringLiteral("a.vtd")), Vtd(lines));
+    QString archiv = source.filePath(QStringLiteral("x.zip"));
+    ASSERT_TRUE(ZipFiles(archiv, {source.filePath(QStringLiteral("a.vtd"))}, false));
     for (const char* name : {"a.vtd", "x.zip"}) {
         SCOPED_TRACE(name);
         TSmallFilesystem fs;
         MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 4 * 1024 * 1024);
         auto v = std::make_unique<TVantrelo>(fs.Path());
         ASSERT_TRUE(v->HasDBConnection());
-        const QString datei = QString::fromLatin1(name);
-        ASSERT_TRUE(QFile::copy(quelle.filePath(datei), QDir(v->ImportPath()).filePath(datei)));
+        const QString file = QString::fromLatin1(name);
+        ASSERT_TRUE(QFile::copy(source.filePath(file), QDir(v->ImportPath()).filePath(file)));
         TSqlDatabase& db = v->DatabaseManager().Connection();
         const auto count = [&db] {
             TSqlQuery q(db, QStringLiteral("select count(*), count(distinct PilotenName) from tbVantrelo"));
@@ -548,11 +548,11 @@ TEST(ImportFullDiskTest, EveryRunOnAFullDiskLeavesTheFileForTheNext) {
             SCOPED_TRACE(lauf);
             const TImportRec r = run();
             EXPECT_FALSE(r.Fertig);
-            EXPECT_TRUE(r.Protokoll.split(kCrLf).last().startsWith(QStringLiteral("Fehler beim Import: ") + datei +
+            EXPECT_TRUE(r.Protokoll.split(kCrLf).last().startsWith(QStringLiteral("Fehler beim Import: ") + file +
                                                                    QStringLiteral(": ")))
                 << r.Protokoll.toStdString();
             EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
-            EXPECT_TRUE(QFile::exists(QDir(v->BackupPath()).filePath(datei)));
+            EXPECT_TRUE(QFile::exists(QDir(v->BackupPath()).filePath(file)));
             EXPECT_TRUE(emptyFolder(v->ZipPath()));
             EXPECT_EQ(integrity(db), QStringLiteral("ok"));
         }
@@ -561,7 +561,7 @@ TEST(ImportFullDiskTest, EveryRunOnAFullDiskLeavesTheFileForTheNext) {
         ASSERT_TRUE(QFile::remove(fs.FilePath(QStringLiteral("filler"))));
         const TImportRec r = run();
         EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
-        EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\nUnterbrochenen Import fortsetzen: ") + datei))
+        EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\nUnterbrochenen Import fortsetzen: ") + file))
             << r.Protokoll.toStdString();
         EXPECT_EQ(r.AnzahlDuplikate, schon);
         EXPECT_EQ(count(), std::make_pair(2000, 2000));
@@ -583,12 +583,12 @@ TEST(ImportFullDiskTest, ArchiveMemberFindingNoRoomInTheBackupIsReadAgain) {
     MOUNT_SMALL_FILESYSTEM_OR_SKIP(fs, 2 * 1024 * 1024);
     QString why;
     ASSERT_TRUE(fs.ShowAt(v->BackupPath(), &why)) << why.toStdString();
-    std::vector<Zeile> zeilen;
+    std::vector<Zeile> lines;
     for (int i = 0; i < 2000; ++i)
-        zeilen.push_back({QStringLiteral("Pilot %1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19),
-                          QStringLiteral("Notiz %1").arg(i)});
+        lines.push_back({QStringLiteral("Pilot %1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19),
+                         QStringLiteral("Notiz %1").arg(i)});
     const QString vtd = arbeit.filePath(QStringLiteral("src/a.vtd"));
-    writeFile(vtd, Vtd(zeilen));
+    writeFile(vtd, Vtd(lines));
     QString archiv = QDir(v->ImportPath()).filePath(QStringLiteral("x.zip"));
     ASSERT_TRUE(ZipFiles(archiv, {vtd}, false));
     // Room for the archive, none for its member.

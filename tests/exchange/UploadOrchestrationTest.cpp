@@ -110,7 +110,7 @@ protected:
     }
 
     int ort(const QString& name) { return TClubBuilder(*v).Site({.name = name}); }
-    void speichere(TFTPRec rec) { ASSERT_TRUE(v->SaveFtpDaten(rec)); }
+    void store(TFTPRec rec) { ASSERT_TRUE(v->SaveFtpDaten(rec)); }
 
     // An upload export of today, the caller's account "aufrufer".
     static TExportEinstRec upload(int filterOrtId = -1) {
@@ -134,7 +134,7 @@ protected:
 };
 
 TEST_F(UploadOrchestrationTest, OneExportToTheCallersAccountWithASiteFilterOrOnlyAStandardAccount) {
-    speichere(konto(QStringLiteral("standard"), -1));
+    store(konto(QStringLiteral("standard"), -1));
     services->filesFor[-1] = {QStringLiteral("alle.VTD")};
     TExportResultRec r = run(upload());
     EXPECT_EQ(services->exportedSites(), QStringList{":-1"});
@@ -145,7 +145,7 @@ TEST_F(UploadOrchestrationTest, OneExportToTheCallersAccountWithASiteFilterOrOnl
     EXPECT_EQ(r.CreatedFiles, QStringList{"alle.VTD"});
 
     // With site accounts stored, a site filter still gives one export to the caller's account.
-    speichere(konto(QStringLiteral("alpha.example"), alpha));
+    store(konto(QStringLiteral("alpha.example"), alpha));
     services->exports.clear();
     services->uploads.clear();
     services->filesFor[alpha] = {QStringLiteral("alpha.VTD")};
@@ -170,10 +170,10 @@ TEST_F(UploadOrchestrationTest, SiteBySiteEachSiteGoesToTheAccountThatAppliesToI
                           Case{true, {a, b, c}, {"alpha.example", "beta.example", "standard"}}}) {
         SCOPED_TRACE(k.standard);
         v->DeleteFTPdatenByOrtId(-1);
-        speichere(konto(QStringLiteral("alpha.example"), alpha));
-        speichere(konto(QStringLiteral("beta.example"), beta));
+        store(konto(QStringLiteral("alpha.example"), alpha));
+        store(konto(QStringLiteral("beta.example"), beta));
         if (k.standard)
-            speichere(konto(QStringLiteral("standard"), -1));
+            store(konto(QStringLiteral("standard"), -1));
         services->exports.clear();
         services->uploads.clear();
         for (int id : {alpha, beta, gamma}) services->filesFor[id] = {QStringLiteral("site%1.VTD").arg(id)};
@@ -189,10 +189,10 @@ TEST_F(UploadOrchestrationTest, SiteBySiteEachSiteGoesToTheAccountThatAppliesToI
 }
 
 TEST_F(UploadOrchestrationTest, AGuestAccessValidTodayTakesEverySiteAndSplitsTheExport) {
-    speichere(konto(QStringLiteral("standard"), -1));
+    store(konto(QStringLiteral("standard"), -1));
     TFTPRec gast = konto(QStringLiteral("gast"), -1);
     gast.Gueltigkeit = Today();
-    speichere(gast);
+    store(gast);
     services->filesFor[alpha] = {QStringLiteral("a.VTD")};
     services->filesFor[gamma] = {QStringLiteral("g.VTD")};
     const TExportResultRec r = run(upload());
@@ -202,7 +202,7 @@ TEST_F(UploadOrchestrationTest, AGuestAccessValidTodayTakesEverySiteAndSplitsThe
 }
 
 TEST_F(UploadOrchestrationTest, FailuresStandOnceInSiteOrderAndNeverReadAsSuccess) {
-    for (int id : {alpha, beta, gamma}) speichere(konto(QStringLiteral("host%1").arg(id), id));
+    for (int id : {alpha, beta, gamma}) store(konto(QStringLiteral("host%1").arg(id), id));
     for (int id : {alpha, beta, gamma}) services->filesFor[id] = {QStringLiteral("f%1.VTD").arg(id)};
     const QString ha = QStringLiteral("host%1").arg(alpha);
     const QString hb = QStringLiteral("host%1").arg(beta);
@@ -246,7 +246,7 @@ TEST_F(UploadOrchestrationTest, TheUploadersWordAndEachSitesNoticesReachTheCalle
     e.ExFTP = false;
     EXPECT_FALSE(run(e).UploadOk) << "nothing was to go up";
 
-    for (int id : {alpha, beta}) speichere(konto(QStringLiteral("host%1").arg(id), id));
+    for (int id : {alpha, beta}) store(konto(QStringLiteral("host%1").arg(id), id));
     services->filesFor[alpha] = {QStringLiteral("a.VTD")};
     services->filesFor[beta] = {QStringLiteral("b.VTD")};
     services->noticesFor[alpha] = {QStringLiteral("Fehler beim Schreiben einer CSV: a")};
@@ -265,8 +265,8 @@ TEST_F(UploadOrchestrationTest, TheUploadersWordAndEachSitesNoticesReachTheCalle
 }
 
 TEST_F(UploadOrchestrationTest, NothingToExportGivesNoUpload) {
-    speichere(konto(QStringLiteral("alpha.example"), alpha));
-    speichere(konto(QStringLiteral("standard"), -1));
+    store(konto(QStringLiteral("alpha.example"), alpha));
+    store(konto(QStringLiteral("standard"), -1));
     TExportResultRec r = run(upload());
     EXPECT_TRUE(services->uploads.empty());
     EXPECT_EQ(r.resultStr, kKeineDaten);
@@ -283,7 +283,7 @@ TEST_F(UploadOrchestrationTest, NothingToExportGivesNoUpload) {
 // failure that says why, never "nothing to export" nor a success; it
 // stands with the failed uploads, in site order.
 TEST_F(UploadOrchestrationTest, ASiteWhoseFileCouldNotBeWrittenIsAFailure) {
-    for (int id : {alpha, beta, gamma}) speichere(konto(QStringLiteral("host%1").arg(id), id));
+    for (int id : {alpha, beta, gamma}) store(konto(QStringLiteral("host%1").arg(id), id));
     const QString hb = QStringLiteral("host%1").arg(beta);
     const QString noRoom = QStringLiteral("Fehler beim Export: /e/a.VTD: kein Platz");
     services->failureFor[alpha] = noRoom;
@@ -301,7 +301,7 @@ TEST_F(UploadOrchestrationTest, ASiteWhoseFileCouldNotBeWrittenIsAFailure) {
 }
 
 TEST_F(UploadOrchestrationTest, WithoutUploadOrWithAFailedOneTheSingleExportKeepsItsFiles) {
-    speichere(konto(QStringLiteral("alpha.example"), alpha));
+    store(konto(QStringLiteral("alpha.example"), alpha));
     services->filesFor[-1] = {QStringLiteral("a.PDF"), QStringLiteral("a.CSV")};
     TExportEinstRec e = upload();
     e.ExFTP = false;
@@ -321,8 +321,8 @@ TEST_F(UploadOrchestrationTest, WithoutUploadOrWithAFailedOneTheSingleExportKeep
 
 // The caller hears of each step as it begins, so it can show which one runs.
 TEST_F(UploadOrchestrationTest, EachStepIsToldAsItBegins) {
-    speichere(konto(QStringLiteral("alpha.example"), alpha));
-    speichere(konto(QStringLiteral("standard"), -1));
+    store(konto(QStringLiteral("alpha.example"), alpha));
+    store(konto(QStringLiteral("standard"), -1));
     services->filesFor[alpha] = {QStringLiteral("alpha.VTD")};
     services->filesFor[beta] = {QStringLiteral("beta.VTD")};
     QStringList steps;
@@ -367,7 +367,7 @@ protected:
     void flight(const QString& pilot, int ortId, int hour) {
         TVantreloEintrag e = flug(pilot, Today() + hour / 24.0, Today() + (hour + 1) / 24.0);
         e.OrtID = ortId;
-        speichere(*a, e);
+        store(*a, e);
     }
 
     QString vtdOnServer(const QString& folder) const {

@@ -11,7 +11,7 @@
 namespace {
 
 // The entries DoXMLImport reads from the file; none when it is not read.
-TListOfEintraege eintraegeAus(TVantreloImporter& importer, const QString& file) {
+TListOfEintraege entriesOf(TVantreloImporter& importer, const QString& file) {
     TListOfEintraege entries;
     importer.DoXMLImport(file, entries);
     return entries;
@@ -19,11 +19,11 @@ TListOfEintraege eintraegeAus(TVantreloImporter& importer, const QString& file) 
 
 // Imports a file the way the file import does: every line through the
 // storage with duplicate detection. Gives the number stored or completed.
-int importiere(TVantrelo& v, const QString& file) {
+int importFile(TVantrelo& v, const QString& file) {
     TVantreloImporter importer;
-    int gespeichert = 0;
-    for (const auto& e : eintraegeAus(importer, file)) gespeichert += v.SaveEintrag(*e, true) ? 1 : 0;
-    return gespeichert;
+    int stored = 0;
+    for (const auto& e : entriesOf(importer, file)) stored += v.SaveEintrag(*e, true) ? 1 : 0;
+    return stored;
 }
 
 QString vtd(const QString& body, const QString& root = QStringLiteral("Vantrelo")) {
@@ -44,74 +44,74 @@ TEST_F(VtdFileTest, WhatOneInstallationExportsAnotherImportsToTheSameRows) {
     TVantreloEintrag normal = flug(QStringLiteral("Meier, Max"), at(2026, 5, 1, 14, 5), at(2026, 5, 1, 15, 30));
     normal.Notizen = QStringLiteral("Erste Zeile\r\nzweite ]]> Zeile mit Ä & <b>\r\nEnde");
     normal.Unterschrift = QByteArray::fromHex("89504e470d0a1a0a") + QByteArray(100, '\x07');
-    speichere(*a, normal);
+    store(*a, normal);
     TVantreloEintrag leiter = flug(QStringLiteral("Schulz, Eva"), at(2026, 5, 1, 9), 0);
     leiter.istFlugleiter = true;
     leiter.hatSchulungsnachweis = false;
     leiter.ModellTypCodes = {};
     leiter.Kanal.clear();
-    speichere(*a, leiter);
-    speichere(*a, flug(QStringLiteral("Fremd, Otto"), at(2026, 5, 1, 10), at(2026, 5, 1, 11), true));
+    store(*a, leiter);
+    store(*a, flug(QStringLiteral("Fremd, Otto"), at(2026, 5, 1, 10), at(2026, 5, 1, 11), true));
 
     ASSERT_TRUE(ExportAsXML(*logbuch(*a), path(QStringLiteral("a.vtd")), false));
 
     auto b = installation(QStringLiteral("b"));
-    EXPECT_EQ(importiere(*b, path(QStringLiteral("a.vtd"))), 2);
+    EXPECT_EQ(importFile(*b, path(QStringLiteral("a.vtd"))), 2);
     // The rows arrive as they were, marked imported; the foreign row stayed home.
-    QStringList erwartet = zeilen(*a, false);
-    erwartet.removeIf([](const QString& r) { return r.contains(QLatin1String("Fremd")); });
-    EXPECT_EQ(zeilen(*b, false), erwartet);
-    for (const QString& row : zeilen(*b))
+    QStringList expected = lines(*a, false);
+    expected.removeIf([](const QString& r) { return r.contains(QLatin1String("Fremd")); });
+    EXPECT_EQ(lines(*b, false), expected);
+    for (const QString& row : lines(*b))
         EXPECT_TRUE(row.contains(QLatin1String("wurdeImportiert=1"))) << row.toStdString();
 
     // The same file again stores nothing twice.
-    EXPECT_EQ(importiere(*b, path(QStringLiteral("a.vtd"))), 0);
-    EXPECT_EQ(anzahl(*b), 2);
+    EXPECT_EQ(importFile(*b, path(QStringLiteral("a.vtd"))), 0);
+    EXPECT_EQ(count(*b), 2);
 }
 
 TEST_F(VtdFileTest, AnOpenLocalEntryIsCompletedByTheFinishedImportedOne) {
     auto a = installation(QStringLiteral("a"));
     auto b = installation(QStringLiteral("b"));
-    speichere(*b, flug(QStringLiteral("Meier, Max"), at(2026, 5, 1, 14, 5), 0));
+    store(*b, flug(QStringLiteral("Meier, Max"), at(2026, 5, 1, 14, 5), 0));
     TVantreloEintrag fertig = flug(QStringLiteral("Meier, Max"), at(2026, 5, 1, 14, 5), at(2026, 5, 1, 14, 30));
     fertig.Notizen = QStringLiteral("X");
-    speichere(*a, fertig);
+    store(*a, fertig);
     ASSERT_TRUE(ExportAsXML(*logbuch(*a), path(QStringLiteral("a.vtd")), false));
 
-    EXPECT_EQ(importiere(*b, path(QStringLiteral("a.vtd"))), 1);
+    EXPECT_EQ(importFile(*b, path(QStringLiteral("a.vtd"))), 1);
     EXPECT_GE(b->ImportEditId(), 1);
-    ASSERT_EQ(anzahl(*b), 1);
-    EXPECT_TRUE(zeilen(*b).first().contains(QLatin1String("Ende=2026-05-01 14:30:00")));
-    EXPECT_TRUE(zeilen(*b).first().contains(QLatin1String("Notizen=X|")));
+    ASSERT_EQ(count(*b), 1);
+    EXPECT_TRUE(lines(*b).first().contains(QLatin1String("Ende=2026-05-01 14:30:00")));
+    EXPECT_TRUE(lines(*b).first().contains(QLatin1String("Notizen=X|")));
 }
 
 TEST_F(VtdFileTest, BackupExportsCarryImportedRowsAndEmptyPeriodsGiveABareRoot) {
     auto a = installation(QStringLiteral("a"));
     ASSERT_TRUE(ExportAsXML(*logbuch(*a), path(QStringLiteral("leer.vtd")), false));
     TVantreloImporter importer;
-    EXPECT_EQ(eintraegeAus(importer, path(QStringLiteral("leer.vtd"))).Count(), 0);
+    EXPECT_EQ(entriesOf(importer, path(QStringLiteral("leer.vtd"))).Count(), 0);
     EXPECT_FALSE(importer.HasProtokoll());
 
-    speichere(*a, flug(QStringLiteral("Fremd, Otto"), at(2026, 5, 1, 10), at(2026, 5, 1, 11), true));
+    store(*a, flug(QStringLiteral("Fremd, Otto"), at(2026, 5, 1, 10), at(2026, 5, 1, 11), true));
     ASSERT_TRUE(ExportAsXML(*logbuch(*a), path(QStringLiteral("normal.vtd")), false));
     ASSERT_TRUE(ExportAsXML(*logbuch(*a), path(QStringLiteral("backup.vtd")), true));
-    EXPECT_EQ(eintraegeAus(importer, path(QStringLiteral("normal.vtd"))).Count(), 0);
-    EXPECT_EQ(eintraegeAus(importer, path(QStringLiteral("backup.vtd"))).Count(), 1);
+    EXPECT_EQ(entriesOf(importer, path(QStringLiteral("normal.vtd"))).Count(), 0);
+    EXPECT_EQ(entriesOf(importer, path(QStringLiteral("backup.vtd"))).Count(), 1);
 }
 
 TEST_F(VtdFileTest, WritesTheFormOtherInstallationsRead) {
     auto a = installation(QStringLiteral("a"));
     TVantreloEintrag e = flug(QStringLiteral("Meier, Max"), at(2026, 5, 1, 14, 5), 0);
     e.Notizen = QStringLiteral("  Start\r\nmit Wind  ");
-    speichere(*a, e);
+    store(*a, e);
     ASSERT_TRUE(ExportAsXML(*logbuch(*a), path(QStringLiteral("a.vtd")), false));
     const QString text = QString::fromUtf8(readFile(path(QStringLiteral("a.vtd"))));
 
     EXPECT_TRUE(text.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>")));
     static const QRegularExpression element(QStringLiteral("<(\\w+) Typ="));
-    QStringList namen;
-    for (const auto& m : element.globalMatch(text)) namen << m.captured(1);
-    EXPECT_EQ(namen.join(QLatin1Char(',')),
+    QStringList names;
+    for (const auto& m : element.globalMatch(text)) names << m.captured(1);
+    EXPECT_EQ(names.join(QLatin1Char(',')),
               QStringLiteral("PilotenName,Start,Ende,Modellbezeichnung,ModellTypCodes,MotorTypCodes,Gewichtsklassen,"
                              "Aufstiegsort,FrequenzCodes,Kanal,Notizen,istFlugleiter,hatSchulungsnachweis,"
                              "wurdeImportiert,istGueltig,Unterschrift"));
@@ -130,29 +130,29 @@ TEST_F(VtdFileTest, WritesTheFormOtherInstallationsRead) {
 
     // Read back: notes trimmed with their CR LF, the open end still open.
     TVantreloImporter importer;
-    const TListOfEintraege gelesen = eintraegeAus(importer, path(QStringLiteral("a.vtd")));
-    ASSERT_EQ(gelesen.Count(), 1);
-    EXPECT_EQ(gelesen[0]->Notizen, QStringLiteral("Start\r\nmit Wind"));
-    EXPECT_EQ(gelesen[0]->Ende, 0.0);
-    EXPECT_TRUE(gelesen[0]->IstOffen());
-    EXPECT_TRUE(gelesen[0]->wurdeImportiert());
+    const TListOfEintraege parsed = entriesOf(importer, path(QStringLiteral("a.vtd")));
+    ASSERT_EQ(parsed.Count(), 1);
+    EXPECT_EQ(parsed[0]->Notizen, QStringLiteral("Start\r\nmit Wind"));
+    EXPECT_EQ(parsed[0]->Ende, 0.0);
+    EXPECT_TRUE(parsed[0]->IstOffen());
+    EXPECT_TRUE(parsed[0]->wurdeImportiert());
 }
 
 TEST_F(VtdFileTest, ControlCharactersInNotesStillGiveAReadableFile) {
     auto a = installation(QStringLiteral("a"));
     TVantreloEintrag e = flug(QStringLiteral("Meier, Max"), at(2026, 5, 1, 14, 5), at(2026, 5, 1, 15));
     e.Notizen = QStringLiteral("a") + QChar(0x01) + QStringLiteral("b]]>c");
-    speichere(*a, e);
+    store(*a, e);
     ASSERT_TRUE(ExportAsXML(*logbuch(*a), path(QStringLiteral("a.vtd")), false));
     TVantreloImporter importer;
-    const TListOfEintraege gelesen = eintraegeAus(importer, path(QStringLiteral("a.vtd")));
-    ASSERT_EQ(gelesen.Count(), 1);
-    EXPECT_EQ(gelesen[0]->Notizen, QStringLiteral("ab]]>c"));
+    const TListOfEintraege parsed = entriesOf(importer, path(QStringLiteral("a.vtd")));
+    ASSERT_EQ(parsed.Count(), 1);
+    EXPECT_EQ(parsed[0]->Notizen, QStringLiteral("ab]]>c"));
 }
 
 TEST_F(VtdFileTest, AFailedWriteLeavesNoFileAndSaysSo) {
     auto a = installation(QStringLiteral("a"));
-    speichere(*a, flug(QStringLiteral("Meier, Max"), at(2026, 5, 1, 14, 5), 0));
+    store(*a, flug(QStringLiteral("Meier, Max"), at(2026, 5, 1, 14, 5), 0));
     const QString ziel = path(QStringLiteral("fehlt/a.vtd"));
     QString error;
     EXPECT_FALSE(ExportAsXML(*logbuch(*a), ziel, false, &error));
@@ -203,18 +203,18 @@ TEST_F(VtdFileTest, ReadsOnlyEntriesAndSkipsThoseWithoutAStart) {
                                                 "<Notizen>eins\r\nzwei</Notizen>"));
     writeFile(path(QStringLiteral("Flug1.vtd")), vtd(body, QStringLiteral("VANTRELO")).toUtf8());
     TVantreloImporter importer;
-    const TListOfEintraege gelesen = eintraegeAus(importer, path(QStringLiteral("Flug1.vtd")));
+    const TListOfEintraege parsed = entriesOf(importer, path(QStringLiteral("Flug1.vtd")));
 
-    ASSERT_EQ(gelesen.Count(), 2);
-    EXPECT_EQ(gelesen[0]->Start, at(2026, 5, 1, 14, 5));
-    EXPECT_EQ(gelesen[0]->Kanal, QString());
-    EXPECT_TRUE(gelesen[0]->ModellTypCodes.empty());
-    EXPECT_FALSE(gelesen[0]->istFlugleiter);
-    EXPECT_TRUE(gelesen[0]->istGueltig());
-    EXPECT_EQ(gelesen[0]->SteuererID, -1);
-    EXPECT_TRUE(gelesen[1]->istFlugleiter);
-    EXPECT_FALSE(gelesen[1]->Unterschrift.has_value());
-    EXPECT_EQ(gelesen[1]->Notizen, QStringLiteral("eins\r\nzwei"));
+    ASSERT_EQ(parsed.Count(), 2);
+    EXPECT_EQ(parsed[0]->Start, at(2026, 5, 1, 14, 5));
+    EXPECT_EQ(parsed[0]->Kanal, QString());
+    EXPECT_TRUE(parsed[0]->ModellTypCodes.empty());
+    EXPECT_FALSE(parsed[0]->istFlugleiter);
+    EXPECT_TRUE(parsed[0]->istGueltig());
+    EXPECT_EQ(parsed[0]->SteuererID, -1);
+    EXPECT_TRUE(parsed[1]->istFlugleiter);
+    EXPECT_FALSE(parsed[1]->Unterschrift.has_value());
+    EXPECT_EQ(parsed[1]->Notizen, QStringLiteral("eins\r\nzwei"));
 
     const QStringList protokoll = importer.ProtokollZeilen();
     ASSERT_EQ(protokoll.size(), 2);
@@ -227,22 +227,22 @@ TEST_F(VtdFileTest, AnotherRootGivesTheProtocolLineAndNoEntries) {
     writeFile(path(QStringLiteral("Flug1.vtd")),
               vtd(eintrag(QStringLiteral("01.05.2026 14:05:00")), QStringLiteral("Logbuch")).toUtf8());
     TVantreloImporter importer;
-    EXPECT_EQ(eintraegeAus(importer, path(QStringLiteral("Flug1.vtd"))).Count(), 0);
+    EXPECT_EQ(entriesOf(importer, path(QStringLiteral("Flug1.vtd"))).Count(), 0);
     EXPECT_EQ(importer.Protokoll(), QStringLiteral("Flug1.vtd ist keine Vantrelodatei\r\n"));
 }
 
 TEST_F(VtdFileTest, CutOffOrDamagedFilesGiveNothingAndAClearLine) {
     const QString ganz = vtd(eintrag(QStringLiteral("01.05.2026 14:05:00")) + eintrag(QStringLiteral("02.05.2026")));
-    const QByteArray faelle[] = {ganz.left(ganz.indexOf(QLatin1String("02.05"))).toUtf8(),
-                                 ganz.toUtf8().replace("</Start>", "</Beginn>"), QByteArray(),
-                                 QByteArray("keine XML-Datei"), ganz.toUtf8() + "<Vantrelo/>"};
-    for (const QByteArray& inhalt : faelle) {
-        writeFile(path(QStringLiteral("kaputt.vtd")), inhalt);
+    const QByteArray cases[] = {ganz.left(ganz.indexOf(QLatin1String("02.05"))).toUtf8(),
+                                ganz.toUtf8().replace("</Start>", "</Beginn>"), QByteArray(),
+                                QByteArray("keine XML-Datei"), ganz.toUtf8() + "<Vantrelo/>"};
+    for (const QByteArray& content : cases) {
+        writeFile(path(QStringLiteral("kaputt.vtd")), content);
         TVantreloImporter importer;
         TListOfEintraege entries;
         QString error;
         EXPECT_FALSE(importer.DoXMLImport(path(QStringLiteral("kaputt.vtd")), entries, &error))
-            << "read: " << inhalt.constData();
+            << "read: " << content.constData();
         EXPECT_EQ(entries.Count(), 0);
         EXPECT_TRUE(error.startsWith(QLatin1String("kaputt.vtd ist keine lesbare Vantrelodatei (Zeile ")))
             << error.toStdString();
@@ -273,11 +273,11 @@ TEST_F(VtdFileTest, EntriesAreHandedOverAsTheyAreRead) {
 
     writeFile(path(QStringLiteral("viele.vtd")), ganz.left(ganz.size() - 20).toUtf8());
     genommen = 0;
-    QString fehler;
+    QString error;
     EXPECT_FALSE(ReadVtdEntries(
-        path(QStringLiteral("viele.vtd")), protokoll, [&](TVantreloEintragPtr) { return ++genommen > 0; }, &fehler));
+        path(QStringLiteral("viele.vtd")), protokoll, [&](TVantreloEintragPtr) { return ++genommen > 0; }, &error));
     EXPECT_EQ(genommen, 299);
     EXPECT_TRUE(protokoll.isEmpty());
-    EXPECT_TRUE(fehler.startsWith(QLatin1String("viele.vtd ist keine lesbare Vantrelodatei (Zeile ")))
-        << fehler.toStdString();
+    EXPECT_TRUE(error.startsWith(QLatin1String("viele.vtd ist keine lesbare Vantrelodatei (Zeile ")))
+        << error.toStdString();
 }

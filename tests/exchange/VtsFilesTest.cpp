@@ -17,18 +17,18 @@ namespace {
 
 // Stores what is new the way the file import does, last object first.
 template <typename T, typename List>
-int speichereNeue(TVantrelo& v, List& list, bool (TVantrelo::*save)(std::unique_ptr<T>, QString*)) {
-    int neu = 0;
+int storeNew(TVantrelo& v, List& list, bool (TVantrelo::*save)(std::unique_ptr<T>, QString*)) {
+    int fresh = 0;
     for (int i = list.Count() - 1; i >= 0; --i) {
         int id = -1;
         std::unique_ptr<T> obj = list.Extract(list[i]);
         if (!v.StammValueExists(*obj, id))
-            neu += (v.*save)(std::move(obj), nullptr) ? 1 : 0;
+            fresh += (v.*save)(std::move(obj), nullptr) ? 1 : 0;
     }
-    return neu;
+    return fresh;
 }
 
-QStringList orte(TVantrelo& v) {
+QStringList sites(TVantrelo& v) {
     QStringList r;
     for (const TOrt* o : v.ListOrte()) r << o->OrtsName() + u'|' + o->Strasse + u'|' + o->Plz + u'|' + o->Ort;
     return r;
@@ -77,16 +77,16 @@ protected:
                     .registration = QStringLiteral("DE.123")});
     }
 
-    std::unique_ptr<TStammdatenImport> lies(TStammArt art, const QByteArray& inhalt, TVantreloImporter& importer) {
-        const QString datei = path(QString::fromLatin1(StammdatenDateiNamen[art == sa_None ? sa_Ort : art]));
-        writeFile(datei, inhalt);
-        return stammdaten(importer, art, datei);
+    std::unique_ptr<TStammdatenImport> parse(TStammArt art, const QByteArray& content, TVantreloImporter& importer) {
+        const QString file = path(QString::fromLatin1(StammdatenDateiNamen[art == sa_None ? sa_Ort : art]));
+        writeFile(file, content);
+        return stammdaten(importer, art, file);
     }
     // What DoImportStammdaten reads from the file.
     static std::unique_ptr<TStammdatenImport> stammdaten(TVantreloImporter& importer, TStammArt art,
-                                                         const QString& datei) {
+                                                         const QString& file) {
         std::unique_ptr<TStammdatenImport> result;
-        importer.DoImportStammdaten(art, datei, result);
+        importer.DoImportStammdaten(art, file, result);
         return result;
     }
 };
@@ -94,18 +94,18 @@ protected:
 TEST_F(VtsFilesTest, MasterDataTravelsToAnotherInstallationOnce) {
     auto a = installation(QStringLiteral("a"));
     stammdatenVon(*a);
-    QStringList dateien;
-    ExportStammdaten({sa_Modell, sa_Ort, sa_Pilot}, a->DatabaseManager().Connection(), a->ExportPath(), dateien);
-    ASSERT_EQ(dateien.size(), 3);
-    EXPECT_TRUE(dateien[0].endsWith(QLatin1String("/Vantrelo_Orte.vts")));
-    EXPECT_TRUE(dateien[2].endsWith(QLatin1String("/Vantrelo_Modelle.vts")));
+    QStringList files;
+    ExportStammdaten({sa_Modell, sa_Ort, sa_Pilot}, a->DatabaseManager().Connection(), a->ExportPath(), files);
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_TRUE(files[0].endsWith(QLatin1String("/Vantrelo_Orte.vts")));
+    EXPECT_TRUE(files[2].endsWith(QLatin1String("/Vantrelo_Modelle.vts")));
 
-    const QStringList ortZeilen = QString::fromLatin1(readFile(dateien[0])).split(QStringLiteral("\r\n"));
-    EXPECT_EQ(ortZeilen[0], QStringLiteral("Bezeichnung;Strasse;Plz;Ort;Latitude;Longitude;"));
-    EXPECT_TRUE(ortZeilen[2].endsWith(QStringLiteral("\"D\xF6rfle\";\"51,2345\";\"8,5\";")));
-    EXPECT_EQ(QString::fromLatin1(readFile(dateien[1])),
+    const QStringList siteLines = QString::fromLatin1(readFile(files[0])).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(siteLines[0], QStringLiteral("Bezeichnung;Strasse;Plz;Ort;Latitude;Longitude;"));
+    EXPECT_TRUE(siteLines[2].endsWith(QStringLiteral("\"D\xF6rfle\";\"51,2345\";\"8,5\";")));
+    EXPECT_EQ(QString::fromLatin1(readFile(files[1])),
               QStringLiteral("Name;VorName;hatSchulungsnachweis;\r\n\"Meier\";\"Max\";True;\r\n"));
-    EXPECT_TRUE(QString::fromLatin1(readFile(dateien[2]))
+    EXPECT_TRUE(QString::fromLatin1(readFile(files[2]))
                     .startsWith(QLatin1String("Bezeichnung;\"ModellTypCodes\";\"MotorTypCodes\";GewichtsKlasse;"
                                               "Frequenz;Kanal;Registriernummer;\r\n\"Rex \"\"3\"\"\";\"1, 7\";;\"0\";"
                                               "\"7\";\"7\";\"DE.123\";\r\n")));
@@ -113,36 +113,36 @@ TEST_F(VtsFilesTest, MasterDataTravelsToAnotherInstallationOnce) {
     auto b = installation(QStringLiteral("b"));
     for (int runde = 0; runde < 2; ++runde) {
         TVantreloImporter importer;
-        auto o = stammdaten(importer, sa_Ort, dateien[0]);
-        auto p = stammdaten(importer, sa_Pilot, dateien[1]);
-        auto m = stammdaten(importer, sa_Modell, dateien[2]);
+        auto o = stammdaten(importer, sa_Ort, files[0]);
+        auto p = stammdaten(importer, sa_Pilot, files[1]);
+        auto m = stammdaten(importer, sa_Modell, files[2]);
         EXPECT_FALSE(importer.HasProtokoll());
-        const int neu = speichereNeue(*b, o->Orte, &TVantrelo::SaveOrt) +
-                        speichereNeue(*b, p->Piloten, &TVantrelo::SavePilot) +
-                        speichereNeue(*b, m->Modelle, &TVantrelo::SaveModell);
-        EXPECT_EQ(neu, runde == 0 ? 3 : 0);
+        const int fresh = storeNew(*b, o->Orte, &TVantrelo::SaveOrt) + storeNew(*b, p->Piloten, &TVantrelo::SavePilot) +
+                          storeNew(*b, m->Modelle, &TVantrelo::SaveModell);
+        EXPECT_EQ(fresh, runde == 0 ? 3 : 0);
     }
-    EXPECT_EQ(orte(*b), orte(*a));
+    EXPECT_EQ(sites(*b), sites(*a));
     EXPECT_EQ(piloten(*b), piloten(*a));
     EXPECT_EQ(modelle(*b), modelle(*a));
 }
 
 TEST_F(VtsFilesTest, ReadsShortAndLongRowsAndEveryProofForm) {
     TVantreloImporter importer;
-    auto p = lies(sa_Pilot,
-                  "Name;VorName;hatSchulungsnachweis;\r\n\"Kurz\";\"Karl\"\r\n\"A\";\"B\";TRUE;x;y\r\n"
-                  "\"C\";\"D\";1;\r\n\"E\";\"F\";0;\r\n\"G\";\"H\";ja;\r\n",
-                  importer);
+    auto p = parse(sa_Pilot,
+                   "Name;VorName;hatSchulungsnachweis;\r\n\"Kurz\";\"Karl\"\r\n\"A\";\"B\";TRUE;x;y\r\n"
+                   "\"C\";\"D\";1;\r\n\"E\";\"F\";0;\r\n\"G\";\"H\";ja;\r\n",
+                   importer);
     ASSERT_EQ(p->Piloten.Count(), 5);
     const bool nachweis[] = {false, true, true, false, false};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(p->Piloten[i]->hatSchulungsnachweis, nachweis[i]) << i;
     EXPECT_EQ(p->Piloten[0]->VorName, QStringLiteral("Karl"));
     EXPECT_EQ(p->Piloten[0]->SteuererID(), -1);
 
-    auto m = lies(sa_Modell,
-                  "Bezeichnung;\"ModellTypCodes\";\"MotorTypCodes\";GewichtsKlasse;Frequenz;Kanal;Registriernummer;\r\n"
-                  "\"X\";;;\"2, 3\";\"3, 1\";;;\r\n\"Y / F\";;;;;;;\r\n",
-                  importer);
+    auto m =
+        parse(sa_Modell,
+              "Bezeichnung;\"ModellTypCodes\";\"MotorTypCodes\";GewichtsKlasse;Frequenz;Kanal;Registriernummer;\r\n"
+              "\"X\";;;\"2, 3\";\"3, 1\";;;\r\n\"Y / F\";;;;;;;\r\n",
+              importer);
     ASSERT_EQ(m->Modelle.Count(), 2);
     EXPECT_EQ(m->Modelle[0]->GewichtsKlasse, kg_bis_12kg);
     EXPECT_EQ(m->Modelle[0]->Frequenz, f_35MHz);
@@ -150,22 +150,22 @@ TEST_F(VtsFilesTest, ReadsShortAndLongRowsAndEveryProofForm) {
     EXPECT_EQ(m->Modelle[1]->Frequenz, f_2400MHz);
     EXPECT_EQ(m->Modelle[1]->ModellBezeichnung(), QStringLiteral("Y"));
 
-    EXPECT_EQ(lies(sa_None, "Bezeichnung;Strasse;Plz;Ort;\r\n\"A\";;;;\r\n", importer)->Count(), 0);
-    EXPECT_EQ(lies(sa_Ort, "Bezeichnung;Strasse;Plz;Ort;Latitude;Longitude;\r\n", importer)->Count(), 0);
-    EXPECT_EQ(lies(sa_Ort, "", importer)->Count(), 0);
+    EXPECT_EQ(parse(sa_None, "Bezeichnung;Strasse;Plz;Ort;\r\n\"A\";;;;\r\n", importer)->Count(), 0);
+    EXPECT_EQ(parse(sa_Ort, "Bezeichnung;Strasse;Plz;Ort;Latitude;Longitude;\r\n", importer)->Count(), 0);
+    EXPECT_EQ(parse(sa_Ort, "", importer)->Count(), 0);
     EXPECT_FALSE(importer.HasProtokoll());
 }
 
 TEST_F(VtsFilesTest, CodePageFilesReadLikeUtf8Files) {
     TVantreloImporter importer;
-    auto utf8 = lies(sa_Ort,
-                     "Bezeichnung;Strasse;Plz;Ort;\r\n\"Wiese\";\"Stra\xC3\x9F"
-                     "e\";;\"M\xC3\xBCnchen\";\r\n",
-                     importer);
-    auto ansi = lies(sa_Ort,
-                     "Bezeichnung;Strasse;Plz;Ort;\r\n\"Wiese\";\"Stra\xDF"
-                     "e\";;\"M\xFCnchen\";\r\n",
-                     importer);
+    auto utf8 = parse(sa_Ort,
+                      "Bezeichnung;Strasse;Plz;Ort;\r\n\"Wiese\";\"Stra\xC3\x9F"
+                      "e\";;\"M\xC3\xBCnchen\";\r\n",
+                      importer);
+    auto ansi = parse(sa_Ort,
+                      "Bezeichnung;Strasse;Plz;Ort;\r\n\"Wiese\";\"Stra\xDF"
+                      "e\";;\"M\xFCnchen\";\r\n",
+                      importer);
     ASSERT_EQ(utf8->Orte.Count(), 1);
     ASSERT_EQ(ansi->Orte.Count(), 1);
     EXPECT_EQ(utf8->Orte[0]->Ort, QStringLiteral("München"));
@@ -178,7 +178,7 @@ TEST_F(VtsFilesTest, CodePageFilesReadLikeUtf8Files) {
 // quotes each give a protocol line, and the rest of the file comes in.
 TEST_F(VtsFilesTest, OddHeadersLongValuesAndCutOffsGiveALineAndTheRestComesIn) {
     TVantreloImporter importer;
-    auto p = lies(sa_Pilot, "Name;\r\n\"Meier\";\"Max\";True;\r\n", importer);
+    auto p = parse(sa_Pilot, "Name;\r\n\"Meier\";\"Max\";True;\r\n", importer);
     ASSERT_EQ(p->Piloten.Count(), 1);
     EXPECT_EQ(p->Piloten[0]->VorName, QStringLiteral("Max"));
     EXPECT_TRUE(p->Piloten[0]->hatSchulungsnachweis);
@@ -188,11 +188,11 @@ TEST_F(VtsFilesTest, OddHeadersLongValuesAndCutOffsGiveALineAndTheRestComesIn) {
 
     importer.ClearProtokoll();
     const QByteArray lang(ImportLimits::kMaxTextChars + 1, 'x');
-    const QByteArray grenze(ImportLimits::kMaxTextChars, 'y');
-    p = lies(sa_Pilot,
-             "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n\"" + lang + "\";\"C\";0;\r\n\"D\";\"" + grenze +
-                 "\";0;\r\n\"E\";\"F\";0;\"" + lang + "\";\r\n",
-             importer);
+    const QByteArray limit(ImportLimits::kMaxTextChars, 'y');
+    p = parse(sa_Pilot,
+              "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n\"" + lang + "\";\"C\";0;\r\n\"D\";\"" + limit +
+                  "\";0;\r\n\"E\";\"F\";0;\"" + lang + "\";\r\n",
+              importer);
     ASSERT_EQ(p->Piloten.Count(), 3);
     EXPECT_EQ(p->Piloten[1]->VorName.size(), ImportLimits::kMaxTextChars);
     EXPECT_EQ(p->Piloten[2]->Name, QStringLiteral("E"));  // a long value past the columns read does no harm
@@ -201,7 +201,7 @@ TEST_F(VtsFilesTest, OddHeadersLongValuesAndCutOffsGiveALineAndTheRestComesIn) {
         QStringList{QStringLiteral("Vantrelo_Piloten.vts: Zeile 3 übersprungen: Wert 1 ist länger als 4000 Zeichen")});
 
     importer.ClearProtokoll();
-    auto o = lies(sa_Ort, "Bezeichnung;Strasse;Plz;Ort;\r\n\"A\";;;;\r\n\"B\";\"Weg\r\n\r\nnoch", importer);
+    auto o = parse(sa_Ort, "Bezeichnung;Strasse;Plz;Ort;\r\n\"A\";;;;\r\n\"B\";\"Weg\r\n\r\nnoch", importer);
     ASSERT_EQ(o->Orte.Count(), 1);
     EXPECT_EQ(o->Orte[0]->OrtsName(), QStringLiteral("A"));
     ASSERT_EQ(importer.ProtokollZeilen().size(), 1);
@@ -217,15 +217,15 @@ TEST_F(VtsFilesTest, OddHeadersLongValuesAndCutOffsGiveALineAndTheRestComesIn) {
 
 // A file larger than any master-data file is refused before it is read.
 TEST_F(VtsFilesTest, OversizedFileIsRefusedUnread) {
-    const QString datei = path(QStringLiteral("Vantrelo_Piloten.vts"));
-    writeFile(datei, "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n");
-    ASSERT_TRUE(QFile::resize(datei, ImportLimits::kMaxVtsBytes + 1));  // sparse: costs no disk
-    TImportStammdaten gelesen;
+    const QString file = path(QStringLiteral("Vantrelo_Piloten.vts"));
+    writeFile(file, "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n");
+    ASSERT_TRUE(QFile::resize(file, ImportLimits::kMaxVtsBytes + 1));  // sparse: costs no disk
+    TImportStammdaten parsed;
     QStringList protokoll;
-    QString fehler;
-    EXPECT_FALSE(ReadStammdatenFile(sa_Pilot, datei, gelesen, protokoll, &fehler));
-    EXPECT_EQ(fehler, QStringLiteral("Vantrelo_Piloten.vts: Datei größer als 2 MB"));
-    EXPECT_EQ(gelesen.Piloten.Count(), 0);
+    QString error;
+    EXPECT_FALSE(ReadStammdatenFile(sa_Pilot, file, parsed, protokoll, &error));
+    EXPECT_EQ(error, QStringLiteral("Vantrelo_Piloten.vts: Datei größer als 2 MB"));
+    EXPECT_EQ(parsed.Piloten.Count(), 0);
 }
 
 // A name with a character that windows-1252 lacks travels whole: the file
@@ -238,25 +238,25 @@ TEST_F(VtsFilesTest, NamesBeyondWindows1252TravelAsUtf8) {
     auto pilot = std::make_unique<TPilot>();
     pilot->Name = QStringLiteral("Meier");
     ASSERT_TRUE(a->SavePilot(std::move(pilot)));
-    QStringList dateien;
-    ExportStammdaten({sa_Ort, sa_Pilot}, a->DatabaseManager().Connection(), a->ExportPath(), dateien);
-    ASSERT_EQ(dateien.size(), 2);
-    EXPECT_TRUE(readFile(dateien[0])
-                    .startsWith("\xEF\xBB\xBF"
-                                "Bezeichnung;"));
-    EXPECT_TRUE(readFile(dateien[0])
-                    .contains("\"\xC5\x81\xC3\xB3"
-                              "d\xC5\xBA\";"));
-    EXPECT_TRUE(readFile(dateien[1]).startsWith("Name;")) << "windows-1252 while every character fits";
+    QStringList files;
+    ExportStammdaten({sa_Ort, sa_Pilot}, a->DatabaseManager().Connection(), a->ExportPath(), files);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_TRUE(
+        readFile(files[0]).startsWith("\xEF\xBB\xBF"
+                                      "Bezeichnung;"));
+    EXPECT_TRUE(
+        readFile(files[0]).contains("\"\xC5\x81\xC3\xB3"
+                                    "d\xC5\xBA\";"));
+    EXPECT_TRUE(readFile(files[1]).startsWith("Name;")) << "windows-1252 while every character fits";
 
     TVantreloImporter importer;
-    const auto gelesen = stammdaten(importer, sa_Ort, dateien[0]);
-    ASSERT_EQ(gelesen->Orte.Count(), 1);
-    EXPECT_EQ(gelesen->Orte[0]->OrtsName(), QString::fromUtf8("Łódź"));
+    const auto parsed = stammdaten(importer, sa_Ort, files[0]);
+    ASSERT_EQ(parsed->Orte.Count(), 1);
+    EXPECT_EQ(parsed->Orte[0]->OrtsName(), QString::fromUtf8("Łódź"));
 
     TVantreloEintrag e = flug(QStringLiteral("Meier"), at(2026, 5, 1, 14), at(2026, 5, 1, 15));
     e.Aufstiegsort = QString::fromUtf8("Łódź");
-    speichere(*a, e);
+    store(*a, e);
     ASSERT_TRUE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("a.csv")), true));
     const QString csv = DecodeUtf8OrAnsi(readFile(path(QStringLiteral("a.csv"))));
     EXPECT_TRUE(csv.contains(QString::fromUtf8(";\"Łódź\";"))) << csv.toStdString();
@@ -273,17 +273,17 @@ TEST_F(VtsFilesTest, ACutOffLastRowIsLeftOutWithALine) {
     const QByteArray letzte = "\"T025Name1\";\"Vor1\";True;\r\n";
     const QStringList ganz = {QStringLiteral("T024Name0|Vor0|0"), QStringLiteral("T025Name1|Vor1|1")};
     for (qsizetype ende = kopf.size() + erste.size(); ende <= kopf.size() + erste.size() + letzte.size(); ++ende) {
-        const QByteArray inhalt = (kopf + erste + letzte).left(ende);
-        SCOPED_TRACE(inhalt.constData());
+        const QByteArray content = (kopf + erste + letzte).left(ende);
+        SCOPED_TRACE(content.constData());
         TVantreloImporter importer;
-        const auto p = lies(sa_Pilot, inhalt, importer);
-        QStringList gelesen;
+        const auto p = parse(sa_Pilot, content, importer);
+        QStringList parsed;
         for (const TPilot* pilot : p->Piloten)
-            gelesen << pilot->Name + u'|' + pilot->VorName + u'|' + QString::number(pilot->hatSchulungsnachweis);
-        const bool vollstaendig = ende >= kopf.size() + erste.size() + letzte.size() - 2;  // "True;" read whole
-        EXPECT_EQ(gelesen, vollstaendig ? ganz : ganz.mid(0, 1));
+            parsed << pilot->Name + u'|' + pilot->VorName + u'|' + QString::number(pilot->hatSchulungsnachweis);
+        const bool complete = ende >= kopf.size() + erste.size() + letzte.size() - 2;  // "True;" read whole
+        EXPECT_EQ(parsed, complete ? ganz : ganz.mid(0, 1));
         // A row cut inside its quotes has its own line; every other cut-off row this one.
-        if (!vollstaendig && !importer.Protokoll().contains(QLatin1String("offenen Wert")) &&
+        if (!complete && !importer.Protokoll().contains(QLatin1String("offenen Wert")) &&
             ende > kopf.size() + erste.size()) {
             EXPECT_TRUE(
                 importer.Protokoll().startsWith(QStringLiteral("Vantrelo_Piloten.vts: Zeile 3 übersprungen: "
@@ -293,11 +293,11 @@ TEST_F(VtsFilesTest, ACutOffLastRowIsLeftOutWithALine) {
     }
 
     TVantreloImporter importer;
-    lies(sa_Pilot, kopf + erste + "\"T025Name1\";\"Vor1\";Tr", importer);
+    parse(sa_Pilot, kopf + erste + "\"T025Name1\";\"Vor1\";Tr", importer);
     EXPECT_EQ(importer.ProtokollZeilen(),
               QStringList{QStringLiteral("Vantrelo_Piloten.vts: Zeile 3 übersprungen: Datei endet in dieser Zeile nach "
                                          "3 von 4 Werten, sie ist abgeschnitten")});
-    const auto kurz = lies(sa_Pilot, kopf + erste + "\"Kurz\";\"Karl\"\r\n", importer);
+    const auto kurz = parse(sa_Pilot, kopf + erste + "\"Kurz\";\"Karl\"\r\n", importer);
     ASSERT_EQ(kurz->Piloten.Count(), 2);
     EXPECT_EQ(kurz->Piloten[1]->VorName, QStringLiteral("Karl"));
 }
@@ -320,8 +320,8 @@ TEST_F(VtsFilesTest, UnicodeTextFilesReadLikeUtf8Files) {
     };
     const struct {
         const char* was;
-        QByteArray inhalt;
-    } faelle[] = {
+        QByteArray content;
+    } cases[] = {
         {"UTF-16LE with mark", QStringEncoder(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom).encode(text)},
         {"UTF-16BE with mark", QStringEncoder(QStringConverter::Utf16BE, QStringEncoder::Flag::WriteBom).encode(text)},
         {"UTF-16LE without mark", QStringEncoder(QStringConverter::Utf16LE).encode(text)},
@@ -330,10 +330,10 @@ TEST_F(VtsFilesTest, UnicodeTextFilesReadLikeUtf8Files) {
         {"UTF-32BE with mark", utf32(true)},
         {"UTF-8 with mark", "\xEF\xBB\xBF" + text.toUtf8()},
     };
-    for (const auto& f : faelle) {
+    for (const auto& f : cases) {
         SCOPED_TRACE(f.was);
         TVantreloImporter importer;
-        const auto p = lies(sa_Pilot, f.inhalt, importer);
+        const auto p = parse(sa_Pilot, f.content, importer);
         ASSERT_EQ(p->Piloten.Count(), 2);
         EXPECT_EQ(p->Piloten[0]->Name, QStringLiteral("Meier"));
         EXPECT_EQ(p->Piloten[0]->VorName, QStringLiteral("Max"));
@@ -350,19 +350,19 @@ TEST_F(VtsFilesTest, UnicodeTextFilesReadLikeUtf8Files) {
 // line break, and a column that is not read may hold anything.
 TEST_F(VtsFilesTest, ValuesWithControlCharactersLeaveTheirRowOut) {
     TVantreloImporter importer;
-    const auto o = lies(sa_Ort,
-                        QByteArrayLiteral("Bezeichnung;Strasse;Plz;Ort;Latitude;Longitude;\r\n"
-                                          "\"Nord\";\"Weg\t1\";;;\r\n"
-                                          "\"S\0d\";;;;\r\n"
-                                          "\"Ost\";\"a\x01"
-                                          "b\";;;\r\n"
-                                          "\"West\";;;\"x\x7F\";\r\n"
-                                          "\"Hof\";\"Zeile 1\r\nZeile 2\";;;\"\0\";\r\n"
-                                          "\"Feld\";;;\"\xC2\x85\";\r\n"),
-                        importer);
-    QStringList namen;
-    for (const TOrt* ort : o->Orte) namen << ort->OrtsName();
-    EXPECT_EQ(namen, QStringList({QStringLiteral("Nord"), QStringLiteral("Hof")}));
+    const auto o = parse(sa_Ort,
+                         QByteArrayLiteral("Bezeichnung;Strasse;Plz;Ort;Latitude;Longitude;\r\n"
+                                           "\"Nord\";\"Weg\t1\";;;\r\n"
+                                           "\"S\0d\";;;;\r\n"
+                                           "\"Ost\";\"a\x01"
+                                           "b\";;;\r\n"
+                                           "\"West\";;;\"x\x7F\";\r\n"
+                                           "\"Hof\";\"Zeile 1\r\nZeile 2\";;;\"\0\";\r\n"
+                                           "\"Feld\";;;\"\xC2\x85\";\r\n"),
+                         importer);
+    QStringList names;
+    for (const TOrt* ort : o->Orte) names << ort->OrtsName();
+    EXPECT_EQ(names, QStringList({QStringLiteral("Nord"), QStringLiteral("Hof")}));
     EXPECT_EQ(o->Orte[0]->Strasse, QStringLiteral("Weg\t1"));
     EXPECT_EQ(o->Orte[1]->Strasse, QStringLiteral("Zeile 1\r\nZeile 2"));
     EXPECT_EQ(importer.ProtokollZeilen(),
@@ -376,7 +376,7 @@ TEST_F(VtsFilesTest, ValuesWithControlCharactersLeaveTheirRowOut) {
     QByteArray utf32;
     for (const char c : QByteArray("Name;VorName;hatSchulungsnachweis;\r\n\"Meier\";\"Max\";True;\r\n"))
         utf32.append(c).append(3, '\0');
-    EXPECT_EQ(lies(sa_Pilot, utf32, importer)->Count(), 0);
+    EXPECT_EQ(parse(sa_Pilot, utf32, importer)->Count(), 0);
     EXPECT_TRUE(importer.Protokoll().contains(QStringLiteral("Zeile 3 übersprungen: Wert 1 enthält Steuerzeichen")))
         << importer.Protokoll().toStdString();
 }
@@ -384,23 +384,21 @@ TEST_F(VtsFilesTest, ValuesWithControlCharactersLeaveTheirRowOut) {
 // A file of thousands of bad rows gives the first hundred lines of each
 // reason and then one line with how many more there were.
 TEST_F(VtsFilesTest, ProtocolShowsTheFirstHundredRowsOfEachReason) {
-    QByteArray inhalt = "Name;VorName;hatSchulungsnachweis;\r\n";
+    QByteArray content = "Name;VorName;hatSchulungsnachweis;\r\n";
     const QByteArray lang(ImportLimits::kMaxTextChars + 1, 'x');
-    for (int i = 0; i < 250; ++i) inhalt += "\"" + lang + "\";;;\r\n\"a\x01\";;;\r\n";
-    inhalt += "\"Meier\";\"Max\";True;\r\n";
+    for (int i = 0; i < 250; ++i) content += "\"" + lang + "\";;;\r\n\"a\x01\";;;\r\n";
+    content += "\"Meier\";\"Max\";True;\r\n";
     TVantreloImporter importer;
-    const auto p = lies(sa_Pilot, inhalt, importer);
+    const auto p = parse(sa_Pilot, content, importer);
     ASSERT_EQ(p->Piloten.Count(), 1);
-    const QStringList zeilen = importer.ProtokollZeilen();
-    ASSERT_EQ(zeilen.size(), 202);
-    EXPECT_EQ(zeilen[0],
+    const QStringList lines = importer.ProtokollZeilen();
+    ASSERT_EQ(lines.size(), 202);
+    EXPECT_EQ(lines[0],
               QStringLiteral("Vantrelo_Piloten.vts: Zeile 2 übersprungen: Wert 1 ist länger als 4000 Zeichen"));
-    EXPECT_EQ(zeilen[199],
-              QStringLiteral("Vantrelo_Piloten.vts: Zeile 201 übersprungen: Wert 1 enthält Steuerzeichen"));
+    EXPECT_EQ(lines[199], QStringLiteral("Vantrelo_Piloten.vts: Zeile 201 übersprungen: Wert 1 enthält Steuerzeichen"));
     EXPECT_EQ(
-        zeilen[200],
+        lines[200],
         QStringLiteral("Vantrelo_Piloten.vts: Zeile übersprungen, Wert zu lang: 150 weitere Zeilen nicht aufgeführt"));
-    EXPECT_EQ(zeilen[201],
-              QStringLiteral("Vantrelo_Piloten.vts: Zeile übersprungen, Steuerzeichen im Wert: 150 weitere "
-                             "Zeilen nicht aufgeführt"));
+    EXPECT_EQ(lines[201], QStringLiteral("Vantrelo_Piloten.vts: Zeile übersprungen, Steuerzeichen im Wert: 150 weitere "
+                                         "Zeilen nicht aufgeführt"));
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "core/DateTimeLib.h"
 #include "core/SqliteDb.h"
@@ -152,4 +153,14 @@ double PeakMemoryMB() {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <chrono>
 #include <vector>
 
 class TSqlDatabase;
@@ -54,3 +55,25 @@ double PeakMemoryMB();
 // Stops the program with a message: a benchmark with broken fixture data
 // would only print meaningless figures.
 [[noreturn]] void BenchFail(const QString& message);
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start);
+// The processor time of the whole process, every thread (the import parses
+// on a thread of its own).
+double ProcessCpuSeconds();
+
+// The wall-clock and processor time of one measured piece of work.
+struct TLap {
+    double wall = 0;
+    double cpu = 0;
+};
+
+class TStopwatch {
+public:
+    TLap Lap() const { return {SecondsSince(fWall), ProcessCpuSeconds() - fCpu}; }
+
+private:
+    Clock::time_point fWall = Clock::now();
+    double fCpu = ProcessCpuSeconds();
+};

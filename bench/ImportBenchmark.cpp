@@ -31,34 +31,6 @@ namespace {
 constexpr int kBestand = 100000;
 constexpr int kImportLines = 10000;
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The processor time of the whole process: the import parses on a thread
-// of its own.
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-struct TLap {
-    double wall = 0;
-    double cpu = 0;
-};
-
-class TStopwatch {
-public:
-    TLap Lap() const { return {SecondsSince(fWall), ProcessCpuSeconds() - fCpu}; }
-
-private:
-    Clock::time_point fWall = Clock::now();
-    double fCpu = ProcessCpuSeconds();
-};
-
 // The best wall-clock and the best processor time of a run's laps.
 struct TBest {
     double wall = std::numeric_limits<double>::infinity();

@@ -38,33 +38,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// The wall-clock and processor time of one measured piece of work.
-struct TLap {
-    double wall = 0;
-    double cpu = 0;
-};
-
-class TStopwatch {
-public:
-    TLap Lap() const { return {SecondsSince(fWall), ProcessCpuSeconds() - fCpu}; }
-
-private:
-    Clock::time_point fWall = Clock::now();
-    double fCpu = ProcessCpuSeconds();
-};
-
 // The times of one benchmark's iterations. The machine runs other work as
 // well, which only ever adds time, and most of it while our work waits for
 // a processor: the ratios compare the best processor times, the cost of the

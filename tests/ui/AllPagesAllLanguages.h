@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QMap>
@@ -97,6 +98,10 @@ inline QMap<QString, QString> ShownTexts(QObject* root) {
     for (QObject* object : std::as_const(objects)) {
         const QString at = ObjectPath(object, root);
         for (const char* name : {"text", "toolTip", "placeholderText", "windowTitle", "title"}) {
+            // A date or time edit shows the clock in a fixed format, the same in
+            // every language; two starts a minute apart would differ there.
+            if (qobject_cast<QDateTimeEdit*>(object) && qstrcmp(name, "text") == 0)
+                continue;
             const QVariant value = object->property(name);
             if (value.metaType().id() == QMetaType::QString)
                 add(at + u'.' + QLatin1String(name), value.toString());

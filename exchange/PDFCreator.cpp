@@ -365,6 +365,12 @@ bool TPDFHelper::MoveIntoPlace(const QString& path, QString& error) {
         fOutput.reset();
         return true;
     }
+    // The reason is the rename's own, read before any other call can change
+    // errno; only another file system is worth a copy.
+    if (const int cause = errno; cause != EXDEV) {
+        error = SystemErrorText(cause);
+        return false;
+    }
     // Another file system: copy, and let the file appear only once it is
     // complete.
     QSaveFile target(path);

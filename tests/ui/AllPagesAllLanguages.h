@@ -100,7 +100,8 @@ inline QMap<QString, QString> ShownTexts(QObject* root) {
         for (const char* name : {"text", "toolTip", "placeholderText", "windowTitle", "title"}) {
             // A date or time edit shows the clock in a fixed format, the same in
             // every language; two starts a minute apart would differ there.
-            if (qobject_cast<QDateTimeEdit*>(object) && qstrcmp(name, "text") == 0)
+            if ((qobject_cast<QDateTimeEdit*>(object) || qobject_cast<QDateTimeEdit*>(object->parent())) &&
+                qstrcmp(name, "text") == 0)
                 continue;
             const QVariant value = object->property(name);
             if (value.metaType().id() == QMetaType::QString)

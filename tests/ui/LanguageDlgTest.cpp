@@ -15,6 +15,11 @@
 #include "ui/LanguageDlg.h"
 #include "ui/SperrLayout.h"
 
+// The rows are built in steps after the dialog shows; the wait ends when
+// they are, and gives up only on a build that never ends (a sanitized
+// build on a busy machine takes seconds).
+constexpr int kListBuilt = 120000;
+
 class LanguageDlgTest : public TempDirTest {
 protected:
     void SetUp() override {
@@ -33,7 +38,7 @@ protected:
     TLanguageDlg* openComplete() {
         dlg = new TLanguageDlg();
         dlg->show();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return dlg && dlg->IsListComplete(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return dlg && dlg->IsListComplete(); }, kListBuilt));
         return dlg;
     }
     QStringList fields() const {
@@ -79,7 +84,7 @@ TEST_F(LanguageDlgTest, TheListIsBuiltAfterShowingAndSaveWritesEveryRow) {
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_TRUE(dlg->btZurueck()->isEnabled());
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return dlg->IsListComplete(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dlg->IsListComplete(); }, kListBuilt));
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_TRUE(dlg->btSaveFile()->isEnabled());
     EXPECT_EQ(dlg->EditOf(119)->text(), QStringLiteral("t119"));
@@ -110,7 +115,7 @@ TEST_F(LanguageDlgTest, ClosingWhileTheListIsBuiltIsSafe) {
         dlg = new TLanguageDlg();
         dlg->show();
         if (waitForRows)
-            ASSERT_TRUE(QTest::qWaitFor([this] { return dlg->EditOf(0) != nullptr; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return dlg->EditOf(0) != nullptr; }, kListBuilt));
         QTest::mouseClick(dlg->btZurueck(), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(dlg.isNull());

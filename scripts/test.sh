@@ -1,7 +1,10 @@
 #!/bin/sh
 # Installs what is missing, builds and runs every test; then builds and
 # runs them once more under AddressSanitizer (leak detection on) and
-# UndefinedBehaviorSanitizer, unless VANTRELO_SKIP_SANITIZERS=1; then fuzzes
+# UndefinedBehaviorSanitizer (the tests that repeat for every language run here
+# in German and the custom language only: the languages differ in texts, which
+# the first pass checks),
+# unless VANTRELO_SKIP_SANITIZERS=1; then fuzzes
 # the readers of outside input for a short time (scripts/fuzz.sh).
 # VANTRELO_JOBS sets the number of parallel jobs (default: every core).
 set -eu
@@ -13,19 +16,25 @@ sh "$root/scripts/check-format.sh"
 sh "$root/scripts/check-layers.sh"
 export QT_QPA_PLATFORM=offscreen
 jobs=${VANTRELO_JOBS:-$(nproc)}
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVANTRELO_BENCHMARKS=ON
+# No debug information in this pass, which saves compile time; a failure is
+# looked into in the sanitizer pass, which keeps line tables.
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DBUILD_TESTING=ON -DVANTRELO_BENCHMARKS=ON
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs" --timeout 300
 sh "$root/scripts/bench-smoke.sh" "$root/build"
 if [ "${VANTRELO_SKIP_SANITIZERS:-0}" != 1 ]; then
-  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVANTRELO_SANITIZE=ON -DBUILD_TESTING=ON \
-    -DVANTRELO_BENCHMARKS=OFF
+  # -O1, as the sanitizers advise, so the tests run faster than at -O0; line
+  # tables are all a report needs.
+  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DVANTRELO_SANITIZE=ON -DBUILD_TESTING=ON -DVANTRELO_BENCHMARKS=OFF
   cmake --build "$root/build-asan" -j"$jobs"
   # Only leaks of Qt's and D-Bus's own are suppressed (scripts/lsan-suppressions.txt).
   ASAN_OPTIONS=detect_leaks=1 \
     LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" --timeout 600
+    ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" --timeout 600 \
+      -E '^AllLanguages/[^ ]*/(English|Spanish|Italian|Catalan)( |$)'
 fi
 # The readers of outside input under libFuzzer, a short fixed time each.
 sh "$root/scripts/fuzz.sh"

@@ -3,10 +3,14 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QTimer>
 
+#include "app/CommandLineHelp.h"
+#include "app/DataFolder.h"
 #include "core/Environment.h"
+#include "core/PrivateProcess.h"
 #include "core/Prompter.h"
 #include "core/SingletonLib.h"
 #include "exchange/InstallExportServices.h"
@@ -14,6 +18,7 @@
 #include "exchange/VantreloExporter.h"
 #include "lang/SprachenLib.h"
 #include "ui/CommandLineRun.h"
+#include "ui/DatabaseErrorPanel.h"
 #include "ui/LanguageFormTranslator.h"
 #include "ui/TouchStyle.h"
 #include "ui/VantreloCommandLine.h"
@@ -86,12 +91,27 @@ QStringList argumentsOf(int argc, char** argv) {
     return arguments;
 }
 
+// A start from the menu works in the user's data folder; one that cannot
+// make or enter it says why and ends, rather than fill the folder it was
+// started in.
+bool enterDataFolder(const QStringList& arguments) {
+    if (!WantsUserDataFolder(arguments))
+        return true;
+    QString why;
+    if (EnterDataFolder(UserDataFolder(), &why))
+        return true;
+    Prompter()->message(TDatabaseErrorPanel::MessageText() + QStringLiteral("\r\n") + why);
+    return false;
+}
+
 // Everything after the application object: services, the run, and the end.
 int runWithApplication(const QStringList& arguments, bool batch) {
     QCoreApplication::setApplicationName(QStringLiteral("Vantrelo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTRELO_VERSION));
     InstallServices(arguments);
-    const int exitCode = batch ? RunBatch(arguments) : RunMainWindow(arguments);
+    int exitCode = kExitRefused;
+    if (enterDataFolder(arguments))
+        exitCode = batch ? RunBatch(arguments) : RunMainWindow(arguments);
     FreeSprachmanager();
     // No dialog may outlive the application object.
     SetPrompter(std::make_shared<TConsolePrompter>());
@@ -100,9 +120,13 @@ int runWithApplication(const QStringList& arguments, bool batch) {
 }  // namespace
 
 int RunVantrelo(int argc, char** argv) {
+    // Before any thread, file or password exists.
+    MakeProcessPrivate();
+    const QStringList raw = argumentsOf(argc, argv);
+    if (const THelpRequest request = HelpRequestOf(raw); request != THelpRequest::None)
+        return PrintHelp(request, QDir::currentPath());
     // A batch run needs no widgets; only a PDF is drawn, with fonts, which
     // need the GUI application but no screen to show anything on.
-    const QStringList raw = argumentsOf(argc, argv);
     if (IsBatchRun(raw)) {
         if (BatchArtOf(raw) != TBatchArt::Pdf) {
             QCoreApplication app(argc, argv);
@@ -114,6 +138,8 @@ int RunVantrelo(int argc, char** argv) {
         return runWithApplication(raw, true);
     }
     QApplication app(argc, argv);
+    // Ties the window to its menu entry and icon where the desktop asks.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VANTRELO_APP_ID));
     InstallTouchStyle();
     // Widgets follow the screen in all four orientations by themselves.
     // Qt's own options (-platform, -style, ...) are gone from these, so a

@@ -9,6 +9,8 @@
 
 // The whole program; returns its exit status (0 done, 1 a batch run that
 // did nothing, 2 another instance runs or the database cannot be opened).
+// It first makes the process private (core/PrivateProcess.h); "--help" and
+// "--version" answer before any application object exists.
 int RunVantrelo(int argc, char** argv);
 
 // A run with a batch switch ("-pdf", "-csv", "-vtd", "-ftpimport", in any
@@ -23,7 +25,8 @@ void InstallPrompter(const QStringList& arguments);
 // used, so the order of installing them does not matter; tests replace one
 // through TScopedService.
 void InstallServices(const QStringList& arguments);
-// Creates the main window in the current directory with the command line
+// Creates the main window in the current directory (the user's data folder
+// entered before, for "--user-data") with the command line
 // arguments (program name first), runs the event loop until the window
 // closes unless the window asked to end at once (a second instance), and
 // frees the singletons. Needs the application object.

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "core/Environment.h"
+#include "core/PrivateProcess.h"
 #include "core/Prompter.h"  // the link is opened through the prompter
 #include "lang/SprachenLib.h"
 
@@ -181,6 +182,9 @@ bool TMailHandOff::SendEmailWithAttachment(const QStringList& to, const QStringL
     process->setArguments(XdgEmailArguments(to, cc, bcc, attachments, body, subject));
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The mail program may be started by the launcher and keep running:
+    // what it saves is the user's business, not private by our mask.
+    process->setChildProcessModifier(RestoreUserFileMask);
     const auto ended = [process, link, onLateFailure = fOnLateFailure](bool ok) {
         if (!ok && !Prompter()->openUrl(link) && onLateFailure)
             onLateFailure(TranslateText(QStringLiteral("Mailweitergabe nicht möglich.")));

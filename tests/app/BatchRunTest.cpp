@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <cerrno>
@@ -34,10 +35,32 @@ TDateTime day(int y, int m, int d, double time = 0) {
     return EncodeDateTime(QDate(y, m, d)) + time;
 }
 
+// Whether no user but the owner may read, write or enter it.
+bool isPrivate(const QFileInfo& info) {
+    return (info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                  QFile::WriteOther | QFile::ExeOther)) == 0;
+}
+
+// The entries below folder that are not private, with their modes.
+QStringList notPrivate(const QString& folder) {
+    QStringList open;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        if (!isPrivate(info))
+            open << QStringLiteral("%1 %2")
+                        .arg(QDir(folder).relativeFilePath(info.filePath()))
+                        .arg(int(info.permissions()), 0, 16);
+    }
+    return open;
+}
+
 struct TRun {
     bool finished = false;
     int exitCode = -1;
     QString errors;
+    QString output;
 };
 }  // namespace
 
@@ -66,11 +89,18 @@ protected:
         return runIn(workingDir.isEmpty() ? dir() : workingDir, arguments, timeoutMs);
     }
     TRun runIn(const QString& folder, const QStringList& arguments, int timeoutMs = 30000) {
-        QProcess process;
-        process.setWorkingDirectory(folder);
+        return runWith(environment(), folder, arguments, timeoutMs);
+    }
+    QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VANTRELO_LOCK_DIR"), path(QStringLiteral("locks")));
+        return env;
+    }
+    TRun runWith(const QProcessEnvironment& env, const QString& folder, const QStringList& arguments,
+                 int timeoutMs = 30000) {
+        QProcess process;
+        process.setWorkingDirectory(folder);
         process.setProcessEnvironment(env);
         process.start(programPath(), arguments);
         TRun result;
@@ -81,6 +111,7 @@ protected:
         }
         result.exitCode = process.exitCode();
         result.errors = QString::fromUtf8(process.readAllStandardError());
+        result.output = QString::fromUtf8(process.readAllStandardOutput());
         return result;
     }
     QStringList exported() const { return QDir(path(QStringLiteral("Export"))).entryList(QDir::Files); }
@@ -276,6 +307,9 @@ TEST_F(BatchFtpImportServerTest, AFetchedFileIsWorkDoneAlsoWhenItsLinesWereStore
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_EQ(linesOfBea(dir()), 2);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Import/Backup/andere_2.vtd"))));
+    // The server's key, as the fetched files, is the owner's alone.
+    EXPECT_TRUE(isPrivate(QFileInfo(path(QStringLiteral("known_hosts")))));
+    EXPECT_TRUE(isPrivate(QFileInfo(path(QStringLiteral("Import/Backup/andere_2.vtd")))));
 
     // Nothing left to fetch and nothing stored: 1.
     r = run({"-ftpimport", "-monat"}, 120000);
@@ -367,4 +401,107 @@ TEST_F(BatchRunTest, AnUnknownSwitchStartsTheWindow) {
     const TRun r = run({"-xml", "01.05.2026"}, 3000);
     EXPECT_FALSE(r.finished);
     EXPECT_TRUE(exported().isEmpty());
+}
+
+// What a person at a shell asks first. No application object is made, so
+// without a display or QT_QPA_PLATFORM a window would end the run at once.
+TEST_F(BatchRunTest, HelpAndVersionAnswerAndCreateNothing) {
+    QProcessEnvironment env = environment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+    const QString empty = path(QStringLiteral("empty"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    const struct {
+        const char* argument;
+        const char* shows;
+    } cases[] = {{"--help", "-ftpimport"},
+                 {"-h", "-ftpimport"},
+                 {"--HELP", "Aufruf: vantrelo"},
+                 {"--version", VANTRELO_VERSION}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const TRun r = runWith(env, empty, {QString::fromLatin1(c.argument)});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        EXPECT_TRUE(r.output.contains(QString::fromLatin1(c.shows))) << r.output.toStdString();
+        EXPECT_TRUE(QDir(empty).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
+
+    // The window's language, stored in the settings, is read and left as it was.
+    const QByteArray english = "[Global]\r\nSprache=1\r\n";
+    writeFile(QDir(empty).filePath(QStringLiteral("Vantrelo.ini")), english);
+    const TRun r = runWith(env, empty, {QStringLiteral("--help")});
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_TRUE(r.output.contains(QStringLiteral("Usage: vantrelo"))) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(QStringLiteral("exports the period into Export/"))) << r.output.toStdString();
+    EXPECT_EQ(QDir(empty).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("Vantrelo.ini")});
+    EXPECT_EQ(readFile(QDir(empty).filePath(QStringLiteral("Vantrelo.ini"))), english);
+}
+
+// Members' names and signatures are for the club's eyes, not for every
+// user of a shared computer: whatever the program creates is its owner's.
+TEST_F(BatchRunTest, EverythingAFirstStartAndItsBatchRunsCreateIsTheOwnersAlone) {
+    const QString club = path(QStringLiteral("club"));
+    ASSERT_TRUE(QDir().mkpath(club));
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("VANTRELO_QUIT_WHEN_IDLE"), QStringLiteral("1"));
+    const TRun first = runWith(env, club, {});
+    ASSERT_TRUE(first.finished);
+    ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(QDir(club).filePath(QStringLiteral("Vantrelo.db"))));
+    EXPECT_EQ(notPrivate(club), QStringList());
+
+    {
+        TVantrelo vantrelo(club);
+        TVantreloEintrag eintrag;
+        eintrag.Pilot = QStringLiteral("Huber, Anna");
+        eintrag.setModellbezeichnung(QStringLiteral("Segler"));
+        eintrag.Start = day(2026, 5, 3, 0.4);
+        eintrag.Ende = day(2026, 5, 3, 0.5);
+        ASSERT_TRUE(vantrelo.SaveEintrag(eintrag, false));
+    }
+    for (const char* kind : {"-csv", "-vtd", "-pdf"}) {
+        SCOPED_TRACE(kind);
+        const TRun r =
+            runIn(club, {QString::fromLatin1(kind), QStringLiteral("01.05.2026"), QStringLiteral("31.05.2026")});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    }
+    EXPECT_EQ(QDir(QDir(club).filePath(QStringLiteral("Export"))).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(QDir(club).filePath(QStringLiteral("Pdf"))).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(notPrivate(club), QStringList());
+}
+
+// A logbook an older version left readable is not tightened behind the
+// club's back (another user may read it on purpose), and it still works.
+TEST_F(BatchRunTest, AnExistingReadableLogbookStaysReadableAndWorks) {
+    addMayEntries();
+    const QString db = path(QStringLiteral("Vantrelo.db"));
+    const QFile::Permissions readable =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(db, readable));
+    const TRun r = run({"-csv", "01.05.2026", "31.05.2026"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(QFileInfo(db).permissions(), readable);
+    EXPECT_EQ(notPrivate(path(QStringLiteral("Export"))), QStringList());
+    ASSERT_EQ(exported().size(), 1);
+}
+
+// Started from the menu: the files go into the user's data folder, made
+// owner-only, and the folder the desktop started it in stays untouched.
+TEST_F(BatchRunTest, AMenuStartKeepsItsFilesInTheUsersDataFolder) {
+    const QString home = path(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("VANTRELO_QUIT_WHEN_IDLE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+    const TRun r = runWith(env, home, {QStringLiteral("--user-data")});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_TRUE(QDir(home).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("data/Vantrelo/Vantrelo.db"))));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("data/Vantrelo/Export"))));
+    EXPECT_EQ(notPrivate(path(QStringLiteral("data"))), QStringList());
+    EXPECT_TRUE(isPrivate(QFileInfo(path(QStringLiteral("data")))));
 }

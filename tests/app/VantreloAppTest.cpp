@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <QUuid>
+#include <cstdio>
+#include <cstdlib>
 
+#include "app/DataFolder.h"
 #include "app/VantreloApp.h"
 #include "core/ExportServices.h"
 #include "core/ImportServices.h"
@@ -119,4 +125,45 @@ TEST_F(VantreloAppTest, StartUpInstallsEveryService) {
     EXPECT_TRUE(installedItems.Previous());
     const TScopedService<SetExportServerClientFactory> installedServer(nullptr);
     EXPECT_TRUE(installedServer.Previous());
+}
+
+namespace {
+// Runs the program's entry as "vantrelo --version" and tells whether the
+// process is private afterwards.
+bool privateAfterTheProgramsStart() {
+    char name[] = "vantrelo";
+    char version[] = "--version";
+    char* argv[] = {name, version, nullptr};
+    std::freopen("/dev/null", "w", stdout);
+    const int exitCode = RunVantrelo(2, argv);
+    rlimit core{};
+    ::getrlimit(RLIMIT_CORE, &core);
+    const mode_t mask = ::umask(0);
+    return exitCode == 0 && ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 0 && core.rlim_cur == 0 && core.rlim_max == 0 &&
+           mask == 077;
+}
+}  // namespace
+
+// The whole program's entry, in a child of its own (it changes the
+// process for good): afterwards no core file is written, no other process
+// of the user may attach, and new files are the owner's alone. The child
+// ends without the leak check, which would lift the flag for its time.
+TEST_F(VantreloAppTest, TheProgramWritesNoCoreAndLetsNoOtherProcessAttach) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(privateAfterTheProgramsStart() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+// A data folder that cannot be made (a file stands where its parent
+// should be): the reason names the folder, and the start stays where it was.
+TEST_F(VantreloAppTest, ADataFolderThatCannotBeMadeIsNamedWithTheReason) {
+    writeFile(path(QStringLiteral("data")), "kein Ordner");
+    const QString folder = path(QStringLiteral("data/Vantrelo"));
+    QString why;
+    EXPECT_FALSE(EnterDataFolder(folder, &why));
+    EXPECT_TRUE(why.startsWith(folder + QStringLiteral(": "))) << why.toStdString();
+    EXPECT_GT(why.size(), folder.size() + 2);
+    EXPECT_EQ(QDir::currentPath(), QDir(dir()).canonicalPath());
+
+    EXPECT_TRUE(EnterDataFolder(path(QStringLiteral("other/Vantrelo")), &why));
+    EXPECT_EQ(QDir::currentPath(), QDir(path(QStringLiteral("other/Vantrelo"))).canonicalPath());
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <QUrlQuery>
+#include <cstdlib>
 
+#include "core/PrivateProcess.h"
 #include "exchange/MailHandOff.h"
 #include "tests/common/TestSupport.h"
 
@@ -213,4 +216,18 @@ TEST_F(MailHandOffTest, TheWindowNeverWaitsForTheLauncher) {
         ASSERT_TRUE(launchersEnded());
         EXPECT_EQ(prompter().openedUrls().size(), c.openedUrls) << c.exitCode;
     }
+}
+
+// The program's own files are private by its file creation mask; the mail
+// program the launcher may start, and what it saves, keep the user's mask.
+// In a child of its own, as the mask and the flags stay for good.
+TEST_F(MailHandOffTest, TheMailProgramGetsTheUsersFileMask) {
+    const auto launcherGetsTheUsersMask = [this] {
+        ::umask(S_IWGRP | S_IWOTH);
+        MakeProcessPrivate();
+        TMailHandOff handOff(fakeLauncher(0, QStringLiteral("umask > '%1'").arg(path("mask"))));
+        return send(handOff) && launchersEnded() && readFile(path("mask")).trimmed() == "0022";
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(launcherGetsTheUsersMask() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds and runs every test; then builds and
+# Installs what is missing, builds and runs every test, and checks the
+# install and the Debian package of that build; then builds and
 # runs them once more under AddressSanitizer (leak detection on) and
 # UndefinedBehaviorSanitizer (the tests that repeat for every language run here
 # in German and the custom language only: the languages differ in texts, which
@@ -23,6 +24,8 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs" --timeout 300
 sh "$root/scripts/bench-smoke.sh" "$root/build"
+# The install, its validators and the Debian package (build/vantrelo_*.deb) with lintian.
+sh "$root/scripts/check-package.sh" "$root/build"
 if [ "${VANTRELO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # -O1, as the sanitizers advise, so the tests run faster than at -O0; line
   # tables are all a report needs.

@@ -4,8 +4,8 @@
 // file has shown itself bad (a protocol line says why). An import cut short
 // (killed, crashed, a full disk) leaves it behind, however often, and the
 // next import reads that file again from its backup copy; the duplicate
-// check keeps its lines single. The download pass fetches the server's copy
-// of that file once more, and of no other file in the backup folder.
+// check keeps its lines single. The download pass fetches no file whose
+// copy lies in the backup folder, that one included.
 
 #include <QString>
 #include <optional>

@@ -127,8 +127,10 @@ TEST_P(ScriptedServerTest, WhatDiffersFromTheAnnouncedSizeIsNoDownload) {
         bool noSize;
         std::string says;
     } cases[] = {
-        {"short", false, QStringLiteral("angekündigt %1 Bytes, empfangen %2 Bytes").arg(size).arg(size / 2).toStdString()},
-        {"short", true, QStringLiteral("angekündigt %1 Bytes, empfangen %2 Bytes").arg(size).arg(size / 2).toStdString()},
+        {"short", false,
+         QStringLiteral("angekündigt %1 Bytes, empfangen %2 Bytes").arg(size).arg(size / 2).toStdString()},
+        {"short", true,
+         QStringLiteral("angekündigt %1 Bytes, empfangen %2 Bytes").arg(size).arg(size / 2).toStdString()},
         // FTPS sends twice the bytes listed; SFTP's stat says twice the
         // listed size, and curl reads as many as that says.
         {"grow", true, QStringLiteral("mehr als die angekündigten %1 Bytes").arg(size).toStdString()},

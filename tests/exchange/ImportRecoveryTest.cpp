@@ -633,6 +633,8 @@ TEST(ImportFullDiskTest, EveryRunOnAFullDiskLeavesTheFileForTheNext) {
             EXPECT_TRUE(r.Protokoll.split(kCrLf).last().startsWith(QStringLiteral("Fehler beim Import: ") + file +
                                                                    QStringLiteral(": ")))
                 << r.Protokoll.toStdString();
+            // The system's reason, as the writers give it, not SQLite's English.
+            EXPECT_TRUE(r.Protokoll.split(kCrLf).last().endsWith(SystemErrorText(ENOSPC))) << r.Protokoll.toStdString();
             EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
             EXPECT_TRUE(QFile::exists(QDir(v->BackupPath()).filePath(file)));
             EXPECT_TRUE(emptyFolder(v->ZipPath()));

@@ -131,19 +131,27 @@ bool SaveOwnerOnlyFile(const QString& fileName, const QByteArray& bytes, QString
     return false;
 }
 
-bool IsFolderWritable(const QString& folder, QString* reason) {
+bool IsFolderWritable(const QString& folder, QString* reason, int* cause) {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("Vantrelo-XXXXXX.tmp")));
     QString why;
+    errno = 0;
     bool writable = probe.open();
-    if (!writable)
+    int errorCode = errno;
+    if (!writable) {
         why = probe.errorString();
-    else
+    } else {
+        errno = 0;
         writable = WriteAll(probe, "x", 1, &why) && FlushFile(probe, &why);
+        errorCode = errno;
+    }
     if (writable && ::fsync(probe.handle()) != 0) {
         writable = false;
-        why = SystemErrorText(errno);
+        errorCode = errno;
+        why = SystemErrorText(errorCode);
     }
     if (!writable && reason)
         *reason = QDir::toNativeSeparators(folder) + QStringLiteral(": ") + why;
+    if (cause)
+        *cause = writable ? 0 : errorCode;
     return writable;
 }

@@ -48,4 +48,5 @@ bool CommitSaveFile(QSaveFile& file, QString* error = nullptr);
 // reason in *reason. Found out by writing a byte into a new file and
 // syncing it to disk: permission bits say nothing for root, nor on a file
 // system mounted read-only, and an empty file still fits on a full disk.
-bool IsFolderWritable(const QString& folder, QString* reason = nullptr);
+// *cause gets the errno value that stopped it (0 when none was known).
+bool IsFolderWritable(const QString& folder, QString* reason = nullptr, int* cause = nullptr);

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/FileWriting.h"
+
 TSqlDatabase::~TSqlDatabase() {
     close();
 }
@@ -153,7 +155,12 @@ void TSqlDatabase::setError(int code) {
 
 void TSqlDatabase::setError(int code, const QString& text) {
     fErrorCode = code & 0xff;
-    fErrorText = text.isEmpty() ? QString::fromUtf8(sqlite3_errstr(code)) : text;
+    // SQLite's own words are English and say "database or disk": a full
+    // disk is told as the system tells it, in the user's language.
+    if (fErrorCode == SQLITE_FULL)
+        fErrorText = SystemErrorText(ENOSPC);
+    else
+        fErrorText = text.isEmpty() ? QString::fromUtf8(sqlite3_errstr(code)) : text;
 }
 
 QString SqlLikeEscape(const QString& text) {
@@ -222,8 +229,8 @@ TSqlQuery::~TSqlQuery() {
 void TSqlQuery::fail() {
     fOk = false;
     fErrorCode = sqlite3_errcode(fDb.fDb) & 0xff;
-    fError = QString::fromUtf8(sqlite3_errmsg(fDb.fDb));
-    fDb.setError(fErrorCode, fError);
+    fDb.setError(fErrorCode, QString::fromUtf8(sqlite3_errmsg(fDb.fDb)));
+    fError = fDb.errorText();
 }
 
 void TSqlQuery::bind(int pos, const QVariant& value) {

@@ -161,6 +161,7 @@ public:
     void Add(bool stored, bool completed, TDateTime start, TDateTime ende) {
         quint8 art = 0;
         if (stored) {
+            ++fStored;
             art |= kStored;
             if (completed)
                 art |= kCompleted;
@@ -180,7 +181,11 @@ public:
         fArten.push_back(art);
     }
 
+    // The lines stored.
+    qint64 Stored() const { return fStored; }
+
     void Clear() {
+        fStored = 0;
         fArten.clear();
         fFromDays.clear();
         fToDays.clear();
@@ -218,6 +223,7 @@ private:
     std::deque<TDateTime> fToDays;
     TDateTime fVon;
     TDateTime fBis;
+    qint64 fStored = 0;
 };
 
 // The new objects of one kind are stored, those the index knows dropped,
@@ -333,13 +339,68 @@ private:
         fZipPath = fVantrelo.ZipPath();
         if (QFileInfo(fBackupPath).isSymLink())
             return Stop(QStringLiteral("%1 ist eine Verknüpfung.").arg(fBackupPath));
-        if (!Fortsetzen() || !ChooseFiles(avtdFile))
+        if (!Fortsetzen() || !Zurueckgestellte() || !ChooseFiles(avtdFile))
             return false;
         const QStringList stammFiles = StammdatenFiles();
         fRec.maxDateien = int(stammFiles.size());
         if (!stammFiles.isEmpty()) {
             Append(kCrLf + TranslateText(QStringLiteral("Importiere Stammdaten")) + QStringLiteral(" ..."));
-            return ImportFiles(stammFiles, TKind::MasterData);
+            if (!ImportFiles(stammFiles, TKind::MasterData))
+                return false;
+        }
+        // An archive put off for want of room leaves the import unfinished,
+        // though every other file came in.
+        if (!fDeferredReason.isEmpty())
+            return Stop(fDeferredReason);
+        return true;
+    }
+
+    // An archive that cannot be unpacked on this device for now (no room
+    // for a member) is kept in the backup folder and named in the journal
+    // as put off, so it never blocks the files after it; every import tries
+    // it again. The protocol says why.
+    bool Zurueckstellen(const QString& archiveName, const QString& reason) {
+        Append(kCrLf + reason + QStringLiteral(" - ") +
+               TranslateText(QStringLiteral("Das Archiv %1 bleibt für einen späteren Import.")).arg(archiveName));
+        if (fDeferredReason.isEmpty())
+            fDeferredReason = reason;
+        QStringList deferred = fJournal.Deferred();
+        if (!deferred.contains(archiveName))
+            deferred << archiveName;
+        QString error;
+        // The entry the archive had is done with it.
+        if (!fJournal.SetDeferred(deferred, &error) || !fJournal.Remove(&error))
+            return Stop(error);
+        return true;
+    }
+
+    // The archives put off by earlier imports, each tried again.
+    bool Zurueckgestellte() {
+        for (const QString& name : fJournal.Deferred()) {
+            if (fJustDeferred.contains(name))
+                continue;
+            const QString backupName = QDir(fBackupPath).filePath(name);
+            QString error;
+            if (IsPlainFile(backupName)) {
+                if (!TmpZipBrauchbar(&error))
+                    return Stop(error);
+                Append(kCrLf + TranslateText(QStringLiteral("Unterbrochenen Import fortsetzen:")) + QLatin1Char(' ') +
+                       name);
+                QString machineError;
+                if (!ImportArchiveContents(backupName, &machineError)) {
+                    if (machineError.isEmpty())
+                        return false;
+                    if (fDeferredReason.isEmpty())
+                        fDeferredReason = machineError;
+                    Append(kCrLf + machineError + QStringLiteral(" - ") +
+                           TranslateText(QStringLiteral("Das Archiv %1 bleibt für einen späteren Import.")).arg(name));
+                    continue;
+                }
+            }
+            QStringList deferred = fJournal.Deferred();
+            deferred.removeAll(name);
+            if (!fJournal.SetDeferred(deferred, &error))
+                Append(kCrLf + error);
         }
         return true;
     }
@@ -385,9 +446,15 @@ private:
             case TImportJournal::TKind::MasterData:
                 ok = ImportStammdaten(eintrag->MasterKind, backupName);
                 break;
-            case TImportJournal::TKind::Archive:
-                ok = ImportArchiveContents(backupName);
+            case TImportJournal::TKind::Archive: {
+                QString machineError;
+                ok = ImportArchiveContents(backupName, &machineError);
+                if (!ok && !machineError.isEmpty()) {
+                    fJustDeferred << eintrag->File;
+                    return Zurueckstellen(eintrag->File, machineError);
+                }
                 break;
+            }
         }
         return ok && JournalDone();
     }
@@ -546,8 +613,10 @@ private:
             }
         }
         fRec.AnzahlEintraege += count;
+        // A file read in part says how much of it came in.
         if (!gelesen && !storeError)
-            zeilen << readError;
+            zeilen << readError + QStringLiteral("; ") +
+                          TranslateText(QStringLiteral("%1 Einträge davor wurden gespeichert.")).arg(outcomes.Stored());
         AppendFileLines(TranslateText(QStringLiteral("Protokoll der VTD-Dateien")), zeilen);
         SyncGui();
         outcomes.Replay(fRec, [this] { SyncGui(); });
@@ -633,29 +702,48 @@ private:
             fJournal.Remove(nullptr);
             return true;
         }
-        return ImportArchiveContents(backupName) && JournalDone();
+        QString machineError;
+        if (ImportArchiveContents(backupName, &machineError))
+            return JournalDone();
+        if (machineError.isEmpty())
+            return false;
+        fJustDeferred << QFileInfo(backupName).fileName();
+        return Zurueckstellen(QFileInfo(backupName).fileName(), machineError);
     }
 
     // Only the VTD files at the top of the archive are read; "tmpZip" is
     // emptied before and after, so nothing of one archive is ever read
-    // with the next.
-    bool ImportArchiveContents(const QString& archiv) {
+    // with the next. An archive this machine could not unpack (no room)
+    // gives false with the reason in *machineError, for the caller to put
+    // it off; any other false has ended the import.
+    bool ImportArchiveContents(const QString& archiv, QString* machineError) {
         QString error;
         if (!EmptyTmpZip(&error))
             return Stop(error);
         QStringList zeilen;
         bool writeError = false;
         const bool entpackt = fServices->UnpackZip(archiv, fZipPath, zeilen, &error, &writeError);
-        // An archive the machine could not unpack stays for the next run; one
+        // An archive the machine could not unpack stays for a later run; one
         // that is bad in itself gets its line among the archives' lines.
         if (!entpackt && !writeError)
             zeilen << error;
+        // Master data in an archive is not imported: the user hears which.
+        if (entpackt) {
+            const QStringList stamm = QDir(fZipPath).entryList({QStringLiteral("*.vts")}, QDir::Files, QDir::Name);
+            if (!stamm.isEmpty())
+                zeilen << TranslateText(
+                              QStringLiteral("%1: Stammdaten in einem ZIP-Archiv werden nicht importiert: %2"))
+                              .arg(QFileInfo(archiv).fileName(), stamm.join(QStringLiteral(", ")));
+        }
         AppendFileLines(TranslateText(QStringLiteral("Protokoll der ZIP-Archive")), zeilen);
         bool ok = true;
-        if (entpackt)
+        if (entpackt) {
             ok = ImportFiles(FilesIn(fZipPath, QStringLiteral("*.vtd")), TKind::Exchange, false);
-        else if (writeError)
-            ok = Stop(error);
+        } else if (writeError) {
+            ok = false;
+            if (machineError)
+                *machineError = error;
+        }
         QString emptyError;
         if (!EmptyTmpZip(&emptyError))
             Append(kCrLf + emptyError);
@@ -723,6 +811,10 @@ private:
     QString fZipPath;
     // Why the import ended early.
     QString fLastError;
+    // Why the first archive put off in this run could not be unpacked.
+    QString fDeferredReason;
+    // Archives put off in this run: tried again by the next.
+    QStringList fJustDeferred;
 };
 
 void TVantrelo::DoImport(const TOnChangeImportRec& onChange, const QString& avtdFile, QStringList* notices) {
@@ -734,6 +826,17 @@ QString TVantrelo::ImportJournalFileName() const {
 }
 
 bool TVantrelo::HasNewImportFiles() const {
+    // An import left unfinished (or an archive put off) is waiting too.
+    TImportJournal journal(ImportJournalFileName());
+    std::optional<TImportJournal::TEntry> eintrag;
+    if (journal.Read(eintrag, nullptr)) {
+        QStringList names = journal.Deferred();
+        if (eintrag)
+            names << eintrag->File;
+        for (const QString& name : std::as_const(names))
+            if (IsPlainFile(QDir(BackupPath()).filePath(name)))
+                return true;
+    }
     const QString importPath = ImportPath();
     for (const char* mask : {"*.vtd", "*.vts", "*.zip"}) {
         const QStringList files = FilesIn(importPath, QString::fromLatin1(mask));

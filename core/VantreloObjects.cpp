@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QUuid>
+#include <cerrno>
 
 #include "core/FileWriting.h"
 #include "core/SaveErrorText.h"
@@ -11,7 +12,7 @@
 #include "lang/SprachenLib.h"
 
 TVantrelo::TVantrelo(const QString& baseDir, QStringList* notices) : fBaseDir(baseDir) {
-    IsFolderWritable(AppPath(), &fWorkingFolderError);
+    IsFolderWritable(AppPath(), &fWorkingFolderError, &fWorkingFolderCause);
     fIniFile = std::make_unique<TIniFile>(IniFileName());
     fDatabaseManager = std::make_unique<TVantreloDBManager>(AppPath());
     if (!HasDBConnection())
@@ -29,10 +30,15 @@ TVantrelo::TVantrelo(const QString& baseDir, QStringList* notices) : fBaseDir(ba
     PdfPath();
 }
 
-bool TVantrelo::HasDBConnection(QString* error) const {
+bool TVantrelo::HasDBConnection(QString* error, bool* aboutRights) const {
+    if (aboutRights)
+        *aboutRights = true;
     if (!fWorkingFolderError.isEmpty()) {
         if (error)
             *error = fWorkingFolderError;
+        if (aboutRights)
+            *aboutRights = fWorkingFolderCause == 0 || fWorkingFolderCause == EACCES || fWorkingFolderCause == EPERM ||
+                           fWorkingFolderCause == EROFS;
         return false;
     }
     return fDatabaseManager->HasConnection();

@@ -69,7 +69,10 @@ public:
     // disk, where an empty file still fits but no byte of content. When the
     // folder is the reason, *error gets it (the folder and the system's
     // reason).
-    bool HasDBConnection(QString* error = nullptr) const;
+    // *aboutRights: whether the failure may lie in the rights on the
+    // working folder (refused, read-only, or no reason known), rather than
+    // in a cause the reason names (a full disk).
+    bool HasDBConnection(QString* error = nullptr, bool* aboutRights = nullptr) const;
     TVantreloDBManager& DatabaseManager() { return *fDatabaseManager; }
     TDbTable* tbVantrelo() { return fDatabaseManager->tbVantrelo(); }
     TIniFile& IniFile() { return *fIniFile; }
@@ -328,6 +331,8 @@ private:
 
     QString fBaseDir;
     QString fWorkingFolderError;
+    // The errno value behind fWorkingFolderError (0 when unknown).
+    int fWorkingFolderCause = 0;
     // A refused settings write was reported and none has succeeded since.
     std::atomic<bool> fSettingsWriteFailed{false};
     std::unique_ptr<TIniFile> fIniFile;

@@ -17,11 +17,33 @@ void initCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Where a download's bytes go, and how many it may bring.
+struct TSinkState {
+    QIODevice* Device = nullptr;
+    qint64 Max = -1;
+    TCurlResult* Result = nullptr;
+};
+
 size_t writeToDevice(char* data, size_t size, size_t count, void* userdata) {
-    auto* device = static_cast<QIODevice*>(userdata);
+    auto* sink = static_cast<TSinkState*>(userdata);
     const qint64 length = qint64(size * count);
+    sink->Result->BytesOffered += length;
+    // A server that sends on and on must not fill the disk or the memory.
+    if (sink->Max >= 0 && sink->Result->BytesOffered > sink->Max) {
+        sink->Result->OverLimit = true;
+        return 0;
+    }
     // A short write makes curl stop the transfer with a write error.
-    return device->write(data, length) == length ? size_t(length) : 0;
+    return sink->Device->write(data, length) == length ? size_t(length) : 0;
+}
+
+size_t discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+int progressCheck(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* cancel = static_cast<const std::function<bool()>*>(clientp);
+    return (*cancel)() ? 1 : 0;
 }
 
 size_t readFromDevice(char* buffer, size_t size, size_t count, void* userdata) {
@@ -291,9 +313,19 @@ bool TCurlSession::Perform(const TCurlRequest& request, TCurlResult& result, QSt
         curl_easy_setopt(fCurl, CURLOPT_READDATA, request.Source);
         curl_easy_setopt(fCurl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.SourceSize));
     }
+    TSinkState sink{request.Sink, request.MaxDown, &result};
     if (request.Sink) {
         curl_easy_setopt(fCurl, CURLOPT_WRITEFUNCTION, &writeToDevice);
-        curl_easy_setopt(fCurl, CURLOPT_WRITEDATA, request.Sink);
+        curl_easy_setopt(fCurl, CURLOPT_WRITEDATA, &sink);
+    } else {
+        // Without a body curl writes what it learnt of a file (its size) as
+        // headers, by default onto standard output.
+        curl_easy_setopt(fCurl, CURLOPT_WRITEFUNCTION, &discard);
+    }
+    if (request.Cancel) {
+        curl_easy_setopt(fCurl, CURLOPT_XFERINFOFUNCTION, &progressCheck);
+        curl_easy_setopt(fCurl, CURLOPT_XFERINFODATA, &request.Cancel);
+        curl_easy_setopt(fCurl, CURLOPT_NOPROGRESS, 0L);
     }
     fHostKeyError.clear();
 
@@ -318,9 +350,12 @@ bool TCurlSession::Perform(const TCurlRequest& request, TCurlResult& result, QSt
     if (code == CURLE_OK)
         return true;
     result.NetworkFailure = isNetworkFailure(code);
+    result.Partial = code == CURLE_PARTIAL_FILE;
     QString reason;
     if (!fHostKeyError.isEmpty())
         reason = fHostKeyError;
+    else if (code == CURLE_ABORTED_BY_CALLBACK && !request.CancelText.isEmpty())
+        reason = request.CancelText;
     else if (code == CURLE_OPERATION_TIMEDOUT && QByteArray(errorBuffer).startsWith("Operation too slow"))
         // curl's own words for its low-speed limit ("Operation too slow.
         // Less than ... bytes/sec ..."), the same for both protocols, tell
@@ -337,8 +372,9 @@ bool TCurlSession::Perform(const TCurlRequest& request, TCurlResult& result, QSt
     const auto* file = qobject_cast<QFileDevice*>(request.Sink);
     if (code == CURLE_WRITE_ERROR && file && file->error() != QFileDevice::NoError)
         reason += ": " + file->errorString();
-    // A broken connection is not used again.
-    if (result.NetworkFailure)
+    // A broken connection is not used again, nor one whose server may still
+    // be sending what was refused.
+    if (result.NetworkFailure || result.OverLimit || code == CURLE_ABORTED_BY_CALLBACK)
         Close();
     return fail(reason);
 }

@@ -12,6 +12,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct TServerAccess {
     bool UseFTPS = false;
@@ -33,7 +34,13 @@ struct TCurlRequest {
     QIODevice* Source = nullptr;  // upload from here
     qint64 SourceSize = -1;
     QIODevice* Sink = nullptr;  // download (or listing) into here
+    // More bytes than this into the sink stop the transfer (-1: no limit);
+    // the sink keeps what came before the chunk that passed it.
+    qint64 MaxDown = -1;
     bool WantFileTime = false;
+    // Asked while the request runs; true stops it, and CancelText is its reason.
+    std::function<bool()> Cancel;
+    QString CancelText;
 };
 
 // What a request came to besides its success.
@@ -43,6 +50,12 @@ struct TCurlResult {
     qint64 FileTime = -1;         // seconds since 1970 (UTC); -1 when unknown
     qint64 BytesDown = 0;
     qint64 ExpectedDown = -1;
+    // The server ended a transfer before the size it had announced.
+    bool Partial = false;
+    // The sink was offered more than MaxDown bytes: the transfer was stopped.
+    bool OverLimit = false;
+    // Bytes offered to the sink, the stopping chunk included.
+    qint64 BytesOffered = 0;
     qint64 BytesUp = 0;
 };
 

@@ -27,6 +27,13 @@ QString cleanRemotePath(const QString& path) {
     return cleaned.isEmpty() || cleaned == QLatin1String(".") ? QStringLiteral("/") : cleaned;
 }
 
+QString sizeText(qint64 bytes) {
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    if (bytes >= kMegabyte)
+        return QStringLiteral("%1 MB").arg(bytes / kMegabyte);
+    return QStringLiteral("%1 Bytes").arg(bytes);
+}
+
 QString incompleteTransferText() {
     return TranslateText("Die Datei wurde nicht vollständig übertragen.");
 }
@@ -76,7 +83,7 @@ bool TFtpManager::Connect(bool readRootDir) {
     TCurlRequest login;
     login.NoBody = true;
     TCurlResult result;
-    if (QString text; !fSession->Perform(login, result, &text)) {
+    if (QString text; !Perform(login, result, &text)) {
         if (result.NetworkFailure)
             text += "\r\n" + TranslateText("Prüfen Sie Ihre Internet/Wlan Verbindung!");
         SetErrorMessage(text);
@@ -99,6 +106,7 @@ void TFtpManager::Disconnect() {
 
 bool TFtpManager::OpenDir(const QString& DirName) {
     fLastError.clear();
+    fListingNote.clear();
     fFileList.clear();
     fDirList.clear();
     QString target = fAktDir;
@@ -112,19 +120,31 @@ bool TFtpManager::OpenDir(const QString& DirName) {
     request.Path = target;
     request.IsDir = true;
     request.Sink = &listing;
+    // A listing that never ends would take all the memory there is.
+    request.MaxDown = fListingLimit;
     TCurlResult result;
-    if (QString error; !fSession->Perform(request, result, &error)) {
-        SetErrorMessage(error);
-        return false;
+    QByteArray lines;
+    if (QString error; !Perform(request, result, &error)) {
+        if (!result.OverLimit) {
+            SetErrorMessage(error);
+            return false;
+        }
+        // The entries that arrived whole are kept; the line cut off is not.
+        lines = listing.data().left(listing.data().lastIndexOf('\n') + 1);
+        fListingNote = TranslateText("Die Liste des Ordners %1 ist länger als %2 Bytes; nur ihr Anfang wurde gelesen.")
+                           .arg(target)
+                           .arg(fListingLimit);
+    } else {
+        lines = listing.data();
     }
     fAktDir = target;
     const QString path = fAktDir.trimmed();
-    for (const TFtpListEntry& entry : ParseFtpListing(listing.data(), fUseFTPS)) {
+    for (const TFtpListEntry& entry : ParseFtpListing(lines, fUseFTPS)) {
         const TDateTime modified = entry.Modified.isValid() ? DateTimeFromQt(entry.Modified) : 0;
         if (entry.IsDir)
             fDirList.append({path, entry.Name, modified});
         else
-            fFileList.append({path, entry.Name, modified});
+            fFileList.append({path, entry.Name, modified, entry.Size});
     }
     return true;
 }
@@ -144,7 +164,7 @@ bool TFtpManager::SendCommands(const QStringList& commands, QString* error) {
     request.NoBody = true;
     request.Quote = commands;
     TCurlResult result;
-    return fSession->Perform(request, result, error);
+    return Perform(request, result, error);
 }
 
 bool TFtpManager::RunCommands(const QStringList& commands, const QString& prefix) {
@@ -212,7 +232,7 @@ bool TFtpManager::UploadViaTempName(QFile& file, const QString& name, QString* e
                                  " " + TCurlSession::SftpQuoted(temporary);
     }
     TCurlResult result;
-    const bool sent = fSession->Perform(request, result, error);
+    const bool sent = Perform(request, result, error);
     if (!sent || result.BytesUp != request.SourceSize) {
         if (sent)
             *error = incompleteTransferText();
@@ -232,12 +252,51 @@ bool TFtpManager::UploadViaTempName(QFile& file, const QString& name, QString* e
     return SendCommands(rename, error);
 }
 
-bool TFtpManager::DownloadFile(const QString& sourceFilename, const QString& destinationFile,
-                               bool deleteAfterDownload) {
+bool TFtpManager::AnnouncedSize(const QString& name, qint64& size) {
+    fLastError.clear();
+    size = -1;
+    const QString prefix = TranslateText("Fehler beim Download:") + " ";
+    if (!CheckRemoteName(name, prefix))
+        return false;
+    TCurlRequest request;
+    request.Path = RemotePath(name);
+    request.NoBody = true;
+    TCurlResult result;
+    if (QString error; !Perform(request, result, &error)) {
+        SetErrorMessage(prefix + error);
+        return false;
+    }
+    const auto listed = std::find_if(fFileList.cbegin(), fFileList.cend(),
+                                     [&name](const TFtpFileData& f) { return f.Filename == name; });
+    const qint64 listedSize = listed == fFileList.cend() ? -1 : listed->Size;
+    // Two answers that differ tell of a file that is being written or
+    // replaced: whatever arrived would be a mix of the two.
+    if (listedSize >= 0 && result.ExpectedDown >= 0 && listedSize != result.ExpectedDown) {
+        SetErrorMessage(prefix + TranslateText("Die Datei ändert sich auf dem Server: Die Liste des Ordners "
+                                               "nennt %1 Bytes, der Server jetzt %2 Bytes.")
+                                     .arg(listedSize)
+                                     .arg(result.ExpectedDown));
+        return false;
+    }
+    size = result.ExpectedDown >= 0 ? result.ExpectedDown : listedSize;
+    return true;
+}
+
+bool TFtpManager::DownloadFile(const QString& sourceFilename, const QString& destinationFile, bool deleteAfterDownload,
+                               qint64 maxBytes, std::optional<qint64> announced) {
     fLastError.clear();
     const QString prefix = TranslateText("Fehler beim Download:") + " ";
+    qint64 expected = -1;
+    if (announced)
+        expected = *announced;
+    else if (!AnnouncedSize(sourceFilename, expected))
+        return false;
     if (!CheckRemoteName(sourceFilename, prefix))
         return false;
+    if (maxBytes >= 0 && expected > maxBytes) {
+        SetErrorMessage(prefix + TooLargeText(expected, maxBytes));
+        return false;
+    }
     // Written beside the target and renamed over it only when complete, so
     // a broken transfer leaves no truncated file and keeps an older copy.
     QSaveFile out(destinationFile);
@@ -248,17 +307,29 @@ bool TFtpManager::DownloadFile(const QString& sourceFilename, const QString& des
     TCurlRequest request;
     request.Path = RemotePath(sourceFilename);
     request.Sink = &out;
+    // A byte past the size announced already makes the file another one.
+    request.MaxDown = expected >= 0 ? expected : maxBytes;
     request.WantFileTime = true;
     TCurlResult result;
     QString failure;
-    if (fSession->Perform(request, result, &failure)) {
-        if (result.ExpectedDown >= 0 && result.BytesDown != result.ExpectedDown)
-            failure = incompleteTransferText();
-        // The last buffered part is written only now; on a full disk a plain
-        // commit() would put a cut-off file into the import folder.
-        else if (QString reason; !CommitSaveFile(out, &reason))
-            failure = reason;
-    }
+    const bool sent = Perform(request, result, &failure);
+    // Only the bytes announced before the transfer, all of them, are the
+    // file: a server (or a line) that ends early or sends on must not get
+    // a cut-off or foreign file taken for the one it listed.
+    if (result.OverLimit && expected >= 0)
+        failure = TranslateText("Der Server hat mehr als die angekündigten %1 Bytes gesendet.").arg(expected);
+    else if (result.OverLimit)
+        failure = TooLargeText(result.BytesOffered, maxBytes);
+    else if ((sent || result.Partial) && expected >= 0 && result.BytesDown != expected)
+        failure = TranslateText(
+                      "Die Datei wurde nicht vollständig übertragen: angekündigt %1 Bytes, empfangen %2 "
+                      "Bytes.")
+                      .arg(expected)
+                      .arg(result.BytesDown);
+    // The last buffered part is written only now; on a full disk a plain
+    // commit() would put a cut-off file into the import folder.
+    else if (QString reason; sent && !CommitSaveFile(out, &reason))
+        failure = reason;
     if (!failure.isEmpty()) {
         out.cancelWriting();
         SetErrorMessage(prefix + failure);
@@ -276,6 +347,22 @@ bool TFtpManager::DownloadFile(const QString& sourceFilename, const QString& des
                            TranslateText("Fehler beim Download:"));
     }
     return true;
+}
+
+QString TFtpManager::TooLargeText(qint64 size, qint64 maxBytes) {
+    return TranslateText("Die Datei ist größer als die %1, die ein Import liest (%2).")
+        .arg(sizeText(maxBytes), sizeText(size));
+}
+
+void TFtpManager::SetCancel(std::function<bool()> cancel, const QString& reason) {
+    fCancel = std::move(cancel);
+    fCancelText = reason;
+}
+
+bool TFtpManager::Perform(TCurlRequest& request, TCurlResult& result, QString* error) {
+    request.Cancel = fCancel;
+    request.CancelText = fCancelText;
+    return fSession->Perform(request, result, error);
 }
 
 bool TFtpManager::ResetDir(bool readRootDir) {

@@ -9,18 +9,24 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/DateTimeLib.h"
+#include "exchange/ImportLimits.h"
 
 class QFile;
 class TCurlSession;
+struct TCurlRequest;
+struct TCurlResult;
 
 // A plain file of a listing.
 struct TFtpFileData {
     QString Path;
     QString Filename;
     TDateTime LastModify = 0;  // local time
+    qint64 Size = -1;          // as listed; -1 when the listing gave none
 };
 
 // A folder of a listing.
@@ -54,7 +60,14 @@ public:
     void Disconnect();
     // Enters DirName (empty: stays; relative names count from AktDir) and
     // lists it. On failure the current folder stays and LastError tells why.
+    // A listing longer than the limit keeps its first entries, and
+    // ListingNote then says so.
     bool OpenDir(const QString& DirName);
+    // What the last OpenDir left out (a listing cut at its limit); empty
+    // when it read the whole folder.
+    QString ListingNote() const { return fListingNote; }
+    // How many bytes a listing may have.
+    void SetListingLimit(qint64 bytes) { fListingLimit = bytes; }
     // Whether the last listing holds the folder (the part after the last "/").
     bool DirExists(const QString& dirName) const;
     // Makes AktDir + dirname unless the last listing holds it. Does not
@@ -65,9 +78,24 @@ public:
     // temporary name (UploadTempName) and gets its name only when every byte
     // has arrived.
     bool UploadFileStream(const QString& aFile, const QString& remoteName = QString());
+    // The size the server gives for a file of the current folder before it
+    // is fetched: SIZE (FTPS) or stat (SFTP), or the last listing's where
+    // the server gives none; -1 when neither tells. False, with the reason
+    // in LastError, when the request fails or the server's size differs
+    // from the listing's (the file is being written or replaced).
+    bool AnnouncedSize(const QString& name, qint64& size);
     // Downloads a file of the current folder. The local file is written
-    // under a temporary name and replaces destinationFile only when complete.
-    bool DownloadFile(const QString& sourceFilename, const QString& destinationFile, bool deleteAfterDownload);
+    // under a temporary name and replaces destinationFile only when every
+    // byte announced (AnnouncedSize, asked here unless given) and no more
+    // has arrived. maxBytes (-1: none): a file announced larger is not
+    // fetched, a transfer that passes it is stopped.
+    bool DownloadFile(const QString& sourceFilename, const QString& destinationFile, bool deleteAfterDownload,
+                      qint64 maxBytes = -1, std::optional<qint64> announced = std::nullopt);
+    // Why DownloadFile refuses a file of size bytes.
+    static QString TooLargeText(qint64 size, qint64 maxBytes);
+    // Asked while a request runs (a listing, a transfer); true stops it
+    // with reason as its LastError. Empty: nothing is stopped.
+    void SetCancel(std::function<bool()> cancel, const QString& reason);
     // Goes straight back to the base folder; lists it when asked.
     bool ResetDir(bool readRootDir);
     // Names are used unchanged (no folder is put in front).
@@ -93,6 +121,8 @@ private:
     void SetErrorMessage(const QString& text);
     // Runs a protocol command in the base folder; on failure stores prefix + the error.
     bool RunCommands(const QStringList& commands, const QString& prefix);
+    // Every request goes through here, so that SetCancel reaches it.
+    bool Perform(TCurlRequest& request, TCurlResult& result, QString* error);
     // Runs protocol commands; on failure error tells why. Stores nothing.
     bool SendCommands(const QStringList& commands, QString* error);
     bool UploadViaTempName(QFile& file, const QString& name, QString* error);
@@ -111,4 +141,8 @@ private:
     int fPort = 0;
     QString fPasswordPrompt;
     bool fConnected = false;
+    qint64 fListingLimit = ImportLimits::kMaxListingBytes;
+    QString fListingNote;
+    std::function<bool()> fCancel;
+    QString fCancelText;
 };

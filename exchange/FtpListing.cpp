@@ -38,6 +38,12 @@ QDateTime toLocal(const QDate& date, const QTime& time, bool timesInUtc) {
     return dt.toLocalTime();
 }
 
+qint64 sizeOf(const QString& digits) {
+    bool ok = false;
+    const qint64 size = digits.toLongLong(&ok);
+    return ok ? size : -1;
+}
+
 int monthNumber(const QString& abbreviation) {
     static const QStringList months = {"jan", "feb", "mar", "apr", "may", "jun",
                                        "jul", "aug", "sep", "oct", "nov", "dec"};
@@ -81,7 +87,7 @@ QList<TFtpListEntry> ParseFtpListing(const QByteArray& listing, bool timesInUtc,
     // Type and mode, links, owner, group, size, month, day, time or year, one
     // blank, then the name to the end of the line (blanks included).
     static const QRegularExpression unixLine(
-        R"(^([-dlbcps])\S*\s+\d+\s+\S+\s+(?:\S+\s+)?\d+\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4}) (.*)$)");
+        R"(^([-dlbcps])\S*\s+\d+\s+\S+\s+(?:\S+\s+)?(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4}) (.*)$)");
     static const QRegularExpression dosLine(
         R"(^(\d{2})-(\d{2})-(\d{2}|\d{4})\s+(\d{1,2}):(\d{2})\s*([AaPp][Mm])?\s+(<DIR>|\d+)\s+(.*)$)");
 
@@ -96,10 +102,12 @@ QList<TFtpListEntry> ParseFtpListing(const QByteArray& listing, bool timesInUtc,
             if (type != QLatin1String("-") && type != QLatin1String("d"))
                 continue;
             entry.IsDir = type == QLatin1String("d");
-            entry.Name = m.captured(5);
-            entry.Modified = unixTime(m.captured(2), m.captured(3), m.captured(4), timesInUtc, now);
+            entry.Name = m.captured(6);
+            entry.Size = sizeOf(m.captured(2));
+            entry.Modified = unixTime(m.captured(3), m.captured(4), m.captured(5), timesInUtc, now);
         } else if (const auto d = dosLine.match(line); d.hasMatch()) {
             entry.IsDir = d.captured(7) == QLatin1String("<DIR>");
+            entry.Size = entry.IsDir ? -1 : sizeOf(d.captured(7));
             entry.Name = d.captured(8);
             entry.Modified = dosTime(d.capturedTexts(), timesInUtc);
         } else {

@@ -12,6 +12,7 @@ struct TFtpListEntry {
     QString Name;
     bool IsDir = false;
     QDateTime Modified;  // local time; invalid when the line gave none
+    qint64 Size = -1;    // bytes, as the line gives them; -1 when it gives none
 };
 
 // A name from a server that may stand for one entry of the folder: not

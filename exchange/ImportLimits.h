@@ -49,4 +49,19 @@ constexpr qint64 kMaxZipRatio = 1000;
 // collection of a whole year's uploads a few hundred.
 constexpr qint64 kMaxZipMembers = 10000;
 
+// What the server download pass takes from an exchange server. A listing
+// line takes some 70 bytes: a day folder of 50,000 files lists in 4 MB,
+// far more than a club uploads in a year.
+constexpr qint64 kMaxListingBytes = 4LL * 1024 * 1024;
+// The files one pass fetches; the rest wait on the server for the next.
+// A busy club uploads a few dozen a day, so a month's pass stays below.
+constexpr int kMaxFilesPerPass = 1000;
+// How long one pass may take in all: the longest file a reader takes
+// (256 MB) arrives in that time at a little under 1 MB a second, and a
+// server sending a byte a second ends no pass later than this.
+constexpr int kPassDeadlineSeconds = 300;
+// Free space that a file fetched must leave on the device: the logbook
+// still has to take the file's lines, and the program its settings.
+constexpr qint64 kFreeSpaceMargin = 64LL * 1024 * 1024;
+
 }  // namespace ImportLimits

@@ -287,8 +287,11 @@ void TVtdElementReader::Parse(const QString& aFile) {
         if (fEnd == TEnd::Complete && limit.Exceeded())
             damaged(xml, TranslateText(QStringLiteral("Text, Kommentar oder Element länger als %1 MB"))
                              .arg(kMaxXmlTokenBytes / (1024 * 1024)));
-        else if (fEnd == TEnd::Complete && xml.hasError())
+        else if (fEnd == TEnd::Complete && xml.hasError()) {
             damaged(xml, xml.errorString());
+            if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                fEnd = TEnd::CutOff;
+        }
         // The lines complete before a damage are handed over all the same.
         if (fEnd != TEnd::NotAVantreloFile && !part.Eintraege.empty())
             Hand(std::move(part));

@@ -77,9 +77,10 @@ public:
     // How the file ended, known once Next has answered false. Damaged
     // covers everything that stops the reading before the end: XML that is
     // not well-formed or cut off, too deep a nesting, entities that expand
-    // too far, a text, comment or element larger than a token may be. The
-    // entries handed over before are complete.
-    enum class TEnd { Complete, NotOpened, TooLarge, NotAVantreloFile, Damaged };
+    // too far, a text, comment or element larger than a token may be; CutOff
+    // a file that ends before its XML does (a transfer or a copy cut short).
+    // The entries handed over before are complete.
+    enum class TEnd { Complete, NotOpened, TooLarge, NotAVantreloFile, Damaged, CutOff };
 
     // Starts parsing at once.
     explicit TVtdElementReader(const QString& aFile);
@@ -93,7 +94,8 @@ public:
 
     // With it: for NotOpened (also when parsing failed otherwise, as
     // when memory ran out), TooLarge and Damaged why in *error, and for
-    // Damaged where in *line and *column (0 when the whole file is meant).
+    // Damaged and CutOff where in *line and *column (0 when the whole file
+    // is meant).
     TEnd Ende(QString* error = nullptr, qint64* line = nullptr, qint64* column = nullptr) const;
 
 private:

@@ -280,6 +280,12 @@ bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::func
         case TVtdElementReader::TEnd::Damaged:
             return fail(fileName + QLatin1Char(' ') + TranslateText(QStringLiteral("ist keine lesbare Vantrelodatei")) +
                         positionText(line, column) + why);
+        // The lines before the cut are whole and kept: "not readable" would
+        // tell the user wrongly that nothing of the file came in.
+        case TVtdElementReader::TEnd::CutOff:
+            return fail(fileName + QLatin1Char(' ') +
+                        TranslateText(QStringLiteral("ist abgeschnitten: Die Datei endet vor ihrem Schluss")) +
+                        positionText(line, column).chopped(2));
     }
     return true;
 }

@@ -35,8 +35,9 @@ int TCommandLineRun::RunBatch(const QString& baseDir) {
     TSprachmanager& manager = GetSprachmanager();
     manager.SetAppPath(vantrelo.AppPath());
     manager.SetLanguage(static_cast<TAppLanguage>(vantrelo.Sprache()));
-    if (QString why; !vantrelo.HasDBConnection(&why)) {
-        RefuseWithoutDatabase(why);
+    bool aboutRights = true;
+    if (QString why; !vantrelo.HasDBConnection(&why, &aboutRights)) {
+        RefuseWithoutDatabase(why, aboutRights);
         return fExitCode;
     }
     if (!CheckSingleInstance()) {
@@ -52,9 +53,10 @@ void TCommandLineRun::CheckInteractiveStart() {
         Finish(kExitRefused);
 }
 
-void TCommandLineRun::RefuseWithoutDatabase(const QString& why) {
-    // A full disk is no matter of rights: the reason says what it is.
-    Prompter()->message(TDatabaseErrorPanel::MessageText() +
+void TCommandLineRun::RefuseWithoutDatabase(const QString& why, bool aboutRights) {
+    // A full disk is no matter of rights: the reason says what it is, and
+    // the line about the folder's rights only comes when they may be it.
+    Prompter()->message(TDatabaseErrorPanel::MessageText(aboutRights) +
                         (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
     Finish(kExitRefused);
 }

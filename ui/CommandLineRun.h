@@ -31,7 +31,7 @@ public:
 
 private:
     // Without a usable database a batch run ends refused.
-    void RefuseWithoutDatabase(const QString& why);
+    void RefuseWithoutDatabase(const QString& why, bool aboutRights);
     // The site whose server account a download uses: the one the
     // selection strip would start on.
     static int StartOrtId(TVantrelo& vantrelo);

@@ -61,14 +61,15 @@ bool TDatabaseErrorPanel::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QString TDatabaseErrorPanel::MessageText() {
-    return QStringList{
-        TranslateText(QStringLiteral("Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!")),
-        TranslateText(QStringLiteral("Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo Lese- "
-                                     "und Schreibrechte zugelassen sind.")),
-        TranslateText(QStringLiteral("Beenden Sie bitte nun die App!")),
-    }
-        .join(QLatin1Char('\n'));
+QString TDatabaseErrorPanel::MessageText(bool aboutRights) {
+    QStringList lines{
+        TranslateText(QStringLiteral("Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!"))};
+    if (aboutRights)
+        lines << TranslateText(
+            QStringLiteral("Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo "
+                           "Lese- und Schreibrechte zugelassen sind."));
+    lines << TranslateText(QStringLiteral("Beenden Sie bitte nun die App!"));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TDatabaseErrorPanel::paintEvent(QPaintEvent*) {

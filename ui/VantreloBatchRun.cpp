@@ -61,8 +61,11 @@ int RunBatchExport(TVantrelo& vantrelo, const TBatchCommand& command) {
 // shows in the period of the stored lines (0 when none) and in the
 // master-data lists, which take only objects whose save succeeded.
 int RunBatchFtpImport(TVantrelo& vantrelo, const TBatchCommand& command, int ortId) {
-    if (!vantrelo.HatFTPDaten(ortId))
+    // Nothing is fetched and nothing imported: one line says why.
+    if (!vantrelo.HatFTPDaten(ortId)) {
+        Prompter()->message(TranslateText(QStringLiteral("Keine FTP-Zugangsdaten hinterlegt!")));
         return kExitNothingDone;
+    }
     TImportParams params;
     params.Init();
     params.UseFtp = ftp_More;

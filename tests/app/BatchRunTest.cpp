@@ -247,6 +247,8 @@ TEST_F(BatchFtpImportTest, AFullDiskIsRefusedWithTwoAndTheReason) {
         EXPECT_EQ(r.exitCode, 2) << r.errors.toStdString();
         EXPECT_TRUE(r.errors.contains(disk.Path() + QStringLiteral(": ") + SystemErrorText(ENOSPC)))
             << r.errors.toStdString();
+        // A full disk is no matter of rights.
+        EXPECT_FALSE(r.errors.contains(QStringLiteral("Lese- und Schreibrechte"))) << r.errors.toStdString();
     }
     EXPECT_TRUE(QDir(disk.FilePath(QStringLiteral("Export"))).isEmpty());
     QFile::remove(disk.FilePath(QStringLiteral("filler")));
@@ -347,6 +349,10 @@ TEST_F(BatchRunTest, RunsThatDoNothingEndWithOne) {
         const TRun r = run(arguments);
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.exitCode, 1) << r.errors.toStdString();
+        // Without a server account the import says why nothing ran.
+        if (arguments.first() == QLatin1String("-ftpimport")) {
+            EXPECT_EQ(r.errors.trimmed(), QStringLiteral("Keine FTP-Zugangsdaten hinterlegt!"));
+        }
     }
     EXPECT_TRUE(exported().isEmpty());
 }

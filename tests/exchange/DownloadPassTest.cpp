@@ -274,31 +274,26 @@ TEST_P(DownloadPassTest, ABrokenTransferLeavesNothingAndTheNextPassFetchesTheWho
     EXPECT_EQ(QFileInfo(importDir() + "/gross.vtd").size(), size);
 }
 
-// The file whose import the journal says is not finished is fetched again,
-// though its copy parse in the backup folder; no other backed-up file is.
-// The import after the pass stores its lines once, and once it is done the
-// next pass leaves the file alone.
-TEST_P(DownloadPassTest, FetchesAgainOnlyTheFileTheImportDidNotFinish) {
+// An import cut short goes on from the copy in the backup folder: the pass
+// fetches the file no second time, the import stores its lines once and
+// keeps one copy.
+TEST_P(DownloadPassTest, AnUnfinishedImportGoesOnFromItsBackupCopyWithoutADownload) {
     const QByteArray vtd =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Vantrelo>\n<Eintrag><PilotenName>Anna</PilotenName>"
         "<Start>01.05.2026 09:00:00</Start><Ende>01.05.2026 10:00:00</Ende></Eintrag>\n</Vantrelo>\n";
-    for (const QString name : {"offen.vtd", "fertig.vtd"}) {
-        putOnServer("01.05.2026/" + name, vtd);
-        writeFile(v->BackupPath() + "/" + name, vtd);
-    }
+    putOnServer("01.05.2026/offen.vtd", vtd);
+    writeFile(v->BackupPath() + "/offen.vtd", vtd);
     ASSERT_TRUE(TImportJournal(v->ImportJournalFileName())
                     .Write({TImportJournal::TKind::Exchange, QStringLiteral("offen.vtd"), sa_None}, nullptr));
 
     pass(ftp_More);
-    EXPECT_EQ(filesIn(importDir()), QStringList{"offen.vtd"});
+    EXPECT_TRUE(filesIn(importDir()).isEmpty());
     TImportRec last;
     v->DoImport([&last](const TImportRec& r) { last = r; }, QString());
     EXPECT_TRUE(last.Fertig) << last.Protokoll.toStdString();
     EXPECT_EQ(count(*v), 1);
     EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
-
-    pass(ftp_More);
-    EXPECT_TRUE(filesIn(importDir()).isEmpty());
+    EXPECT_EQ(filesIn(v->BackupPath()), QStringList{"offen.vtd"});
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
 }
 

@@ -122,6 +122,10 @@ TEST_F(FileImportTest, ZipArchiveBringsItsTopLevelVtdFilesOnly) {
     EXPECT_EQ(r.AnzahlEintraege, 2);
     EXPECT_EQ(r.AnzahlPiloten, 0);
     EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("Importiere VTD Dateien aus ZIP-Archiv...")));
+    // Its master data is left out, and the user is told which.
+    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral(
+        "\r\nExport.zip: Stammdaten in einem ZIP-Archiv werden nicht importiert: Vantrelo_Piloten.vts\r\n")))
+        << r.Protokoll.toStdString();
     EXPECT_EQ(rows(), 2);  // a leftover in tmpZip is never read
     for (const char* name : {"Export.zip", "a.vtd", "b.vtd"})
         EXPECT_TRUE(QFile::exists(backup(QString::fromLatin1(name)))) << name;
@@ -233,7 +237,11 @@ TEST_F(FileImportTest, DamagedVtdKeepsItsCompleteLinesAndThePassGoesOn) {
     EXPECT_EQ(rows(), 499);
     EXPECT_EQ(rows(QStringLiteral("PilotenName = 'P497'")), 1);
     EXPECT_EQ(rows(QStringLiteral("PilotenName = 'P498'")), 0);
-    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\na.vtd ist keine lesbare Vantrelodatei (Zeile 501, Spalte ")))
+    // The cut-off file says so, and how much of it came in.
+    EXPECT_TRUE(r.Protokoll.contains(
+        QStringLiteral("\r\na.vtd ist abgeschnitten: Die Datei endet vor ihrem Schluss (Zeile 501, Spalte ")))
+        << r.Protokoll.toStdString();
+    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("); 498 Einträge davor wurden gespeichert.\r\n")))
         << r.Protokoll.toStdString();
     EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\nc.vtd ist keine lesbare Vantrelodatei (Zeile 3, Spalte ")))
         << r.Protokoll.toStdString();

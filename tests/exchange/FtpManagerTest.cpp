@@ -92,6 +92,10 @@ TEST(FtpListingTest, KeepsFoldersAndFilesWithTheirNamesAndTimes) {
     EXPECT_EQ(entries[2].Modified.toUTC(), QDateTime(QDate(2024, 5, 12), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(entries[3].Modified.toUTC(), QDateTime(QDate(2026, 12, 13), QTime(13, 52), Qt::UTC));
     EXPECT_EQ(entries[4].Modified.toUTC(), QDateTime(QDate(2026, 12, 13), QTime(9, 5), Qt::UTC));
+    // A download counts only when the listed size arrives (no SIZE), so the sizes must be read right.
+    EXPECT_EQ(entries[1].Size, 42);
+    EXPECT_EQ(entries[2].Size, 0);
+    EXPECT_EQ(entries[4].Size, 1234);
 }
 
 TEST(FtpListingTest, NamesThatCouldLeaveTheFolderAreUnsafe) {

@@ -384,7 +384,7 @@ TEST_F(HostileImportTest, TheImportProtocolStaysSmall) {
     EXPECT_EQ(lines.filter(QStringLiteral("leer.vtd: Eintrag ohne lesbaren Beginn")).size(), 101);
     EXPECT_TRUE(lines.contains(
         QStringLiteral("leer.vtd: Eintrag ohne lesbaren Beginn übersprungen: 4900 weitere Zeilen nicht aufgeführt")));
-    EXPECT_EQ(lines.filter(QStringLiteral("ist keine lesbare Vantrelodatei")).size(), 99);
+    EXPECT_EQ(lines.filter(QStringLiteral("ist abgeschnitten")).size(), 99);
     EXPECT_EQ(lines.filter(QStringLiteral("Unzulässiger Eintrag im ZIP-Archiv")).size(), 100);
     EXPECT_TRUE(lines.contains(QStringLiteral(
         "viele.zip: Unzulässige Einträge im ZIP-Archiv nicht entpackt: 50 weitere Zeilen nicht aufgeführt")));

@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/FileWriting.h"
 #include "core/ImportJournal.h"
 #include "exchange/ZipArchive.h"
+#include "tests/common/ScopedService.h"
 #include "tests/common/SmallFilesystem.h"
 #include "tests/exchange/FileImportFixture.h"
 
@@ -194,6 +196,86 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
             EXPECT_TRUE(emptyFolder(v->ZipPath()));
         }
     }
+}
+
+namespace {
+// The real readers, but an archive of the name given cannot be unpacked on
+// this device: its member finds no room.
+class TNoRoomForArchive : public IImportServices {
+public:
+    TNoRoomForArchive(std::shared_ptr<IImportServices> real, QString stuck) : fReal(real), fStuck(stuck) {}
+    bool ReadVtdEntries(const QString& aFile, const std::function<bool(TVantreloEintragPtr)>& take,
+                        QStringList& protocol, QString* error) override {
+        return fReal->ReadVtdEntries(aFile, take, protocol, error);
+    }
+    bool ReadVtsFile(TStammArt Art, const QString& aFile, TImportStammdaten& result, QStringList& protocol,
+                     QString* error) override {
+        return fReal->ReadVtsFile(Art, aFile, result, protocol, error);
+    }
+    bool UnpackZip(const QString& zipFile, const QString& targetDir, QStringList& protocol, QString* error,
+                   bool* writeFailed) override {
+        if (QFileInfo(zipFile).fileName() != fStuck)
+            return fReal->UnpackZip(zipFile, targetDir, protocol, error, writeFailed);
+        *error = fStuck + QStringLiteral(": gross.vtd: ") + SystemErrorText(ENOSPC);
+        *writeFailed = true;
+        return false;
+    }
+
+private:
+    std::shared_ptr<IImportServices> fReal;
+    QString fStuck;
+};
+}  // namespace
+
+// An archive that cannot be unpacked here (a member larger than the free
+// space) is put off with its reason and blocks no file after it: each run
+// imports what else waits and tries the archive again, the new-files hint
+// shows it waits, and once there is room it comes in.
+TEST_F(FileImportTest, AnArchiveWithoutRoomBlocksNoOtherFile) {
+    writeFile(path(QStringLiteral("src/g.vtd")), Vtd({{QStringLiteral("Gross"), At(2, 9), At(2, 10), {}}}));
+    QString archiv = import(QStringLiteral("gross.zip"));
+    ASSERT_TRUE(ZipFiles(archiv, {path(QStringLiteral("src/g.vtd"))}, false));
+    auto stuck = std::make_shared<TNoRoomForArchive>(ImportServices(), QStringLiteral("gross.zip"));
+    std::optional<TScopedService<SetImportServices>> noRoom(std::in_place, stuck);
+    const QString reason = QStringLiteral("gross.zip: gross.vtd: ") + SystemErrorText(ENOSPC);
+
+    for (int lauf = 1; lauf <= 3; ++lauf) {
+        SCOPED_TRACE(lauf);
+        std::vector<Zeile> lines;
+        for (int i = 0; i < 20; ++i)
+            lines.push_back({QStringLiteral("L%1P%2").arg(lauf).arg(i), At(1, 9), At(1, 10), {}});
+        writeFile(import(QStringLiteral("neu%1.vtd").arg(lauf)), Vtd(lines));
+        const TImportRec r = run();
+        EXPECT_FALSE(r.Fertig);
+        EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("Fehler beim Import: ") + reason);
+        EXPECT_TRUE(
+            r.Protokoll.contains(reason + QStringLiteral(" - Das Archiv gross.zip bleibt für einen späteren Import.")))
+            << r.Protokoll.toStdString();
+        EXPECT_EQ(rows(), 20 * lauf);
+        EXPECT_TRUE(QFile::exists(backup(QStringLiteral("gross.zip"))));
+        EXPECT_TRUE(v->HasNewImportFiles());
+    }
+    noRoom.reset();
+    const TImportRec r = run();
+    EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\nUnterbrochenen Import fortsetzen: gross.zip")));
+    EXPECT_EQ(rows(QStringLiteral("PilotenName = 'Gross'")), 1);
+    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_FALSE(v->HasNewImportFiles());
+}
+
+// The new-files hint also shows an import that a kill left unfinished:
+// the journal names a file whose copy waits in the backup folder.
+TEST_F(FileImportTest, TheHintShowsAnUnfinishedImport) {
+    EXPECT_FALSE(v->HasNewImportFiles());
+    ASSERT_TRUE(TImportJournal(v->ImportJournalFileName())
+                    .Write({TImportJournal::TKind::Exchange, QStringLiteral("a.vtd"), sa_None}, nullptr));
+    // Cut short before the move: nothing waits in the backup folder.
+    EXPECT_FALSE(v->HasNewImportFiles());
+    writeFile(backup(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
+    EXPECT_TRUE(v->HasNewImportFiles());
+    EXPECT_TRUE(run().Fertig);
+    EXPECT_FALSE(v->HasNewImportFiles());
 }
 
 // A journal that makes no sense (here: one leading out of the backup
@@ -551,6 +633,8 @@ TEST(ImportFullDiskTest, EveryRunOnAFullDiskLeavesTheFileForTheNext) {
             EXPECT_TRUE(r.Protokoll.split(kCrLf).last().startsWith(QStringLiteral("Fehler beim Import: ") + file +
                                                                    QStringLiteral(": ")))
                 << r.Protokoll.toStdString();
+            // The system's reason, as the writers give it, not SQLite's English.
+            EXPECT_TRUE(r.Protokoll.split(kCrLf).last().endsWith(SystemErrorText(ENOSPC))) << r.Protokoll.toStdString();
             EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
             EXPECT_TRUE(QFile::exists(QDir(v->BackupPath()).filePath(file)));
             EXPECT_TRUE(emptyFolder(v->ZipPath()));

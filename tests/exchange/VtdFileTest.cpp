@@ -233,10 +233,17 @@ TEST_F(VtdFileTest, AnotherRootGivesTheProtocolLineAndNoEntries) {
 
 TEST_F(VtdFileTest, CutOffOrDamagedFilesGiveNothingAndAClearLine) {
     const QString ganz = vtd(eintrag(QStringLiteral("01.05.2026 14:05:00")) + eintrag(QStringLiteral("02.05.2026")));
-    const QByteArray cases[] = {ganz.left(ganz.indexOf(QLatin1String("02.05"))).toUtf8(),
-                                ganz.toUtf8().replace("</Start>", "</Beginn>"), QByteArray(),
-                                QByteArray("keine XML-Datei"), ganz.toUtf8() + "<Vantrelo/>"};
-    for (const QByteArray& content : cases) {
+    const QString cut = QStringLiteral("kaputt.vtd ist abgeschnitten: Die Datei endet vor ihrem Schluss (Zeile ");
+    const QString damaged = QStringLiteral("kaputt.vtd ist keine lesbare Vantrelodatei (Zeile ");
+    const struct {
+        QByteArray content;
+        QString line;
+    } cases[] = {{ganz.left(ganz.indexOf(QLatin1String("02.05"))).toUtf8(), cut},
+                 {ganz.toUtf8().replace("</Start>", "</Beginn>"), damaged},
+                 {QByteArray(), cut},
+                 {QByteArray("keine XML-Datei"), damaged},
+                 {ganz.toUtf8() + "<Vantrelo/>", damaged}};
+    for (const auto& [content, line] : cases) {
         writeFile(path(QStringLiteral("kaputt.vtd")), content);
         TVantreloImporter importer;
         TListOfEintraege entries;
@@ -244,8 +251,7 @@ TEST_F(VtdFileTest, CutOffOrDamagedFilesGiveNothingAndAClearLine) {
         EXPECT_FALSE(importer.DoXMLImport(path(QStringLiteral("kaputt.vtd")), entries, &error))
             << "read: " << content.constData();
         EXPECT_EQ(entries.Count(), 0);
-        EXPECT_TRUE(error.startsWith(QLatin1String("kaputt.vtd ist keine lesbare Vantrelodatei (Zeile ")))
-            << error.toStdString();
+        EXPECT_TRUE(error.startsWith(line)) << error.toStdString();
         EXPECT_EQ(importer.ProtokollZeilen().size(), 1);
     }
     TVantreloImporter importer;
@@ -278,6 +284,7 @@ TEST_F(VtdFileTest, EntriesAreHandedOverAsTheyAreRead) {
         path(QStringLiteral("viele.vtd")), protokoll, [&](TVantreloEintragPtr) { return ++genommen > 0; }, &error));
     EXPECT_EQ(genommen, 299);
     EXPECT_TRUE(protokoll.isEmpty());
-    EXPECT_TRUE(error.startsWith(QLatin1String("viele.vtd ist keine lesbare Vantrelodatei (Zeile ")))
+    EXPECT_TRUE(
+        error.startsWith(QLatin1String("viele.vtd ist abgeschnitten: Die Datei endet vor ihrem Schluss (Zeile ")))
         << error.toStdString();
 }

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QThread>
 #include <map>
@@ -502,4 +504,81 @@ TTestServer* TTestServer::Shared(Kind kind, QString& why, bool& skip) {
 
 void TTestServer::StopShared() {
     sharedServers().clear();
+}
+
+namespace {
+const char* const PythonProgram = "/usr/bin/python3";
+}  // namespace
+
+QString TScriptedServer::Missing(TTestServer::Kind kind) {
+    if (!QFileInfo(QString::fromLatin1(PythonProgram)).isExecutable())
+        return QStringLiteral("python3 is not installed");
+    QString error;
+    if (kind == TTestServer::Sftp && !run(PythonProgram, {"-c", "import paramiko"}, error))
+        return QStringLiteral("python3-paramiko is not installed");
+    return {};
+}
+
+std::unique_ptr<TScriptedServer> TScriptedServer::Start(TTestServer::Kind kind, const TBehaviour& behaviour,
+                                                        QString& error) {
+    std::unique_ptr<TScriptedServer> server(new TScriptedServer);
+    const QString d = server->fDir.path();
+    QDir(d).mkpath("root");
+    QJsonObject config{{"protocol", kind == TTestServer::Ftps ? "ftps" : "sftp"},
+                       {"root", server->Root()},
+                       {"user", server->Account().User},
+                       {"password", server->Account().Password},
+                       {"no_size", behaviour.NoSize},
+                       {"endless_listing", behaviour.EndlessListing},
+                       {"long_name", behaviour.LongName},
+                       {"mark", behaviour.Mark}};
+    QJsonObject files;
+    for (const auto& [name, how] : behaviour.Files) files.insert(name, how);
+    config.insert("files", files);
+    if (kind == TTestServer::Ftps) {
+        if (!run(programPath("openssl"),
+                 {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                  d + "/key.pem", "-out", d + "/cert.pem", "-days", "2", "-subj", "/CN=localhost", "-addext",
+                  "subjectAltName=DNS:localhost,IP:127.0.0.1"},
+                 error))
+            return nullptr;
+        config.insert("cert", d + "/cert.pem");
+        config.insert("key", d + "/key.pem");
+    } else {
+        if (!run(programPath("ssh-keygen"), {"-q", "-t", "ed25519", "-N", "", "-f", d + "/hostkey"}, error))
+            return nullptr;
+        config.insert("hostkey", d + "/hostkey");
+    }
+    if (!writeText(d + "/config.json", QString::fromUtf8(QJsonDocument(config).toJson()), error))
+        return nullptr;
+    server->fProcess = std::make_unique<QProcess>();
+    server->fProcess->setStandardErrorFile(d + "/server.log");
+    server->fProcess->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    server->fProcess->start(PythonProgram,
+                            {QStringLiteral(VANTRELO_SCRIPTED_SERVER), d + QStringLiteral("/config.json")});
+    // The script names its port once it listens.
+    QByteArray line;
+    while (!line.endsWith('\n') && server->fProcess->waitForReadyRead(20000)) line += server->fProcess->readLine();
+    if (!line.startsWith("PORT ")) {
+        QFile log(d + "/server.log");
+        log.open(QIODevice::ReadOnly);
+        error = QStringLiteral("the scripted server did not start: ") + QString::fromLocal8Bit(line + log.readAll());
+        return nullptr;
+    }
+    server->fPort = line.mid(5).trimmed().toInt();
+    if (kind == TTestServer::Ftps) {
+        qputenv("VANTRELO_CA_FILE", QFile::encodeName(d + "/cert.pem"));
+        server->fTrusts = true;
+    }
+    return server;
+}
+
+TScriptedServer::~TScriptedServer() {
+    // A server started after this one may trust its own certificate by now.
+    if (fTrusts && qgetenv("VANTRELO_CA_FILE") == QFile::encodeName(fDir.filePath("cert.pem")))
+        qunsetenv("VANTRELO_CA_FILE");
+    if (fProcess) {
+        fProcess->kill();
+        fProcess->waitForFinished(5000);
+    }
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -135,3 +136,38 @@ auto RunHalting(TTestServer& server, Transfer transfer, AtHalt atHalt) {
     } join{helper};
     return transfer();
 }
+
+// An exchange server that misbehaves on purpose in ways vsftpd and OpenSSH
+// cannot (tests/servers/scripted_server.py): FTPS or SFTP on a loopback
+// port of its own, serving Root() to Account(). Chosen files are sent
+// otherwise than announced; see the script for what each behaviour does.
+// An FTPS server's certificate is trusted (VANTRELO_CA_FILE) while it runs.
+class TScriptedServer {
+public:
+    struct TBehaviour {
+        // File name (no folder) to "short", "grow", "endless" or "slow".
+        std::map<QString, QString> Files;
+        bool NoSize = false;          // FTPS: SIZE refused
+        bool EndlessListing = false;  // a listing never ends
+        bool LongName = false;        // a listing holds a name of 10,000 characters
+        QString Mark;                 // made once a "slow" file has begun
+    };
+
+    // Empty when Python and its SSH module are there, otherwise the reason to skip.
+    static QString Missing(TTestServer::Kind kind);
+    // nullptr with the reason in error when it does not start.
+    static std::unique_ptr<TScriptedServer> Start(TTestServer::Kind kind, const TBehaviour& behaviour, QString& error);
+    ~TScriptedServer();
+
+    int Port() const { return fPort; }
+    QString Root() const { return fDir.filePath("root"); }
+    TTestAccount Account() const { return {QStringLiteral("club"), QStringLiteral("geheim")}; }
+
+private:
+    TScriptedServer() = default;
+
+    QTemporaryDir fDir;
+    std::unique_ptr<QProcess> fProcess;
+    int fPort = 0;
+    bool fTrusts = false;
+};

@@ -1,0 +1,268 @@
+// The download pass against an exchange server that misbehaves on purpose
+// (tests/servers/scripted_server.py): what it sends otherwise than it
+// announced is never taken, and nothing it sends on and on fills the disk,
+// the memory or the time of a pass.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStorageInfo>
+
+#include "exchange/FtpLib.h"
+#include "exchange/InstallImportServices.h"
+#include "exchange/SFTPImporter.h"
+#include "tests/common/ScopedService.h"
+#include "tests/exchange/ExchangeFixture.h"
+#include "tests/exchange/FileImportFixture.h"
+#include "tests/servers/TestServers.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+const QString Day = QStringLiteral("01.05.2026");
+
+// n lines of one pilot in May 2026, as another installation writes them.
+QByteArray vtdOf(int n, const QString& pilot = QStringLiteral("Anna")) {
+    std::vector<Zeile> lines;
+    for (int i = 0; i < n; ++i)
+        lines.push_back({pilot + QString::number(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19), {}});
+    return Vtd(lines);
+}
+
+}  // namespace
+
+class ScriptedServerTest : public ExchangeTest, public ::testing::WithParamInterface<TTestServer::Kind> {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        const QString missing = TScriptedServer::Missing(GetParam());
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        InstallImportServices();
+        v = installation(QStringLiteral("B"));
+        v->setZeitraumVon(at(2026, 5, 1));
+        v->setZeitraumBis(at(2026, 5, 1));
+    }
+    void TearDown() override {
+        v.reset();
+        server.reset();
+        ExchangeTest::TearDown();
+    }
+
+    bool ftps() const { return GetParam() == TTestServer::Ftps; }
+
+    // A server of this behaviour, serving what the test put there before
+    // (files put into the day folder with putOnServer stay for the next).
+    void start(const TScriptedServer::TBehaviour& behaviour = {}) {
+        const QString root = server ? server->Root() : QString();
+        // A new server may get the port of one before, with another host key.
+        QFile::remove(QStringLiteral("known_hosts"));
+        QString error;
+        auto next = TScriptedServer::Start(GetParam(), behaviour, error);
+        ASSERT_NE(next, nullptr) << error.toStdString();
+        if (!root.isEmpty()) {
+            QDir(next->Root()).removeRecursively();
+            ASSERT_TRUE(QDir().rename(root, next->Root()));
+        }
+        server = std::move(next);
+        TFTPRec rec;
+        rec.Init();
+        rec.HostName = QStringLiteral("127.0.0.1");
+        rec.UserName = server->Account().User;
+        rec.Password = server->Account().Password;
+        rec.Port = QString::number(server->Port());
+        rec.Dir = ftps() ? QStringLiteral("/") : server->Root();
+        rec.UseFTPS = ftps();
+        rec.OrtId = -1;
+        ASSERT_TRUE(v->SaveFtpDaten(rec));
+    }
+
+    void putOnServer(const QString& name, const QByteArray& bytes) {
+        writeFile(server->Root() + "/" + Day + "/" + name, bytes);
+    }
+
+    // One pass over 1 May 2026; its protocol lines.
+    QStringList pass() {
+        TSftpMode mode = ftp_More;
+        QString protocol;
+        StartSFTPImport(*v, mode, -1, {}, &protocol);
+        return protocol.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    TImportRec import() {
+        TImportRec last;
+        v->DoImport([&last](const TImportRec& r) { last = r; }, QString());
+        return last;
+    }
+
+    int rows() {
+        TSqlQuery q(v->DatabaseManager().Connection(), QStringLiteral("select count(*) from tbVantrelo"));
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    std::unique_ptr<TVantrelo> v;
+    std::unique_ptr<TScriptedServer> server;
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, ScriptedServerTest, ::testing::Values(TTestServer::Ftps, TTestServer::Sftp),
+                         [](const auto& info) { return info.param == TTestServer::Ftps ? "Ftps" : "Sftp"; });
+
+// A transfer that ends early or brings more than the server announced is
+// no download: nothing under the name, nothing in the backup, the file and
+// both sizes in the protocol, and the next pass fetches the whole file.
+// curl itself takes an SFTP file whose reads end early and an FTPS file
+// sent short without SIZE: only the download's own size check stops them.
+TEST_P(ScriptedServerTest, WhatDiffersFromTheAnnouncedSizeIsNoDownload) {
+    const QByteArray file = vtdOf(40);
+    const qint64 size = file.size();
+    const struct {
+        const char* how;
+        bool noSize;
+        std::string says;
+    } cases[] = {
+        {"short", false,
+         QStringLiteral("angekündigt %1 Bytes, empfangen %2 Bytes").arg(size).arg(size / 2).toStdString()},
+        {"short", true,
+         QStringLiteral("angekündigt %1 Bytes, empfangen %2 Bytes").arg(size).arg(size / 2).toStdString()},
+        // FTPS sends twice the bytes listed; SFTP's stat says twice the
+        // listed size, and curl reads as many as that says.
+        {"grow", true, QStringLiteral("mehr als die angekündigten %1 Bytes").arg(size).toStdString()},
+    };
+    for (const auto& c : cases) {
+        // SFTP has no SIZE to refuse; with SIZE, curl reads no more than it says.
+        if (c.noSize != ftps() && std::string(c.how) == "grow")
+            continue;
+        if (c.noSize && !ftps())
+            continue;
+        SCOPED_TRACE(std::string(c.how) + (c.noSize ? " without SIZE" : ""));
+        TScriptedServer::TBehaviour behaviour;
+        behaviour.Files[QStringLiteral("kaputt.vtd")] = QString::fromLatin1(c.how);
+        behaviour.NoSize = c.noSize;
+        ASSERT_NO_FATAL_FAILURE(start(behaviour));
+        putOnServer(QStringLiteral("kaputt.vtd"), file);
+
+        const QStringList protocol = pass();
+        EXPECT_TRUE(filesIn(v->ImportPath()).isEmpty());
+        EXPECT_TRUE(filesIn(v->BackupPath()).isEmpty());
+        ASSERT_EQ(protocol.size(), 1) << protocol.join('\n').toStdString();
+        EXPECT_THAT(protocol[0].toStdString(), HasSubstr("kaputt.vtd: Fehler beim Download: "));
+        EXPECT_THAT(protocol[0].toStdString(), HasSubstr(c.says));
+        EXPECT_EQ(import().AnzahlEintraege, 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_TRUE(pass().isEmpty());
+    EXPECT_EQ(filesIn(v->ImportPath()), QStringList{"kaputt.vtd"});
+    EXPECT_TRUE(import().Fertig);
+    EXPECT_EQ(rows(), 40);
+}
+
+// A file that never ends (no SIZE over FTPS: the listing's size counts) is
+// stopped right past its announced size, and nothing of it is kept; a file
+// announced larger than the import reads is not fetched at all; a transfer
+// of unknown size stops at that limit.
+TEST_P(ScriptedServerTest, NoFileOutgrowsItsSizeOrTheLimit) {
+    TScriptedServer::TBehaviour behaviour;
+    behaviour.Files[QStringLiteral("endlos.vtd")] = QStringLiteral("endless");
+    behaviour.NoSize = true;
+    ASSERT_NO_FATAL_FAILURE(start(behaviour));
+    putOnServer(QStringLiteral("endlos.vtd"), vtdOf(2));
+    putOnServer(QStringLiteral("gross.vtd"), vtdOf(30));
+    putOnServer(QStringLiteral("klein.vtd"), vtdOf(1, QStringLiteral("Udo")));
+    TDownloadLimits limits;
+    limits.MaxFileBytes = 2000;
+    const TScopedService<SetDownloadLimits> small(limits);
+
+    QStringList protocol = pass();
+    EXPECT_EQ(filesIn(v->ImportPath()), QStringList{"klein.vtd"});
+    ASSERT_EQ(protocol.size(), 2) << protocol.join('\n').toStdString();
+    EXPECT_THAT(protocol[0].toStdString(), HasSubstr("endlos.vtd: Fehler beim Download: Der Server hat mehr als die "
+                                                     "angekündigten"));
+    EXPECT_THAT(protocol[1].toStdString(),
+                HasSubstr(QStringLiteral("gross.vtd: Fehler beim Download: Die Datei ist größer als die 2000 Bytes, "
+                                         "die ein Import liest (%1 Bytes).")
+                              .arg(vtdOf(30).size())
+                              .toStdString()));
+
+    // Asked with an unknown size, the endless file stops at the limit.
+    TFtpManager ftp(ftps(), QStringLiteral("127.0.0.1"), server->Account().User, server->Account().Password,
+                    QString::number(server->Port()), ftps() ? QStringLiteral("/") : server->Root());
+    ASSERT_TRUE(ftp.Connect(false)) << ftp.LastError().toStdString();
+    ASSERT_TRUE(ftp.OpenDir(Day)) << ftp.LastError().toStdString();
+    EXPECT_FALSE(ftp.DownloadFile(QStringLiteral("endlos.vtd"), path(QStringLiteral("endlos.vtd")), false, 100000, -1));
+    EXPECT_THAT(ftp.LastError().toStdString(), HasSubstr("größer als die 100000 Bytes"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("endlos.vtd"))));
+}
+
+// A listing that never ends is read up to its limit, and of its endless
+// files a pass tries only as many as it may, saying how many wait.
+TEST_P(ScriptedServerTest, AnEndlessListingAndItsFilesAreCut) {
+    TScriptedServer::TBehaviour behaviour;
+    behaviour.EndlessListing = true;
+    ASSERT_NO_FATAL_FAILURE(start(behaviour));
+    QDir().mkpath(server->Root() + "/" + Day);
+    TDownloadLimits limits;
+    limits.MaxListingBytes = 64 * 1024;
+    limits.MaxFiles = 3;
+    const TScopedService<SetDownloadLimits> small(limits);
+
+    const QStringList protocol = pass();
+    // The listing's note, three files tried (the server lists what it has
+    // not got), and the count of the others.
+    ASSERT_EQ(protocol.size(), 5) << protocol.join('\n').toStdString();
+    EXPECT_THAT(protocol[0].toStdString(), HasSubstr("ist länger als 65536 Bytes; nur ihr Anfang wurde gelesen."));
+    EXPECT_THAT(protocol[1].toStdString(), HasSubstr("datei_000000001.vtd: Fehler beim Download:"));
+    EXPECT_THAT(protocol[4].toStdString(), HasSubstr("Ein Abruf holt höchstens 3 Dateien; "));
+    const int weitere = protocol[4].section(QStringLiteral("; "), 1).section(u' ', 0, 0).toInt();
+    // Every whole line of the 64 KB but the three tried, some 70 bytes each.
+    EXPECT_GT(weitere, 64 * 1024 / 100);
+    EXPECT_LT(weitere, 64 * 1024 / 60);
+}
+
+// Ten files that come a byte a second: the pass ends at its deadline
+// with what arrived, keeps nothing cut off and says why. The deadline is
+// passed once the server has begun to send the first of them.
+TEST_P(ScriptedServerTest, APassEndsAtItsDeadline) {
+    TScriptedServer::TBehaviour behaviour;
+    behaviour.Mark = path(QStringLiteral("begonnen"));
+    for (int i = 0; i < 10; ++i) behaviour.Files[QStringLiteral("langsam%1.vtd").arg(i)] = QStringLiteral("slow");
+    ASSERT_NO_FATAL_FAILURE(start(behaviour));
+    putOnServer(QStringLiteral("a_schnell.vtd"), vtdOf(1));
+    for (int i = 0; i < 10; ++i) putOnServer(QStringLiteral("langsam%1.vtd").arg(i), vtdOf(40));
+    TDownloadLimits limits;
+    limits.Clock = [mark = behaviour.Mark] { return QFile::exists(mark) ? qint64(1) << 40 : 0; };
+    const TScopedService<SetDownloadLimits> clock(limits);
+
+    const QStringList protocol = pass();
+    EXPECT_EQ(filesIn(v->ImportPath()), QStringList{"a_schnell.vtd"});
+    EXPECT_EQ(protocol, QStringList{"Der Abruf wurde nach 300 Sekunden beendet; die übrigen Dateien folgen beim "
+                                    "nächsten Abruf."});
+}
+
+// A file that would leave less than the margin free stays on the server
+// and the protocol says how much room it needs; with room it comes.
+TEST_P(ScriptedServerTest, AFileWithoutRoomStaysOnTheServer) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    putOnServer(QStringLiteral("a.vtd"), vtdOf(3));
+    TDownloadLimits limits;
+    const qint64 free = QStorageInfo(v->ImportPath()).bytesAvailable();
+    ASSERT_GT(free, 0);
+    limits.FreeSpaceMargin = free * 2;
+    {
+        const TScopedService<SetDownloadLimits> noRoom(limits);
+        const QStringList protocol = pass();
+        EXPECT_TRUE(filesIn(v->ImportPath()).isEmpty());
+        ASSERT_EQ(protocol.size(), 1);
+        EXPECT_THAT(protocol[0].toStdString(), HasSubstr("a.vtd: Nicht genug Platz auf dem Gerät: Die Datei braucht "
+                                                         "mit Reserve "));
+        EXPECT_THAT(protocol[0].toStdString(), HasSubstr("Sie bleibt für einen späteren Abruf auf dem Server."));
+    }
+    EXPECT_TRUE(pass().isEmpty());
+    EXPECT_EQ(filesIn(v->ImportPath()), QStringList{"a.vtd"});
+}

@@ -6,41 +6,18 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
-#include <atomic>
 #include <functional>
 #include <memory>
 
 #include "core/AuswahlPicker.h"
 #include "core/DateTimeLib.h"
-#include "core/IniFile.h"
 #include "core/SaveErrorText.h"
 #include "core/VantreloBasisObjects.h"
 #include "core/VantreloDB_Lib.h"
 #include "core/VantreloEintrag.h"
-#include "core/VantreloIniKeys.h"
 #include "core/VantreloRecords.h"
 
-// The cached values of ini section "Global".
-struct TIniValuesRec {
-    int Pilot = 0;
-    int Modell = 0;
-    int Ort = 0;
-    bool AuswahlExpand = false;
-    bool ShowModeTimer = false;
-    bool ShowDlgByNewFlugleiter = false;
-    bool ExOrderByFlugleiter = false;
-    QString AppGuid;
-    int Sprache = 0;
-    bool AutomatischerFtpUpload = false;
-    QString LtE_ModellBezeichnung;
-    QString LtE_ModellTypCodes;
-    QString LtE_MotorTypCodes;
-    int LtE_GewichtsKlasse = 0;
-    int LtE_Frequenz = 0;
-    QString LtE_Kanal;
-    bool PrintModellbezeichnung = false;
-};
+class TSettings;
 
 using TOnAfterHasPermission = std::function<void()>;
 using TAfterNoPermisssion = std::function<void()>;
@@ -72,7 +49,6 @@ public:
     bool HasDBConnection(QString* error = nullptr) const;
     TVantreloDBManager& DatabaseManager() { return *fDatabaseManager; }
     TDbTable* tbVantrelo() { return fDatabaseManager->tbVantrelo(); }
-    TIniFile& IniFile() { return *fIniFile; }
 
     QString AppPath() const;
     QString JsonFileName() const;
@@ -85,35 +61,11 @@ public:
     QString ExportPath() const;
     QString ZipPath() const;
 
-    // Each setter keeps the value and writes its key at once. A refused
-    // write gives false; the value is still held and reaches the file with
-    // the next write that succeeds. The user hears of it once for a spell
-    // of refused writes (a full disk refuses every key of a page in a row),
-    // not once per key: only the first refusal of a spell gives its reason,
-    // into an empty *error, for the caller's "Fehler beim Speichern:"
-    // (SaveErrorText); the later ones leave *error as it was.
-    bool ShowAuswahl() const { return fIniValues.AuswahlExpand; }
-    bool setShowAuswahl(bool value, QString* error = nullptr);
-    bool ShowModeTimer() const { return fIniValues.ShowModeTimer; }
-    bool setShowModeTimer(bool value, QString* error = nullptr);
-    bool ShowDlgByNewFlugleiter() const { return fIniValues.ShowDlgByNewFlugleiter; }
-    bool setShowDlgByNewFlugleiter(bool value, QString* error = nullptr);
-    bool ExOrderByFlugleiter() const { return fIniValues.ExOrderByFlugleiter; }
-    bool setExOrderByFlugleiter(bool value, QString* error = nullptr);
-    bool AutomatischerFtpUpload() const { return fIniValues.AutomatischerFtpUpload; }
-    bool setAutomatischerFtpUpload(bool value, QString* error = nullptr);
-    bool PrintModellbezeichnung() const { return fIniValues.PrintModellbezeichnung; }
-    bool setPrintModellbezeichnung(bool value, QString* error = nullptr);
-    int AuswahlOrt() const { return fIniValues.Ort; }
-    bool setAuswahlOrt(int value, QString* error = nullptr);
-    int AuswahlPilot() const { return fIniValues.Pilot; }
-    bool setAuswahlPilot(int value, QString* error = nullptr);
-    int AuswahlModell() const { return fIniValues.Modell; }
-    bool setAuswahlModell(int value, QString* error = nullptr);
-    int Sprache() const { return fIniValues.Sprache; }
-    bool setSprache(int value, QString* error = nullptr);
-    QString AppGuid() const { return fIniValues.AppGuid; }
-    const TIniValuesRec& IniValues() const { return fIniValues; }
+    // "Vantrelo.ini", read and written by key (core/Settings.h).
+    TSettings& Settings() { return *fSettings; }
+    const TSettings& Settings() const { return *fSettings; }
+    // The installation id ("AppGuid"), made once and never changed.
+    QString AppGuid() const;
 
     TDateTime ZeitraumVon() const { return fZeitraumVon; }
     void setZeitraumVon(TDateTime value) { fZeitraumVon = value; }
@@ -321,17 +273,11 @@ private:
     void LoadBemerkungsTexte(QStringList* notices);
     // The id's text form: five groups of 8, 4, 4, 4 and 12 hex digits.
     static bool IsAppGuid(const QString& text);
-    // Writes one key of the ini key table; a refused write gives its reason
-    // in *error when it begins a spell of refused writes.
-    bool WriteSetting(TIniKey key, const QVariant& value, QString* error);
     QString folder(const QString& relative) const;
 
     QString fBaseDir;
     QString fWorkingFolderError;
-    // A refused settings write was reported and none has succeeded since.
-    std::atomic<bool> fSettingsWriteFailed{false};
-    std::unique_ptr<TIniFile> fIniFile;
-    TIniValuesRec fIniValues;
+    std::unique_ptr<TSettings> fSettings;
     std::unique_ptr<TVantreloDBManager> fDatabaseManager;
     int fImportEditId = -1;
     TDateTime fZeitraumVon = 0;

@@ -1,12 +1,13 @@
 #include "core/FileWriting.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
 
@@ -132,18 +133,23 @@ bool SaveOwnerOnlyFile(const QString& fileName, const QByteArray& bytes, QString
 }
 
 bool IsFolderWritable(const QString& folder, QString* reason) {
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("Vantrelo-XXXXXX.tmp")));
-    QString why;
-    bool writable = probe.open();
-    if (!writable)
-        why = probe.errorString();
-    else
-        writable = WriteAll(probe, "x", 1, &why) && FlushFile(probe, &why);
-    if (writable && ::fsync(probe.handle()) != 0) {
-        writable = false;
-        why = SystemErrorText(errno);
+    const QByteArray path = QFile::encodeName(folder);
+    int cause = 0;
+    struct statvfs volume {};
+    // access() answers for the caller's rights and for a volume mounted
+    // read-only alike; root passes wherever it may write.
+    if (::access(path.constData(), W_OK | X_OK) != 0 || ::statvfs(path.constData(), &volume) != 0) {
+        cause = errno;
+    } else {
+        // Root may write into the blocks and file slots kept back for it.
+        const bool root = ::geteuid() == 0;
+        const auto blocks = root ? volume.f_bfree : volume.f_bavail;
+        const auto files = root ? volume.f_ffree : volume.f_favail;
+        // A volume that counts no file slots (f_files 0) has no such limit.
+        if (blocks == 0 || (volume.f_files > 0 && files == 0))
+            cause = ENOSPC;
     }
-    if (!writable && reason)
-        *reason = QDir::toNativeSeparators(folder) + QStringLiteral(": ") + why;
-    return writable;
+    if (cause != 0 && reason)
+        *reason = QDir::toNativeSeparators(folder) + QStringLiteral(": ") + SystemErrorText(cause);
+    return cause == 0;
 }

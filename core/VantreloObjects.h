@@ -2,7 +2,9 @@
 // TVantrelo: the one central object of the logbook. It owns the ini file,
 // both databases, the entry cache, the master-data lists and the remark
 // texts; the window, the export and the import reach the logbook only
-// through it. Its operations are spread over several files by topic.
+// through it. Its operations are spread over several files by topic: each
+// section below names the file (in core/) that holds its definitions, and
+// the settings themselves are TSettings (core/Settings.h).
 
 #include <QString>
 #include <QStringList>
@@ -34,7 +36,7 @@ public:
     TVantrelo(const TVantrelo&) = delete;
     TVantrelo& operator=(const TVantrelo&) = delete;
 
-    // --- settings, folders and fixed files ---
+    // --- settings, folders and fixed files: VantreloObjects.cpp ---
     static constexpr const char* kIniFileName = "Vantrelo.ini";
     static constexpr const char* kTexteFileName = "VantreloTexte.txt";
     static constexpr const char* kJsonFileName = "LastStart.txt";
@@ -86,7 +88,7 @@ public:
     // Storage permission: granted at once on the desktop.
     void HasPermission(const TOnAfterHasPermission& onAfterHasPermission, const TAfterNoPermisssion& onNoPermission);
 
-    // --- master data (pilots, sites, models) ---
+    // --- master data (pilots, sites, models) and pickers: VantreloStammdaten.cpp ---
     // Loads the three lists from their tables, the temporary model first.
     // False with the reason (and empty lists) when a table could not be
     // read to its end.
@@ -148,7 +150,7 @@ public:
     void SetModellMotorCodes(TAuswahlCheckListe& control, TModellMotorTypes codes);
     void ResetListboxItems(TAuswahlCheckListe& control);
 
-    // --- entry cache and entry storage ---
+    // --- entry cache and entry storage: VantreloEintraege.cpp ---
     // The entry cache: the entries handed out to the window, shared with it.
     // Main thread only.
     TListOfEintraege& Eintraege() { return fEintraege; }
@@ -177,7 +179,7 @@ public:
     // the reason when they could not be counted.
     bool CountCleanEintraege(TDateTime DoDeleteEintraegeBis, int& count, QString* error = nullptr);
 
-    // --- server accounts ---
+    // --- server accounts: VantreloFtpAccounts.cpp ---
     // Account lookup: a guest access valid today (an expired one is deleted
     // when met), else the site's own account, else the standard account
     // (site -1); with OnlyFromOrt exactly the row of FtpOrtId. Positions
@@ -205,7 +207,7 @@ public:
     bool ExportFtpQrCode(const class QImage& QRCode, const QString& QRText, bool istGastCode,
                          const QString& ExternFileName, QString* errorText = nullptr);
 
-    // --- file import ---
+    // --- file import: VantreloImport.cpp ---
     // Imports avtdFile when it names a ".vtd" or ".vts" file, otherwise every
     // VTD file and ZIP archive waiting in the import folder; then in every
     // case the master-data files waiting there. Each file is moved into the
@@ -230,7 +232,7 @@ public:
     static constexpr const char* kImportJournalFileName = "Vantrelo_Import.journal";
     QString ImportJournalFileName() const;
 
-    // --- export and upload ---
+    // --- export and upload: VantreloExport.cpp ---
     // Every export ends here: writes the files the record asks for and,
     // with ExFTP, uploads them. With site accounts stored and no site
     // filter, each site is exported and uploaded on its own to the account

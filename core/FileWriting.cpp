@@ -1,12 +1,13 @@
 #include "core/FileWriting.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
 
@@ -131,27 +132,26 @@ bool SaveOwnerOnlyFile(const QString& fileName, const QByteArray& bytes, QString
     return false;
 }
 
-bool IsFolderWritable(const QString& folder, QString* reason, int* cause) {
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("Vantrelo-XXXXXX.tmp")));
-    QString why;
-    errno = 0;
-    bool writable = probe.open();
-    int errorCode = errno;
-    if (!writable) {
-        why = probe.errorString();
+bool IsFolderWritable(const QString& folder, QString* reason, int* causeOut) {
+    const QByteArray path = QFile::encodeName(folder);
+    int cause = 0;
+    struct statvfs volume {};
+    // access() answers for the caller's rights and for a volume mounted
+    // read-only alike; root passes wherever it may write.
+    if (::access(path.constData(), W_OK | X_OK) != 0 || ::statvfs(path.constData(), &volume) != 0) {
+        cause = errno;
     } else {
-        errno = 0;
-        writable = WriteAll(probe, "x", 1, &why) && FlushFile(probe, &why);
-        errorCode = errno;
+        // Root may write into the blocks and file slots kept back for it.
+        const bool root = ::geteuid() == 0;
+        const auto blocks = root ? volume.f_bfree : volume.f_bavail;
+        const auto files = root ? volume.f_ffree : volume.f_favail;
+        // A volume that counts no file slots (f_files 0) has no such limit.
+        if (blocks == 0 || (volume.f_files > 0 && files == 0))
+            cause = ENOSPC;
     }
-    if (writable && ::fsync(probe.handle()) != 0) {
-        writable = false;
-        errorCode = errno;
-        why = SystemErrorText(errorCode);
-    }
-    if (!writable && reason)
-        *reason = QDir::toNativeSeparators(folder) + QStringLiteral(": ") + why;
-    if (cause)
-        *cause = writable ? 0 : errorCode;
-    return writable;
+    if (cause != 0 && reason)
+        *reason = QDir::toNativeSeparators(folder) + QStringLiteral(": ") + SystemErrorText(cause);
+    if (causeOut)
+        *causeOut = cause;
+    return cause == 0;
 }

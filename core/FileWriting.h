@@ -45,8 +45,10 @@ bool SaveOwnerOnlyFile(const QString& fileName, const QByteArray& bytes, QString
 bool CommitSaveFile(QSaveFile& file, QString* error = nullptr);
 
 // Whether new files with content can be made in folder; false with the
-// reason in *reason. Found out by writing a byte into a new file and
-// syncing it to disk: permission bits say nothing for root, nor on a file
-// system mounted read-only, and an empty file still fits on a full disk.
+// reason in *reason (the folder and the system's text). Asked of the
+// system, without writing anything, as every start asks it: the rights of
+// the process on the folder (a volume mounted read-only refuses them too)
+// and a free block and file slot on its volume, as an empty file still
+// fits on a full disk where no byte of content does.
 // *cause gets the errno value that stopped it (0 when none was known).
 bool IsFolderWritable(const QString& folder, QString* reason = nullptr, int* cause = nullptr);

@@ -103,6 +103,8 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     // A value never spans lines, or it would read back as a garbled key.
     QString clean = value;
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (const Entry* held = find(section, key); held && held->value == clean && !fUnsaved)
+        return true;
     put(sectionFor(section), key, clean);
     return save(error);
 }
@@ -128,7 +130,8 @@ bool TIniFile::save(QString* error) {
         text += QStringLiteral("\r\n");
     }
     QString reason;
-    if (SaveWholeFile(fFileName, text.toUtf8(), &reason))
+    fUnsaved = !SaveWholeFile(fFileName, text.toUtf8(), &reason);
+    if (!fUnsaved)
         return true;
     if (error)
         *error = fFileName + QStringLiteral(": ") + reason;

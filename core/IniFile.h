@@ -32,7 +32,8 @@ public:
     // Each write keeps the value and writes the whole file; false, with the
     // file and the system's reason in *error, when the file could not be
     // written (the value is still held and goes to disk with the next write
-    // that succeeds).
+    // that succeeds). A value the file holds already writes nothing: a
+    // start or a batch run that changes no setting leaves the file alone.
     bool WriteString(const QString& section, const QString& key, const QString& value, QString* error = nullptr);
     bool WriteInteger(const QString& section, const QString& key, int value, QString* error = nullptr);
     bool WriteBool(const QString& section, const QString& key, bool value, QString* error = nullptr);
@@ -60,5 +61,7 @@ private:
     // (section position, key) -> position in that section's entries.
     QHash<QString, std::size_t> fSectionIndex;
     QHash<std::pair<std::size_t, QString>, std::size_t> fEntryIndex;
+    // A write was refused: what is held differs from the file.
+    bool fUnsaved = false;
     mutable std::mutex fMutex;
 };

@@ -1,8 +1,13 @@
 #include "core/MutexLib.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
 #include <QStandardPaths>
+#include <cerrno>
 
 #include "core/Environment.h"
 
@@ -27,7 +32,7 @@ QString TMutexClass::DefaultLockFolder() {
 }
 
 bool TMutexClass::InitMutex(const QString& guid, QString* error) {
-    if (FMutexHandle) {
+    if (FMutexHandle >= 0) {
         if (error)
             *error = QStringLiteral("Es ist bereits ein Mutex gesetzt! \r\nGUID: ") + FGuid;
         return false;
@@ -36,28 +41,32 @@ bool TMutexClass::InitMutex(const QString& guid, QString* error) {
     // The name stays one file inside the lock folder whatever the text holds.
     QString fileName = guid;
     fileName.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    auto lock = std::make_unique<QLockFile>(QDir(FLockFolder).filePath(fileName + QStringLiteral(".lock")));
-    // Never stale by age: only a holder that no longer runs gives the lock up.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        FMutexHandle = std::move(lock);
+    const QByteArray path = QFile::encodeName(QDir(FLockFolder).filePath(fileName + QStringLiteral(".lock")));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // No lock could be made at all: the program still starts.
+    if (fd < 0)
+        return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        FMutexHandle = fd;
+        FOwnsLock = true;
         return true;
     }
-    if (lock->error() == QLockFile::LockFailedError) {
-        FMutexHandle = std::move(lock);
+    if (errno == EWOULDBLOCK) {
+        FMutexHandle = fd;
         return false;
     }
-    // No lock could be made at all: the program still starts.
+    ::close(fd);
     return true;
 }
 
 void TMutexClass::FreeMutex() {
-    if (!FMutexHandle)
+    if (FMutexHandle < 0)
         return;
-    FMutexHandle->unlock();
-    FMutexHandle.reset();
+    ::close(FMutexHandle);
+    FMutexHandle = -1;
+    FOwnsLock = false;
 }
 
 bool TMutexClass::OwnsLock() const {
-    return FMutexHandle && FMutexHandle->isLocked();
+    return FOwnsLock;
 }

@@ -1,15 +1,16 @@
 #pragma once
 // The system-wide lock that keeps a second copy of the program from
-// running. It is a lock file named after a GUID: the file's owner pid lets
-// a later start see that a killed holder is gone, while a running holder is
-// never taken for dead however long it runs.
+// running. It is an advisory lock (flock) on a file named after a GUID:
+// the system releases it when its holder ends, also when it is killed, and
+// never takes a running holder for dead however long it runs. Nothing is
+// written into the file, so a start costs the disk no write and no sync;
+// the file stays when the lock is given up, since a file removed while
+// another start is about to lock it would let two holders in.
 
 #include <QString>
 #include <memory>
 
 #include "core/SingletonLib.h"
-
-class QLockFile;
 
 class TMutexClass : public TSingletonClass<TMutexClass> {
 public:
@@ -20,6 +21,8 @@ public:
     // folder, or the temporary folder where there is none.
     explicit TMutexClass(const QString& lockFolder = QString());
     ~TMutexClass() override;
+    TMutexClass(const TMutexClass&) = delete;
+    TMutexClass& operator=(const TMutexClass&) = delete;
 
     // Takes the lock named guid; true when this process is its first holder.
     // False when another process holds it, and, with the reason in *error,
@@ -37,8 +40,10 @@ public:
 
 private:
     QString FLockFolder;
-    // Kept after a refused attempt too, like a handle to a mutex that
-    // existed already; a second InitMutex is then refused.
-    std::unique_ptr<QLockFile> FMutexHandle;
+    // The lock file's descriptor, kept after a refused attempt too, like a
+    // handle to a mutex that existed already; a second InitMutex is then
+    // refused. -1 while none is held.
+    int FMutexHandle = -1;
+    bool FOwnsLock = false;
     QString FGuid;
 };

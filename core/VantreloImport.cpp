@@ -27,6 +27,7 @@
 #include "core/ImportServices.h"
 #include "core/ProtocolCap.h"
 #include "core/SaveErrorText.h"
+#include "core/Settings.h"
 #include "core/StammIndex.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
@@ -234,7 +235,8 @@ private:
 // failure is one the user is told of at once (notice).
 template <typename T, typename List, typename IdOf>
 bool StoreNew(TStammArt art, List& incoming, List& listed, TDbTable* table, TStammIndex& index,
-              TFileTransaction& transaktion, int& lastId, IdOf idOf, int& stored, QString* error, QString& notice) {
+              TFileTransaction& transaktion, TSettings& settings, TIniKey lastKey, IdOf idOf, int& stored,
+              QString* error, QString& notice) {
     std::vector<std::unique_ptr<T>> objekte = incoming.TakeAll();
     bool ok = true;
     for (auto it = objekte.rbegin(); it != objekte.rend() && ok; ++it) {
@@ -245,7 +247,7 @@ bool StoreNew(TStammArt art, List& incoming, List& listed, TDbTable* table, TSta
         QString reason;
         const bool saved = table && obj.Save(*table, &reason);
         ok = saved && transaktion.Alive();
-        lastId = idOf(obj);
+        settings.Hold(lastKey, idOf(obj));
         if (!ok) {
             if (table && !saved)
                 notice = SaveErrorText(art, reason);
@@ -659,14 +661,14 @@ private:
         QString notice;
         const bool ok =
             StoreNew<TOrt>(
-                sa_Ort, objekte.Orte, v.fListOrte, dbm.tbOrte(), fIndex, transaktion, v.fIniValues.Ort,
+                sa_Ort, objekte.Orte, v.fListOrte, dbm.tbOrte(), fIndex, transaktion, v.Settings(), TIniKey::LastOrt,
                 [](const TOrt& o) { return o.ID(); }, orte, &error, notice) &&
             StoreNew<TPilot>(
-                sa_Pilot, objekte.Piloten, v.fListPiloten, dbm.tbSteuerer(), fIndex, transaktion, v.fIniValues.Pilot,
-                [](const TPilot& p) { return p.SteuererID(); }, piloten, &error, notice) &&
+                sa_Pilot, objekte.Piloten, v.fListPiloten, dbm.tbSteuerer(), fIndex, transaktion, v.Settings(),
+                TIniKey::LastPilot, [](const TPilot& p) { return p.SteuererID(); }, piloten, &error, notice) &&
             StoreNew<TFlugmodell>(
-                sa_Modell, objekte.Modelle, v.fListFlugmodelle, dbm.tbFlugmodelle(), fIndex, transaktion,
-                v.fIniValues.Modell, [](const TFlugmodell& m) { return m.ID(); }, modelle, &error, notice);
+                sa_Modell, objekte.Modelle, v.fListFlugmodelle, dbm.tbFlugmodelle(), fIndex, transaktion, v.Settings(),
+                TIniKey::LastModell, [](const TFlugmodell& m) { return m.ID(); }, modelle, &error, notice);
         Tell(notice);
         if (!ok || !transaktion.Commit(&error)) {
             // Nothing of the file is kept, so the journal's next import

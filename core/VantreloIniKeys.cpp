@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "core/IniFile.h"
-#include "core/OrdinalLib.h"
 #include "core/VantreloConst.h"
 #include "lang/SprachenBasisLib.h"
-#include "lang/SprachenLib.h"
 
 namespace {
 
@@ -16,48 +13,76 @@ constexpr const char* kExport = "ExportSettings";
 using T = TIniType;
 using K = TIniKey;
 
-// "ExportSettings" is read on request into the export record, "FirstRun"
-// only by the first-run rule; every other key is cached by the central object.
-const std::array kTable{
-    TIniKeyDef{K::LastPilot, kGlobal, "LastPilot", T::Integer, -1},
-    TIniKeyDef{K::LastModell, kGlobal, "LastModell", T::Integer, -1},
-    TIniKeyDef{K::LastOrt, kGlobal, "LastOrt", T::Integer, -1},
-    TIniKeyDef{K::LastAuswahlExpanded, kGlobal, "LastAuswahlExpanded", T::Boolean, 1},
-    TIniKeyDef{K::AppGuid, kGlobal, "AppGuid", T::Text},
-    TIniKeyDef{K::ShowTimerMode, kGlobal, "ShowTimerMode", T::Boolean, 0},
-    TIniKeyDef{K::ShowDlgByNewFlugleiter, kGlobal, "ShowDlgByNewFlugleiter", T::Boolean, 0},
-    TIniKeyDef{K::ExportOrderByFlugleiter, kGlobal, "ExportOrderByFlugleiter", T::Boolean, 0},
-    TIniKeyDef{K::AutomatischerFtpUpload, kGlobal, "AutomatischerFtpUpload", T::Boolean, 0},
-    TIniKeyDef{K::Sprache, kGlobal, "Sprache", T::Ordinal, int(TAppLanguage::de), "", false, int(TAppLanguage::custom)},
-    TIniKeyDef{K::LtEintragModellBez, kGlobal, "LtEintragModellBez", T::Text, 0, "Motorflugzeug", true},
-    TIniKeyDef{K::LtEintragModellCodes, kGlobal, "LtEintragModellCodes", T::Text, 0, "0"},
-    TIniKeyDef{K::LtEintragMotorCodes, kGlobal, "LtEintragMotorCodes", T::Text, 0, "1"},
-    TIniKeyDef{K::LtEintragGKlasse, kGlobal, "LtEintragGKlasse", T::Ordinal, kg_bis_12kg, "", false, MaxGewichtsKlasse},
-    TIniKeyDef{K::LtEintragFreq, kGlobal, "LtEintragFreq", T::Ordinal, f_2400MHz, "", false, MaxFrequenz},
-    TIniKeyDef{K::LtEintragKanal, kGlobal, "LtEintragKanal", T::Text},
-    TIniKeyDef{K::PrintModellbezeichnung, kGlobal, "PrintModellbezeichnung", T::Boolean, 0},
-    TIniKeyDef{K::FirstRun, kGlobal, "FirstRun", T::Boolean, 1},
-    TIniKeyDef{K::ExportXML, kExport, "XML", T::Boolean, 1},
-    TIniKeyDef{K::ExportPDF, kExport, "PDF", T::Boolean, 0},
-    TIniKeyDef{K::ExportCSV, kExport, "CSV", T::Boolean, 0},
-    TIniKeyDef{K::ExportZIP, kExport, "ZIP", T::Boolean, 0},
-    TIniKeyDef{K::ExportEmailAn, kExport, "EmailAn", T::Text},
-    TIniKeyDef{K::ExportEmailCC, kExport, "EmailCC", T::Text},
+// In any order: each row lands at its key's place below.
+constexpr TIniKeyDef kRows[] = {
+    {.Key = K::LastPilot, .Section = kGlobal, .Name = "LastPilot", .Type = T::Integer, .Default = -1},
+    {.Key = K::LastModell, .Section = kGlobal, .Name = "LastModell", .Type = T::Integer, .Default = -1},
+    {.Key = K::LastOrt, .Section = kGlobal, .Name = "LastOrt", .Type = T::Integer, .Default = -1},
+    {.Key = K::LastAuswahlExpanded,
+     .Section = kGlobal,
+     .Name = "LastAuswahlExpanded",
+     .Type = T::Boolean,
+     .Default = 1},
+    {.Key = K::AppGuid, .Section = kGlobal, .Name = "AppGuid", .Type = T::Text},
+    {.Key = K::ShowTimerMode, .Section = kGlobal, .Name = "ShowTimerMode", .Type = T::Boolean},
+    {.Key = K::ShowDlgByNewFlugleiter, .Section = kGlobal, .Name = "ShowDlgByNewFlugleiter", .Type = T::Boolean},
+    {.Key = K::ExportOrderByFlugleiter, .Section = kGlobal, .Name = "ExportOrderByFlugleiter", .Type = T::Boolean},
+    {.Key = K::AutomatischerFtpUpload, .Section = kGlobal, .Name = "AutomatischerFtpUpload", .Type = T::Boolean},
+    {.Key = K::Sprache,
+     .Section = kGlobal,
+     .Name = "Sprache",
+     .Type = T::Ordinal,
+     .Default = int(TAppLanguage::de),
+     .LastOrdinal = int(TAppLanguage::custom)},
+    {.Key = K::LtEintragModellBez,
+     .Section = kGlobal,
+     .Name = "LtEintragModellBez",
+     .Type = T::Text,
+     .TextDefault = "Motorflugzeug",
+     .TranslatedDefault = true},
+    {.Key = K::LtEintragModellCodes,
+     .Section = kGlobal,
+     .Name = "LtEintragModellCodes",
+     .Type = T::Text,
+     .TextDefault = "0"},
+    {.Key = K::LtEintragMotorCodes,
+     .Section = kGlobal,
+     .Name = "LtEintragMotorCodes",
+     .Type = T::Text,
+     .TextDefault = "1"},
+    {.Key = K::LtEintragGKlasse,
+     .Section = kGlobal,
+     .Name = "LtEintragGKlasse",
+     .Type = T::Ordinal,
+     .Default = kg_bis_12kg,
+     .LastOrdinal = MaxGewichtsKlasse},
+    {.Key = K::LtEintragFreq,
+     .Section = kGlobal,
+     .Name = "LtEintragFreq",
+     .Type = T::Ordinal,
+     .Default = f_2400MHz,
+     .LastOrdinal = MaxFrequenz},
+    {.Key = K::LtEintragKanal, .Section = kGlobal, .Name = "LtEintragKanal", .Type = T::Text},
+    {.Key = K::PrintModellbezeichnung, .Section = kGlobal, .Name = "PrintModellbezeichnung", .Type = T::Boolean},
+    {.Key = K::FirstRun, .Section = kGlobal, .Name = "FirstRun", .Type = T::Boolean, .Default = 1, .Cached = false},
+    {.Key = K::ExportXML, .Section = kExport, .Name = "XML", .Type = T::Boolean, .Default = 1, .Cached = false},
+    {.Key = K::ExportPDF, .Section = kExport, .Name = "PDF", .Type = T::Boolean, .Cached = false},
+    {.Key = K::ExportCSV, .Section = kExport, .Name = "CSV", .Type = T::Boolean, .Cached = false},
+    {.Key = K::ExportZIP, .Section = kExport, .Name = "ZIP", .Type = T::Boolean, .Cached = false},
+    {.Key = K::ExportEmailAn, .Section = kExport, .Name = "EmailAn", .Type = T::Text, .Cached = false},
+    {.Key = K::ExportEmailCC, .Section = kExport, .Name = "EmailCC", .Type = T::Text, .Cached = false},
 };
 
-QString sectionOf(const TIniKeyDef& def) {
-    return QString::fromLatin1(def.Section);
-}
+constexpr std::array<TIniKeyDef, kIniKeyCount> kTable = [] {
+    std::array<TIniKeyDef, kIniKeyCount> table{};
+    for (const TIniKeyDef& row : kRows) table[static_cast<std::size_t>(row.Key)] = row;
+    return table;
+}();
 
-QString nameOf(const TIniKeyDef& def) {
-    return QString::fromLatin1(def.Name);
-}
-
-const TIniKeyDef& typed(TIniKey key, std::initializer_list<TIniType> types) {
-    const TIniKeyDef& def = IniKeyDef(key);
-    Q_ASSERT(std::find(types.begin(), types.end(), def.Type) != types.end());
-    return def;
-}
+// As many rows as keys, and no place left empty: every key has exactly one row.
+static_assert(std::size(kRows) == kIniKeyCount, "one row per key of TIniKey");
+static_assert(std::ranges::none_of(kTable, [](const TIniKeyDef& def) { return def.Name == nullptr; }),
+              "a key of TIniKey has no row, another has two");
 
 }  // namespace
 
@@ -66,39 +91,5 @@ std::span<const TIniKeyDef> IniKeyTable() {
 }
 
 const TIniKeyDef& IniKeyDef(TIniKey key) {
-    const TIniKeyDef& def = kTable[static_cast<std::size_t>(key)];
-    Q_ASSERT(def.Key == key);
-    return def;
-}
-
-int ReadIniInteger(const TIniFile& ini, TIniKey key) {
-    const TIniKeyDef& def = typed(key, {TIniType::Integer, TIniType::Ordinal});
-    const int value = ini.ReadInteger(sectionOf(def), nameOf(def), def.Default);
-    return def.Type == TIniType::Ordinal ? OrdinalOrDefault(value, def.LastOrdinal, def.Default) : value;
-}
-
-bool ReadIniBool(const TIniFile& ini, TIniKey key) {
-    const TIniKeyDef& def = typed(key, {TIniType::Boolean});
-    return ini.ReadBool(sectionOf(def), nameOf(def), def.Default != 0);
-}
-
-QString ReadIniText(const TIniFile& ini, TIniKey key) {
-    const TIniKeyDef& def = typed(key, {TIniType::Text});
-    const QString fallback = QString::fromUtf8(def.TextDefault);
-    return ini.ReadString(sectionOf(def), nameOf(def), def.TranslatedDefault ? TranslateText(fallback) : fallback);
-}
-
-bool WriteIniInteger(TIniFile& ini, TIniKey key, int value, QString* error) {
-    const TIniKeyDef& def = typed(key, {TIniType::Integer, TIniType::Ordinal});
-    return ini.WriteInteger(sectionOf(def), nameOf(def), value, error);
-}
-
-bool WriteIniBool(TIniFile& ini, TIniKey key, bool value, QString* error) {
-    const TIniKeyDef& def = typed(key, {TIniType::Boolean});
-    return ini.WriteBool(sectionOf(def), nameOf(def), value, error);
-}
-
-bool WriteIniText(TIniFile& ini, TIniKey key, const QString& value, QString* error) {
-    const TIniKeyDef& def = typed(key, {TIniType::Text});
-    return ini.WriteString(sectionOf(def), nameOf(def), value, error);
+    return kTable.at(static_cast<std::size_t>(key));
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Every key of "Vantrelo.ini": its section, its name, its type and its
-// default, in one table. The settings are read and written through this
-// table only, so the file's spelling and forms are written down once.
+// default, in one table (core/VantreloIniKeys.cpp). The settings are read
+// and written by key through TSettings (core/Settings.h) only, so the
+// file's spelling and forms are written down once.
+//
+// A new key is a member here and a row in the table; the table is indexed
+// by key and the build fails when a key has no row or two.
 
-#include <QString>
+#include <cstddef>
 #include <span>
-
-class TIniFile;
 
 enum class TIniKey {
     LastPilot,
@@ -33,7 +35,10 @@ enum class TIniKey {
     ExportZIP,
     ExportEmailAn,
     ExportEmailCC,
+    Count  // not a key: the number of keys
 };
+
+inline constexpr std::size_t kIniKeyCount = static_cast<std::size_t>(TIniKey::Count);
 
 enum class TIniType {
     Integer,
@@ -43,28 +48,20 @@ enum class TIniType {
 };
 
 struct TIniKeyDef {
-    TIniKey Key;
-    const char* Section;
-    const char* Name;
-    TIniType Type;
+    TIniKey Key = TIniKey::Count;
+    const char* Section = nullptr;
+    const char* Name = nullptr;
+    TIniType Type = TIniType::Integer;
     int Default = 0;  // Integer, Boolean (0 or 1) and Ordinal keys
     const char* TextDefault = "";
     bool TranslatedDefault = false;  // the text default passes through the translator
     int LastOrdinal = 0;
+    // Read once at the start and held; the others are read from the file
+    // when asked for ("ExportSettings" into the export record, "FirstRun"
+    // by the first-run rule).
+    bool Cached = true;
 };
 
 // The whole table, in the order of TIniKey.
 std::span<const TIniKeyDef> IniKeyTable();
 const TIniKeyDef& IniKeyDef(TIniKey key);
-
-// A missing key, or a value unreadable as the key's type, reads as the
-// key's default. ReadIniInteger serves Integer and Ordinal keys.
-int ReadIniInteger(const TIniFile& ini, TIniKey key);
-bool ReadIniBool(const TIniFile& ini, TIniKey key);
-QString ReadIniText(const TIniFile& ini, TIniKey key);
-
-// Write the key at once; false, with the file and the reason in *error,
-// when the file could not be written.
-bool WriteIniInteger(TIniFile& ini, TIniKey key, int value, QString* error = nullptr);
-bool WriteIniBool(TIniFile& ini, TIniKey key, bool value, QString* error = nullptr);
-bool WriteIniText(TIniFile& ini, TIniKey key, const QString& value, QString* error = nullptr);

@@ -8,12 +8,13 @@
 
 #include "core/FileWriting.h"
 #include "core/SaveErrorText.h"
+#include "core/Settings.h"
 #include "core/TextCodec.h"
 #include "lang/SprachenLib.h"
 
 TVantrelo::TVantrelo(const QString& baseDir, QStringList* notices) : fBaseDir(baseDir) {
     IsFolderWritable(AppPath(), &fWorkingFolderError, &fWorkingFolderCause);
-    fIniFile = std::make_unique<TIniFile>(IniFileName());
+    fSettings = std::make_unique<TSettings>(IniFileName());
     fDatabaseManager = std::make_unique<TVantreloDBManager>(AppPath());
     if (!HasDBConnection())
         return;
@@ -46,7 +47,7 @@ bool TVantrelo::HasDBConnection(QString* error, bool* aboutRights) const {
 
 TVantrelo::~TVantrelo() {
     fDatabaseManager.reset();
-    fIniFile.reset();
+    fSettings.reset();
 }
 
 QString TVantrelo::AppPath() const {
@@ -86,72 +87,8 @@ QString TVantrelo::ZipPath() const {
     return QDir(ImportPath()).filePath(QStringLiteral("tmpZip"));
 }
 
-bool TVantrelo::WriteSetting(TIniKey key, const QVariant& value, QString* error) {
-    TIniFile& ini = *fIniFile;
-    QString reason;
-    bool ok = false;
-    switch (IniKeyDef(key).Type) {
-        case TIniType::Boolean:
-            ok = WriteIniBool(ini, key, value.toBool(), &reason);
-            break;
-        case TIniType::Integer:
-        case TIniType::Ordinal:
-            ok = WriteIniInteger(ini, key, value.toInt(), &reason);
-            break;
-        case TIniType::Text:
-            ok = WriteIniText(ini, key, value.toString(), &reason);
-            break;
-    }
-    // One reason per spell of failures: a full disk refuses every key of a
-    // page in a row, and the user needs to hear it once, not per key.
-    if (ok) {
-        fSettingsWriteFailed = false;
-        return true;
-    }
-    if (!fSettingsWriteFailed.exchange(true) && error && error->isEmpty())
-        *error = reason;
-    return false;
-}
-
-bool TVantrelo::setShowAuswahl(bool value, QString* error) {
-    fIniValues.AuswahlExpand = value;
-    return WriteSetting(TIniKey::LastAuswahlExpanded, value, error);
-}
-bool TVantrelo::setShowModeTimer(bool value, QString* error) {
-    fIniValues.ShowModeTimer = value;
-    return WriteSetting(TIniKey::ShowTimerMode, value, error);
-}
-bool TVantrelo::setShowDlgByNewFlugleiter(bool value, QString* error) {
-    fIniValues.ShowDlgByNewFlugleiter = value;
-    return WriteSetting(TIniKey::ShowDlgByNewFlugleiter, value, error);
-}
-bool TVantrelo::setExOrderByFlugleiter(bool value, QString* error) {
-    fIniValues.ExOrderByFlugleiter = value;
-    return WriteSetting(TIniKey::ExportOrderByFlugleiter, value, error);
-}
-bool TVantrelo::setAutomatischerFtpUpload(bool value, QString* error) {
-    fIniValues.AutomatischerFtpUpload = value;
-    return WriteSetting(TIniKey::AutomatischerFtpUpload, value, error);
-}
-bool TVantrelo::setPrintModellbezeichnung(bool value, QString* error) {
-    fIniValues.PrintModellbezeichnung = value;
-    return WriteSetting(TIniKey::PrintModellbezeichnung, value, error);
-}
-bool TVantrelo::setAuswahlOrt(int value, QString* error) {
-    fIniValues.Ort = value;
-    return WriteSetting(TIniKey::LastOrt, value, error);
-}
-bool TVantrelo::setAuswahlPilot(int value, QString* error) {
-    fIniValues.Pilot = value;
-    return WriteSetting(TIniKey::LastPilot, value, error);
-}
-bool TVantrelo::setAuswahlModell(int value, QString* error) {
-    fIniValues.Modell = value;
-    return WriteSetting(TIniKey::LastModell, value, error);
-}
-bool TVantrelo::setSprache(int value, QString* error) {
-    fIniValues.Sprache = value;
-    return WriteSetting(TIniKey::Sprache, value, error);
+QString TVantrelo::AppGuid() const {
+    return fSettings->Text(TIniKey::AppGuid);
 }
 
 namespace {
@@ -166,47 +103,30 @@ void tellStart(QStringList* notices, const QString& reason) {
 }  // namespace
 
 void TVantrelo::CheckFirstRun(QStringList* notices) {
-    if (ReadIniBool(*fIniFile, TIniKey::FirstRun)) {
+    TSettings& settings = *fSettings;
+    if (settings.Bool(TIniKey::FirstRun)) {
         TVantreloDBManager& db = *fDatabaseManager;
         if (db.tbSteuerer()->recordCount() == 0 && db.tbOrte()->recordCount() == 0 &&
             db.tbFlugmodelle()->recordCount() == 0) {
             QString error;
-            setExOrderByFlugleiter(true, &error);
+            settings.setValue(TIniKey::ExportOrderByFlugleiter, true, &error);
             tellStart(notices, error);
             error.clear();
-            setAutomatischerFtpUpload(true, &error);
+            settings.setValue(TIniKey::AutomatischerFtpUpload, true, &error);
             tellStart(notices, error);
         }
     }
     QString error;
-    WriteSetting(TIniKey::FirstRun, false, &error);
+    settings.setValue(TIniKey::FirstRun, false, &error);
     tellStart(notices, error);
 }
 
 void TVantrelo::LoadIniValues(QStringList* notices) {
-    const TIniFile& ini = *fIniFile;
-    fIniValues.Pilot = ReadIniInteger(ini, TIniKey::LastPilot);
-    fIniValues.Modell = ReadIniInteger(ini, TIniKey::LastModell);
-    fIniValues.Ort = ReadIniInteger(ini, TIniKey::LastOrt);
-    fIniValues.AuswahlExpand = ReadIniBool(ini, TIniKey::LastAuswahlExpanded);
-    fIniValues.ShowModeTimer = ReadIniBool(ini, TIniKey::ShowTimerMode);
-    fIniValues.ShowDlgByNewFlugleiter = ReadIniBool(ini, TIniKey::ShowDlgByNewFlugleiter);
-    fIniValues.ExOrderByFlugleiter = ReadIniBool(ini, TIniKey::ExportOrderByFlugleiter);
-    fIniValues.AutomatischerFtpUpload = ReadIniBool(ini, TIniKey::AutomatischerFtpUpload);
-    fIniValues.PrintModellbezeichnung = ReadIniBool(ini, TIniKey::PrintModellbezeichnung);
-    fIniValues.Sprache = ReadIniInteger(ini, TIniKey::Sprache);
-    fIniValues.LtE_ModellBezeichnung = ReadIniText(ini, TIniKey::LtEintragModellBez);
-    fIniValues.LtE_ModellTypCodes = ReadIniText(ini, TIniKey::LtEintragModellCodes);
-    fIniValues.LtE_MotorTypCodes = ReadIniText(ini, TIniKey::LtEintragMotorCodes);
-    fIniValues.LtE_GewichtsKlasse = ReadIniInteger(ini, TIniKey::LtEintragGKlasse);
-    fIniValues.LtE_Frequenz = ReadIniInteger(ini, TIniKey::LtEintragFreq);
-    fIniValues.LtE_Kanal = ReadIniText(ini, TIniKey::LtEintragKanal);
-
+    fSettings->Load();
     // An id that is no GUID (a hand edit, a stray control character) would
     // end up in every export name; it counts as missing.
-    fIniValues.AppGuid = ReadIniText(ini, TIniKey::AppGuid);
-    if (!IsAppGuid(fIniValues.AppGuid)) {
-        fIniValues.AppGuid.clear();
+    if (!IsAppGuid(AppGuid())) {
+        fSettings->Hold(TIniKey::AppGuid, QString());
         CreateAppGuid(notices);
     }
 
@@ -223,9 +143,8 @@ void TVantrelo::CreateAppGuid(QStringList* notices) {
     const QUuid guid = QUuid::createUuid();
     if (guid.isNull())
         return;
-    fIniValues.AppGuid = guid.toString(QUuid::WithoutBraces).toUpper();
     QString error;
-    WriteSetting(TIniKey::AppGuid, fIniValues.AppGuid, &error);
+    fSettings->setValue(TIniKey::AppGuid, guid.toString(QUuid::WithoutBraces).toUpper(), &error);
     tellStart(notices, error);
 }
 
@@ -266,25 +185,26 @@ bool TVantrelo::SaveBemerkungsTexte(QString* error) {
 TExportEinstRec TVantrelo::LoadIniDatenExport() const {
     TExportEinstRec rec;
     rec.Init();
-    const TIniFile& ini = *fIniFile;
-    rec.ExXML = ReadIniBool(ini, TIniKey::ExportXML);
-    rec.ExPDF = ReadIniBool(ini, TIniKey::ExportPDF);
-    rec.ExCSV = ReadIniBool(ini, TIniKey::ExportCSV);
-    rec.ExZip = ReadIniBool(ini, TIniKey::ExportZIP);
-    rec.ExEmailAn = ReadIniText(ini, TIniKey::ExportEmailAn);
-    rec.ExEmailCC = ReadIniText(ini, TIniKey::ExportEmailCC);
+    const TSettings& settings = *fSettings;
+    rec.ExXML = settings.Bool(TIniKey::ExportXML);
+    rec.ExPDF = settings.Bool(TIniKey::ExportPDF);
+    rec.ExCSV = settings.Bool(TIniKey::ExportCSV);
+    rec.ExZip = settings.Bool(TIniKey::ExportZIP);
+    rec.ExEmailAn = settings.Text(TIniKey::ExportEmailAn);
+    rec.ExEmailCC = settings.Text(TIniKey::ExportEmailCC);
     return rec;
 }
 
 bool TVantrelo::SaveIniDatenExport(const TExportEinstRec& e, QString* error) {
     // Every key is kept, also after a refused write, so that the next write
     // that succeeds stores them all.
-    bool ok = WriteSetting(TIniKey::ExportXML, e.ExXML, error);
-    ok = WriteSetting(TIniKey::ExportPDF, e.ExPDF, error) && ok;
-    ok = WriteSetting(TIniKey::ExportCSV, e.ExCSV, error) && ok;
-    ok = WriteSetting(TIniKey::ExportZIP, e.ExZip, error) && ok;
-    ok = WriteSetting(TIniKey::ExportEmailAn, e.ExEmailAn, error) && ok;
-    ok = WriteSetting(TIniKey::ExportEmailCC, e.ExEmailCC, error) && ok;
+    TSettings& settings = *fSettings;
+    bool ok = settings.setValue(TIniKey::ExportXML, e.ExXML, error);
+    ok = settings.setValue(TIniKey::ExportPDF, e.ExPDF, error) && ok;
+    ok = settings.setValue(TIniKey::ExportCSV, e.ExCSV, error) && ok;
+    ok = settings.setValue(TIniKey::ExportZIP, e.ExZip, error) && ok;
+    ok = settings.setValue(TIniKey::ExportEmailAn, e.ExEmailAn, error) && ok;
+    ok = settings.setValue(TIniKey::ExportEmailCC, e.ExEmailCC, error) && ok;
     return ok;
 }
 

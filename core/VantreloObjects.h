@@ -2,45 +2,24 @@
 // TVantrelo: the one central object of the logbook. It owns the ini file,
 // both databases, the entry cache, the master-data lists and the remark
 // texts; the window, the export and the import reach the logbook only
-// through it. Its operations are spread over several files by topic.
+// through it. Its operations are spread over several files by topic: each
+// section below names the file (in core/) that holds its definitions, and
+// the settings themselves are TSettings (core/Settings.h).
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
-#include <atomic>
 #include <functional>
 #include <memory>
 
 #include "core/AuswahlPicker.h"
 #include "core/DateTimeLib.h"
-#include "core/IniFile.h"
 #include "core/SaveErrorText.h"
 #include "core/VantreloBasisObjects.h"
 #include "core/VantreloDB_Lib.h"
 #include "core/VantreloEintrag.h"
-#include "core/VantreloIniKeys.h"
 #include "core/VantreloRecords.h"
 
-// The cached values of ini section "Global".
-struct TIniValuesRec {
-    int Pilot = 0;
-    int Modell = 0;
-    int Ort = 0;
-    bool AuswahlExpand = false;
-    bool ShowModeTimer = false;
-    bool ShowDlgByNewFlugleiter = false;
-    bool ExOrderByFlugleiter = false;
-    QString AppGuid;
-    int Sprache = 0;
-    bool AutomatischerFtpUpload = false;
-    QString LtE_ModellBezeichnung;
-    QString LtE_ModellTypCodes;
-    QString LtE_MotorTypCodes;
-    int LtE_GewichtsKlasse = 0;
-    int LtE_Frequenz = 0;
-    QString LtE_Kanal;
-    bool PrintModellbezeichnung = false;
-};
+class TSettings;
 
 using TOnAfterHasPermission = std::function<void()>;
 using TAfterNoPermisssion = std::function<void()>;
@@ -57,7 +36,7 @@ public:
     TVantrelo(const TVantrelo&) = delete;
     TVantrelo& operator=(const TVantrelo&) = delete;
 
-    // --- settings, folders and fixed files ---
+    // --- settings, folders and fixed files: VantreloObjects.cpp ---
     static constexpr const char* kIniFileName = "Vantrelo.ini";
     static constexpr const char* kTexteFileName = "VantreloTexte.txt";
     static constexpr const char* kJsonFileName = "LastStart.txt";
@@ -75,7 +54,6 @@ public:
     bool HasDBConnection(QString* error = nullptr, bool* aboutRights = nullptr) const;
     TVantreloDBManager& DatabaseManager() { return *fDatabaseManager; }
     TDbTable* tbVantrelo() { return fDatabaseManager->tbVantrelo(); }
-    TIniFile& IniFile() { return *fIniFile; }
 
     QString AppPath() const;
     QString JsonFileName() const;
@@ -88,35 +66,11 @@ public:
     QString ExportPath() const;
     QString ZipPath() const;
 
-    // Each setter keeps the value and writes its key at once. A refused
-    // write gives false; the value is still held and reaches the file with
-    // the next write that succeeds. The user hears of it once for a spell
-    // of refused writes (a full disk refuses every key of a page in a row),
-    // not once per key: only the first refusal of a spell gives its reason,
-    // into an empty *error, for the caller's "Fehler beim Speichern:"
-    // (SaveErrorText); the later ones leave *error as it was.
-    bool ShowAuswahl() const { return fIniValues.AuswahlExpand; }
-    bool setShowAuswahl(bool value, QString* error = nullptr);
-    bool ShowModeTimer() const { return fIniValues.ShowModeTimer; }
-    bool setShowModeTimer(bool value, QString* error = nullptr);
-    bool ShowDlgByNewFlugleiter() const { return fIniValues.ShowDlgByNewFlugleiter; }
-    bool setShowDlgByNewFlugleiter(bool value, QString* error = nullptr);
-    bool ExOrderByFlugleiter() const { return fIniValues.ExOrderByFlugleiter; }
-    bool setExOrderByFlugleiter(bool value, QString* error = nullptr);
-    bool AutomatischerFtpUpload() const { return fIniValues.AutomatischerFtpUpload; }
-    bool setAutomatischerFtpUpload(bool value, QString* error = nullptr);
-    bool PrintModellbezeichnung() const { return fIniValues.PrintModellbezeichnung; }
-    bool setPrintModellbezeichnung(bool value, QString* error = nullptr);
-    int AuswahlOrt() const { return fIniValues.Ort; }
-    bool setAuswahlOrt(int value, QString* error = nullptr);
-    int AuswahlPilot() const { return fIniValues.Pilot; }
-    bool setAuswahlPilot(int value, QString* error = nullptr);
-    int AuswahlModell() const { return fIniValues.Modell; }
-    bool setAuswahlModell(int value, QString* error = nullptr);
-    int Sprache() const { return fIniValues.Sprache; }
-    bool setSprache(int value, QString* error = nullptr);
-    QString AppGuid() const { return fIniValues.AppGuid; }
-    const TIniValuesRec& IniValues() const { return fIniValues; }
+    // "Vantrelo.ini", read and written by key (core/Settings.h).
+    TSettings& Settings() { return *fSettings; }
+    const TSettings& Settings() const { return *fSettings; }
+    // The installation id ("AppGuid"), made once and never changed.
+    QString AppGuid() const;
 
     TDateTime ZeitraumVon() const { return fZeitraumVon; }
     void setZeitraumVon(TDateTime value) { fZeitraumVon = value; }
@@ -137,7 +91,7 @@ public:
     // Storage permission: granted at once on the desktop.
     void HasPermission(const TOnAfterHasPermission& onAfterHasPermission, const TAfterNoPermisssion& onNoPermission);
 
-    // --- master data (pilots, sites, models) ---
+    // --- master data (pilots, sites, models) and pickers: VantreloStammdaten.cpp ---
     // Loads the three lists from their tables, the temporary model first.
     // False with the reason (and empty lists) when a table could not be
     // read to its end.
@@ -199,7 +153,7 @@ public:
     void SetModellMotorCodes(TAuswahlCheckListe& control, TModellMotorTypes codes);
     void ResetListboxItems(TAuswahlCheckListe& control);
 
-    // --- entry cache and entry storage ---
+    // --- entry cache and entry storage: VantreloEintraege.cpp ---
     // The entry cache: the entries handed out to the window, shared with it.
     // Main thread only.
     TListOfEintraege& Eintraege() { return fEintraege; }
@@ -228,7 +182,7 @@ public:
     // the reason when they could not be counted.
     bool CountCleanEintraege(TDateTime DoDeleteEintraegeBis, int& count, QString* error = nullptr);
 
-    // --- server accounts ---
+    // --- server accounts: VantreloFtpAccounts.cpp ---
     // Account lookup: a guest access valid today (an expired one is deleted
     // when met), else the site's own account, else the standard account
     // (site -1); with OnlyFromOrt exactly the row of FtpOrtId. Positions
@@ -256,7 +210,7 @@ public:
     bool ExportFtpQrCode(const class QImage& QRCode, const QString& QRText, bool istGastCode,
                          const QString& ExternFileName, QString* errorText = nullptr);
 
-    // --- file import ---
+    // --- file import: VantreloImport.cpp ---
     // Imports avtdFile when it names a ".vtd" or ".vts" file, otherwise every
     // VTD file and ZIP archive waiting in the import folder; then in every
     // case the master-data files waiting there. Each file is moved into the
@@ -281,7 +235,7 @@ public:
     static constexpr const char* kImportJournalFileName = "Vantrelo_Import.journal";
     QString ImportJournalFileName() const;
 
-    // --- export and upload ---
+    // --- export and upload: VantreloExport.cpp ---
     // Every export ends here: writes the files the record asks for and,
     // with ExFTP, uploads them. With site accounts stored and no site
     // filter, each site is exported and uploaded on its own to the account
@@ -324,19 +278,13 @@ private:
     void LoadBemerkungsTexte(QStringList* notices);
     // The id's text form: five groups of 8, 4, 4, 4 and 12 hex digits.
     static bool IsAppGuid(const QString& text);
-    // Writes one key of the ini key table; a refused write gives its reason
-    // in *error when it begins a spell of refused writes.
-    bool WriteSetting(TIniKey key, const QVariant& value, QString* error);
     QString folder(const QString& relative) const;
 
     QString fBaseDir;
     QString fWorkingFolderError;
     // The errno value behind fWorkingFolderError (0 when unknown).
     int fWorkingFolderCause = 0;
-    // A refused settings write was reported and none has succeeded since.
-    std::atomic<bool> fSettingsWriteFailed{false};
-    std::unique_ptr<TIniFile> fIniFile;
-    TIniValuesRec fIniValues;
+    std::unique_ptr<TSettings> fSettings;
     std::unique_ptr<TVantreloDBManager> fDatabaseManager;
     int fImportEditId = -1;
     TDateTime fZeitraumVon = 0;

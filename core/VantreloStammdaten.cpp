@@ -4,6 +4,7 @@
 
 #include "core/DbWork.h"
 #include "core/OrdinalLib.h"
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
 
@@ -32,10 +33,10 @@ bool loadTable(TDbTable& table, List& list, QString* error) {
 // else kept aside, so its maker's pointer stays valid without a failed
 // object reaching the pickers.
 template <typename T, typename List, typename IdOf>
-bool saveStamm(T& obj, std::unique_ptr<T> owned, TDbTable* table, List& list, List& aside, int& lastId, IdOf idOf,
-               QString* error) {
+bool saveStamm(T& obj, std::unique_ptr<T> owned, TDbTable* table, List& list, List& aside, TSettings& settings,
+               TIniKey lastKey, IdOf idOf, QString* error) {
     const bool ok = table && obj.Save(*table, error);
-    lastId = idOf(obj);
+    settings.Hold(lastKey, idOf(obj));
     if (owned) {
         T* listed = ok ? list.GetById(idOf(obj)) : nullptr;
         if (ok && !listed) {
@@ -54,14 +55,15 @@ bool saveStamm(T& obj, std::unique_ptr<T> owned, TDbTable* table, List& list, Li
 // An object saved again is listed or aside; one kept aside comes back
 // into the scheme as new.
 template <typename T, typename List, typename IdOf>
-bool saveHeld(T& obj, TDbTable* table, List& list, List& aside, int& lastId, IdOf idOf, QString* error) {
+bool saveHeld(T& obj, TDbTable* table, List& list, List& aside, TSettings& settings, TIniKey lastKey, IdOf idOf,
+              QString* error) {
     std::unique_ptr<T> owned;
     if (list.IndexOf(&obj) < 0) {
         owned = aside.Extract(&obj);
         if (!owned)
             return false;
     }
-    return saveStamm(obj, std::move(owned), table, list, aside, lastId, idOf, error);
+    return saveStamm(obj, std::move(owned), table, list, aside, settings, lastKey, idOf, error);
 }
 
 int pilotId(const TPilot& p) {
@@ -187,12 +189,14 @@ bool TVantrelo::LoadStammdaten(QString* error) {
 }
 
 void TVantrelo::ApplyTempModellValues(TFlugmodell& tempModell) const {
-    tempModell.setModellBezeichnung(fIniValues.LtE_ModellBezeichnung);
-    tempModell.ModellTypCodes = StrToModellTypes(fIniValues.LtE_ModellTypCodes);
-    tempModell.MotorTypCodes = StrToMotorTypes(fIniValues.LtE_MotorTypCodes);
-    tempModell.GewichtsKlasse = OrdinalOrDefault(fIniValues.LtE_GewichtsKlasse, kg_bis_150kg, kg_bis_12kg);
-    tempModell.Frequenz = OrdinalOrDefault(fIniValues.LtE_Frequenz, f_Sonstige, f_2400MHz);
-    tempModell.Kanal = fIniValues.LtE_Kanal;
+    const TSettings& settings = *fSettings;
+    tempModell.setModellBezeichnung(settings.Text(TIniKey::LtEintragModellBez));
+    tempModell.ModellTypCodes = StrToModellTypes(settings.Text(TIniKey::LtEintragModellCodes));
+    tempModell.MotorTypCodes = StrToMotorTypes(settings.Text(TIniKey::LtEintragMotorCodes));
+    tempModell.GewichtsKlasse =
+        OrdinalOrDefault(settings.Integer(TIniKey::LtEintragGKlasse), kg_bis_150kg, kg_bis_12kg);
+    tempModell.Frequenz = OrdinalOrDefault(settings.Integer(TIniKey::LtEintragFreq), f_Sonstige, f_2400MHz);
+    tempModell.Kanal = settings.Text(TIniKey::LtEintragKanal);
 }
 
 bool TVantrelo::SavePilot(std::unique_ptr<TPilot> Pilot, QString* error) {
@@ -201,14 +205,14 @@ bool TVantrelo::SavePilot(std::unique_ptr<TPilot> Pilot, QString* error) {
     TPilot& obj = *Pilot;
     return RunDbWork(fDatabaseManager->Connection(), [&] {
         return saveStamm(obj, std::move(Pilot), HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr,
-                         fListPiloten, fUnsavedPiloten, fIniValues.Pilot, pilotId, error);
+                         fListPiloten, fUnsavedPiloten, *fSettings, TIniKey::LastPilot, pilotId, error);
     });
 }
 
 bool TVantrelo::SavePilot(TPilot& Pilot, QString* error) {
     return RunDbWork(fDatabaseManager->Connection(), [&] {
         return saveHeld(Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten,
-                        fUnsavedPiloten, fIniValues.Pilot, pilotId, error);
+                        fUnsavedPiloten, *fSettings, TIniKey::LastPilot, pilotId, error);
     });
 }
 
@@ -218,14 +222,14 @@ bool TVantrelo::SaveOrt(std::unique_ptr<TOrt> Ort, QString* error) {
     TOrt& obj = *Ort;
     return RunDbWork(fDatabaseManager->Connection(), [&] {
         return saveStamm(obj, std::move(Ort), HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte,
-                         fUnsavedOrte, fIniValues.Ort, ortId, error);
+                         fUnsavedOrte, *fSettings, TIniKey::LastOrt, ortId, error);
     });
 }
 
 bool TVantrelo::SaveOrt(TOrt& Ort, QString* error) {
     return RunDbWork(fDatabaseManager->Connection(), [&] {
         return saveHeld(Ort, HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte, fUnsavedOrte,
-                        fIniValues.Ort, ortId, error);
+                        *fSettings, TIniKey::LastOrt, ortId, error);
     });
 }
 
@@ -235,14 +239,14 @@ bool TVantrelo::SaveModell(std::unique_ptr<TFlugmodell> Modell, QString* error) 
     TFlugmodell& obj = *Modell;
     return RunDbWork(fDatabaseManager->Connection(), [&] {
         return saveStamm(obj, std::move(Modell), HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr,
-                         fListFlugmodelle, fUnsavedModelle, fIniValues.Modell, modellId, error);
+                         fListFlugmodelle, fUnsavedModelle, *fSettings, TIniKey::LastModell, modellId, error);
     });
 }
 
 bool TVantrelo::SaveModell(TFlugmodell& Modell, QString* error) {
     return RunDbWork(fDatabaseManager->Connection(), [&] {
         return saveHeld(Modell, HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle,
-                        fUnsavedModelle, fIniValues.Modell, modellId, error);
+                        fUnsavedModelle, *fSettings, TIniKey::LastModell, modellId, error);
     });
 }
 
@@ -351,19 +355,17 @@ bool TVantrelo::StammValueExists(const TFlugmodell& stammObj, int& resultID, int
 }
 
 bool TVantrelo::setLastTempModellData(const TFlugmodell& tempModell, QString* error) {
-    fIniValues.LtE_ModellBezeichnung = tempModell.ModellBezeichnung();
-    fIniValues.LtE_ModellTypCodes = ModellTypesToStr(tempModell.ModellTypCodes, true, false);
-    fIniValues.LtE_MotorTypCodes = MotorTypesToStr(tempModell.MotorTypCodes, true, false);
-    fIniValues.LtE_GewichtsKlasse = int(tempModell.GewichtsKlasse);
-    fIniValues.LtE_Frequenz = int(tempModell.Frequenz);
-    fIniValues.LtE_Kanal = tempModell.Kanal;
-
-    bool ok = WriteSetting(TIniKey::LtEintragModellBez, fIniValues.LtE_ModellBezeichnung, error);
-    ok = WriteSetting(TIniKey::LtEintragModellCodes, fIniValues.LtE_ModellTypCodes, error) && ok;
-    ok = WriteSetting(TIniKey::LtEintragMotorCodes, fIniValues.LtE_MotorTypCodes, error) && ok;
-    ok = WriteSetting(TIniKey::LtEintragGKlasse, fIniValues.LtE_GewichtsKlasse, error) && ok;
-    ok = WriteSetting(TIniKey::LtEintragFreq, fIniValues.LtE_Frequenz, error) && ok;
-    ok = WriteSetting(TIniKey::LtEintragKanal, fIniValues.LtE_Kanal, error) && ok;
+    TSettings& settings = *fSettings;
+    bool ok = settings.setValue(TIniKey::LtEintragModellBez, tempModell.ModellBezeichnung(), error);
+    ok = settings.setValue(TIniKey::LtEintragModellCodes, ModellTypesToStr(tempModell.ModellTypCodes, true, false),
+                           error) &&
+         ok;
+    ok = settings.setValue(TIniKey::LtEintragMotorCodes, MotorTypesToStr(tempModell.MotorTypCodes, true, false),
+                           error) &&
+         ok;
+    ok = settings.setValue(TIniKey::LtEintragGKlasse, int(tempModell.GewichtsKlasse), error) && ok;
+    ok = settings.setValue(TIniKey::LtEintragFreq, int(tempModell.Frequenz), error) && ok;
+    ok = settings.setValue(TIniKey::LtEintragKanal, tempModell.Kanal, error) && ok;
 
     RunDbWork(fDatabaseManager->Connection(), [this] {
         for (TFlugmodell* m : fListFlugmodelle) {
@@ -380,8 +382,9 @@ bool TVantrelo::setLastTempModellData(const TFlugmodell& tempModell, QString* er
 void TVantrelo::FillComboOrte(TAuswahlPicker& control, int aIndexId, bool isForFTP) {
     RunDbWork(fDatabaseManager->Connection(), [&] {
         fillObjectCombo(
-            control, fListOrte, aIndexId < 0 ? fIniValues.Ort : aIndexId, [](const TOrt& o) { return o.Adresse(); },
-            [](const TOrt& o) { return o.ID(); }, isForFTP ? TranslateText(QStringLiteral("Standard")) : QString(),
+            control, fListOrte, aIndexId < 0 ? fSettings->Integer(TIniKey::LastOrt) : aIndexId,
+            [](const TOrt& o) { return o.Adresse(); }, [](const TOrt& o) { return o.ID(); },
+            isForFTP ? TranslateText(QStringLiteral("Standard")) : QString(),
             isForFTP ? TranslateText(QStringLiteral("Gast-Zugang")) : QString());
     });
 }
@@ -389,7 +392,7 @@ void TVantrelo::FillComboOrte(TAuswahlPicker& control, int aIndexId, bool isForF
 void TVantrelo::FillComboPilot(TAuswahlPicker& control, int aIndexId) {
     RunDbWork(fDatabaseManager->Connection(), [&] {
         fillObjectCombo(
-            control, fListPiloten, aIndexId < 0 ? fIniValues.Pilot : aIndexId,
+            control, fListPiloten, aIndexId < 0 ? fSettings->Integer(TIniKey::LastPilot) : aIndexId,
             [](const TPilot& p) { return p.GetBezeichnung(); }, [](const TPilot& p) { return p.SteuererID(); });
     });
 }
@@ -398,7 +401,7 @@ void TVantrelo::FillComboModell(TAuswahlPicker& control, int aIndexId) {
     const QString tempText = TranslateText(QStringLiteral("temp. Modell"));
     RunDbWork(fDatabaseManager->Connection(), [&] {
         fillObjectCombo(
-            control, fListFlugmodelle, aIndexId < 0 ? fIniValues.Modell : aIndexId,
+            control, fListFlugmodelle, aIndexId < 0 ? fSettings->Integer(TIniKey::LastModell) : aIndexId,
             [&tempText](const TFlugmodell& m) { return m.isTempModell() ? tempText : m.DetailBezeichnung(); },
             [](const TFlugmodell& m) { return m.ID(); });
     });

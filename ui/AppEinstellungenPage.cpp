@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <array>
+#include <utility>
 
 #include "core/Prompter.h"
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
 #include "ui/LanguageDlg.h"
@@ -16,6 +19,15 @@
 #include "ui/VantreloMain.h"
 
 namespace {
+// The setting each switch of the page shows and stores.
+std::array<std::pair<QCheckBox*, TIniKey>, 5> switchKeys(const TAppEinstellungenPage& page) {
+    return {{{page.SwitchTimermodus(), TIniKey::ShowTimerMode},
+             {page.SwitchShowDlgByNewFlugleiter(), TIniKey::ShowDlgByNewFlugleiter},
+             {page.SwitchExOrderByFlugleiter(), TIniKey::ExportOrderByFlugleiter},
+             {page.SwitchAutoFtpUpload(), TIniKey::AutomatischerFtpUpload},
+             {page.SwitchPrintModellbezeichnung(), TIniKey::PrintModellbezeichnung}}};
+}
+
 QWidget* settingsItem(const QString& name, QWidget* parent, QHBoxLayout** layout) {
     auto* item = new QWidget(parent);
     item->setObjectName(name);
@@ -97,14 +109,10 @@ TAppEinstellungenPage::TAppEinstellungenPage(TVantreloMainDlg& main)
 }
 
 void TAppEinstellungenPage::LoadAppSettings() {
-    TVantrelo* vantrelo = Vantrelo();
-    emit TimerModeChanged(vantrelo->ShowModeTimer());
-    fSwitchTimermodus->setChecked(vantrelo->ShowModeTimer());
-    fSwitchShowDlgByNewFlugleiter->setChecked(vantrelo->ShowDlgByNewFlugleiter());
-    fSwitchExOrderByFlugleiter->setChecked(vantrelo->ExOrderByFlugleiter());
-    fSwitchAutoFtpUpload->setChecked(vantrelo->AutomatischerFtpUpload());
-    fSwitchPrintModellbezeichnung->setChecked(vantrelo->PrintModellbezeichnung());
-    const int sprache = vantrelo->Sprache();
+    const TSettings& settings = Vantrelo()->Settings();
+    emit TimerModeChanged(settings.Bool(TIniKey::ShowTimerMode));
+    for (const auto& [box, key] : switchKeys(*this)) box->setChecked(settings.Bool(key));
+    const int sprache = settings.Integer(TIniKey::Sprache);
     fCbLanguage->setCurrentIndex(sprache >= 0 && sprache < fCbLanguage->count() ? sprache : 0);
 }
 
@@ -112,19 +120,11 @@ void TAppEinstellungenPage::LoadAppSettings() {
 // and goes into the file with the next write that works, so the switch
 // keeps showing what is in force.
 void TAppEinstellungenPage::SwitchAppEinstellungenClick(QCheckBox* Sender) {
-    TVantrelo* vantrelo = Vantrelo();
     const bool on = Sender->isChecked();
     QString error;
-    if (Sender == fSwitchTimermodus)
-        vantrelo->setShowModeTimer(on, &error);
-    else if (Sender == fSwitchShowDlgByNewFlugleiter)
-        vantrelo->setShowDlgByNewFlugleiter(on, &error);
-    else if (Sender == fSwitchExOrderByFlugleiter)
-        vantrelo->setExOrderByFlugleiter(on, &error);
-    else if (Sender == fSwitchAutoFtpUpload)
-        vantrelo->setAutomatischerFtpUpload(on, &error);
-    else if (Sender == fSwitchPrintModellbezeichnung)
-        vantrelo->setPrintModellbezeichnung(on, &error);
+    for (const auto& [box, key] : switchKeys(*this))
+        if (box == Sender)
+            Vantrelo()->Settings().setValue(key, on, &error);
     ShowMessageToast(SaveErrorText(error));
     if (Sender == fSwitchTimermodus)
         emit TimerModeChanged(on);
@@ -133,7 +133,7 @@ void TAppEinstellungenPage::SwitchAppEinstellungenClick(QCheckBox* Sender) {
 void TAppEinstellungenPage::cbLanguageChange(int index) {
     if (!Main().IsInit() || index < 0)
         return;
-    if (QString error; !Vantrelo()->setSprache(index, &error))
+    if (QString error; !Vantrelo()->Settings().setValue(TIniKey::Sprache, index, &error))
         ShowMessageToast(SaveErrorText(error));
     Main().ApplyLanguage(static_cast<TAppLanguage>(index));
 }
@@ -143,12 +143,12 @@ TLanguageDlg* TAppEinstellungenPage::btLanguageEditClick() {
         return fLanguageDlg;
     // The editor starts from the German texts, and the window must not show
     // a custom text while its file is being rewritten.
-    if (Vantrelo()->Sprache() == int(TAppLanguage::custom))
+    if (Vantrelo()->Settings().Integer(TIniKey::Sprache) == int(TAppLanguage::custom))
         Main().ApplyLanguage(TAppLanguage::de);
     fLanguageDlg = new TLanguageDlg();
     connect(fLanguageDlg, &QDialog::finished, this, [this] {
         fLanguageDlg = nullptr;
-        if (Vantrelo()->Sprache() == int(TAppLanguage::custom))
+        if (Vantrelo()->Settings().Integer(TIniKey::Sprache) == int(TAppLanguage::custom))
             Main().ApplyLanguage(TAppLanguage::custom);
     });
     fLanguageDlg->show();

@@ -2,6 +2,7 @@
 
 #include "core/AuswahlPicker.h"
 #include "core/Prompter.h"
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
 #include "ui/DatabaseErrorPanel.h"
@@ -34,7 +35,7 @@ int TCommandLineRun::RunBatch(const QString& baseDir) {
     // Loaded after the central object, so the texts it wrote while loading stay German.
     TSprachmanager& manager = GetSprachmanager();
     manager.SetAppPath(vantrelo.AppPath());
-    manager.SetLanguage(static_cast<TAppLanguage>(vantrelo.Sprache()));
+    manager.SetLanguage(static_cast<TAppLanguage>(vantrelo.Settings().Integer(TIniKey::Sprache)));
     bool aboutRights = true;
     if (QString why; !vantrelo.HasDBConnection(&why, &aboutRights)) {
         RefuseWithoutDatabase(why, aboutRights);

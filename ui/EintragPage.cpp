@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "core/Prompter.h"
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
 #include "ui/ImageView.h"
@@ -259,7 +260,7 @@ bool TEintragPage::NewEditEintrag(int ID, bool istFlugleiter) {
         if (!eintrag)
             return false;
         fEintrag = eintrag;
-        if (!istFlugleiter || Vantrelo()->ShowDlgByNewFlugleiter()) {
+        if (!istFlugleiter || Vantrelo()->Settings().Bool(TIniKey::ShowDlgByNewFlugleiter)) {
             filled = ShowEintragPage();
         } else {
             QString error;

@@ -16,6 +16,7 @@
 
 #include "core/MainThread.h"
 #include "core/Prompter.h"
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "exchange/VantreloExporter.h"
 #include "lang/SprachenLib.h"
@@ -299,7 +300,7 @@ void TExportPage::btEmailExportTap(QObject* Sender) {
         rec.ExStamm = CheckedStammArten();
         rec.isBackUp = false;
         rec.ExZipFilename = StammdatenZipName();
-        rec.PrintModellbezeichnung = vantrelo->PrintModellbezeichnung();
+        rec.PrintModellbezeichnung = vantrelo->Settings().Bool(TIniKey::PrintModellbezeichnung);
         if (!StartExportThread(rec))
             ExportFailed();
         return;
@@ -313,9 +314,9 @@ void TExportPage::btEmailExportTap(QObject* Sender) {
     rec.ExZip = fCbExportZip->isChecked();
     rec.ExEmailAn = fEdEmailAn->text().trimmed();
     rec.ExEmailCC = fEdEmailCC->text().trimmed();
-    rec.OrderByFlugleiter = vantrelo->ExOrderByFlugleiter();
+    rec.OrderByFlugleiter = vantrelo->Settings().Bool(TIniKey::ExportOrderByFlugleiter);
     rec.isBackUp = Sender == fBtBackupEintraege;
-    rec.PrintModellbezeichnung = vantrelo->PrintModellbezeichnung();
+    rec.PrintModellbezeichnung = vantrelo->Settings().Bool(TIniKey::PrintModellbezeichnung);
     SetExportFilter(rec);
     // Stored before the start, also when it is refused for want of a format.
     if (fHasChangedExport) {
@@ -355,8 +356,8 @@ void TExportPage::btShowPDFClick() {
     rec.bisDatum = Main().Selection().BisDatum();
     rec.ExPDF = true;
     rec.PDFAnzeigen = true;
-    rec.OrderByFlugleiter = vantrelo->ExOrderByFlugleiter();
-    rec.PrintModellbezeichnung = vantrelo->PrintModellbezeichnung();
+    rec.OrderByFlugleiter = vantrelo->Settings().Bool(TIniKey::ExportOrderByFlugleiter);
+    rec.PrintModellbezeichnung = vantrelo->Settings().Bool(TIniKey::PrintModellbezeichnung);
     SetExportFilter(rec);
     StartExportThread(rec);
 }
@@ -367,7 +368,7 @@ void TExportPage::btShowPDFClick() {
 // site accounts only the standard account counts.
 bool TExportPage::AutoFtpUploadApplies(int FtpOrtId) const {
     TVantrelo* vantrelo = Vantrelo();
-    if (!vantrelo || !vantrelo->HasDBConnection() || !vantrelo->AutomatischerFtpUpload())
+    if (!vantrelo || !vantrelo->HasDBConnection() || !vantrelo->Settings().Bool(TIniKey::AutomatischerFtpUpload))
         return false;
     if (vantrelo->HatAktivenGastzugang())
         return true;

@@ -13,6 +13,7 @@
 
 #include "core/MainThread.h"
 #include "core/Prompter.h"
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "exchange/SFTPImporter.h"
 #include "lang/SprachenLib.h"
@@ -224,9 +225,9 @@ void TImportPage::StartDateiImportThread(const TJobRef& job, const QString& aFil
     TVantrelo* vantrelo = Vantrelo();
     if (!vantrelo)
         return;
-    fAuswahlOrt = vantrelo->AuswahlOrt();
-    fAuswahlPilot = vantrelo->AuswahlPilot();
-    fAuswahlModell = vantrelo->AuswahlModell();
+    fAuswahlOrt = vantrelo->Settings().Integer(TIniKey::LastOrt);
+    fAuswahlPilot = vantrelo->Settings().Integer(TIniKey::LastPilot);
+    fAuswahlModell = vantrelo->Settings().Integer(TIniKey::LastModell);
     const TOnChangeImportRec progress = ProgressHandler();
     // The import moves each file it takes into the backup folder before it
     // reads it, so after the import a file asked to be deleted is either
@@ -278,12 +279,12 @@ void TImportPage::AfterImport(const QString& error) {
 void TImportPage::RestoreAuswahl() {
     TVantrelo* vantrelo = Vantrelo();
     QString error;
-    if (vantrelo->AuswahlOrt() != fAuswahlOrt)
-        vantrelo->setAuswahlOrt(fAuswahlOrt, &error);
-    if (vantrelo->AuswahlPilot() != fAuswahlPilot)
-        vantrelo->setAuswahlPilot(fAuswahlPilot, &error);
-    if (vantrelo->AuswahlModell() != fAuswahlModell)
-        vantrelo->setAuswahlModell(fAuswahlModell, &error);
+    if (vantrelo->Settings().Integer(TIniKey::LastOrt) != fAuswahlOrt)
+        vantrelo->Settings().setValue(TIniKey::LastOrt, fAuswahlOrt, &error);
+    if (vantrelo->Settings().Integer(TIniKey::LastPilot) != fAuswahlPilot)
+        vantrelo->Settings().setValue(TIniKey::LastPilot, fAuswahlPilot, &error);
+    if (vantrelo->Settings().Integer(TIniKey::LastModell) != fAuswahlModell)
+        vantrelo->Settings().setValue(TIniKey::LastModell, fAuswahlModell, &error);
     ShowMessageToast(SaveErrorText(error));
 }
 

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "core/Prompter.h"
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
 #include "ui/EingabeModeTabs.h"
@@ -591,7 +592,8 @@ void TOverviewPage::ShowFilter() {
 // them, once the stored settings are in the controls.
 void TOverviewPage::cbGelaendeChange() {
     const int ortId = TComboPicker::SelectedTag(fCbGelaende);
-    if (QString error; Main().IsInit() && fCbGelaende->currentIndex() >= 0 && !Vantrelo()->setAuswahlOrt(ortId, &error))
+    if (QString error; Main().IsInit() && fCbGelaende->currentIndex() >= 0 &&
+                       !Vantrelo()->Settings().setValue(TIniKey::LastOrt, ortId, &error))
         ShowMessageToast(SaveErrorText(error));
     Main().Selection().SetOrtId(ortId);
     if (Filter().Ort)
@@ -605,7 +607,7 @@ void TOverviewPage::cbPilotChange() {
         fLbBezPilot->setText(TranslateText(QStringLiteral("Pilot:")));
         return;
     }
-    if (QString error; Main().IsInit() && !Vantrelo()->setAuswahlPilot(pilotId, &error))
+    if (QString error; Main().IsInit() && !Vantrelo()->Settings().setValue(TIniKey::LastPilot, pilotId, &error))
         ShowMessageToast(SaveErrorText(error));
     SetComposedText(fLbBezPilot, {TTextPart::Caption(QStringLiteral("Pilot")),
                                   TTextPart::Data(QStringLiteral(" (%1):").arg(pilotId))});
@@ -615,8 +617,8 @@ void TOverviewPage::cbPilotChange() {
 
 void TOverviewPage::cbModellChange() {
     const int modellId = TComboPicker::SelectedTag(fCbModell);
-    if (QString error;
-        Main().IsInit() && fCbModell->currentIndex() >= 0 && !Vantrelo()->setAuswahlModell(modellId, &error))
+    if (QString error; Main().IsInit() && fCbModell->currentIndex() >= 0 &&
+                       !Vantrelo()->Settings().setValue(TIniKey::LastModell, modellId, &error))
         ShowMessageToast(SaveErrorText(error));
     Main().Selection().SetModellId(modellId);
     Main().ShowModellDetails();

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include "core/Prompter.h"
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "exchange/SFTPImporter.h"
 #include "lang/SprachenLib.h"
@@ -42,7 +43,7 @@ int RunBatchExport(TVantrelo& vantrelo, const TBatchCommand& command) {
     einst.ExCSV = command.Art == TBatchArt::Csv;
     einst.ExXML = command.Art == TBatchArt::Vtd;
     if (einst.ExPDF)
-        einst.PrintModellbezeichnung = vantrelo.PrintModellbezeichnung();
+        einst.PrintModellbezeichnung = vantrelo.Settings().Bool(TIniKey::PrintModellbezeichnung);
     TExportResultRec result;
     result.Init();
     vantrelo.DoExport(einst, result);

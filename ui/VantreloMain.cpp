@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/Prompter.h"
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
@@ -284,7 +285,7 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fAuswahlManager->setBemerkungsTexte(&fVantrelo->BemerkungsTexte());
     FillAuswahlCombos();
     fTabModell->FillLists();
-    fExpanderAuswahl->SetExpanded(fVantrelo->ShowAuswahl());
+    fExpanderAuswahl->SetExpanded(fVantrelo->Settings().Bool(TIniKey::LastAuswahlExpanded));
     fTabAppEinstellungen->LoadAppSettings();
     fTabExport->LoadExportSettings();
     // The stored settings are in the controls now; from here on their
@@ -304,8 +305,8 @@ void TVantreloMainDlg::ApplyStoredLanguage() {
     manager.SetAppPath(fVantrelo->AppPath());
     // The manager stands at German here, so this single step leads straight
     // to the stored language.
-    manager.SetLanguage(static_cast<TAppLanguage>(fVantrelo->Sprache()));
-    InstallQtBaseTranslation(static_cast<TAppLanguage>(fVantrelo->Sprache()));
+    manager.SetLanguage(static_cast<TAppLanguage>(fVantrelo->Settings().Integer(TIniKey::Sprache)));
+    InstallQtBaseTranslation(static_cast<TAppLanguage>(fVantrelo->Settings().Integer(TIniKey::Sprache)));
 }
 
 // Nothing on the pages can be used; only the panel's button closes.
@@ -537,7 +538,8 @@ void TVantreloMainDlg::closeEvent(QCloseEvent* event) {
 }
 
 void TVantreloMainDlg::ExpanderAuswahlExpandedChanged() {
-    if (QString error; fIsInit && !fVantrelo->setShowAuswahl(fExpanderAuswahl->IsExpanded(), &error))
+    if (QString error; fIsInit && !fVantrelo->Settings().setValue(TIniKey::LastAuswahlExpanded,
+                                                                  fExpanderAuswahl->IsExpanded(), &error))
         ShowMessageToast(SaveErrorText(error));
 }
 

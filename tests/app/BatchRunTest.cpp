@@ -4,6 +4,7 @@
 // abort it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +29,7 @@ QString programPath() {
     const QString configured = qEnvironmentVariable("VANTRELO_BINARY");
     if (!configured.isEmpty())
         return configured;
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../vantrelo"));
+    return QStringLiteral(VANTRELO_PROGRAM);
 }
 
 TDateTime day(int y, int m, int d, double time = 0) {
@@ -68,8 +69,12 @@ class BatchRunTest : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        if (!QFileInfo(programPath()).isExecutable())
+        // The program is built with the tests; under CI its absence is a fault.
+        if (!QFileInfo(programPath()).isExecutable()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                GTEST_FAIL() << "program not built: " << programPath().toStdString();
             GTEST_SKIP() << "program not built: " << programPath().toStdString();
+        }
         QDir().mkpath(path(QStringLiteral("locks")));
     }
     // Entries of pilot "Huber, Anna" in May 2026.
@@ -88,8 +93,11 @@ protected:
     TRun run(const QStringList& arguments, int timeoutMs = 30000, const QString& workingDir = QString()) {
         return runIn(workingDir.isEmpty() ? dir() : workingDir, arguments, timeoutMs);
     }
-    TRun runIn(const QString& folder, const QStringList& arguments, int timeoutMs = 30000) {
-        return runWith(environment(), folder, arguments, timeoutMs);
+    TRun runIn(const QString& folder, const QStringList& arguments, int timeoutMs = 30000,
+               const QProcessEnvironment& extra = {}) {
+        QProcessEnvironment env = environment();
+        env.insert(extra);
+        return runWith(env, folder, arguments, timeoutMs);
     }
     QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -328,6 +336,50 @@ TEST_F(BatchRunTest, CsvExportOfAPeriodWritesTheFileAndEndsWithZero) {
     const QString name = QStringLiteral("Vantrelo_010526_310526_%1.CSV").arg(guid);
     ASSERT_EQ(exported(), QStringList{name});
     EXPECT_EQ(readFile(QDir(path(QStringLiteral("Export"))).filePath(name)).count("Huber"), 2);
+}
+
+// A batch run changes nothing but its export: no other file in the working
+// or the lock folder is written, put in place anew or synced (the settings
+// file, a probe of the folder, the single-instance lock), so a run costs
+// the disk its one file. The events are those of the program's own calls,
+// recorded by the stopper library.
+TEST_F(BatchRunTest, ACsvRunWritesAndSyncsNothingButItsExport) {
+    addMayEntries();
+    const QString ini = path(QStringLiteral("Vantrelo.ini"));
+    const auto inode = [&ini] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(ini).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    const QByteArray settings = readFile(ini);
+    const QString log = path(QStringLiteral("events.log"));
+    QProcessEnvironment watch;
+    watch.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VANTRELO_STOPPER_LIBRARY));
+    // A sanitized program wants its runtime first among the libraries; the
+    // stopper only passes each call on.
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    watch.insert(QStringLiteral("ASAN_OPTIONS"),
+                 (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
+    watch.insert(QStringLiteral("VANTRELO_STOPPER_WATCH"), dir() + u'/');
+    watch.insert(QStringLiteral("VANTRELO_STOPPER_LOG"), log);
+
+    const TRun r = runIn(dir(), {"-csv", "01.05.2026", "31.05.2026"}, 30000, watch);
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    ASSERT_EQ(exported().size(), 1);
+    const QString exportFolder = path(QStringLiteral("Export")) + u'/';
+    QStringList written;
+    QStringList elsewhere;
+    for (const QString& event : QString::fromUtf8(readFile(log)).split(u'\n', Qt::SkipEmptyParts)) {
+        const QString kind = event.section(u' ', 0, 0);
+        if (kind == QStringLiteral("read"))
+            continue;
+        (event.section(u' ', 1).startsWith(exportFolder) ? written : elsewhere) << event;
+    }
+    EXPECT_TRUE(elsewhere.isEmpty()) << elsewhere.join(u'\n').toStdString();
+    EXPECT_TRUE(written.join(u'\n').contains(QStringLiteral("sync "))) << "the export reaches the disk";
+    EXPECT_EQ(inode(), before) << "the settings file was put in place anew";
+    EXPECT_EQ(readFile(ini), settings);
 }
 
 TEST_F(BatchRunTest, SwappedDatesGiveTheSamePeriod) {

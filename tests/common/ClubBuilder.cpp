@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Settings.h"
+
 TClubBuilder::~TClubBuilder() = default;
 
 TVantrelo& TClubBuilder::Vantrelo() {
@@ -64,7 +66,7 @@ int TClubBuilder::Line(const TClubLine& line) {
 
 void TClubBuilder::Select(int site, int pilot, int model) {
     TVantrelo& v = Vantrelo();
-    v.setAuswahlOrt(site);
-    v.setAuswahlPilot(pilot);
-    v.setAuswahlModell(model);
+    v.Settings().setValue(TIniKey::LastOrt, site);
+    v.Settings().setValue(TIniKey::LastPilot, pilot);
+    v.Settings().setValue(TIniKey::LastModell, model);
 }

@@ -10,6 +10,7 @@
 
 #include "core/FileWriting.h"
 #include "core/IniFile.h"
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "tests/common/SmallFilesystem.h"
 #include "tests/common/TestSupport.h"
@@ -22,10 +23,10 @@ TEST_F(CentralObjectTest, FirstStartInEmptyFolder) {
         TVantrelo v;
         ASSERT_TRUE(v.HasDBConnection());
         guid = v.AppGuid();
-        EXPECT_TRUE(v.ExOrderByFlugleiter());
-        EXPECT_TRUE(v.AutomatischerFtpUpload());
-        EXPECT_TRUE(v.ShowAuswahl());
-        EXPECT_EQ(v.AuswahlPilot(), -1);
+        EXPECT_TRUE(v.Settings().Bool(TIniKey::ExportOrderByFlugleiter));
+        EXPECT_TRUE(v.Settings().Bool(TIniKey::AutomatischerFtpUpload));
+        EXPECT_TRUE(v.Settings().Bool(TIniKey::LastAuswahlExpanded));
+        EXPECT_EQ(v.Settings().Integer(TIniKey::LastPilot), -1);
         EXPECT_EQ(v.BemerkungsTexte(), (QStringList{"Flug in der offenen Kategorie", "Flugleiter im Wechsel",
                                                     "Gastpilot", "+ Luftraumbeobachter"}));
     }
@@ -46,11 +47,11 @@ TEST_F(CentralObjectTest, FirstStartInEmptyFolder) {
     // A second start keeps what the user set since, and the id.
     {
         TVantrelo v;
-        v.setAutomatischerFtpUpload(false);
+        v.Settings().setValue(TIniKey::AutomatischerFtpUpload, false);
     }
     TVantrelo v;
-    EXPECT_FALSE(v.AutomatischerFtpUpload());
-    EXPECT_TRUE(v.ExOrderByFlugleiter());
+    EXPECT_FALSE(v.Settings().Bool(TIniKey::AutomatischerFtpUpload));
+    EXPECT_TRUE(v.Settings().Bool(TIniKey::ExportOrderByFlugleiter));
     EXPECT_EQ(v.AppGuid(), guid);
 }
 
@@ -62,8 +63,8 @@ TEST_F(CentralObjectTest, FirstStartWithMasterDataLeavesSettingsOff) {
         ASSERT_TRUE(db.tbOrte()->post());
     }
     TVantrelo v;
-    EXPECT_FALSE(v.ExOrderByFlugleiter());
-    EXPECT_FALSE(v.AutomatischerFtpUpload());
+    EXPECT_FALSE(v.Settings().Bool(TIniKey::ExportOrderByFlugleiter));
+    EXPECT_FALSE(v.Settings().Bool(TIniKey::AutomatischerFtpUpload));
     EXPECT_EQ(TIniFile(path("Vantrelo.ini")).ReadString("Global", "FirstRun", ""), QStringLiteral("0"));
 }
 
@@ -71,9 +72,9 @@ TEST_F(CentralObjectTest, IniValuesFallBackToDefaults) {
     writeFile(path("Vantrelo.ini"), "[Global]\r\nFirstRun=0\r\nLastPilot=abc\r\nSprache=9\r\nLtEintragGKlasse=77\r\n");
     writeFile(path("VantreloTexte.txt"), "");
     TVantrelo v;
-    EXPECT_EQ(v.AuswahlPilot(), -1);
-    EXPECT_EQ(v.Sprache(), 0);
-    EXPECT_EQ(v.IniValues().LtE_GewichtsKlasse, 2);
+    EXPECT_EQ(v.Settings().Integer(TIniKey::LastPilot), -1);
+    EXPECT_EQ(v.Settings().Integer(TIniKey::Sprache), 0);
+    EXPECT_EQ(v.Settings().Integer(TIniKey::LtEintragGKlasse), 2);
     EXPECT_TRUE(v.BemerkungsTexte().isEmpty());
     EXPECT_EQ(readFile(path("VantreloTexte.txt")), QByteArray());
     const TExportEinstRec e = v.LoadIniDatenExport();
@@ -130,7 +131,7 @@ TEST_F(CentralObjectTest, ASettingsFileInUtf16KeepsItsInstallationId) {
         writeFile(path("Vantrelo.ini"), encoder.encode(text));
         TVantrelo v;
         EXPECT_EQ(v.AppGuid(), guid);
-        EXPECT_EQ(v.Sprache(), 1);
+        EXPECT_EQ(v.Settings().Integer(TIniKey::Sprache), 1);
     }
 }
 
@@ -185,15 +186,19 @@ TEST_F(CentralObjectTest, EveryKeyOfTheFileIsRead) {
               "LtEintragKanal=K9\r\nPrintModellbezeichnung=1\r\nFirstRun=0\r\n\r\n"
               "[ExportSettings]\r\nXML=0\r\nPDF=1\r\nCSV=1\r\nZIP=1\r\nEmailAn=an@x.de\r\nEmailCC=cc@x.de\r\n");
     TVantrelo v;
-    const TIniValuesRec& i = v.IniValues();
-    EXPECT_EQ(std::tuple(i.Pilot, i.Modell, i.Ort, i.AuswahlExpand), std::tuple(4, 5, 6, false));
-    EXPECT_EQ(i.AppGuid, QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"));
-    EXPECT_TRUE(i.ShowModeTimer && i.ShowDlgByNewFlugleiter && i.ExOrderByFlugleiter && i.AutomatischerFtpUpload &&
-                i.PrintModellbezeichnung);
-    EXPECT_EQ(i.Sprache, 5);
-    EXPECT_EQ(std::tuple(i.LtE_ModellBezeichnung, i.LtE_ModellTypCodes, i.LtE_MotorTypCodes, i.LtE_Kanal),
+    const TSettings& i = v.Settings();
+    using K = TIniKey;
+    EXPECT_EQ(std::tuple(i.Integer(K::LastPilot), i.Integer(K::LastModell), i.Integer(K::LastOrt),
+                         i.Bool(K::LastAuswahlExpanded)),
+              std::tuple(4, 5, 6, false));
+    EXPECT_EQ(i.Text(K::AppGuid), QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"));
+    EXPECT_TRUE(i.Bool(K::ShowTimerMode) && i.Bool(K::ShowDlgByNewFlugleiter) && i.Bool(K::ExportOrderByFlugleiter) &&
+                i.Bool(K::AutomatischerFtpUpload) && i.Bool(K::PrintModellbezeichnung));
+    EXPECT_EQ(i.Integer(K::Sprache), 5);
+    EXPECT_EQ(std::tuple(i.Text(K::LtEintragModellBez), i.Text(K::LtEintragModellCodes), i.Text(K::LtEintragMotorCodes),
+                         i.Text(K::LtEintragKanal)),
               std::tuple(QStringLiteral("Cub"), QStringLiteral("1, 3"), QStringLiteral("2"), QStringLiteral("K9")));
-    EXPECT_EQ(std::tuple(i.LtE_GewichtsKlasse, i.LtE_Frequenz), std::tuple(4, 7));
+    EXPECT_EQ(std::tuple(i.Integer(K::LtEintragGKlasse), i.Integer(K::LtEintragFreq)), std::tuple(4, 7));
     const TExportEinstRec e = v.LoadIniDatenExport();
     EXPECT_EQ(std::tuple(e.ExXML, e.ExPDF, e.ExCSV, e.ExZip), std::tuple(false, true, true, true));
     EXPECT_EQ(std::tuple(e.ExEmailAn, e.ExEmailCC), std::tuple(QStringLiteral("an@x.de"), QStringLiteral("cc@x.de")));
@@ -286,9 +291,9 @@ TEST_F(CentralObjectTest, SettingsRefusedByAFullDiskAreReportedOnceAndKept) {
             told << notice;
     };
     QString reason;
-    EXPECT_FALSE(v->setShowModeTimer(true, &reason));
+    EXPECT_FALSE(v->Settings().setValue(TIniKey::ShowTimerMode, true, &reason));
     tell(std::exchange(reason, QString()));
-    EXPECT_FALSE(v->setAuswahlPilot(42, &reason));
+    EXPECT_FALSE(v->Settings().setValue(TIniKey::LastPilot, 42, &reason));
     tell(std::exchange(reason, QString()));
     TExportEinstRec e = v->LoadIniDatenExport();
     e.ExEmailAn = QStringLiteral("club@example.org");
@@ -309,12 +314,12 @@ TEST_F(CentralObjectTest, SettingsRefusedByAFullDiskAreReportedOnceAndKept) {
         << "no temporary file left behind";
 
     ASSERT_TRUE(QFile::remove(fs.FilePath("filler")));
-    EXPECT_TRUE(v->setAuswahlOrt(7));
+    EXPECT_TRUE(v->Settings().setValue(TIniKey::LastOrt, 7));
     v.reset();
     TVantrelo again(fs.Path());
-    EXPECT_TRUE(again.ShowModeTimer());
-    EXPECT_EQ(again.AuswahlPilot(), 42);
-    EXPECT_EQ(again.AuswahlOrt(), 7);
+    EXPECT_TRUE(again.Settings().Bool(TIniKey::ShowTimerMode));
+    EXPECT_EQ(again.Settings().Integer(TIniKey::LastPilot), 42);
+    EXPECT_EQ(again.Settings().Integer(TIniKey::LastOrt), 7);
     EXPECT_EQ(again.LoadIniDatenExport().ExEmailAn, QStringLiteral("club@example.org"));
     EXPECT_EQ(again.AppGuid(), guid);
 }
@@ -327,7 +332,7 @@ TEST_F(CentralObjectTest, AStartThatCannotWriteItsSettingsTellsTheCallerOnce) {
     QStringList notices;
     TVantrelo v(QString(), &notices);
     ASSERT_TRUE(v.HasDBConnection());
-    EXPECT_TRUE(v.ExOrderByFlugleiter()) << "the value is held";
+    EXPECT_TRUE(v.Settings().Bool(TIniKey::ExportOrderByFlugleiter)) << "the value is held";
     ASSERT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
     EXPECT_TRUE(notices[0].startsWith(QStringLiteral("Fehler beim Speichern: "))) << notices[0].toStdString();
     EXPECT_TRUE(notices[0].contains(QStringLiteral("Vantrelo.ini"))) << notices[0].toStdString();

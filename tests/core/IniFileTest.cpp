@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QStringEncoder>
 
@@ -29,6 +30,37 @@ TEST_F(IniFileTest, GarbledValuesReadAsDefaults) {
     EXPECT_TRUE(ini.ReadBool("Global", "ShowTimerMode", false));
     EXPECT_TRUE(ini.ReadBool("Global", "LastAuswahlExpanded", true));
     EXPECT_EQ(ini.ReadString("Global", "Missing", "d"), QStringLiteral("d"));
+}
+
+// A start or a batch run that changes no setting leaves the file alone: no
+// new file takes its place. A changed value is written, and so is a value
+// that a refused write still owes the file.
+TEST_F(IniFileTest, OnlyAChangedOrOwedValueIsWritten) {
+    const QString file = path("Vantrelo.ini");
+    const auto inode = [&file] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    TIniFile ini(file);
+    ASSERT_TRUE(ini.WriteBool("Global", "FirstRun", false));
+    const ino_t written = inode();
+    ASSERT_NE(written, ino_t(0));
+    // Each checked on its own: a file system may give a freed inode to the
+    // next new file, so two replacements in a row can end on the same one.
+    EXPECT_TRUE(ini.WriteBool("global", "firstrun", false));
+    EXPECT_EQ(inode(), written) << "an unchanged value replaced the file";
+    EXPECT_TRUE(TIniFile(file).WriteString("Global", "FirstRun", "0"));
+    EXPECT_EQ(inode(), written) << "an unchanged value replaced the file";
+
+    ASSERT_TRUE(ini.WriteInteger("Global", "LastPilot", 7));
+    EXPECT_EQ(readFile(file), QByteArray("[Global]\r\nFirstRun=0\r\nLastPilot=7\r\n\r\n"));
+
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));  // refuses the next write
+    EXPECT_FALSE(ini.WriteInteger("Global", "LastPilot", 8));
+    ASSERT_TRUE(QDir().rmdir(file));
+    EXPECT_TRUE(ini.WriteInteger("Global", "LastPilot", 8));
+    EXPECT_EQ(readFile(file), QByteArray("[Global]\r\nFirstRun=0\r\nLastPilot=8\r\n\r\n"));
 }
 
 TEST_F(IniFileTest, UnwritableFileReportsFailure) {

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <thread>
 
+#include "core/IniFile.h"
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "tests/common/TestSupport.h"
 #include "tests/core/RecordingPickers.h"
@@ -85,8 +87,8 @@ TEST_F(StammdatenTest, SavedMasterDataIsListedSortedAndReloaded) {
     TOrt* a = auwiese.get();
     ASSERT_TRUE(v->SaveOrt(std::move(auwiese)));
     EXPECT_EQ(a->ID(), 2);
-    EXPECT_EQ(v->AuswahlOrt(), 2);
-    EXPECT_FALSE(v->IniFile().ValueExists("Global", "LastOrt"));
+    EXPECT_EQ(v->Settings().Integer(TIniKey::LastOrt), 2);
+    EXPECT_FALSE(v->Settings().IniFile().ValueExists("Global", "LastOrt"));
     ASSERT_EQ(v->ListOrte().Count(), 2);
     EXPECT_EQ(v->ListOrte()[0], a);
 
@@ -95,7 +97,7 @@ TEST_F(StammdatenTest, SavedMasterDataIsListedSortedAndReloaded) {
     ASSERT_TRUE(v->SaveOrt(*b));
     EXPECT_EQ(v->ListOrte().Count(), 2);
     EXPECT_EQ(v->ListOrte()[0], b);
-    EXPECT_EQ(v->AuswahlOrt(), 1);
+    EXPECT_EQ(v->Settings().Integer(TIniKey::LastOrt), 1);
 
     ASSERT_TRUE(v->SavePilot(newPilot("Zander", "Ute")));
     ASSERT_TRUE(v->SavePilot(newPilot("Abel", "Kai", true)));
@@ -127,7 +129,7 @@ TEST_F(StammdatenTest, FailedSaveKeepsTheObjectAliveButOffThePickers) {
     EXPECT_TRUE(prompter().messages().isEmpty()) << "the caller shows it";
     EXPECT_EQ(v->ListPiloten().Count(), 0);
     EXPECT_EQ(p->SteuererID(), -1);
-    EXPECT_EQ(v->AuswahlPilot(), -1);
+    EXPECT_EQ(v->Settings().Integer(TIniKey::LastPilot), -1);
     TRecordingPicker combo;
     v->FillComboPilot(combo, -1);
     EXPECT_TRUE(combo.texts.isEmpty());
@@ -138,7 +140,7 @@ TEST_F(StammdatenTest, FailedSaveKeepsTheObjectAliveButOffThePickers) {
     ASSERT_TRUE(v->SavePilot(*p));
     ASSERT_EQ(v->ListPiloten().Count(), 1);
     EXPECT_EQ(v->ListPiloten()[0], p);
-    EXPECT_EQ(v->AuswahlPilot(), p->SteuererID());
+    EXPECT_EQ(v->Settings().Integer(TIniKey::LastPilot), p->SteuererID());
 }
 
 TEST_F(StammdatenTest, SavingACopyOfAListedObjectUpdatesTheListedOne) {
@@ -323,7 +325,7 @@ TEST_F(StammdatenTest, TemporaryModelValuesSurviveARestart) {
 TEST_F(StammdatenTest, SiteComboForServerAccounts) {
     ASSERT_TRUE(v->SaveOrt(newOrt("Zeltplatz")));
     ASSERT_TRUE(v->SaveOrt(newOrt("Auwiese", "", "74613")));
-    v->setAuswahlOrt(-1);  // the standard account's tag must not be preselected by it
+    v->Settings().setValue(TIniKey::LastOrt, -1);  // the standard account's tag must not be preselected by it
 
     TRecordingPicker combo;
     v->FillComboOrte(combo, -1, true);
@@ -336,7 +338,7 @@ TEST_F(StammdatenTest, SiteComboForServerAccounts) {
     v->FillComboOrte(combo, -2, false);
     EXPECT_EQ(combo.texts, (QStringList{"Auwiese, 74613", "Zeltplatz"}));
     EXPECT_EQ(combo.index, 0);
-    v->setAuswahlOrt(1);
+    v->Settings().setValue(TIniKey::LastOrt, 1);
     v->FillComboOrte(combo, -1, false);
     EXPECT_EQ(combo.selectedText(), "Zeltplatz");
 }
@@ -344,13 +346,13 @@ TEST_F(StammdatenTest, SiteComboForServerAccounts) {
 TEST_F(StammdatenTest, PilotAndModelCombosPreselect) {
     ASSERT_TRUE(v->SavePilot(newPilot("Meier", "Max")));
     ASSERT_TRUE(v->SavePilot(newPilot("Abel", "")));
-    ASSERT_EQ(v->AuswahlPilot(), 2);
+    ASSERT_EQ(v->Settings().Integer(TIniKey::LastPilot), 2);
 
     TRecordingPicker combo;
     v->FillComboPilot(combo, -1);
     EXPECT_EQ(combo.texts, (QStringList{"Abel", "Meier, Max"}));
     EXPECT_EQ(combo.index, 0);
-    v->setAuswahlPilot(1);
+    v->Settings().setValue(TIniKey::LastPilot, 1);
     v->FillComboPilot(combo, -1);
     EXPECT_EQ(combo.selectedText(), "Meier, Max");
     v->FillComboPilot(combo, 7);  // unknown: the first, not the last pilot
@@ -360,7 +362,7 @@ TEST_F(StammdatenTest, PilotAndModelCombosPreselect) {
     m->ModellTypCodes = {fmt_Segler};
     m->MotorTypCodes = {mt_Elektrisch, mt_Verbrenner};
     ASSERT_TRUE(v->SaveModell(std::move(m)));
-    v->setAuswahlModell(-2);
+    v->Settings().setValue(TIniKey::LastModell, -2);
     v->FillComboModell(combo, -1);
     EXPECT_EQ(combo.texts, (QStringList{"temp. Modell", "Rex 3 / S / E, V"}));
     EXPECT_EQ(combo.tags, (QList<int>{-2, 1}));

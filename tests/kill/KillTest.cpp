@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "exchange/ZipArchive.h"
 #include "tests/common/ProcessState.h"
@@ -177,7 +178,7 @@ protected:
         auto* site = new TOrt;
         site->setOrtsName(QStringLiteral("Platz"));
         EXPECT_TRUE(v.SaveOrt(std::unique_ptr<TOrt>(site)));
-        v.setAuswahlOrt(site->ID());
+        v.Settings().setValue(TIniKey::LastOrt, site->ID());
         TFTPRec account;
         account.HostName = QStringLiteral("127.0.0.1");
         account.Port = QStringLiteral("1");

@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <optional>
 
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "tests/ui/AllPagesAllLanguages.h"
 #include "tests/ui/PageOf.h"
@@ -62,7 +64,7 @@ protected:
     void MakeClub(TClubBuilder& club) override {
         AllPagesAllLanguagesTest::MakeClub(club);
         // The timer's tab shows only with the timer mode on.
-        club.Vantrelo().setShowModeTimer(true);
+        club.Vantrelo().Settings().setValue(TIniKey::ShowTimerMode, true);
     }
 
     // Every page, each input mode of the overview and the open menu: where
@@ -186,17 +188,17 @@ TEST_F(SwitchTest, ATapOnTheLabelOrAnywhereOnTheSwitchSwitchesIt) {
         const char* page;
         const char* label;
         const char* name;
-        bool (TVantrelo::*stored)() const;
+        std::optional<TIniKey> stored;
     } switches[] = {
-        {"tabAppEinstellungen", "lbTimermodus", "SwitchTimermodus", &TVantrelo::ShowModeTimer},
+        {"tabAppEinstellungen", "lbTimermodus", "SwitchTimermodus", TIniKey::ShowTimerMode},
         {"tabAppEinstellungen", "lbShowDlgByNewFlugleiter", "SwitchShowDlgByNewFlugleiter",
-         &TVantrelo::ShowDlgByNewFlugleiter},
-        {"tabAppEinstellungen", "lbExOrderByFlugleiter", "SwitchExOrderByFlugleiter", &TVantrelo::ExOrderByFlugleiter},
-        {"tabAppEinstellungen", "lbAutoFtpUpload", "SwitchAutoFtpUpload", &TVantrelo::AutomatischerFtpUpload},
+         TIniKey::ShowDlgByNewFlugleiter},
+        {"tabAppEinstellungen", "lbExOrderByFlugleiter", "SwitchExOrderByFlugleiter", TIniKey::ExportOrderByFlugleiter},
+        {"tabAppEinstellungen", "lbAutoFtpUpload", "SwitchAutoFtpUpload", TIniKey::AutomatischerFtpUpload},
         {"tabAppEinstellungen", "lbPrintModellbezeichnung", "SwitchPrintModellbezeichnung",
-         &TVantrelo::PrintModellbezeichnung},
-        {"tabClean", "lbCleanTempData", "SwitchDeleteTempData", nullptr},
-        {"tabClean", "lbDeleteEintraege", "SwitchDeleteEintraege", nullptr},
+         TIniKey::PrintModellbezeichnung},
+        {"tabClean", "lbCleanTempData", "SwitchDeleteTempData", std::nullopt},
+        {"tabClean", "lbDeleteEintraege", "SwitchDeleteEintraege", std::nullopt},
     };
     for (const auto& s : switches) {
         SCOPED_TRACE(s.name);
@@ -212,11 +214,11 @@ TEST_F(SwitchTest, ATapOnTheLabelOrAnywhereOnTheSwitchSwitchesIt) {
         click(label);
         EXPECT_EQ(box->isChecked(), !before);
         if (s.stored)
-            EXPECT_EQ((vantrelo().*s.stored)(), !before);
+            EXPECT_EQ(vantrelo().Settings().Bool(*s.stored), !before);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(1, box->height() - 2));
         EXPECT_EQ(box->isChecked(), before);
         if (s.stored)
-            EXPECT_EQ((vantrelo().*s.stored)(), before);
+            EXPECT_EQ(vantrelo().Settings().Bool(*s.stored), before);
 
         box->setEnabled(false);
         click(label);

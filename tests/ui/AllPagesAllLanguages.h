@@ -24,6 +24,7 @@
 #include <QToolBox>
 #include <functional>
 
+#include "core/Settings.h"
 #include "lang/SprachenLib.h"
 #include "tests/ui/EntryWindowFixture.h"
 
@@ -155,7 +156,7 @@ protected:
     void MakeClub(TClubBuilder& club) override {
         EntryWindowTest::MakeClub(club);
         WriteCustomLanguage();
-        club.Vantrelo().setSprache(int(GetParam()));
+        club.Vantrelo().Settings().setValue(TIniKey::Sprache, int(GetParam()));
     }
     void WriteCustomLanguage() {
         QString text;
@@ -177,7 +178,7 @@ protected:
         window.reset();
         {
             TVantrelo vantrelo;
-            vantrelo.setSprache(int(language));
+            vantrelo.Settings().setValue(TIniKey::Sprache, int(language));
         }
         restart();
     }

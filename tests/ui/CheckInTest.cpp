@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
@@ -166,7 +167,7 @@ TEST_F(CheckInTest, FlightDirectorIsStoredAtOnceUnlessItsDialogIsOn) {
     EXPECT_EQ(column(lastId(), "ModellID").toInt(), -1);
     EXPECT_FALSE(QFile::exists(window->Vantrelo()->JsonFileName()));
 
-    window->Vantrelo()->setShowDlgByNewFlugleiter(true);
+    window->Vantrelo()->Settings().setValue(TIniKey::ShowDlgByNewFlugleiter, true);
     click("imgFlugleiterStart");
     EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
     EXPECT_FALSE(control<QPushButton>("btEintragDetails")->isVisible());
@@ -342,7 +343,7 @@ TEST_F(CheckInTest, DetailsWriteBackAndTheTemporaryModelRemembersThem) {
     const TFlugmodell* temp = window->Vantrelo()->ListFlugmodelle().GetById(TFlugmodell::tempModellId);
     EXPECT_EQ(temp->ModellBezeichnung(), QStringLiteral("Ka 6"));
     EXPECT_EQ(temp->Kanal, QStringLiteral("12"));
-    EXPECT_EQ(window->Vantrelo()->IniValues().LtE_Kanal, QStringLiteral("12"));
+    EXPECT_EQ(window->Vantrelo()->Settings().Text(TIniKey::LtEintragKanal), QStringLiteral("12"));
 
     // Editing a line of another model later leaves the temporary model alone.
     const int piperLine = AddEntry(*window->Vantrelo(), {QStringLiteral("Meier, Anna"), QString(), TodayAt(8), 0});

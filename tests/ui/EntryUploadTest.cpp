@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "core/ExportServices.h"
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "tests/common/ScopedService.h"
 #include "tests/ui/EntryWindowFixture.h"
@@ -59,8 +60,8 @@ protected:
     void MakeClub(TClubBuilder& club) override {
         EntryWindowTest::MakeClub(club);
         TVantrelo& v = club.Vantrelo();
-        v.setShowModeTimer(true);
-        v.setAutomatischerFtpUpload(true);
+        v.Settings().setValue(TIniKey::ShowTimerMode, true);
+        v.Settings().setValue(TIniKey::AutomatischerFtpUpload, true);
         TFTPRec standard;
         standard.Init();
         standard.HostName = QStringLiteral("verein.example.org");

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "core/QrPayload.h"
+#include "core/Settings.h"
 #include "lang/SprachenLib.h"
 #include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
@@ -301,7 +302,7 @@ TEST_F(ErstEinrichtungTest, ALanguageChosenInTheWizardTranslatesBoth) {
     auto* label = wizard->findChild<QLabel*>(QStringLiteral("lbPilotNachname"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), english("Nachname:"));
-    EXPECT_EQ(window->Vantrelo()->Sprache(), int(TAppLanguage::en));
+    EXPECT_EQ(window->Vantrelo()->Settings().Integer(TIniKey::Sprache), int(TAppLanguage::en));
     wizard->close();
     closed();
     expectControlsAtHome();

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "core/IniFile.h"
+#include "core/Settings.h"
 #include "exchange/VantreloExporter.h"
 #include "tests/ui/ExchangePagesFixture.h"
 #include "ui/DelayTimer.h"
@@ -79,8 +80,8 @@ protected:
 
 TEST_F(ExportPageTest, EachActionFillsTheExportRecordItsWay) {
     TVantrelo& v = vantrelo();
-    v.setExOrderByFlugleiter(true);
-    v.setPrintModellbezeichnung(true);
+    v.Settings().setValue(TIniKey::ExportOrderByFlugleiter, true);
+    v.Settings().setValue(TIniKey::PrintModellbezeichnung, true);
     TFTPRec standard = Account(-1);
     ASSERT_TRUE(v.SaveFtpDaten(standard));
     const TDateTime von = EncodeDateTime(QDate(2026, 5, 1));
@@ -538,7 +539,7 @@ TEST_F(ExportPageTest, AutomaticUploadDecision) {
         SCOPED_TRACE(c.name);
         for (int ort : {-2, -1, berg, other}) v.DeleteFTPdatenByOrtId(ort);
         for (TFTPRec account : c.accounts) ASSERT_TRUE(v.SaveFtpDaten(account));
-        v.setAutomatischerFtpUpload(c.setting);
+        v.Settings().setValue(TIniKey::AutomatischerFtpUpload, c.setting);
         EXPECT_EQ(window->AutoFtpUploadApplies(c.entrySite), c.expected);
     }
 }

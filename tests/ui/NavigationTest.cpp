@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/Settings.h"
 #include "core/VantreloConst.h"
 #include "lang/SprachenLib.h"
 #include "tests/ui/PageOf.h"
@@ -294,13 +295,13 @@ TEST_F(NavigationTest, SelectionStripStateIsStoredAndRestored) {
     ASSERT_TRUE(expander->IsExpanded());
     QTest::mouseClick(expander->Header(), Qt::LeftButton);
     EXPECT_FALSE(expander->IsExpanded());
-    EXPECT_FALSE(window->Vantrelo()->ShowAuswahl());
+    EXPECT_FALSE(window->Vantrelo()->Settings().Bool(TIniKey::LastAuswahlExpanded));
     window.reset();
     window = makeWindow();
     EXPECT_FALSE(window->AuswahlExpander()->IsExpanded());
     QTest::mouseClick(window->AuswahlExpander()->Header(), Qt::LeftButton);
     EXPECT_TRUE(window->AuswahlExpander()->IsExpanded());
-    EXPECT_TRUE(window->Vantrelo()->ShowAuswahl());
+    EXPECT_TRUE(window->Vantrelo()->Settings().Bool(TIniKey::LastAuswahlExpanded));
 }
 
 TEST_F(NavigationTest, ExportExpanderStartsClosedAndToggles) {

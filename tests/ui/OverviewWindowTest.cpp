@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/Settings.h"
 #include "tests/ui/OverviewFixture.h"
 #include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
@@ -125,7 +126,7 @@ TEST_F(OverviewWindowTest, FilterPickerSetsFiltersColourAndMark) {
     page->cbGelaende()->setFocus();
     QTest::keyClick(page->cbGelaende(), Qt::Key_Down);
     EXPECT_EQ(window->GetSelectedOrtId(), talId);
-    EXPECT_EQ(window->Vantrelo()->AuswahlOrt(), talId);
+    EXPECT_EQ(window->Vantrelo()->Settings().Integer(TIniKey::LastOrt), talId);
     EXPECT_EQ(Lines(), QStringList({"H:" + TodayHeader(tal), "Meier, Anna"}));
 
     TapFilter(0);

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "core/ImportServices.h"
+#include "core/Settings.h"
 #include "exchange/InstallImportServices.h"
 #include "lang/SprachenLib.h"
 #include "tests/ui/EntryWindowFixture.h"
@@ -40,16 +41,16 @@ TEST_F(SelectionStripTest, APickerAndTheSelectionFollowEachOther) {
         int (TSelection::*id)() const;
         void (TSelection::*set)(int);
         void (TSelection::*changed)();
-        int (TVantrelo::*stored)() const;
+        TIniKey stored;
         int before;
         int other;
     } cases[] = {
-        {"cbGelaende", &TSelection::OrtId, &TSelection::SetOrtId, &TSelection::OrtChanged, &TVantrelo::AuswahlOrt,
-         bergId, talId},
-        {"cbPilot", &TSelection::PilotId, &TSelection::SetPilotId, &TSelection::PilotChanged, &TVantrelo::AuswahlPilot,
+        {"cbGelaende", &TSelection::OrtId, &TSelection::SetOrtId, &TSelection::OrtChanged, TIniKey::LastOrt, bergId,
+         talId},
+        {"cbPilot", &TSelection::PilotId, &TSelection::SetPilotId, &TSelection::PilotChanged, TIniKey::LastPilot,
          annaId, berndId},
-        {"cbModell", &TSelection::ModellId, &TSelection::SetModellId, &TSelection::ModellChanged,
-         &TVantrelo::AuswahlModell, piperId, katanaId},
+        {"cbModell", &TSelection::ModellId, &TSelection::SetModellId, &TSelection::ModellChanged, TIniKey::LastModell,
+         piperId, katanaId},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.combo);
@@ -59,12 +60,12 @@ TEST_F(SelectionStripTest, APickerAndTheSelectionFollowEachOther) {
         combo->setCurrentIndex(combo->findData(c.other));
         EXPECT_EQ((selection.*c.id)(), c.other);
         EXPECT_EQ(changed.count(), 1);
-        EXPECT_EQ((window->Vantrelo()->*c.stored)(), c.other);
+        EXPECT_EQ(window->Vantrelo()->Settings().Integer(c.stored), c.other);
 
         (selection.*c.set)(c.before);
         EXPECT_EQ(combo->currentData().toInt(), c.before);
         EXPECT_EQ(changed.count(), 2);
-        EXPECT_EQ((window->Vantrelo()->*c.stored)(), c.before);
+        EXPECT_EQ(window->Vantrelo()->Settings().Integer(c.stored), c.before);
     }
     EXPECT_EQ(window->GetSelectedOrt()->ID(), bergId);
     EXPECT_EQ(window->GetSelectedPilot()->SteuererID(), annaId);

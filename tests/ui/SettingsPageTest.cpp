@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "core/IniFile.h"
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
 #include "tests/common/SmallFilesystem.h"
@@ -42,20 +43,20 @@ TEST_F(SettingsPageTest, EverySwitchStoresAtOnceAndSurvivesARestart) {
     const struct {
         const char* control;
         const char* key;
-        bool (TVantrelo::*value)() const;
+        TIniKey value;
     } cases[] = {
-        {"SwitchTimermodus", "ShowTimerMode", &TVantrelo::ShowModeTimer},
-        {"SwitchShowDlgByNewFlugleiter", "ShowDlgByNewFlugleiter", &TVantrelo::ShowDlgByNewFlugleiter},
-        {"SwitchExOrderByFlugleiter", "ExportOrderByFlugleiter", &TVantrelo::ExOrderByFlugleiter},
-        {"SwitchAutoFtpUpload", "AutomatischerFtpUpload", &TVantrelo::AutomatischerFtpUpload},
-        {"SwitchPrintModellbezeichnung", "PrintModellbezeichnung", &TVantrelo::PrintModellbezeichnung},
+        {"SwitchTimermodus", "ShowTimerMode", TIniKey::ShowTimerMode},
+        {"SwitchShowDlgByNewFlugleiter", "ShowDlgByNewFlugleiter", TIniKey::ShowDlgByNewFlugleiter},
+        {"SwitchExOrderByFlugleiter", "ExportOrderByFlugleiter", TIniKey::ExportOrderByFlugleiter},
+        {"SwitchAutoFtpUpload", "AutomatischerFtpUpload", TIniKey::AutomatischerFtpUpload},
+        {"SwitchPrintModellbezeichnung", "PrintModellbezeichnung", TIniKey::PrintModellbezeichnung},
     };
     window->ShowPage(settings());
     QMap<QString, bool> before;
-    for (const auto& c : cases) before[c.key] = (window->Vantrelo()->*c.value)();
+    for (const auto& c : cases) before[c.key] = window->Vantrelo()->Settings().Bool(c.value);
     for (const auto& c : cases) {
         click(c.control);
-        EXPECT_EQ((window->Vantrelo()->*c.value)(), !before[c.key]) << c.control;
+        EXPECT_EQ(window->Vantrelo()->Settings().Bool(c.value), !before[c.key]) << c.control;
         EXPECT_EQ(TIniFile(path("Vantrelo.ini")).ReadString("Global", c.key, ""),
                   before[c.key] ? QStringLiteral("0") : QStringLiteral("1"))
             << c.key;
@@ -63,7 +64,7 @@ TEST_F(SettingsPageTest, EverySwitchStoresAtOnceAndSurvivesARestart) {
     restart();
     for (const auto& c : cases) {
         EXPECT_EQ(control<QCheckBox>(c.control)->isChecked(), !before[c.key]) << c.control;
-        EXPECT_EQ((window->Vantrelo()->*c.value)(), !before[c.key]) << c.control;
+        EXPECT_EQ(window->Vantrelo()->Settings().Bool(c.value), !before[c.key]) << c.control;
     }
     EXPECT_EQ(page->tabControlEingabeMode()->isTabVisible(page->tabControlEingabeMode()->indexOf(page->tabModeTimer())),
               !before["ShowTimerMode"]);
@@ -80,7 +81,7 @@ TEST_F(SettingsPageTest, TimerSwitchOffLeavesThePilotModelTab) {
     tabs->setCurrentWidget(page->tabModeTimer());
     window->ShowPage(settings());
     click("SwitchTimermodus");
-    EXPECT_FALSE(window->Vantrelo()->ShowModeTimer());
+    EXPECT_FALSE(window->Vantrelo()->Settings().Bool(TIniKey::ShowTimerMode));
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(page->tabModeTimer())));
     EXPECT_EQ(tabs->currentWidget(), page->tabModeModell());
 }
@@ -95,7 +96,7 @@ TEST_F(SettingsPageTest, EachLanguageRewritesTheWindowAndIsKept) {
     for (TAppLanguage language :
          {TAppLanguage::en, TAppLanguage::es, TAppLanguage::it, TAppLanguage::ca, TAppLanguage::en, TAppLanguage::de}) {
         combo->setCurrentIndex(int(language));
-        EXPECT_EQ(window->Vantrelo()->Sprache(), int(language));
+        EXPECT_EQ(window->Vantrelo()->Settings().Integer(TIniKey::Sprache), int(language));
         EXPECT_EQ(GetSprachmanager().Language(), language);
         EXPECT_EQ(title("lbAppEinstellungen"), textIn(language, "App Einstellungen")) << int(language);
         EXPECT_EQ(control<QPushButton>("btEditBemerkungstexte")->text(), textIn(language, "Texte bearbeiten"));
@@ -255,9 +256,9 @@ TEST_F(SettingsFullDiskTest, SwitchesFlippedOnAFullDiskAreKeptAndWrittenLater) {
     {
         TVantrelo v(fs.Path());
         addSiteAndPilot(v);
-        v.setShowDlgByNewFlugleiter(false);
-        v.setPrintModellbezeichnung(false);
-        v.setShowModeTimer(false);
+        v.Settings().setValue(TIniKey::ShowDlgByNewFlugleiter, false);
+        v.Settings().setValue(TIniKey::PrintModellbezeichnung, false);
+        v.Settings().setValue(TIniKey::ShowTimerMode, false);
     }
     window = makeWindow({}, fs.Path());
     window->show();
@@ -272,8 +273,8 @@ TEST_F(SettingsFullDiskTest, SwitchesFlippedOnAFullDiskAreKeptAndWrittenLater) {
     ASSERT_EQ(prompter().messages().size(), 1);
     EXPECT_TRUE(prompter().messages().first().startsWith(QStringLiteral("Fehler beim Speichern: ")));
     EXPECT_TRUE(dialog->isChecked());
-    EXPECT_TRUE(window->Vantrelo()->ShowDlgByNewFlugleiter());
-    EXPECT_TRUE(window->Vantrelo()->PrintModellbezeichnung());
+    EXPECT_TRUE(window->Vantrelo()->Settings().Bool(TIniKey::ShowDlgByNewFlugleiter));
+    EXPECT_TRUE(window->Vantrelo()->Settings().Bool(TIniKey::PrintModellbezeichnung));
     EXPECT_EQ(readFile(fs.FilePath("Vantrelo.ini")), ini);
 
     ASSERT_TRUE(QFile::remove(fs.FilePath("filler")));
@@ -281,7 +282,7 @@ TEST_F(SettingsFullDiskTest, SwitchesFlippedOnAFullDiskAreKeptAndWrittenLater) {
     EXPECT_EQ(prompter().messages().size(), 1);
     window.reset();
     TVantrelo again(fs.Path());
-    EXPECT_TRUE(again.ShowDlgByNewFlugleiter());
-    EXPECT_TRUE(again.PrintModellbezeichnung());
-    EXPECT_TRUE(again.ShowModeTimer());
+    EXPECT_TRUE(again.Settings().Bool(TIniKey::ShowDlgByNewFlugleiter));
+    EXPECT_TRUE(again.Settings().Bool(TIniKey::PrintModellbezeichnung));
+    EXPECT_TRUE(again.Settings().Bool(TIniKey::ShowTimerMode));
 }

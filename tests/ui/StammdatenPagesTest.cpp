@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
@@ -110,7 +111,7 @@ TEST_F(StammdatenPagesTest, APilotAndAModelRoundTripThroughTheirPages) {
     const TPilot* can = window->GetSelectedPilot();
     ASSERT_NE(can, nullptr);
     EXPECT_TRUE(can->hatSchulungsnachweis);
-    EXPECT_EQ(window->Vantrelo()->AuswahlPilot(), can->SteuererID());
+    EXPECT_EQ(window->Vantrelo()->Settings().Integer(TIniKey::LastPilot), can->SteuererID());
 
     clickMenu("lbMenuModell");
     ASSERT_EQ(pageName(), QStringLiteral("tabModell"));
@@ -153,7 +154,7 @@ TEST_F(StammdatenPagesTest, TheTemporaryModelIsStoredInTheSettings) {
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Datensatz aktualisiert!")});
     EXPECT_EQ(edit("edModellBezeichnung")->text(), QStringLiteral("Leihmodell"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from tbFlugmodelle")), models);
-    EXPECT_EQ(window->Vantrelo()->IniValues().LtE_ModellBezeichnung, QStringLiteral("Leihmodell"));
+    EXPECT_EQ(window->Vantrelo()->Settings().Text(TIniKey::LtEintragModellBez), QStringLiteral("Leihmodell"));
     EXPECT_EQ(window->Vantrelo()->ListFlugmodelle().GetById(-2)->Kanal, QStringLiteral("9"));
     EXPECT_FALSE(control<QToolButton>("btDeleteModell")->isVisible());
     window->btZurueckClick();

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <ctime>
 
+#include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
@@ -30,7 +31,7 @@ class TimerTest : public EntryWindowTest {
 protected:
     void MakeClub(TClubBuilder& club) override {
         EntryWindowTest::MakeClub(club);
-        club.Vantrelo().setShowModeTimer(true);
+        club.Vantrelo().Settings().setValue(TIniKey::ShowTimerMode, true);
     }
     void WindowShown() override {
         EntryWindowTest::WindowShown();
@@ -250,7 +251,7 @@ TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWentDown) {
         TPilot* bernd = v.GetPilotById(berndId);
         bernd->Unterschrift = QByteArray("PNG-Bernd");
         ASSERT_TRUE(v.SavePilot(*bernd));
-        v.setAuswahlPilot(berndId);
+        v.Settings().setValue(TIniKey::LastPilot, berndId);
     }
 
     prompter().clear();

@@ -10,7 +10,7 @@
 //   protected:
 //       void MakeClub(TClubBuilder& club) override {
 //           SmallClub(club);
-//           club.Vantrelo().setShowModeTimer(true);
+//           club.Vantrelo().Settings().setValue(TIniKey::ShowTimerMode, true);
 //       }
 //   };
 //   TEST_F(MyPageTest, Something) {

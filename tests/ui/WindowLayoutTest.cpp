@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "core/Settings.h"
 #include "lang/SprachenLib.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/MenuList.h"
@@ -63,7 +64,7 @@ TEST_F(WindowLayoutTest, OpensPortraitWithinTheScreenAndEveryPageFitsInEveryLang
         SCOPED_TRACE(int(language));
         {
             TVantrelo vantrelo;
-            vantrelo.setSprache(int(language));
+            vantrelo.Settings().setValue(TIniKey::Sprache, int(language));
         }
         GetSprachmanager().SetLanguage(TAppLanguage::de);
         window = makeWindow();

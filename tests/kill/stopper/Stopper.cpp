@@ -1,8 +1,9 @@
 // Loaded with LD_PRELOAD into a program under test (the program itself in
 // the kill tests, a test server in the server tests), so that a test can
 // catch it at an exact point of its work rather than at a moment that a
-// busy machine may let slip by. It watches three kinds of file events:
-// "write" (write, pwrite, writev) and "read" (read, pread, readv), each
+// busy machine may let slip by. It watches four kinds of file events:
+// "write" (write, pwrite, writev), "read" (read, pread, readv) and "sync"
+// (fsync, fdatasync), each
 // named by the path its descriptor was opened with (a file opened without
 // a name, O_TMPFILE, as "<folder>/(O_TMPFILE)"), and "rename" (rename and link,
 // named by the new path). Descriptors are known from their open on: a read
@@ -348,6 +349,22 @@ ssize_t readv(int fd, const struct iovec* iov, int count) {
     static const auto next = real<ssize_t (*)(int, const struct iovec*, int)>("readv");
     const ssize_t result = next(fd, iov, count);
     wasRead(fd, result);
+    return result;
+}
+
+int fsync(int fd) {
+    static const auto next = real<int (*)(int)>("fsync");
+    const int result = next(fd);
+    if (result == 0 && active())
+        event("sync", trackedPath(fd));
+    return result;
+}
+
+int fdatasync(int fd) {
+    static const auto next = real<int (*)(int)>("fdatasync");
+    const int result = next(fd);
+    if (result == 0 && active())
+        event("sync", trackedPath(fd));
     return result;
 }
 

@@ -129,9 +129,11 @@ QString UsageText() {
     out += QStringLiteral("%1 vantrelo [--user-data | -h | --help | --version]\n\n")
                .arg(QString(usage.size(), QLatin1Char(' ')));
     for (const auto& row : rows) out += QStringLiteral("  %1  %2\n").arg(row.first.leftJustified(width), row.second);
-    out += QLatin1Char('\n') + text("Ohne Schalter öffnet sich das Fenster; die Dateien liegen im aktuellen Verzeichnis.");
-    out += QLatin1Char('\n') + text("Rückgabewert: 0 erledigt, 1 nichts getan, 2 abgelehnt (eine andere Instanz läuft "
-                                    "oder die Datenbank ist nicht nutzbar).");
+    out +=
+        QLatin1Char('\n') + text("Ohne Schalter öffnet sich das Fenster; die Dateien liegen im aktuellen Verzeichnis.");
+    out += QLatin1Char('\n') + text(
+                                   "Rückgabewert: 0 erledigt, 1 nichts getan, 2 abgelehnt (eine andere Instanz läuft "
+                                   "oder die Datenbank ist nicht nutzbar).");
     return out + QLatin1Char('\n');
 }
 

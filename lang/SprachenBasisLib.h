@@ -48,20 +48,21 @@ public:
     // unreadable or has too many lines. Read from the file at every call.
     QStringList GetExterneSprache() const;
     QStringList ExterneSprache() const { return GetExterneSprache(); }
-    // The translations of a custom file's lines ("German=translation"): the
-    // text behind the first "=" of each line, by position; RowCount entries,
-    // empty for a line without "=" and for rows beyond the last line.
+    // The translations of a custom file's lines ("German=translation"),
+    // RowCount entries. A line goes to the row its German text names, so a
+    // line left out, added or repeated moves no translation into another
+    // row: the row of a missing line stays empty, a line of no row is left
+    // out, and a line without "=" after a row's line continues that
+    // translation (a line break that got into it). When the German texts
+    // place no more lines than the positions do (other German texts, or
+    // none) and the file is not too long, line i translates row i, as the
+    // file format has it: the text behind the first "=", empty for a line
+    // without "=" and beyond the last.
     static QStringList CustomTexts(const QStringList& lines);
     // The custom texts to edit: like ExterneSprache, but a file with more
-    // lines than rows (a line break that got into a translation) gives every
-    // translation it holds, each in its row, rather than none; the message
-    // about the file is shown all the same.
+    // lines than rows gives every translation it holds rather than none; the
+    // message about the file is shown all the same.
     QStringList EditableCustomTexts() const;
-    // The translations of a custom file with more lines than rows: a line
-    // that begins with the German text of the next row and "=" starts that
-    // row, any other line continues the row before it (joined with a blank).
-    // When the German texts do not lead through every row, by position.
-    static QStringList RecoverCustomTexts(const QStringList& lines);
     // The active pairs as "source=target" lines in row order.
     QStringList Translate() const;
     // The pairs in force; a caller keeps one snapshot for a whole text.
@@ -96,6 +97,10 @@ protected:
 
 private:
     QStringList ListOf(TAppLanguage language) const;
+    // For each line, the row its German text names on the longest chain of
+    // lines with rising rows; -1 for a line off the chain.
+    static QList<int> RowsByGermanText(const QStringList& lines, const QStringList& german);
+    static QStringList TextsByPosition(const QStringList& lines);
     // The custom file's lines, blank ones removed; false when it cannot be read.
     bool ReadCustomFile(QStringList& sl) const;
 

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "core/Environment.h"
+#include "lang/SprachenLib.h"
 
 std::unique_ptr<TMutexClass> TMutexClass::CreateSingleton() {
     return std::make_unique<TMutexClass>();
@@ -29,7 +30,8 @@ QString TMutexClass::DefaultLockFolder() {
 bool TMutexClass::InitMutex(const QString& guid, QString* error) {
     if (FMutexHandle) {
         if (error)
-            *error = QStringLiteral("Es ist bereits ein Mutex gesetzt! \r\nGUID: ") + FGuid;
+            *error = TranslateText(QStringLiteral("Es ist bereits ein Mutex gesetzt!")) +
+                     QStringLiteral(" \r\nGUID: ") + FGuid;
         return false;
     }
     FGuid = guid;

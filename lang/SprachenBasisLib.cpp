@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "lang/AddedTexts.h"
+
 namespace {
 
 std::mutex gMessageMutex;
@@ -264,17 +266,22 @@ bool TSprachValues::MakeVorlage(const QString& folder) const {
 }
 
 void TSprachValues::SetAktLang(TAppLanguage value) {
-    quelle = ListOf(fAktLang.load());
+    fQuelleLanguage = fAktLang.load();
+    quelle = ListOf(fQuelleLanguage);
     fAktLang.store(value);
 }
 
 void TSprachValues::LoadSprache(TAppLanguage value) {
     const QStringList target = ListOf(value);
     // Built aside and swapped in whole: a lookup sees the old or the new pairs.
+    // Our own texts follow the tables' rows, so a row of the tables wins.
     auto pairs = target.isEmpty() ? std::make_shared<const TTranslationPairs>()
-                                  : std::make_shared<const TTranslationPairs>(quelle, target);
-    auto fromGerman = target.isEmpty() ? std::make_shared<const TTranslationPairs>()
-                                       : std::make_shared<const TTranslationPairs>(GetDeutscheVorlage(), target);
+                                  : std::make_shared<const TTranslationPairs>(
+                                        quelle, target, AddedTexts(fQuelleLanguage), AddedTexts(value));
+    auto fromGerman = target.isEmpty()
+                          ? std::make_shared<const TTranslationPairs>()
+                          : std::make_shared<const TTranslationPairs>(GetDeutscheVorlage(), target,
+                                                                      AddedTexts(TAppLanguage::de), AddedTexts(value));
     std::lock_guard lock(fPairsMutex);
     slTranslate = std::move(pairs);
     fFromGerman = std::move(fromGerman);

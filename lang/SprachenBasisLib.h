@@ -88,6 +88,7 @@ protected:
     TAppLanguage AktLang() const { return fAktLang.load(); }
     // The texts of the language active before the last change.
     const QStringList& Quelle() const { return quelle; }
+    TAppLanguage QuelleLanguage() const { return fQuelleLanguage; }
     // quelle := the texts of the language active so far; then the new language.
     void SetAktLang(TAppLanguage value);
     // Builds the pairs from quelle to the texts of value and swaps them in whole.
@@ -107,6 +108,7 @@ private:
     QString fAppPath;
     std::atomic<TAppLanguage> fAktLang{TAppLanguage::de};
     QStringList quelle;
+    TAppLanguage fQuelleLanguage = TAppLanguage::de;
     // Guards only the pointer: pairs are never changed, only replaced whole.
     mutable std::mutex fPairsMutex;
     std::shared_ptr<const TTranslationPairs> slTranslate;

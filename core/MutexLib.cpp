@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "core/Environment.h"
+#include "lang/SprachenLib.h"
 
 std::unique_ptr<TMutexClass> TMutexClass::CreateSingleton() {
     return std::make_unique<TMutexClass>();
@@ -34,7 +35,8 @@ QString TMutexClass::DefaultLockFolder() {
 bool TMutexClass::InitMutex(const QString& guid, QString* error) {
     if (FMutexHandle >= 0) {
         if (error)
-            *error = QStringLiteral("Es ist bereits ein Mutex gesetzt! \r\nGUID: ") + FGuid;
+            *error = TranslateText(QStringLiteral("Es ist bereits ein Mutex gesetzt!")) +
+                     QStringLiteral(" \r\nGUID: ") + FGuid;
         return false;
     }
     FGuid = guid;

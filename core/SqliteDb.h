@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <mutex>
 
+#include "core/ConnectionMutex.h"
 #include "core/DateTimeLib.h"
 
 struct sqlite3;
@@ -45,7 +46,7 @@ public:
 
     // One thread at a time works on the connection: a worker and the main
     // thread never interleave statements, and an insert's id stays its own.
-    std::recursive_mutex& mutex() { return fMutex; }
+    TConnectionMutex& mutex() { return fMutex; }
     sqlite3* handle() const { return fDb; }
 
     // True when the file starts with the plain SQLite header.
@@ -74,7 +75,7 @@ private:
     QString fPath;
     int fErrorCode = 0;
     QString fErrorText;
-    std::recursive_mutex fMutex;
+    TConnectionMutex fMutex;
 };
 
 // A text matched literally by LIKE ... ESCAPE '\': "\", "%" and "_" are
@@ -123,7 +124,7 @@ public:
 private:
     void fail();
     TSqlDatabase& fDb;
-    std::unique_lock<std::recursive_mutex> fLock;
+    std::unique_lock<TConnectionMutex> fLock;
     QString fSql;
     sqlite3_stmt* fStmt = nullptr;
     bool fOk = true;

@@ -16,6 +16,7 @@
 #include "core/DbWork.h"
 #include "core/FileWriting.h"
 #include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ bool TVantrelo::ExportFtpQrCode(const QImage& QRCode, const QString& QRText, boo
     QBuffer buffer(&png);
     if (QRCode.isNull() || !buffer.open(QIODevice::WriteOnly) || !QRCode.save(&buffer, "PNG")) {
         if (errorText)
-            *errorText = QStringLiteral("Das Bild des QR-Codes konnte nicht erstellt werden.");
+            *errorText = TranslateText(QStringLiteral("Das Bild des QR-Codes konnte nicht erstellt werden."));
         return false;
     }
     // Written beside the old files and put in their place only when

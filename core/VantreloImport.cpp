@@ -76,17 +76,6 @@ QString StammBackupName(const QString& target) {
     });
 }
 
-// Fills the "%s" places of a format text in order.
-QString FormatWords(QString format, const QStringList& words) {
-    for (const QString& word : words) {
-        const int at = format.indexOf(QStringLiteral("%s"));
-        if (at < 0)
-            break;
-        format.replace(at, 2, word);
-    }
-    return format;
-}
-
 bool Fail(QString* error, const QString& reason) {
     if (error)
         *error = reason;
@@ -335,12 +324,12 @@ private:
 
     bool Durchlauf(const QString& avtdFile) {
         if (!fServices)
-            return Stop(QStringLiteral("Die Importfunktionen sind nicht eingerichtet."));
+            return Stop(TranslateText(QStringLiteral("Die Importfunktionen sind nicht eingerichtet.")));
         fImportPath = fVantrelo.ImportPath();
         fBackupPath = fVantrelo.BackupPath();
         fZipPath = fVantrelo.ZipPath();
         if (QFileInfo(fBackupPath).isSymLink())
-            return Stop(QStringLiteral("%1 ist eine Verknüpfung.").arg(fBackupPath));
+            return Stop(TranslateText(QString::fromUtf8("%1 ist eine Verknüpfung.")).arg(fBackupPath));
         if (!Fortsetzen() || !Zurueckgestellte() || !ChooseFiles(avtdFile))
             return false;
         const QStringList stammFiles = StammdatenFiles();
@@ -556,8 +545,8 @@ private:
         if (source.rename(backupName))
             return true;
         const QString reason = QFileInfo(file).fileName() + QStringLiteral(": ") + source.errorString();
-        AppendFileLines(QStringLiteral("Fehler beim Datei verschieben"),
-                        {QStringLiteral("Fehler beim Datei verschieben: ") + reason});
+        const QString caption = TranslateText(QStringLiteral("Fehler beim Datei verschieben"));
+        AppendFileLines(caption, {caption + QStringLiteral(": ") + reason});
         return Fail(error, reason);
     }
 
@@ -755,7 +744,7 @@ private:
     // Unpacking into a link could write anywhere.
     bool TmpZipBrauchbar(QString* error) const {
         if (QFileInfo(fZipPath).isSymLink())
-            return Fail(error, QStringLiteral("%1 ist eine Verknüpfung.").arg(fZipPath));
+            return Fail(error, TranslateText(QString::fromUtf8("%1 ist eine Verknüpfung.")).arg(fZipPath));
         return true;
     }
 
@@ -767,37 +756,29 @@ private:
         QDir(fZipPath).removeRecursively();
         QDir().mkpath(fZipPath);
         if (!QDir(fZipPath).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            return Fail(error, QStringLiteral("%1 kann nicht geleert werden.").arg(fZipPath));
+            return Fail(error, TranslateText(QStringLiteral("%1 kann nicht geleert werden.")).arg(fZipPath));
         return true;
     }
 
+    // Whole sentences, one and more, so each language words them its own way.
     void AppendSummary() {
         struct Zeile {
             int count;
-            QStringList one;
-            QStringList more;
-            const char* format;
+            const char* one;
+            const char* more;
         };
         const Zeile zeilen[] = {
-            {fRec.AnzahlDuplikate,
-             {QStringLiteral("Duplikat war"), QStringLiteral("wurde")},
-             {QStringLiteral("Duplikate waren"), QStringLiteral("wurden")},
-             "%s vorhanden und %s nicht importiert!"},
-            {fRec.Ergaenzungen,
-             {QStringLiteral("Eintrag war"), QStringLiteral("wurde")},
-             {QStringLiteral("Einträge waren"), QStringLiteral("wurden")},
-             "%s vorhanden und %s um die Endzeit ergänzt!"},
-            {fRec.AnzahlOrte, {QStringLiteral("Ort wurde")}, {QStringLiteral("Orte wurden")}, "%s importiert!"},
-            {fRec.AnzahlPiloten, {QStringLiteral("Pilot wurde")}, {QStringLiteral("Piloten wurden")}, "%s importiert!"},
-            {fRec.AnzahlModelle,
-             {QStringLiteral("Modell wurde")},
-             {QStringLiteral("Modelle wurden")},
-             "%s importiert!"},
+            {fRec.AnzahlDuplikate, "%1 Duplikat war vorhanden und wurde nicht importiert!",
+             "%1 Duplikate waren vorhanden und wurden nicht importiert!"},
+            {fRec.Ergaenzungen, "%1 Eintrag war vorhanden und wurde um die Endzeit ergänzt!",
+             "%1 Einträge waren vorhanden und wurden um die Endzeit ergänzt!"},
+            {fRec.AnzahlOrte, "%1 Ort wurde importiert!", "%1 Orte wurden importiert!"},
+            {fRec.AnzahlPiloten, "%1 Pilot wurde importiert!", "%1 Piloten wurden importiert!"},
+            {fRec.AnzahlModelle, "%1 Modell wurde importiert!", "%1 Modelle wurden importiert!"},
         };
         for (const Zeile& z : zeilen)
             if (z.count > 0)
-                Append(kCrLf + QString::number(z.count) + QLatin1Char(' ') +
-                       FormatWords(TranslateText(QString::fromUtf8(z.format)), z.count == 1 ? z.one : z.more));
+                Append(kCrLf + TranslateText(QString::fromUtf8(z.count == 1 ? z.one : z.more)).arg(z.count));
     }
 
     TVantrelo& fVantrelo;

@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "core/FileWriting.h"
+#include "lang/SprachenLib.h"
 
 namespace {
 const QString WineTahomaFile = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
@@ -404,7 +405,7 @@ bool TPDFHelper::FinishDokument(const QString& aFileName, bool OpenDocument, con
     // to report, before the document is thrown away.
     if (QFileInfo(path).isDir()) {
         if (error)
-            *error = path + QStringLiteral(": ") + QStringLiteral("Ein Ordner steht im Weg.");
+            *error = path + QStringLiteral(": ") + TranslateText(QStringLiteral("Ein Ordner steht im Weg."));
         FreeDocument();
         return false;
     }
@@ -412,8 +413,8 @@ bool TPDFHelper::FinishDokument(const QString& aFileName, bool OpenDocument, con
     QString reason;
     bool written = fPage->isActive() && fPage->end();
     if (!written)
-        reason =
-            fOutput ? QStringLiteral("Die PDF konnte nicht erzeugt werden.") : QStringLiteral("Kein Ort für die PDF.");
+        reason = TranslateText(fOutput ? QStringLiteral("Die PDF konnte nicht erzeugt werden.")
+                                       : QStringLiteral("Kein Ort für die PDF."));
     if (written && !fCheckedOutput->LastError().isEmpty()) {
         written = false;
         reason = fCheckedOutput->LastError();

@@ -298,7 +298,7 @@ bool TVantreloExporter::ExportAsPDF(TFieldManager& cursor, const QString& aFileN
     if (pdf.FinishDokument(QFileInfo(aFileName).absoluteFilePath(), false, QString(), &reason))
         return true;
     // The page writer's failure, in its own words as the user has always read them.
-    notices << QStringLiteral("Fehler beim Schreiben der PDF: ") + reason;
+    notices << TranslateText(QStringLiteral("Fehler beim Schreiben der PDF:")) + QLatin1Char(' ') + reason;
     if (error)
         *error = QDir::toNativeSeparators(aFileName) + QStringLiteral(": ") + reason;
     return false;

@@ -4,10 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
+#include <vector>
+
+#include "lang/AddedTexts.h"
 
 namespace {
 
@@ -146,29 +151,81 @@ QStringList TSprachValues::EditableCustomTexts() const {
     QStringList lines;
     if (!QFileInfo::exists(GetCustomFileName()) || !ReadCustomFile(lines))
         return {};
-    return CheckFileOk(lines) ? CustomTexts(lines) : RecoverCustomTexts(lines);
-}
-
-QStringList TSprachValues::RecoverCustomTexts(const QStringList& lines) {
-    const QStringList german = GetDeutscheVorlage();
-    QStringList texts(RowCount);
-    int row = -1;
-    for (const QString& line : lines) {
-        const int next = row + 1;
-        if (next < RowCount && line.size() > german.at(next).size() && line.startsWith(german.at(next)) &&
-            line.at(german.at(next).size()) == u'=') {
-            row = next;
-            texts[row] = line.mid(german.at(row).size() + 1);
-        } else if (row >= 0) {
-            texts[row] += u' ' + line;
-        } else {
-            break;
-        }
-    }
-    return row == RowCount - 1 ? texts : CustomTexts(lines);
+    CheckFileOk(lines);
+    return CustomTexts(lines);
 }
 
 QStringList TSprachValues::CustomTexts(const QStringList& lines) {
+    const QStringList german = GetDeutscheVorlage();
+    const QList<int> rows = RowsByGermanText(lines, german);
+    int chained = 0;
+    int inPlace = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (rows.at(i) >= 0)
+            ++chained;
+        if (i < german.size() && lines.at(i).startsWith(german.at(i) + u'='))
+            ++inPlace;
+    }
+    // By position when the German texts place no more lines than the
+    // positions do (a file of other German texts, or none), unless the file
+    // is too long for its positions.
+    if (chained < inPlace || chained == 0 || (chained == inPlace && lines.size() <= RowCount))
+        return TextsByPosition(lines);
+
+    QStringList texts(RowCount);
+    int row = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (rows.at(i) >= 0) {
+            row = rows.at(i);
+            texts[row] = line.mid(german.at(row).size() + 1);
+        } else if (row >= 0 && !line.contains(u'=')) {
+            // A line break that got into the translation above.
+            texts[row] += u' ' + line;
+        }
+        // Any other line (an extra, a repeated one) belongs to no row.
+    }
+    return texts;
+}
+
+QList<int> TSprachValues::RowsByGermanText(const QStringList& lines, const QStringList& german) {
+    QHash<QString, QList<int>> rowsOf;
+    for (int row = 0; row < german.size(); ++row) rowsOf[german.at(row)].append(row);
+    // The longest chain of lines whose German texts name rising rows, found
+    // as the longest rising sequence of their rows: a German text of several
+    // rows ("Pilot") goes to the row that lets most other lines keep theirs.
+    struct TLink {
+        qsizetype line;
+        int row;
+        qsizetype before;  // the link before it in its chain, -1 for none
+    };
+    std::vector<TLink> links;
+    std::vector<qsizetype> ends;  // ends[k]: the chain of k + 1 links that ends lowest
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        const qsizetype separator = lines.at(line).indexOf(u'=');
+        if (separator < 0)
+            continue;
+        const auto found = rowsOf.constFind(lines.at(line).left(separator));
+        if (found == rowsOf.cend())
+            continue;
+        // Highest row first, so that no chain takes the same line twice.
+        for (auto row = found->crbegin(); row != found->crend(); ++row) {
+            const auto at = std::lower_bound(ends.begin(), ends.end(), *row,
+                                             [&links](qsizetype link, int r) { return links[link].row < r; });
+            links.push_back({line, *row, at == ends.begin() ? -1 : *(at - 1)});
+            if (at == ends.end())
+                ends.push_back(qsizetype(links.size()) - 1);
+            else
+                *at = qsizetype(links.size()) - 1;
+        }
+    }
+    QList<int> rows(lines.size(), -1);
+    for (qsizetype link = ends.empty() ? -1 : ends.back(); link >= 0; link = links[link].before)
+        rows[links[link].line] = links[link].row;
+    return rows;
+}
+
+QStringList TSprachValues::TextsByPosition(const QStringList& lines) {
     QStringList texts;
     texts.reserve(RowCount);
     for (const QString& line : lines) {
@@ -209,17 +266,22 @@ bool TSprachValues::MakeVorlage(const QString& folder) const {
 }
 
 void TSprachValues::SetAktLang(TAppLanguage value) {
-    quelle = ListOf(fAktLang.load());
+    fQuelleLanguage = fAktLang.load();
+    quelle = ListOf(fQuelleLanguage);
     fAktLang.store(value);
 }
 
 void TSprachValues::LoadSprache(TAppLanguage value) {
     const QStringList target = ListOf(value);
     // Built aside and swapped in whole: a lookup sees the old or the new pairs.
+    // Our own texts follow the tables' rows, so a row of the tables wins.
     auto pairs = target.isEmpty() ? std::make_shared<const TTranslationPairs>()
-                                  : std::make_shared<const TTranslationPairs>(quelle, target);
-    auto fromGerman = target.isEmpty() ? std::make_shared<const TTranslationPairs>()
-                                       : std::make_shared<const TTranslationPairs>(GetDeutscheVorlage(), target);
+                                  : std::make_shared<const TTranslationPairs>(
+                                        quelle, target, AddedTexts(fQuelleLanguage), AddedTexts(value));
+    auto fromGerman = target.isEmpty()
+                          ? std::make_shared<const TTranslationPairs>()
+                          : std::make_shared<const TTranslationPairs>(GetDeutscheVorlage(), target,
+                                                                      AddedTexts(TAppLanguage::de), AddedTexts(value));
     std::lock_guard lock(fPairsMutex);
     slTranslate = std::move(pairs);
     fFromGerman = std::move(fromGerman);

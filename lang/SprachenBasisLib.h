@@ -48,20 +48,21 @@ public:
     // unreadable or has too many lines. Read from the file at every call.
     QStringList GetExterneSprache() const;
     QStringList ExterneSprache() const { return GetExterneSprache(); }
-    // The translations of a custom file's lines ("German=translation"): the
-    // text behind the first "=" of each line, by position; RowCount entries,
-    // empty for a line without "=" and for rows beyond the last line.
+    // The translations of a custom file's lines ("German=translation"),
+    // RowCount entries. A line goes to the row its German text names, so a
+    // line left out, added or repeated moves no translation into another
+    // row: the row of a missing line stays empty, a line of no row is left
+    // out, and a line without "=" after a row's line continues that
+    // translation (a line break that got into it). When the German texts
+    // place no more lines than the positions do (other German texts, or
+    // none) and the file is not too long, line i translates row i, as the
+    // file format has it: the text behind the first "=", empty for a line
+    // without "=" and beyond the last.
     static QStringList CustomTexts(const QStringList& lines);
     // The custom texts to edit: like ExterneSprache, but a file with more
-    // lines than rows (a line break that got into a translation) gives every
-    // translation it holds, each in its row, rather than none; the message
-    // about the file is shown all the same.
+    // lines than rows gives every translation it holds rather than none; the
+    // message about the file is shown all the same.
     QStringList EditableCustomTexts() const;
-    // The translations of a custom file with more lines than rows: a line
-    // that begins with the German text of the next row and "=" starts that
-    // row, any other line continues the row before it (joined with a blank).
-    // When the German texts do not lead through every row, by position.
-    static QStringList RecoverCustomTexts(const QStringList& lines);
     // The active pairs as "source=target" lines in row order.
     QStringList Translate() const;
     // The pairs in force; a caller keeps one snapshot for a whole text.
@@ -87,6 +88,7 @@ protected:
     TAppLanguage AktLang() const { return fAktLang.load(); }
     // The texts of the language active before the last change.
     const QStringList& Quelle() const { return quelle; }
+    TAppLanguage QuelleLanguage() const { return fQuelleLanguage; }
     // quelle := the texts of the language active so far; then the new language.
     void SetAktLang(TAppLanguage value);
     // Builds the pairs from quelle to the texts of value and swaps them in whole.
@@ -96,12 +98,17 @@ protected:
 
 private:
     QStringList ListOf(TAppLanguage language) const;
+    // For each line, the row its German text names on the longest chain of
+    // lines with rising rows; -1 for a line off the chain.
+    static QList<int> RowsByGermanText(const QStringList& lines, const QStringList& german);
+    static QStringList TextsByPosition(const QStringList& lines);
     // The custom file's lines, blank ones removed; false when it cannot be read.
     bool ReadCustomFile(QStringList& sl) const;
 
     QString fAppPath;
     std::atomic<TAppLanguage> fAktLang{TAppLanguage::de};
     QStringList quelle;
+    TAppLanguage fQuelleLanguage = TAppLanguage::de;
     // Guards only the pointer: pairs are never changed, only replaced whole.
     mutable std::mutex fPairsMutex;
     std::shared_ptr<const TTranslationPairs> slTranslate;

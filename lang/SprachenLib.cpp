@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 
+#include "lang/AddedTexts.h"
+
 namespace {
 
 std::atomic<TSprachmanager*> gSprachmanager{nullptr};
@@ -125,7 +127,9 @@ void TSprachmanager::TranslateForm() {
         return;
     const auto pairs = Pairs();
     const TTextMapper map = [&pairs](const QString& text) { return pairs->Lookup(text); };
-    const TFormLookups lookups{TTranslationPairs(Quelle(), GetDeutscheVorlage()), FromGermanPairs()};
+    const TFormLookups lookups{
+        TTranslationPairs(Quelle(), GetDeutscheVorlage(), AddedTexts(QuelleLanguage()), AddedTexts(TAppLanguage::de)),
+        FromGermanPairs()};
     const TItemTranslator items = ItemTranslator();
     // Setting a text may delete internal objects of a widget (text layouts,
     // item views); guarded pointers let the walk skip what went away.
@@ -179,4 +183,26 @@ QString TranslateLines(const QString& text) {
     QString result;
     for (const QString& line : std::as_const(lines)) result += pairs->Lookup(line) + QStringLiteral("\r\n");
     return result;
+}
+
+QLocale LanguageLocale(TAppLanguage language) {
+    switch (language) {
+        case TAppLanguage::en:
+            return QLocale(QLocale::English, QLocale::UnitedKingdom);
+        case TAppLanguage::es:
+            return QLocale(QLocale::Spanish, QLocale::Spain);
+        case TAppLanguage::it:
+            return QLocale(QLocale::Italian, QLocale::Italy);
+        case TAppLanguage::ca:
+            return QLocale(QLocale::Catalan, QLocale::Spain);
+        case TAppLanguage::de:
+        case TAppLanguage::custom:
+            break;
+    }
+    return QLocale(QLocale::German, QLocale::Germany);
+}
+
+QLocale ActiveLanguageLocale() {
+    const TSprachmanager* manager = gSprachmanager.load();
+    return LanguageLocale(manager ? manager->Language() : TAppLanguage::de);
 }

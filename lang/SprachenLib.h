@@ -3,6 +3,7 @@
 // passes them through TranslateText where it shows them; a change of
 // language rebuilds the pairs and rewrites the texts of one window.
 
+#include <QLocale>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -83,3 +84,9 @@ void FreeSprachmanager();
 QString TranslateText(const QString& text);
 // TranslateText line by line; every line ends with CR LF afterwards.
 QString TranslateLines(const QString& text);
+
+// How numbers are written in the language (the custom language: as in
+// German, the language its texts are keyed by).
+QLocale LanguageLocale(TAppLanguage language);
+// LanguageLocale of the active language; German while no manager exists.
+QLocale ActiveLanguageLocale();

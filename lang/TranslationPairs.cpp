@@ -1,11 +1,15 @@
 #include "lang/TranslationPairs.h"
 
-TTranslationPairs::TTranslationPairs(const QStringList& sources, const QStringList& targets) : fSources(sources) {
-    fTargets.reserve(sources.size());
-    fFirstRow.reserve(sources.size());
-    for (qsizetype i = 0; i < sources.size(); ++i) {
-        fTargets.append(i < targets.size() ? targets.at(i) : QString());
-        const QString key = sources.at(i).toCaseFolded();
+TTranslationPairs::TTranslationPairs(const QStringList& sources, const QStringList& targets,
+                                     const QStringList& addedSources, const QStringList& addedTargets)
+    : fSources(sources + addedSources), fTableRows(sources.size()) {
+    fTargets.reserve(fSources.size());
+    fFirstRow.reserve(fSources.size());
+    for (qsizetype i = 0; i < fSources.size(); ++i) {
+        const QStringList& to = i < fTableRows ? targets : addedTargets;
+        const qsizetype at = i < fTableRows ? i : i - fTableRows;
+        fTargets.append(at < to.size() ? to.at(at) : QString());
+        const QString key = fSources.at(i).toCaseFolded();
         if (!fFirstRow.contains(key))
             fFirstRow.insert(key, i);
     }
@@ -23,7 +27,7 @@ QString TTranslationPairs::Lookup(const QString& text) const {
 
 QStringList TTranslationPairs::Lines() const {
     QStringList lines;
-    lines.reserve(fSources.size());
-    for (qsizetype i = 0; i < fSources.size(); ++i) lines.append(fSources.at(i) + u'=' + fTargets.at(i));
+    lines.reserve(fTableRows);
+    for (qsizetype i = 0; i < fTableRows; ++i) lines.append(fSources.at(i) + u'=' + fTargets.at(i));
     return lines;
 }

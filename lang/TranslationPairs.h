@@ -10,21 +10,25 @@
 class TTranslationPairs {
 public:
     TTranslationPairs() = default;
-    // One pair per source entry; a missing target counts as empty.
-    TTranslationPairs(const QStringList& sources, const QStringList& targets);
+    // One pair per source entry; a missing target counts as empty. The added
+    // pairs (our own texts beside the built-in tables) are looked up after
+    // them and are not among the Lines.
+    TTranslationPairs(const QStringList& sources, const QStringList& targets, const QStringList& addedSources = {},
+                      const QStringList& addedTargets = {});
 
     // The target of the first pair whose source equals the text without
     // regard to case; the text itself when there is none or its target is empty.
     QString Lookup(const QString& text) const;
 
-    bool isEmpty() const { return fSources.isEmpty(); }
-    qsizetype size() const { return fSources.size(); }
-    // The pairs as "source=target" lines in row order.
+    bool isEmpty() const { return fTableRows == 0; }
+    qsizetype size() const { return fTableRows; }
+    // The pairs of the tables as "source=target" lines in row order.
     QStringList Lines() const;
 
 private:
     QStringList fSources;
     QStringList fTargets;
+    qsizetype fTableRows = 0;
     // Case-folded source -> its first row; later equal rows never win.
     QHash<QString, qsizetype> fFirstRow;
 };

@@ -100,8 +100,7 @@ struct TCaption {
 };
 
 // Controls that show an icon or data, not a caption of their own: named
-// by what they do or hold, in texts the language tables translate where
-// there is one ("Menü" and "Sprache" have none and are read in German).
+// by what they do or hold, in texts the language tables translate.
 const TCaption kCaptions[] = {
     // The tool bar and the page area.
     {"btMenu", "Menü"},

@@ -4,7 +4,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -86,10 +85,9 @@ bool TCleanPage::ConfirmDeleteEintraege(TDateTime bis) {
     }
     if (count == 0)
         return true;
-    return Prompter()->question(
-        TranslateText(QStringLiteral("%1 Einträge bis %2 löschen?"))
-            .arg(QLocale(QLocale::German, QLocale::Germany).toString(count), DateToDDMMYYYY(bis)),
-        false);
+    return Prompter()->question(TranslateText(QStringLiteral("%1 Einträge bis %2 löschen?"))
+                                    .arg(ActiveLanguageLocale().toString(count), DateToDDMMYYYY(bis)),
+                                false);
 }
 
 bool TCleanPage::btStartCleanTap() {

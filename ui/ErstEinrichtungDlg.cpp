@@ -76,10 +76,9 @@ TErstEinrichtungDlg::TErstEinrichtungDlg(TWizardHost& host) : QDialog(nullptr), 
     // As high as the combo, whatever stretch the combo brings along.
     fSpracheHost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     start->addWidget(fSpracheHost);
-    // Bilingual: the user may not read the language set so far.
-    auto* label1 = new QLabel(QString::fromUtf8("Bitte wählen Sie die Sprache des Assistenen:\nPlease select the "
-                                                "language of the assistant:"),
-                              fTsStart);
+    // Bilingual in German, the language of a first start: the user may not
+    // read it. SetSprache puts it into the language chosen.
+    auto* label1 = new QLabel(fTsStart);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setWordWrap(true);
     start->addWidget(label1);
@@ -100,8 +99,7 @@ TErstEinrichtungDlg::TErstEinrichtungDlg(TWizardHost& host) : QDialog(nullptr), 
 
     fTsAbschluss = page("tsAbschluss", fTabControlAssi);
     auto* abschluss = new QVBoxLayout(fTsAbschluss);
-    auto* label2 = new QLabel(QString::fromUtf8("Bitte wählen Sie den weiteren Vorgang:\nPlease select the next step:"),
-                              fTsAbschluss);
+    auto* label2 = new QLabel(fTsAbschluss);
     label2->setObjectName(QStringLiteral("Label2"));
     label2->setWordWrap(true);
     abschluss->addWidget(label2);
@@ -155,6 +153,12 @@ void TErstEinrichtungDlg::showEvent(QShowEvent* event) {
 
 // The wizard does not go through the form translation: exactly these.
 void TErstEinrichtungDlg::SetSprache() {
+    findChild<QLabel*>(QStringLiteral("Label1"))
+        ->setText(TranslateText(QString::fromUtf8("Bitte wählen Sie die Sprache des Assistenen:\nPlease select the "
+                                                  "language of the assistant:")));
+    findChild<QLabel*>(QStringLiteral("Label2"))
+        ->setText(
+            TranslateText(QStringLiteral("Bitte wählen Sie den weiteren Vorgang:\nPlease select the next step:")));
     fBtNext->setText(TranslateText(fStep == kStepAbschluss ? QStringLiteral("fertig") : QStringLiteral("weiter")));
     fBtPrior->setText(TranslateText(QStringLiteral("zurück")));
     fBtUnterschriftZurueck->setText(TranslateText(QStringLiteral("zurück")));

@@ -239,7 +239,7 @@ bool TFTPZugangsdatenPage::CheckFtpZugangsdatenOK(TFTPRec& FtpRec) const {
 void TFTPZugangsdatenPage::btFtpZugangsdatenSpeichernClick() {
     TFTPRec rec;
     if (!CheckFtpZugangsdatenOK(rec)) {
-        ShowMessageToast(QStringLiteral("FTP Daten unvollständig!"));
+        ShowMessageToast(TranslateText(QStringLiteral("FTP Daten unvollständig!")));
         return;
     }
     // A failed save keeps the page as typed, so nothing typed is lost.

@@ -227,7 +227,8 @@ void TLanguageDlg::btSpracheLadenClick() {
     LoadLanguageFile();
 }
 
-// By position: the German part of a line is not compared.
+// Read as the custom language file is read: a line left out or added
+// moves no translation into another row.
 void TLanguageDlg::LoadLanguageFile() {
     if (fFilenameToLoad.isEmpty() || !IsListComplete())
         return;

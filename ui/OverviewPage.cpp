@@ -750,7 +750,8 @@ void TOverviewPage::NewEditNotiz(int index) {
         return;
     emit CurrentEintragChanged(eintrag);
     QString text = eintrag->Notizen;
-    if (Prompter()->inputText(QStringLiteral("Notiz eingeben"), QStringLiteral("Text:"), text)) {
+    if (Prompter()->inputText(TranslateText(QStringLiteral("Notiz eingeben")), TranslateText(QStringLiteral("Text:")),
+                              text)) {
         const QString before = eintrag->Notizen;
         eintrag->Notizen = text;
         if (QString error; !vantrelo->SaveEintrag(*eintrag, false, &error)) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -284,23 +288,72 @@ TEST_F(EntryStorageTest, CacheSharesEntriesWithTheirHolders) {
     EXPECT_EQ(rowValue(held->ID(), "Ende").toString(), QStringLiteral("2026-05-01 12:00:00.000"));
 }
 
+// A worker's save holds the connection from its duplicate check to the id
+// it reads back. The worker stops inside its duplicate check; the main
+// thread's save then has to wait for the connection, and only then does the
+// worker go on. A save that began its unit without the connection would
+// have filled the shared table's row while waiting (the two saves then mix
+// their rows and ids, or crash): the worker's check is stopped then, so the
+// failure shows as a check, not as memory trodden on.
 TEST_F(EntryStorageTest, WorkerAndMainThreadSaveWithoutMixingUpIds) {
-    constexpr int kEach = 60;
-    auto saveMany = [this](const QString& pilot, std::vector<std::shared_ptr<TVantreloEintrag>>& out, bool check) {
-        for (int i = 0; i < kEach; ++i) {
-            auto e = Line(At(1, 12, 0) + i / 1440.0, check);
-            e->Pilot = pilot;
-            EXPECT_TRUE(v->SaveEintrag(*e, check));
-            out.push_back(e);
-        }
+    TSqlDatabase& db = v->DatabaseManager().Connection();
+    struct TPause {
+        std::thread::id mainThread = std::this_thread::get_id();
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool paused = false;
+        bool resumed = false;
+    } pause;
+    const auto stopWorkerInItsCheck = [](unsigned, void* context, void*, void* sql) {
+        auto& p = *static_cast<TPause*>(context);
+        if (std::this_thread::get_id() == p.mainThread ||
+            !QByteArray(static_cast<const char*>(sql)).startsWith("Select id, Start, Ende from tbVantrelo"))
+            return 0;
+        std::unique_lock lock(p.mutex);
+        if (p.paused)
+            return 0;
+        p.paused = true;
+        p.changed.notify_all();
+        p.changed.wait(lock, [&p] { return p.resumed; });
+        return 0;
     };
-    std::vector<std::shared_ptr<TVantreloEintrag>> worker, main;
-    std::thread t([&] { saveMany(QStringLiteral("Worker"), worker, true); });
-    saveMany(QStringLiteral("Main"), main, false);
+    const auto resumeWorker = [&pause] {
+        std::lock_guard lock(pause.mutex);
+        pause.resumed = true;
+        pause.changed.notify_all();
+    };
+    bool filledBeforeWaiting = false;
+    const std::function<void()> onWait = [&] {
+        filledBeforeWaiting = v->tbVantrelo()->isEditing();
+        if (filledBeforeWaiting)
+            sqlite3_interrupt(db.handle());
+        resumeWorker();
+    };
+    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, stopWorkerInItsCheck, &pause);
+    db.mutex().SetWaitObserver(&onWait);
+
+    auto worker = Line(At(1, 12, 0), true);
+    worker->Pilot = QStringLiteral("Worker");
+    auto main = Line(At(1, 12, 1));
+    main->Pilot = QStringLiteral("Main");
+    bool workerSaved = false;
+    std::thread t([&] { workerSaved = v->SaveEintrag(*worker, true); });
+    {
+        std::unique_lock lock(pause.mutex);
+        pause.changed.wait(lock, [&pause] { return pause.paused; });
+    }
+    const bool mainSaved = v->SaveEintrag(*main, false);
+    resumeWorker();  // when the main thread never had to wait
     t.join();
-    EXPECT_EQ(rows(), 2 * kEach);
-    for (const auto* list : {&worker, &main})
-        for (const auto& e : *list) EXPECT_EQ(rowValue(e->ID(), "PilotenName").toString(), e->Pilot);
+    db.mutex().SetWaitObserver(nullptr);
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+
+    EXPECT_FALSE(filledBeforeWaiting) << "the main thread's save began while the worker held the connection";
+    EXPECT_TRUE(workerSaved);
+    EXPECT_TRUE(mainSaved);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_NE(worker->ID(), main->ID());
+    for (const auto& e : {worker, main}) EXPECT_EQ(rowValue(e->ID(), "PilotenName").toString(), e->Pilot);
 }
 
 // The duplicate check found its rows through the date index and walked

@@ -114,14 +114,14 @@ TEST(QrScrambleTest, IsItsOwnInverseAndKeepsControlCodes) {
         const QString scrambled = ScrambleText(source, key);
         EXPECT_EQ(scrambled.size(), source.size());
         EXPECT_EQ(ScrambleText(scrambled, key), source);
+        // Known answers, so another installation reads the code: every unit
+        // above 31 (the blank included) is exclusive-or'ed with the key.
         for (qsizetype i = 0; i < source.size(); ++i) {
-            if (source.at(i).unicode() <= 31)
-                EXPECT_EQ(scrambled.at(i), source.at(i));
-            else
-                EXPECT_GT(scrambled.at(i).unicode(), 31);
+            const char16_t unit = source.at(i).unicode();
+            EXPECT_EQ(scrambled.at(i).unicode(), unit <= 31 ? unit : char16_t(unit ^ key)) << "unit " << i;
         }
     }
-    EXPECT_NE(ScrambleText(source, 13), source);
+    EXPECT_EQ(ScrambleText(QStringLiteral("a b;/"), 13), QStringLiteral("l-o6\""));
 }
 
 TEST(QrScrambleTest, KeyComesFromTheEnvironment) {

@@ -96,6 +96,59 @@ TEST_F(CustomLanguageTest, RowCountLinesPlusBlanksAreAcceptedOneMoreIsRefused) {
     EXPECT_EQ(messages.size(), 3);
 }
 
+// A file a line short or long, as a hand edit leaves it: each translation
+// stays in the row its German text names, for the translator and for the
+// editor. The row of a missing line is empty, a line of no row is glued to
+// no translation, and what the editor saves from it reads the same again.
+TEST_F(CustomLanguageTest, ALineTooFewOrTooManyMovesNoTranslation) {
+    const QStringList de = TSprachValues::GetDeutscheVorlage();
+    QStringList all;
+    QStringList lines;
+    for (int row = 0; row < TSprachValues::RowCount; ++row) {
+        all << QStringLiteral("t%1").arg(row);
+        lines << de.at(row) + "=" + all.last();
+    }
+    const auto without = [](QStringList list, int row) {
+        list[row].clear();
+        return list;
+    };
+    QStringList elevenMore = lines;
+    for (int i = 0; i < 11; ++i) elevenMore << QStringLiteral("extra%1=zusatz%1").arg(i);
+    QStringList repeated = lines;
+    repeated.insert(30, lines.at(29));  // "Pilot", also the German text of row 158
+
+    const struct {
+        const char* name;
+        QStringList file;
+        QStringList texts;
+    } cases[] = {
+        {"short by one in the middle", QStringList(lines).mid(0, 100) + lines.mid(101), without(all, 100)},
+        {"short by one at the end", lines.mid(0, 288), without(all, 288)},
+        {"long by one at the end", lines + QStringList{"extra=zusatz"}, all},
+        {"long by one in the middle", repeated, all},
+        {"long by eleven", elevenMore, all},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool accepted = c.file.size() <= TSprachValues::RowCount;
+        messages.clear();
+        writeCustomFile(c.file);
+        EXPECT_EQ(GetSprachmanager().EditableCustomTexts(), c.texts);
+        EXPECT_EQ(GetSprachmanager().ExterneSprache(), accepted ? c.texts : QStringList());
+        switchTo(TAppLanguage::custom);
+        EXPECT_EQ(TranslateText(de.at(101)), accepted ? "t101" : de.at(101));
+        EXPECT_EQ(TranslateText(de.at(100)), accepted && !c.texts.at(100).isEmpty() ? c.texts.at(100) : de.at(100));
+        EXPECT_EQ(messages.isEmpty(), accepted);
+
+        QStringList saved;
+        const QStringList editable = GetSprachmanager().EditableCustomTexts();
+        for (int row = 0; row < TSprachValues::RowCount; ++row) saved << de.at(row) + "=" + editable.at(row);
+        writeCustomFile(saved);
+        EXPECT_EQ(GetSprachmanager().ExterneSprache(), c.texts);
+        switchTo(TAppLanguage::de);
+    }
+}
+
 TEST_F(CustomLanguageTest, MissingFileLeavesEveryTextUnchangedWithoutMessage) {
     switchTo(TAppLanguage::custom);
     EXPECT_EQ(GetSprachmanager().Language(), TAppLanguage::custom);

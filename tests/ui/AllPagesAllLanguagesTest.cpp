@@ -2,14 +2,25 @@
 // language before it, and no caption is cut off.
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabBar>
+#include <QTest>
 
+#include "lang/AddedTexts.h"
 #include "tests/ui/AllPagesAllLanguages.h"
 #include "tests/ui/PageOf.h"
 #include "ui/EintragPage.h"
+#include "ui/ErstEinrichtungDlg.h"
 #include "ui/ModellPage.h"
+#include "ui/WizardHost.h"
 
 namespace {
 
@@ -143,5 +154,125 @@ TEST_P(LabelSizeTest, NoCaptionIsCutOffOnAnyPage) {
     ExpectNothingCutOff();
 }
 INSTANTIATE_ALL_LANGUAGES(LabelSizeTest);
+
+// Texts that stand as written in every language (docs/architecture.md,
+// Language texts): the server upload's label and the language names; and
+// words that are the same in every language: the QR button, the units of
+// the frequencies, the show-password button.
+const char* const kAsWritten[] = {"FTP Upload",
+                                  "FTP-Gast Upload",
+                                  "SFTP Upload",
+                                  "DE (Deutsch)",
+                                  "EN (English)",
+                                  "ES (Español)",
+                                  "IT (Italiano)",
+                                  "CA (Català)",
+                                  "Custom (Extern Language)",
+                                  "QR",
+                                  "MHz",
+                                  "GHz",
+                                  "abc"};
+
+class TextsInTheWindowsLanguageTest : public AllPagesAllLanguagesTest {
+protected:
+    // What the window and the wizard show, and what a screen reader reads as
+    // each control's name (through the accessibility interface, as AT-SPI
+    // reads it); data the user typed or chose is left out.
+    QMap<QString, QString> ShownAndRead() {
+        EXPECT_TRUE(PageOf<TEintragPage>(*window)->NewEditEintrag(-1, false));
+        QMap<QString, QString> texts;
+        ForEachPage([&](QWidget*) { Collect(window.get(), QStringLiteral("window/"), texts); });
+        window->WizardHost().StartErstEinrichtung();
+        QPointer<TErstEinrichtungDlg> wizard = window->WizardHost().ErstEinrichtung();
+        EXPECT_NE(wizard, nullptr);
+        for (int step = 0; wizard && step < 3; ++step) {
+            if (step > 0)
+                QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+            EXPECT_EQ(wizard->Step(), step);
+            Collect(wizard, QStringLiteral("wizard%1/").arg(step), texts);
+        }
+        if (wizard)
+            wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return texts;
+    }
+
+private:
+    void Collect(QWidget* root, const QString& where, QMap<QString, QString>& texts) {
+        QMap<QString, QString> shown = ShownTexts(root);
+        QList<QWidget*> widgets{root};
+        widgets += root->findChildren<QWidget*>();
+        for (QWidget* w : std::as_const(widgets)) {
+            const QString at = ObjectPath(w, root);
+            if (IsData(w)) {
+                shown.removeIf([&at](const auto& item) { return item.key().startsWith(at + u'.'); });
+                continue;
+            }
+            if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w))
+                if (const QString name = face->text(QAccessible::Name); !name.isEmpty())
+                    shown.insert(at + QStringLiteral(".name"), name);
+        }
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it) texts.insert(where + it.key(), it.value());
+    }
+    // What the user typed or chose, and what is shown as written.
+    static bool IsData(const QWidget* w) {
+        if (w->property(kKeepTextsProperty).toBool() || qobject_cast<const QAbstractSpinBox*>(w) ||
+            qobject_cast<const QLineEdit*>(w))
+            return true;
+        if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w))
+            return !memo->isReadOnly();
+        // The scanner's status is set as written.
+        for (const char* name : {"cbGelaende", "cbPilot", "cbModell", "cbFtpGelaende", "lvVantrelo",
+                                 "lvBemerkungstexte", "memEintragModellDetails2", "memImportProtokoll", "lbScanInfo"})
+            if (w->objectName() == QLatin1String(name))
+                return true;
+        // Qt names the scroll buttons of a tab bar once, in the language of
+        // its own texts at that moment, and never again (a known gap).
+        return qobject_cast<const QTabBar*>(w->parentWidget()) != nullptr;
+    }
+};
+
+// Started in a language and switched to German, each place shows another
+// text, unless the text is the same in both by the tables (a row whose
+// translation is its German text), holds no word, or stands as written.
+TEST_P(TextsInTheWindowsLanguageTest, NoTextIsLeftInAnotherLanguage) {
+    const QMap<QString, QString> shown = ShownAndRead();
+    ASSERT_FALSE(shown.isEmpty());
+    SwitchTo(TAppLanguage::de);
+    const QMap<QString, QString> german = ShownAndRead();
+
+    // The words of the translations that are their German text ("Pilot",
+    // "Export ID:") and of the texts as written; a text made of such words
+    // and data ("Pilot (1):", the installation id) is the same in both.
+    static const QRegularExpression word(QStringLiteral("\\p{L}{2,}"));
+    static const QRegularExpression guid(QStringLiteral("[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}"));
+    const auto words = [](const QString& text) {
+        QSet<QString> found;
+        for (const QRegularExpressionMatch& m : word.globalMatch(QString(text).remove(guid)))
+            found.insert(m.captured());
+        return found;
+    };
+    QSet<QString> same;
+    const QStringList de = TSprachValues::GetDeutscheVorlage() + AddedTexts(TAppLanguage::de);
+    const QStringList target = TSprachValues::GetBuiltinList(GetParam()) + AddedTexts(GetParam());
+    for (qsizetype i = 0; i < de.size(); ++i)
+        if (de.at(i) == target.at(i))
+            same.unite(words(de.at(i)));
+    for (const char* text : kAsWritten) same.unite(words(QString::fromUtf8(text)));
+
+    QStringList left;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        const QString text = it.value();
+        if (german.value(it.key()) != text || same.contains(words(text)))
+            continue;
+        left << QStringLiteral("%1: \"%2\"").arg(it.key(), text);
+    }
+    EXPECT_TRUE(left.isEmpty()) << left.size() << " texts as in German:\n" << left.join(u'\n').toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(Translated, TextsInTheWindowsLanguageTest,
+                         testing::Values(TAppLanguage::en, TAppLanguage::es, TAppLanguage::it, TAppLanguage::ca),
+                         [](const testing::TestParamInfo<TAppLanguage>& info) {
+                             return std::string(LanguageName(info.param));
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the old lines, and its failures.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDirIterator>
 #include <QPushButton>
@@ -149,6 +150,17 @@ TEST_F(CleanPageTest, NoKeepsTheLinesTheQuestionCounts) {
     EXPECT_TRUE(exists(later));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Export/a.vtd"))));
     EXPECT_TRUE(prompter().messages().isEmpty());
+
+    // In the window's language, the count written as that language does.
+    auto* language = control<QComboBox>("cbLanguage");
+    ASSERT_NE(language, nullptr);
+    prompter().clear();
+    language->setCurrentIndex(int(TAppLanguage::en));
+    EXPECT_FALSE(clean()->btStartCleanTap());
+    EXPECT_EQ(
+        prompter().questions(),
+        QStringList{QStringLiteral("Delete 1,234 entries up to %1?").arg(day.toString(QStringLiteral("dd.MM.yyyy")))});
+    language->setCurrentIndex(int(TAppLanguage::de));
 
     prompter().clear();
     prompter().queueAnswer(true);

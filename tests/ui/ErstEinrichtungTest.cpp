@@ -17,6 +17,8 @@
 
 #include "core/QrPayload.h"
 #include "core/Settings.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
 #include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
@@ -92,6 +94,14 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && wizard->isAncestorOf(focus) ? focus : wizard.data(), Qt::Key_Return);
     }
+    // Types the pilot's names into the wizard's lent pilot fields.
+    void typePilot(const QString& nachname, const QString& vorname) {
+        auto* nachnameEdit = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"));
+        auto* vornameEdit = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotVorname"));
+        ASSERT_TRUE(nachnameEdit && vornameEdit);
+        nachnameEdit->setText(nachname);
+        vornameEdit->setText(vorname);
+    }
     QStringList siteNames() const {
         QStringList names;
         for (int i = 0; i < window->Vantrelo()->ListOrte().Count(); ++i)
@@ -155,14 +165,17 @@ TEST_F(ErstEinrichtungTest, ANewUserSetsUpPilotSignatureAndSite) {
     QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
     closed();
     expectControlsAtHome();
-    EXPECT_EQ(siteNames(), QStringList{QString::fromUtf8("außerhalb Vereinsgelände")});
+    ASSERT_EQ(siteNames(), QStringList{QString::fromUtf8("außerhalb Vereinsgelände")});
+    ASSERT_NE(window->GetSelectedOrt(), nullptr);
     EXPECT_EQ(window->GetSelectedOrt()->OrtsName(), QString::fromUtf8("außerhalb Vereinsgelände"));
+    ASSERT_NE(window->GetSelectedPilot(), nullptr);
     EXPECT_EQ(window->GetSelectedPilot()->GetBezeichnung(), QStringLiteral("Meier, Anna"));
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
 
     // The pilot page works in the window as before.
     PageOf<TPilotPage>(*window)->EditPilot(false);
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabPilot"));
+    ASSERT_NE(inWindow<QLineEdit>("edPilotNachname"), nullptr);
     EXPECT_EQ(inWindow<QLineEdit>("edPilotNachname")->text(), QStringLiteral("Meier"));
 }
 
@@ -182,8 +195,7 @@ TEST_F(ErstEinrichtungTest, EveryWayOfClosingGivesTheControlsBack) {
             first = false;
             if (step >= 1) {
                 QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
-                wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"))->setText(QStringLiteral("Meier"));
-                wizard->findChild<QLineEdit*>(QStringLiteral("edPilotVorname"))->setText(QStringLiteral("Anna"));
+                ASSERT_NO_FATAL_FAILURE(typePilot(QStringLiteral("Meier"), QStringLiteral("Anna")));
             }
             if (step >= 2)
                 QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
@@ -247,7 +259,9 @@ TEST_F(ErstEinrichtungTest, WithoutACameraTheScanChoiceReadsTheCodeFile) {
         EXPECT_EQ(prompter().events().front().kind, TRecordingPrompter::Event::OpenFile);
         if (!chosen) {
             EXPECT_EQ(currentPageName(*window), QStringLiteral("tabFtpQrCode"));
-            EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("btFtpQrTextImport"))->isVisible());
+            auto* import = window->findChild<QPushButton*>(QStringLiteral("btFtpQrTextImport"));
+            ASSERT_NE(import, nullptr);
+            EXPECT_TRUE(import->isVisible());
             EXPECT_TRUE(siteNames().isEmpty());
         }
     }
@@ -281,6 +295,44 @@ TEST_F(ErstEinrichtungTest, EnterLeadsOn) {
     EXPECT_EQ(siteNames(), QStringList{QString::fromUtf8("außerhalb Vereinsgelände")});
 }
 
+// A pilot the window does not store keeps the pilot step, with the reason
+// told and nothing stored: a name another pilot has, then a database that
+// refuses the write.
+TEST_F(ErstEinrichtungTest, APilotNotStoredKeepsThePilotStep) {
+    ASSERT_NE(startWizard(), nullptr);
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    ASSERT_EQ(wizard->Step(), 1);
+    auto taken = std::make_unique<TPilot>();
+    taken->Name = QStringLiteral("Meier");
+    taken->VorName = QStringLiteral("Anna");
+    ASSERT_TRUE(window->Vantrelo()->SavePilot(std::move(taken)));
+    const auto expectKept = [this](const QString& reason) {
+        prompter().clear();
+        QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+        ASSERT_FALSE(wizard.isNull());
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_EQ(wizard->Step(), 1);
+        EXPECT_EQ(wizard->TabControlAssi()->currentWidget(), wizard->tsPilot());
+        ASSERT_EQ(prompter().messages().size(), 1);
+        EXPECT_TRUE(prompter().messages().first().contains(reason)) << prompter().messages().first().toStdString();
+        EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 1);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(typePilot(QStringLiteral("Meier"), QStringLiteral("Anna")));
+    ASSERT_NO_FATAL_FAILURE(expectKept(QStringLiteral("Pilot bereits vorhanden!")));
+
+    TSqlQuery refuse(window->Vantrelo()->DatabaseManager().Connection(),
+                     QStringLiteral("create trigger refuse_insert before insert on tbSteuerer begin select "
+                                    "raise(abort, 'Datenträger voll'); end"));
+    ASSERT_TRUE(refuse.exec()) << refuse.errorText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typePilot(QStringLiteral("Schmidt"), QStringLiteral("Jana")));
+    ASSERT_NO_FATAL_FAILURE(expectKept(QString::fromUtf8("Datenträger voll")));
+    TSqlQuery stored(window->Vantrelo()->DatabaseManager().Connection(),
+                     QStringLiteral("select count(*) from tbSteuerer"));
+    ASSERT_TRUE(stored.next());
+    EXPECT_EQ(stored.value(0).toInt(), 1);
+}
+
 // A language chosen on the start step: the wizard's own texts and the
 // window follow, the pilot fields show the selected pilot again.
 TEST_F(ErstEinrichtungTest, ALanguageChosenInTheWizardTranslatesBoth) {
@@ -288,6 +340,7 @@ TEST_F(ErstEinrichtungTest, ALanguageChosenInTheWizardTranslatesBoth) {
     auto* combo = wizard->findChild<QComboBox*>(QStringLiteral("cbLanguage"));
     ASSERT_NE(combo, nullptr);
     auto* nachname = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"));
+    ASSERT_NE(nachname, nullptr);
     nachname->setText(QStringLiteral("getippt"));
     combo->setCurrentIndex(int(TAppLanguage::en));
     const QStringList deu = TSprachValues::GetDeutscheVorlage();
@@ -296,6 +349,7 @@ TEST_F(ErstEinrichtungTest, ALanguageChosenInTheWizardTranslatesBoth) {
     EXPECT_EQ(wizard->btNext()->text(), english("weiter"));
     EXPECT_EQ(wizard->rbKeinGelaende()->text(), english("außerhalb Vereinsgelände"));
     EXPECT_EQ(wizard->lbUeberschrift()->text(), english("Vantrelo Einrichtungsassistent"));
+    ASSERT_NE(inWindow<QLabel>("lbAppEinstellungen"), nullptr);
     EXPECT_EQ(inWindow<QLabel>("lbAppEinstellungen")->text(), english("App Einstellungen"));
     EXPECT_EQ(nachname->text(), QString());
     // The lent pilot fields are the window's own and speak its language.
@@ -321,7 +375,9 @@ TEST_F(ErstEinrichtungTest, WithASiteNothingIsMadeAndTheWindowMayGoFirst) {
     window->WizardHost().StartErstEinrichtung();
     wizard = window->WizardHost().ErstEinrichtung();
     ASSERT_NE(wizard, nullptr);
-    EXPECT_EQ(wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"))->text(), QStringLiteral("Huber"));
+    auto* nachname = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"));
+    ASSERT_NE(nachname, nullptr);
+    EXPECT_EQ(nachname->text(), QStringLiteral("Huber"));
     QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
     closed();
     expectControlsAtHome();
@@ -398,8 +454,7 @@ TEST_F(ErstEinrichtungScaledScreen, EveryStepFits) {
     fits("pilot");
     QTest::mouseClick(wizard->btUnterschrift(), Qt::LeftButton);
     fits("signature");
-    wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"))->setText(QStringLiteral("Meier"));
-    wizard->findChild<QLineEdit*>(QStringLiteral("edPilotVorname"))->setText(QStringLiteral("Anna"));
+    ASSERT_NO_FATAL_FAILURE(typePilot(QStringLiteral("Meier"), QStringLiteral("Anna")));
     QTest::mouseClick(wizard->btUnterschriftZurueck(), Qt::LeftButton);
     QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
     fits("conclusion");

@@ -238,18 +238,24 @@ TEST_F(LanguageDlgTest, APastedLineBreakKeepsEveryTranslationInItsRow) {
     EXPECT_EQ(fields(), expected);
 }
 
-// A file with more lines than rows, as a line break in a translation made
-// it: the editor shows every translation it holds (in its row when the
-// German texts lead through the rows, else by position), never nothing,
-// and a Save then writes one line per row.
-TEST_F(LanguageDlgTest, AFileWithTooManyLinesOpensWithItsTranslations) {
+// A file with a line too few or too many (a line left out by hand, a line
+// break in a translation): the editor shows every translation it holds in
+// its row when the German texts lead through the rows (a missing row
+// empty), else by position, never nothing; a Save then writes one line per
+// row, each translation in its row.
+TEST_F(LanguageDlgTest, AFileWithTooFewOrTooManyLinesOpensWithItsTranslations) {
     const QStringList deu = TSprachValues::GetDeutscheVorlage();
+    QStringList aligned;
+    for (int i = 0; i < TSprachValues::RowCount; ++i) aligned << QStringLiteral("t%1").arg(i);
     QStringList broken = lines(TSprachValues::RowCount, QStringLiteral("t"));
     broken[100] = deu.at(100) + QStringLiteral("=eins");
     broken.insert(101, QStringLiteral("zwei"));
-    QStringList aligned;
-    for (int i = 0; i < TSprachValues::RowCount; ++i) aligned << QStringLiteral("t%1").arg(i);
-    aligned[100] = QStringLiteral("eins zwei");
+    QStringList joined = aligned;
+    joined[100] = QStringLiteral("eins zwei");
+    QStringList missing = lines(TSprachValues::RowCount, QStringLiteral("t"));
+    missing.removeAt(100);
+    QStringList empty100 = aligned;
+    empty100[100].clear();
 
     QStringList foreign;
     QStringList byPosition;
@@ -259,23 +265,27 @@ TEST_F(LanguageDlgTest, AFileWithTooManyLinesOpensWithItsTranslations) {
             byPosition << QStringLiteral("f%1").arg(i);
     }
 
+    const QStringList tooMany{QStringLiteral("File not OK, contains more than 289 lines")};
     const struct {
         const char* name;
         QStringList file;
         QStringList fields;
-    } cases[] = {{"line break in row 100", broken, aligned}, {"other German texts", foreign, byPosition}};
+        QStringList messages;
+    } cases[] = {{"line break in row 100", broken, joined, tooMany},
+                 {"other German texts", foreign, byPosition, tooMany},
+                 {"row 100 left out", missing, empty100, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         languageMessages.clear();
         writeFile(path("Language_Custom.txt"), utf8File(c.file));
         openComplete();
-        EXPECT_EQ(languageMessages, QStringList{QStringLiteral("File not OK, contains more than 289 lines")});
+        EXPECT_EQ(languageMessages, c.messages);
         EXPECT_EQ(fields(), c.fields);
 
         QTest::mouseClick(dlg->btSaveFile(), Qt::LeftButton);
         EXPECT_EQ(savedLines().size(), TSprachValues::RowCount);
         EXPECT_EQ(GetSprachmanager().ExterneSprache(), c.fields);
+        EXPECT_EQ(languageMessages, c.messages) << "the saved file is accepted";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_EQ(languageMessages.size(), 1) << "the saved file is accepted";
 }

@@ -443,10 +443,20 @@ TEST_F(QrWindowTest, ServerAccessPageEditsAccountsAndShowsTheirCode) {
     EXPECT_TRUE(shown.Ftp.UseFTPS);
     EXPECT_EQ(shown.Gelaende.OrtsName, QStringLiteral("Berg"));
 
-    click("btFtpZugangsdatenSpeichern");
-    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
-    PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(bergId, true);
-    EXPECT_EQ(ftpPage->edFtpServer()->text(), QStringLiteral("berg.de"));
+    // The protocol chosen is the one stored and shown again, either way.
+    for (const bool ftps : {true, false}) {
+        SCOPED_TRACE(ftps ? "FTPS" : "SFTP");
+        (ftps ? ftpPage->rbFTPSMode() : ftpPage->rbSFTPMode())->setChecked(true);
+        click("btFtpZugangsdatenSpeichern");
+        EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+        TFTPRec stored;
+        ASSERT_TRUE(window->Vantrelo()->GetFtpDaten(stored, bergId, true));
+        EXPECT_EQ(stored.UseFTPS, ftps);
+        PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(bergId, true);
+        EXPECT_EQ(ftpPage->edFtpServer()->text(), QStringLiteral("berg.de"));
+        EXPECT_EQ(ftpPage->rbFTPSMode()->isChecked(), ftps);
+        EXPECT_EQ(ftpPage->rbSFTPMode()->isChecked(), !ftps);
+    }
     // A stored password is never shown in plain text.
     EXPECT_FALSE(ftpPage->btShowPw()->isVisibleTo(ftpPage));
     EXPECT_EQ(ftpPage->edFtpPasswort()->echoMode(), QLineEdit::Password);

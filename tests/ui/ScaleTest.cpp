@@ -10,6 +10,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -138,8 +139,11 @@ TEST_P(ScaledScreenTest, EveryWindowFits) {
         // remark page ask for them, holding a long text.
         [&] { Prompter()->inputText(QStringLiteral("Notiz eingeben"), QStringLiteral("Text:"), value); },
         [&] { Prompter()->inputLine(TranslateText(QStringLiteral("neuer Text")), QString(), value); },
-        [&] { Prompter()->openFileName(QStringLiteral("Vantrelo"), path(QString()), QStringLiteral("*.vtd")); },
-        [&] { Prompter()->folderName(QStringLiteral("Vantrelo"), path(QString())); },
+        // In a folder of a fixed name: the look-in combo lists the folder's
+        // path, as wide as its name (the temporary folder's random name made
+        // it a pixel too wide for its room in one run of six).
+        [&] { Prompter()->openFileName(QStringLiteral("Vantrelo"), QDir::rootPath(), QStringLiteral("*.vtd")); },
+        [&] { Prompter()->folderName(QStringLiteral("Vantrelo"), QDir::rootPath()); },
     };
     for (const auto& dialog : dialogs)
         EXPECT_TRUE(answerDialog(dialog, [](QWidget* box) {
@@ -190,6 +194,9 @@ TEST(ScaleTest, EveryWindowFitsAScreenAt200Percent) {
     env.insert(QLatin1String(kChildSwitch), QStringLiteral("1"));
     // A lock of its own, whatever this process holds.
     env.insert(QStringLiteral("VANTRELO_LOCK_DIR"), folder.path());
+    // The file dialog lists the folders of its history, which Qt keeps in
+    // the user's settings: other runs' temporary folders would widen it.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path());
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);

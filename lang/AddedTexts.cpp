@@ -1,0 +1,161 @@
+// The texts of our own and their translations. To add a text, add one row
+// (one line) anywhere in kRows: the German text, written exactly as the code
+// passes it to TranslateText, then English, Spanish, Italian and Catalan.
+// A German text that is a row of the built-in German table never gets here
+// (that row wins); placeholders (%1, %2) stay in every translation.
+// tests/lang/AddedTextsTest.cpp checks both, and that no entry is empty.
+
+#include "lang/AddedTexts.h"
+
+#include <iterator>
+
+namespace {
+
+struct TAddedText {
+    const char* de;
+    const char* en;
+    const char* es;
+    const char* it;
+    const char* ca;
+};
+
+// clang-format off
+const TAddedText kRows[] = {
+    // The window: hints, captions and names a screen reader reads.
+    {"Menü", "Menu", "Menú", "Menu", "Menú"},
+    {"Sprache", "Language", "Idioma", "Lingua", "Idioma"},
+    {"zurück zur Übersicht", "back to the overview", "volver a la vista general", "torna alla panoramica", "tornar a la vista general"},
+    {"Start eines Eintrages (Timer startet)", "Start of an entry (timer starts)", "Inicio de un registro (se inicia el temporizador)", "Inizio di una voce (parte il timer)", "Inici d'un registre (s'inicia el temporitzador)"},
+    {"Öffne Multi-Modellauswahl", "Open the multi-model selection", "Abrir la selección de varios modelos", "Apri la selezione di più modelli", "Obrir la selecció de diversos models"},
+    {"QR-Code Scannen zum Anmelden von Modellen oder Abmelden eines Piloten", "Scan a QR code to check in models or check out a pilot", "Escanear un código QR para registrar modelos o dar de baja a un piloto", "Scansiona un codice QR per registrare modelli o disconnettere un pilota", "Escanejar un codi QR per registrar models o donar de baixa un pilot"},
+    {"aktive Piloten", "active pilots", "pilotos activos", "piloti attivi", "pilots actius"},
+    {"(optional)", "(optional)", "(opcional)", "(facoltativo)", "(opcional)"},
+    {"Breitengrad:", "Latitude:", "Latitud:", "Latitudine:", "Latitud:"},
+    {"Längengrad:", "Longitude:", "Longitud:", "Longitudine:", "Longitud:"},
+    {"auto FTP Upload", "Automatic FTP upload", "Subida FTP automática", "Caricamento FTP automatico", "Pujada FTP automàtica"},
+    {"Modellbezeichnung drucken", "Print model designation", "Imprimir la denominación del modelo", "Stampa la denominazione del modello", "Imprimir la denominació del model"},
+    {"Eigene Sprache bearbeiten", "Edit custom language", "Editar el idioma propio", "Modifica la lingua personalizzata", "Editar l'idioma propi"},
+    {"FTP-Zugang löschen", "Delete FTP access", "Borrar el acceso FTP", "Elimina l'accesso FTP", "Esborrar l'accés FTP"},
+    {"Einträge bis Datum löschen", "Delete entries up to the date", "Borrar registros hasta la fecha", "Elimina le voci fino alla data", "Esborrar registres fins a la data"},
+    {"Bitte wählen Sie die Sprache des Assistenen:\nPlease select the language of the assistant:", "Please select the language of the assistant:", "Seleccione el idioma del asistente:", "Selezionare la lingua dell'assistente:", "Seleccioneu l'idioma de l'assistent:"},
+    {"Bitte wählen Sie den weiteren Vorgang:\nPlease select the next step:", "Please select the next step:", "Seleccione el paso siguiente:", "Selezionare il passo successivo:", "Seleccioneu el pas següent:"},
+
+    // Questions and messages of the window.
+    {"%1 Einträge bis %2 löschen?", "Delete %1 entries up to %2?", "¿Borrar %1 registros hasta el %2?", "Eliminare %1 voci fino al %2?", "Esborrar %1 registres fins al %2?"},
+    {"FTP-Zugang löschen?", "Delete the FTP access?", "¿Borrar el acceso FTP?", "Eliminare l'accesso FTP?", "Esborrar l'accés FTP?"},
+    {"Änderungen verwerfen?", "Discard the changes?", "¿Descartar los cambios?", "Scartare le modifiche?", "Descartar els canvis?"},
+    {"Das Ende darf nicht vor dem Start liegen!", "The end must not be before the start!", "¡El final no puede ser anterior al inicio!", "La fine non può precedere l'inizio!", "El final no pot ser anterior a l'inici!"},
+    {"Modell bereits vorhanden!", "Model already exists!", "¡El modelo ya existe!", "Modello già presente!", "El model ja existeix!"},
+    {"Pilot bereits vorhanden!", "Pilot already exists!", "¡El piloto ya existe!", "Pilota già presente!", "El pilot ja existeix!"},
+    {"Die FTP-Zugangsdaten konnten nicht gespeichert werden.", "The FTP access data could not be saved.", "No se han podido guardar los datos de acceso FTP.", "Non è stato possibile salvare i dati di accesso FTP.", "No s'han pogut desar les dades d'accés FTP."},
+    {"Internes Problem \"fEintrag\" ist NIL", "Internal problem: \"fEintrag\" is NIL", "Problema interno: \"fEintrag\" es NIL", "Problema interno: \"fEintrag\" è NIL", "Problema intern: \"fEintrag\" és NIL"},
+    {"Unbekannter Fehler", "Unknown error", "Error desconocido", "Errore sconosciuto", "Error desconegut"},
+    {"Es ist bereits ein Mutex gesetzt!", "A mutex is already set!", "¡Ya hay un mutex establecido!", "Un mutex è già impostato!", "Ja hi ha un mutex establert!"},
+
+    // Export, upload and QR codes.
+    {"Die Importfunktionen sind nicht eingerichtet.", "The import functions are not set up.", "Las funciones de importación no están configuradas.", "Le funzioni di importazione non sono configurate.", "Les funcions d'importació no estan configurades."},
+    {"Die Exportfunktionen sind nicht eingerichtet.", "The export functions are not set up.", "Las funciones de exportación no están configuradas.", "Le funzioni di esportazione non sono configurate.", "Les funcions d'exportació no estan configurades."},
+    {"Upload fehlgeschlagen", "Upload failed", "Subida fallida", "Caricamento non riuscito", "Pujada fallida"},
+    {"Fehler beim Schreiben der PDF:", "Error writing the PDF:", "Error al escribir el PDF:", "Errore durante la scrittura del PDF:", "Error en escriure el PDF:"},
+    {"Die PDF konnte nicht erzeugt werden.", "The PDF could not be made.", "No se ha podido crear el PDF.", "Non è stato possibile creare il PDF.", "No s'ha pogut crear el PDF."},
+    {"Kein Ort für die PDF.", "No place for the PDF.", "No hay lugar para el PDF.", "Nessun posto per il PDF.", "No hi ha lloc per al PDF."},
+    {"Ein Ordner steht im Weg.", "A folder is in the way.", "Hay una carpeta en el camino.", "Una cartella è d'intralcio.", "Hi ha una carpeta al mig."},
+    {"Ein Feld enthält ein Semikolon (;), daraus kann kein lesbarer QR-Code erstellt werden.", "A field contains a semicolon (;), no readable QR code can be made from it.", "Un campo contiene un punto y coma (;); con él no se puede crear un código QR legible.", "Un campo contiene un punto e virgola (;): non se ne può creare un codice QR leggibile.", "Un camp conté un punt i coma (;); amb ell no es pot crear un codi QR llegible."},
+    {"Das Bild des QR-Codes konnte nicht erstellt werden.", "The picture of the QR code could not be made.", "No se ha podido crear la imagen del código QR.", "Non è stato possibile creare l'immagine del codice QR.", "No s'ha pogut crear la imatge del codi QR."},
+
+    // The server client and the download pass.
+    {"Fehler beim Upload:", "Error during upload:", "Error en la subida:", "Errore durante il caricamento:", "Error en la pujada:"},
+    {"Fehler beim Download:", "Error during download:", "Error en la descarga:", "Errore durante il download:", "Error en la baixada:"},
+    {"Fehler Rename File:", "Error renaming the file:", "Error al renombrar el fichero:", "Errore nel rinominare il file:", "Error en canviar el nom del fitxer:"},
+    {"Ungültiger Dateiname:", "Invalid file name:", "Nombre de fichero no válido:", "Nome del file non valido:", "Nom de fitxer no vàlid:"},
+    {"Ungültiger Servername:", "Invalid server name:", "Nombre de servidor no válido:", "Nome del server non valido:", "Nom de servidor no vàlid:"},
+    {"Der Name enthält ein Steuerzeichen.", "The name contains a control character.", "El nombre contiene un carácter de control.", "Il nome contiene un carattere di controllo.", "El nom conté un caràcter de control."},
+    {"Die Datei wurde nicht vollständig übertragen.", "The file was not transferred completely.", "El fichero no se ha transferido por completo.", "Il file non è stato trasferito completamente.", "El fitxer no s'ha transferit completament."},
+    {"Der Server %1 meldet sich mit einem anderen Schlüssel als bisher (bekannt: %2, jetzt: %3). Die Verbindung wurde abgelehnt.", "The server %1 presents another key than before (known: %2, now: %3). The connection was refused.", "El servidor %1 se presenta con una clave distinta de la anterior (conocida: %2, ahora: %3). Se ha rechazado la conexión.", "Il server %1 si presenta con una chiave diversa da prima (nota: %2, ora: %3). La connessione è stata rifiutata.", "El servidor %1 es presenta amb una clau diferent de l'anterior (coneguda: %2, ara: %3). S'ha rebutjat la connexió."},
+    {"Übertragung abgebrochen: Der Server hat %1 Sekunden lang weniger als %2 Bytes pro Sekunde übertragen.", "Transfer aborted: for %1 seconds the server sent less than %2 bytes per second.", "Transferencia cancelada: durante %1 segundos el servidor ha enviado menos de %2 bytes por segundo.", "Trasferimento interrotto: per %1 secondi il server ha inviato meno di %2 byte al secondo.", "Transferència cancel·lada: durant %1 segons el servidor ha enviat menys de %2 bytes per segon."},
+    {"Lade Dateien vom FTP Server", "Loading files from the FTP server", "Cargando ficheros del servidor FTP", "Caricamento dei file dal server FTP", "Carregant fitxers del servidor FTP"},
+    {"Verbinde zum SFTP-Server", "Connecting to the SFTP server", "Conectando con el servidor SFTP", "Connessione al server SFTP", "Connectant amb el servidor SFTP"},
+
+    // The file import and its protocol.
+    {"Importiere Stammdaten", "Importing master data", "Importando datos maestros", "Importazione dei dati anagrafici", "Important dades mestres"},
+    {"Unterbrochenen Import fortsetzen:", "Continuing the interrupted import:", "Continuar la importación interrumpida:", "Ripresa dell'importazione interrotta:", "Continuar la importació interrompuda:"},
+    {"Protokoll der VTD-Dateien", "Log of the VTD files", "Protocolo de los ficheros VTD", "Protocollo dei file VTD", "Protocol dels fitxers VTD"},
+    {"Protokoll der Stammdaten-Dateien", "Log of the master-data files", "Protocolo de los ficheros de datos maestros", "Protocollo dei file dei dati anagrafici", "Protocol dels fitxers de dades mestres"},
+    {"Protokoll der ZIP-Archive", "Log of the ZIP archives", "Protocolo de los archivos ZIP", "Protocollo degli archivi ZIP", "Protocol dels arxius ZIP"},
+    {"%1 weitere Zeilen nicht aufgeführt", "%1 more lines not listed", "%1 líneas más no mostradas", "altre %1 righe non elencate", "%1 línies més no mostrades"},
+    {"Verknüpfungen", "Links", "Enlaces", "Collegamenti", "Enllaços"},
+    {"%1 ist eine Verknüpfung.", "%1 is a link.", "%1 es un enlace.", "%1 è un collegamento.", "%1 és un enllaç."},
+    {"%1 kann nicht geleert werden.", "%1 cannot be emptied.", "%1 no se puede vaciar.", "%1 non può essere svuotato.", "%1 no es pot buidar."},
+    {"%1 ist keine gewöhnliche Datei (Verknüpfung) und wurde nicht importiert.", "%1 is not a regular file (link) and was not imported.", "%1 no es un fichero normal (enlace) y no se ha importado.", "%1 non è un file normale (collegamento) e non è stato importato.", "%1 no és un fitxer normal (enllaç) i no s'ha importat."},
+    {"Fehler beim Datei verschieben", "Error moving the file", "Error al mover el fichero", "Errore nello spostamento del file", "Error en moure el fitxer"},
+    {"%1 Duplikat war vorhanden und wurde nicht importiert!", "%1 duplicate existed and was not imported!", "¡Había %1 duplicado y no se ha importado!", "%1 duplicato era presente e non è stato importato!", "Hi havia %1 duplicat i no s'ha importat!"},
+    {"%1 Duplikate waren vorhanden und wurden nicht importiert!", "%1 duplicates existed and were not imported!", "¡Había %1 duplicados y no se han importado!", "%1 duplicati erano presenti e non sono stati importati!", "Hi havia %1 duplicats i no s'han importat!"},
+    {"%1 Eintrag war vorhanden und wurde um die Endzeit ergänzt!", "%1 entry existed and was completed with its end time!", "¡Había %1 registro y se ha completado con la hora de fin!", "%1 voce era presente ed è stata completata con l'ora di fine!", "Hi havia %1 registre i s'ha completat amb l'hora de final!"},
+    {"%1 Einträge waren vorhanden und wurden um die Endzeit ergänzt!", "%1 entries existed and were completed with their end time!", "¡Había %1 registros y se han completado con la hora de fin!", "%1 voci erano presenti e sono state completate con l'ora di fine!", "Hi havia %1 registres i s'han completat amb l'hora de final!"},
+    {"%1 Ort wurde importiert!", "%1 site was imported!", "¡Se ha importado %1 campo!", "%1 sito è stato importato!", "S'ha importat %1 camp!"},
+    {"%1 Orte wurden importiert!", "%1 sites were imported!", "¡Se han importado %1 campos!", "%1 siti sono stati importati!", "S'han importat %1 camps!"},
+    {"%1 Pilot wurde importiert!", "%1 pilot was imported!", "¡Se ha importado %1 piloto!", "%1 pilota è stato importato!", "S'ha importat %1 pilot!"},
+    {"%1 Piloten wurden importiert!", "%1 pilots were imported!", "¡Se han importado %1 pilotos!", "%1 piloti sono stati importati!", "S'han importat %1 pilots!"},
+    {"%1 Modell wurde importiert!", "%1 model was imported!", "¡Se ha importado %1 modelo!", "%1 modello è stato importato!", "S'ha importat %1 model!"},
+    {"%1 Modelle wurden importiert!", "%1 models were imported!", "¡Se han importado %1 modelos!", "%1 modelli sono stati importati!", "S'han importat %1 models!"},
+
+    // What the readers of exchange files and archives say about a file.
+    {"ist keine lesbare Vantrelodatei", "is not a readable Vantrelo file", "no es un fichero Vantrelo legible", "non è un file Vantrelo leggibile", "no és un fitxer Vantrelo llegible"},
+    {"Zeile", "line", "línea", "riga", "línia"},
+    {"Spalte", "column", "columna", "colonna", "columna"},
+    {"Eintrag %1 (Zeile %2) übersprungen:", "Entry %1 (line %2) skipped:", "Registro %1 (línea %2) omitido:", "Voce %1 (riga %2) saltata:", "Registre %1 (línia %2) omès:"},
+    {"Eintrag ohne lesbaren Beginn übersprungen", "Entry without a readable start skipped", "Registro sin inicio legible omitido", "Voce senza inizio leggibile saltata", "Registre sense inici llegible omès"},
+    {"Eintrag übersprungen, Feld zu lang", "Entry skipped, field too long", "Registro omitido, campo demasiado largo", "Voce saltata, campo troppo lungo", "Registre omès, camp massa llarg"},
+    {"Eintrag übersprungen, Unterschrift zu groß", "Entry skipped, signature too large", "Registro omitido, firma demasiado grande", "Voce saltata, firma troppo grande", "Registre omès, signatura massa gran"},
+    {"%1 ist länger als %2 Zeichen", "%1 is longer than %2 characters", "%1 tiene más de %2 caracteres", "%1 è più lungo di %2 caratteri", "%1 té més de %2 caràcters"},
+    {"Unterschrift größer als %1 Bytes", "Signature larger than %1 bytes", "Firma de más de %1 bytes", "Firma più grande di %1 byte", "Signatura de més de %1 bytes"},
+    {"Datei größer als %1 MB", "File larger than %1 MB", "Fichero de más de %1 MB", "File più grande di %1 MB", "Fitxer de més de %1 MB"},
+    {"Entitäten erweitern sich auf mehr als %1 Zeichen", "Entities expand to more than %1 characters", "Las entidades se expanden a más de %1 caracteres", "Le entità si espandono a più di %1 caratteri", "Les entitats s'expandeixen a més de %1 caràcters"},
+    {"Verschachtelung tiefer als %1 Ebenen", "Nesting deeper than %1 levels", "Anidamiento de más de %1 niveles", "Annidamento più profondo di %1 livelli", "Imbricació de més de %1 nivells"},
+    {"Text, Kommentar oder Element länger als %1 MB", "Text, comment or element longer than %1 MB", "Texto, comentario o elemento de más de %1 MB", "Testo, commento o elemento più lungo di %1 MB", "Text, comentari o element de més de %1 MB"},
+    {"Zeile %1 übersprungen:", "Line %1 skipped:", "Línea %1 omitida:", "Riga %1 saltata:", "Línia %1 omesa:"},
+    {"Zeile übersprungen, Wert zu lang", "Line skipped, value too long", "Línea omitida, valor demasiado largo", "Riga saltata, valore troppo lungo", "Línia omesa, valor massa llarg"},
+    {"Zeile übersprungen, Steuerzeichen im Wert", "Line skipped, control character in the value", "Línea omitida, carácter de control en el valor", "Riga saltata, carattere di controllo nel valore", "Línia omesa, caràcter de control en el valor"},
+    {"Kopfzeile nennt andere Spalten als:", "Header names other columns than:", "La cabecera nombra otras columnas que:", "L'intestazione indica colonne diverse da:", "La capçalera anomena altres columnes que:"},
+    {"Wert %1 ist länger als %2 Zeichen", "Value %1 is longer than %2 characters", "El valor %1 tiene más de %2 caracteres", "Il valore %1 è più lungo di %2 caratteri", "El valor %1 té més de %2 caràcters"},
+    {"Wert %1 enthält Steuerzeichen", "Value %1 contains control characters", "El valor %1 contiene caracteres de control", "Il valore %1 contiene caratteri di controllo", "El valor %1 conté caràcters de control"},
+    {"Datei endet in dieser Zeile nach %1 von %2 Werten, sie ist abgeschnitten", "File ends in this line after %1 of %2 values, it is cut off", "El fichero termina en esta línea tras %1 de %2 valores, está cortado", "Il file termina in questa riga dopo %1 di %2 valori, è troncato", "El fitxer acaba en aquesta línia després de %1 de %2 valors, està tallat"},
+    {"Datei endet ab Zeile %1 in einem offenen Wert; dieser Teil wurde nicht importiert.", "File ends in an open value from line %1 on; this part was not imported.", "El fichero termina en un valor abierto a partir de la línea %1; esta parte no se ha importado.", "Il file termina in un valore aperto dalla riga %1; questa parte non è stata importata.", "El fitxer acaba en un valor obert a partir de la línia %1; aquesta part no s'ha importat."},
+    {"Archiv hat mehr als %1 Einträge", "Archive has more than %1 entries", "El archivo tiene más de %1 entradas", "L'archivio ha più di %1 voci", "L'arxiu té més de %1 entrades"},
+    {"Archiv entpackt sich auf mehr als %1 MB", "Archive unpacks to more than %1 MB", "El archivo se descomprime en más de %1 MB", "L'archivio si decomprime in più di %1 MB", "L'arxiu es descomprimeix en més de %1 MB"},
+    {"Eintrag %1 ist größer als %2 MB", "Entry %1 is larger than %2 MB", "La entrada %1 es de más de %2 MB", "La voce %1 è più grande di %2 MB", "L'entrada %1 és de més de %2 MB"},
+    {"Eintrag %1 ist stärker als %2:1 gepackt", "Entry %1 is packed more than %2:1", "La entrada %1 está comprimida más de %2:1", "La voce %1 è compressa più di %2:1", "L'entrada %1 està comprimida més de %2:1"},
+    {"Unzulässige Einträge im ZIP-Archiv nicht entpackt", "Inadmissible entries in the ZIP archive not unpacked", "Entradas no admitidas del archivo ZIP no descomprimidas", "Voci non ammesse dell'archivio ZIP non decompresse", "Entrades no admeses de l'arxiu ZIP no descomprimides"},
+    {"Unzulässiger Eintrag im ZIP-Archiv nicht entpackt:", "Inadmissible entry in the ZIP archive not unpacked:", "Entrada no admitida del archivo ZIP no descomprimida:", "Voce non ammessa dell'archivio ZIP non decompressa:", "Entrada no admesa de l'arxiu ZIP no descomprimida:"},
+    {"Datei nicht gefunden", "File not found", "Fichero no encontrado", "File non trovato", "Fitxer no trobat"},
+    {"Ordner nicht anlegbar", "Folder cannot be made", "No se puede crear la carpeta", "Impossibile creare la cartella", "No es pot crear la carpeta"},
+};
+// clang-format on
+
+}  // namespace
+
+QStringList AddedTexts(TAppLanguage language) {
+    QStringList texts;
+    texts.reserve(qsizetype(std::size(kRows)));
+    for (const TAddedText& row : kRows) {
+        switch (language) {
+            case TAppLanguage::en:
+                texts.append(QString::fromUtf8(row.en));
+                break;
+            case TAppLanguage::es:
+                texts.append(QString::fromUtf8(row.es));
+                break;
+            case TAppLanguage::it:
+                texts.append(QString::fromUtf8(row.it));
+                break;
+            case TAppLanguage::ca:
+                texts.append(QString::fromUtf8(row.ca));
+                break;
+            case TAppLanguage::de:
+            case TAppLanguage::custom:
+                texts.append(QString::fromUtf8(row.de));
+                break;
+        }
+    }
+    return texts;
+}

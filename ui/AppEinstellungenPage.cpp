@@ -95,7 +95,7 @@ TAppEinstellungenPage::TAppEinstellungenPage(TVantreloMainDlg& main)
     list->addWidget(fAppEinstItemSprache);
 
     QWidget* edit = settingsItem(QStringLiteral("AppEinstLanguageEdit"), fLbAppEinstellungen, &row);
-    fBtLanguageEdit = NamedButton(QStringLiteral("btLanguageEdit"), QStringLiteral("Eigene Sprache bearbeiten"), edit);
+    fBtLanguageEdit = NamedButton(QStringLiteral("btLanguageEdit"), QStringLiteral("Edit custom language"), edit);
     row->addWidget(fBtLanguageEdit);
     list->addWidget(edit);
 

@@ -74,9 +74,9 @@ void TOrtPage::CreateControls() {
     grid->addWidget(NamedLabel(QStringLiteral("lbGelaendebezugspunkt"),
                                QStringLiteral("Geländebezugspunkt (Dezimalgrad):"), fields),
                     row++, 0, 1, 2);
-    grid->addWidget(NamedLabel(QStringLiteral("lbLatitude"), QStringLiteral("Breitengrad:"), fields), row, 0);
+    grid->addWidget(NamedLabel(QStringLiteral("lbLatitude"), QStringLiteral("Latitude:"), fields), row, 0);
     grid->addWidget(fEdLatitude, row++, 1);
-    grid->addWidget(NamedLabel(QStringLiteral("lbLongitude"), QString::fromUtf8("Längengrad:"), fields), row, 0);
+    grid->addWidget(NamedLabel(QStringLiteral("lbLongitude"), QStringLiteral("Longitude:"), fields), row, 0);
     grid->addWidget(fEdLongitude, row++, 1);
     fBtGelaendeFTP = NamedButton(QStringLiteral("btGelaendeFTP"), QStringLiteral("Speichern + FTP öffnen"), fields);
     grid->addWidget(fBtGelaendeFTP, row++, 0, 1, 2);

@@ -4,11 +4,10 @@
 
 #include "ui/VantreloMain.h"
 
-TPage::TPage(const QString& pageName, TVantreloMainDlg& main)
-    : QWidget(nullptr), fMain(main), fLayout(new QVBoxLayout(this)) {
+TPage::TPage(const QString& pageName, IPageHost& host) : QWidget(nullptr), fHost(host), fLayout(new QVBoxLayout(this)) {
     setObjectName(pageName);
 }
 
-TVantrelo* TPage::Vantrelo() const {
-    return fMain.Vantrelo();
+TPage::TPage(const QString& pageName, TVantreloMainDlg& main) : TPage(pageName, static_cast<IPageHost&>(main)) {
+    fMain = &main;
 }

@@ -360,6 +360,24 @@ void TVantreloMainDlg::FreeUnterschrift() {
 
 // --- the shared operations ---
 
+std::shared_ptr<TPrompter> TVantreloMainDlg::Prompter() const {
+    return ::Prompter();
+}
+
+bool TVantreloMainDlg::IsErstEinrichtungOpen() const {
+    return fWizardHost->IsErstEinrichtungOpen();
+}
+
+void TVantreloMainDlg::SetFrameEnabled(bool enabled) {
+    fVertScrollBox1->setEnabled(enabled);
+    fToolBar1->setEnabled(enabled);
+}
+
+void TVantreloMainDlg::RestoreKeyboardPosition() {
+    if (fKeyboardHandler)
+        fKeyboardHandler->DoRestorePosition();
+}
+
 void TVantreloMainDlg::FillAuswahlCombos() {
     for (const TStammArt art : {sa_Ort, sa_Pilot, sa_Modell}) fSelection->ReloadChoices(art, -1);
 }

@@ -13,7 +13,6 @@
 #include "ui/LanguageDlg.h"
 #include "ui/PageControls.h"
 #include "ui/Switch.h"
-#include "ui/VantreloMain.h"
 
 namespace {
 QWidget* settingsItem(const QString& name, QWidget* parent, QHBoxLayout** layout) {
@@ -26,8 +25,7 @@ QWidget* settingsItem(const QString& name, QWidget* parent, QHBoxLayout** layout
 }
 }  // namespace
 
-TAppEinstellungenPage::TAppEinstellungenPage(TVantreloMainDlg& main)
-    : TPage(QStringLiteral("tabAppEinstellungen"), main) {
+TAppEinstellungenPage::TAppEinstellungenPage(IPageHost& host) : TPage(QStringLiteral("tabAppEinstellungen"), host) {
     PageLayout()->addWidget(TitleBar(QStringLiteral("RectangleAppEinstellungen"), QStringLiteral("lbAppEinstellungen"),
                                      QStringLiteral("App Einstellungen"), this));
     fLbAppEinstellungen = new QWidget(this);
@@ -131,11 +129,11 @@ void TAppEinstellungenPage::SwitchAppEinstellungenClick(QCheckBox* Sender) {
 }
 
 void TAppEinstellungenPage::cbLanguageChange(int index) {
-    if (!Main().IsInit() || index < 0)
+    if (!Host().IsInit() || index < 0)
         return;
     if (QString error; !Vantrelo()->setSprache(index, &error))
         ShowMessageToast(SaveErrorText(error));
-    Main().ApplyLanguage(static_cast<TAppLanguage>(index));
+    Host().ApplyLanguage(static_cast<TAppLanguage>(index));
 }
 
 TLanguageDlg* TAppEinstellungenPage::btLanguageEditClick() {
@@ -144,12 +142,12 @@ TLanguageDlg* TAppEinstellungenPage::btLanguageEditClick() {
     // The editor starts from the German texts, and the window must not show
     // a custom text while its file is being rewritten.
     if (Vantrelo()->Sprache() == int(TAppLanguage::custom))
-        Main().ApplyLanguage(TAppLanguage::de);
+        Host().ApplyLanguage(TAppLanguage::de);
     fLanguageDlg = new TLanguageDlg();
     connect(fLanguageDlg, &QDialog::finished, this, [this] {
         fLanguageDlg = nullptr;
         if (Vantrelo()->Sprache() == int(TAppLanguage::custom))
-            Main().ApplyLanguage(TAppLanguage::custom);
+            Host().ApplyLanguage(TAppLanguage::custom);
     });
     fLanguageDlg->show();
     return fLanguageDlg;

@@ -17,7 +17,6 @@
 #include "ui/PageControls.h"
 #include "ui/Selection.h"
 #include "ui/Switch.h"
-#include "ui/VantreloMain.h"
 
 namespace {
 QCheckBox* switchRow(const QString& labelName, const QString& name, const QString& text, QWidget* page,
@@ -34,7 +33,7 @@ QCheckBox* switchRow(const QString& labelName, const QString& name, const QStrin
 }
 }  // namespace
 
-TCleanPage::TCleanPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabClean"), main) {
+TCleanPage::TCleanPage(IPageHost& host) : TPage(QStringLiteral("tabClean"), host) {
     PageLayout()->addWidget(
         TitleBar(QStringLiteral("RectangleClean"), QStringLiteral("Label35"), QStringLiteral("Daten löschen"), this));
     fSwitchDeleteTempData = switchRow(QStringLiteral("lbCleanTempData"), QStringLiteral("SwitchDeleteTempData"),
@@ -99,7 +98,7 @@ bool TCleanPage::btStartCleanTap() {
     // refuses one all the same.
     const TDateTime bis =
         fSwitchDeleteEintraege->isChecked() ? EncodeDateTime(qMin(fDateEditDelete->date(), LetzterLoeschtag())) : 0;
-    const TJobRef job = Main().Jobs().NewJob();
+    const TJobRef job = Host().Jobs().NewJob();
     if (!job) {
         fBtStartClean->setEnabled(true);
         return false;
@@ -110,16 +109,16 @@ bool TCleanPage::btStartCleanTap() {
         fBtStartClean->setEnabled(true);
         return false;
     }
-    Main().ShowUebersicht();
+    Host().ShowUebersicht();
     auto result = std::make_shared<std::pair<bool, QString>>(false, QString());
     TVantrelo* vantrelo = Vantrelo();
     job->RunWorker([vantrelo, deleteTempData, bis,
                     result] { result->first = vantrelo->CleanData(deleteTempData, bis, &result->second); },
                    [this, result, deleteTempData](const QString& error) {
                        fBtStartClean->setEnabled(true);
-                       Main().RefreshEintragListe(Main().Selection().VonDatum(), Main().Selection().BisDatum());
+                       Host().RefreshEintragListe(Host().Selection().VonDatum(), Host().Selection().BisDatum());
                        if (deleteTempData)
-                           Main().UpdateNeueImportDaten();
+                           Host().UpdateNeueImportDaten();
                        if (!error.isEmpty() || !result->first) {
                            Prompter()->message(TranslateText(QStringLiteral("Fehler beim Löschen:")) +
                                                QLatin1Char(' ') + (error.isEmpty() ? result->second : error));

@@ -21,7 +21,6 @@
 #include "ui/Selection.h"
 #include "ui/SubAuswahlKeys.h"
 #include "ui/SubAuswahlManager.h"
-#include "ui/VantreloMain.h"
 
 namespace {
 constexpr int kSonderTexteOffset = 80;
@@ -44,7 +43,7 @@ QTimeEdit* timeEdit(const QString& name, QWidget* parent) {
 }
 }  // namespace
 
-TEintragPage::TEintragPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabEintrag"), main) {
+TEintragPage::TEintragPage(IPageHost& host) : TPage(QStringLiteral("tabEintrag"), host) {
     CreateControls();
 }
 
@@ -203,7 +202,7 @@ void TEintragPage::DropUnsavedEntry() {
 // --- check-in ---
 
 TVantreloEintragPtr TEintragPage::CreateNewEintrag(bool istFlugleiter) {
-    const TSelection& selection = Main().Selection();
+    const TSelection& selection = Host().Selection();
     TPilot* pilot = selection.Pilot();
     if (!pilot) {
         Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst einen Piloten anlegen!")),
@@ -242,7 +241,7 @@ TVantreloEintragPtr TEintragPage::CreateNewEintrag(bool istFlugleiter) {
     eintrag->Pilot = pilot->GetBezeichnung();
     eintrag->hatSchulungsnachweis = pilot->hatSchulungsnachweis;
     eintrag->SteuererID = pilot->SteuererID();
-    Main().CopyPilotUnterschrift(*eintrag, pilot);
+    Host().CopyPilotUnterschrift(*eintrag, pilot);
     eintrag->OrtID = ort->ID();
     eintrag->Aufstiegsort = ort->Adresse();
     return eintrag;
@@ -268,11 +267,11 @@ bool TEintragPage::NewEditEintrag(int ID, bool istFlugleiter) {
                 Vantrelo()->AddEintrag(eintrag);
             else
                 ShowMessageToast(SaveErrorText(error));
-            Main().RefreshListDataset();
-            Main().DeleteLastStartFile();
-            Main().ShowUebersicht();
+            Host().RefreshListDataset();
+            Host().DeleteLastStartFile();
+            Host().ShowUebersicht();
             // The upload reads the rows just stored: it comes last.
-            if (saved && Main().AutoFtpUploadApplies(eintrag->OrtID))
+            if (saved && Host().AutoFtpUploadApplies(eintrag->OrtID))
                 emit FtpUploadRequested();
             return false;
         }
@@ -281,9 +280,9 @@ bool TEintragPage::NewEditEintrag(int ID, bool istFlugleiter) {
         filled = ShowEintragPage();
     }
     if (filled)
-        Main().ShowPage(this);
+        Host().ShowPage(this);
     else
-        Main().ShowUebersicht();
+        Host().ShowUebersicht();
     return filled;
 }
 
@@ -363,9 +362,9 @@ bool TEintragPage::TempModellChanged() const {
 void TEintragPage::btEintragSpeichernTap() {
     if (!fEintrag) {
         ShowMessageToast(TranslateText(QStringLiteral("Internes Problem \"fEintrag\" ist NIL")));
-        Main().RefreshListDataset();
+        Host().RefreshListDataset();
         fMemEintragNotiz->clear();
-        Main().ShowUebersicht();
+        Host().ShowUebersicht();
         return;
     }
     const QDate day = fDeEintragDatum->date();
@@ -406,19 +405,19 @@ void TEintragPage::btEintragSpeichernTap() {
             ShowMessageToast(SaveErrorText(error));
     }
     const int ortId = fEintrag->OrtID;
-    Main().RefreshListDataset();
+    Host().RefreshListDataset();
     fEintrag.reset();
     fMemEintragNotiz->clear();
-    Main().ShowUebersicht();
+    Host().ShowUebersicht();
     // The upload reads the rows just stored: it comes last.
-    if (Main().AutoFtpUploadApplies(ortId))
+    if (Host().AutoFtpUploadApplies(ortId))
         emit FtpUploadRequested();
 }
 
 void TEintragPage::btEintragDetailsTap() {
     if (!fEintrag) {
         ShowMessageToast(TranslateText(QStringLiteral("Internes Problem \"fEintrag\" ist NIL")));
-        Main().ShowUebersicht();
+        Host().ShowUebersicht();
         return;
     }
     emit ModellDetailsRequested(*fEintrag, fGridPanelLayoutEintrag->isEnabled());
@@ -430,7 +429,7 @@ void TEintragPage::ModellDetailsClosed(const TFlugmodell& values, bool editable)
         fEintrag->TakeModellDaten(values);
         ShowModellDetails();
     }
-    Main().ShowPage(this);
+    Host().ShowPage(this);
 }
 
 // The entry shown goes, by its id, whatever the list has selected.
@@ -440,19 +439,19 @@ void TEintragPage::btDeleteEintragTap() {
                              TDialogKind::Warning)) {
         Vantrelo()->DeleteEintrag(fEintrag->ID());
         fEintrag.reset();
-        Main().RefreshListDataset();
+        Host().RefreshListDataset();
     }
-    Main().ShowUebersicht();
+    Host().ShowUebersicht();
 }
 
 // --- remark texts ---
 
 void TEintragPage::AuswahlSonderTexteClick() {
-    TSubAuswahlManager* manager = Main().AuswahlManager();
+    TSubAuswahlManager* manager = Host().AuswahlManager();
     if (!manager)
         return;
     // Window coordinates: the tool bar's height is in them.
-    const int y = fGridPanelLayoutEintrag->mapTo(&Main(), QPoint(0, 0)).y() + kSonderTexteOffset;
+    const int y = fGridPanelLayoutEintrag->mapTo(window(), QPoint(0, 0)).y() + kSonderTexteOffset;
     manager->SetSender(fAuswahlSonderTexte, y, QStringLiteral("Bemerkungstext"));
 }
 

@@ -22,7 +22,6 @@
 #include "ui/QrCodeDrawing.h"
 #include "ui/QrImageView.h"
 #include "ui/Selection.h"
-#include "ui/VantreloMain.h"
 #include "ui/WidgetPickers.h"
 
 namespace {
@@ -40,9 +39,9 @@ QString localCoord(double value) {
 
 }  // namespace
 
-TFTPZugangsdatenPage::TFTPZugangsdatenPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabFTPZugangsdaten"), main) {
+TFTPZugangsdatenPage::TFTPZugangsdatenPage(IPageHost& host) : TPage(QStringLiteral("tabFTPZugangsdaten"), host) {
     CreateControls();
-    connect(&main.Selection(), &TSelection::ChoicesReloadRequested, this, [this](TStammArt art) {
+    connect(&host.Selection(), &TSelection::ChoicesReloadRequested, this, [this](TStammArt art) {
         if (art == sa_Ort)
             FillSiteCombo();
     });
@@ -164,12 +163,12 @@ void TFTPZugangsdatenPage::FillSiteCombo() {
 
 void TFTPZugangsdatenPage::SelectFtpGelaende(int OrtId, bool AllowChange) {
     fIsInit = false;
-    Main().SetSelectedFtpOrt(-1);
+    Host().SetSelectedFtpOrt(-1);
     TComboPicker picker(fCbFtpGelaende);
     for (int i = 0; i < picker.Count(); ++i)
         if (picker.ItemTag(i) == OrtId) {
             picker.SetItemIndex(i);
-            Main().SetSelectedFtpOrt(OrtId);
+            Host().SetSelectedFtpOrt(OrtId);
             break;
         }
     fIsInit = true;
@@ -205,7 +204,7 @@ void TFTPZugangsdatenPage::EditFtpZugangsdaten(int OrtId, bool AllowChange) {
     fBtShowPw->setVisible(fEdFtpPasswort->text().isEmpty());
     cbFtpGastZugangChange();
     fBtDeleteFTP->setVisible(fCbFtpGastZugang->isChecked() || rec.ID != -1);
-    Main().ShowPage(this);
+    Host().ShowPage(this);
     BuildFtpQrText();
 }
 
@@ -214,12 +213,12 @@ void TFTPZugangsdatenPage::EditAccountInUse() {
     if (!vantrelo)
         return;
     if (vantrelo->HatAktivenGastzugang())
-        Main().SetSelectedFtpOrt(kGastOrtId);
+        Host().SetSelectedFtpOrt(kGastOrtId);
     else if (vantrelo->HatStandardFTPDaten())
-        Main().SetSelectedFtpOrt(-1);
+        Host().SetSelectedFtpOrt(-1);
     else
-        Main().SetSelectedFtpOrt(Main().Selection().OrtId());
-    EditFtpZugangsdaten(Main().SelectedFtpOrt(), true);
+        Host().SetSelectedFtpOrt(Host().Selection().OrtId());
+    EditFtpZugangsdaten(Host().SelectedFtpOrt(), true);
 }
 
 bool TFTPZugangsdatenPage::CheckFtpZugangsdatenOK(TFTPRec& FtpRec) const {
@@ -248,7 +247,7 @@ void TFTPZugangsdatenPage::btFtpZugangsdatenSpeichernClick() {
         return;
     }
     BuildFtpQrText();
-    Main().ShowUebersicht();
+    Host().ShowUebersicht();
 }
 
 // Asked first, with No as default, as before every other deletion: an
@@ -258,7 +257,7 @@ void TFTPZugangsdatenPage::btDeleteFTPClick() {
         return;
     const int tag = TComboPicker::SelectedTag(fCbFtpGelaende);
     Vantrelo()->DeleteFTPdatenByOrtId(tag);
-    if (Main().ActivePage() == this)
+    if (Host().ActivePage() == this)
         EditFtpZugangsdaten(tag, true);
 }
 
@@ -287,7 +286,7 @@ void TFTPZugangsdatenPage::cbFtpGastZugangChange() {
 }
 
 void TFTPZugangsdatenPage::cbFtpGelaendeChange() {
-    if (!fIsInit || fCbFtpGelaende->currentIndex() < 0 || Main().ActivePage() != this)
+    if (!fIsInit || fCbFtpGelaende->currentIndex() < 0 || Host().ActivePage() != this)
         return;
     EditFtpZugangsdaten(TComboPicker::SelectedTag(fCbFtpGelaende), true);
 }
@@ -309,7 +308,7 @@ QStringList TFTPZugangsdatenPage::GelaendeQrPart() const {
     if (tag > 0 && Vantrelo())
         ort = Vantrelo()->ListOrte().GetById(tag);
     else if (tag <= 0)
-        ort = Main().Selection().Ort();
+        ort = Host().Selection().Ort();
     if (!ort)
         return QStringList(6, QString());
     return {ort->OrtsName().trimmed(), ort->Strasse, ort->Plz, ort->Ort, localCoord(ort->Latitude),

@@ -19,7 +19,6 @@
 #include "ui/DelayTimer.h"
 #include "ui/JobControl.h"
 #include "ui/Selection.h"
-#include "ui/VantreloMain.h"
 
 namespace {
 // The page is drawn once before the run begins.
@@ -60,7 +59,7 @@ int percent(int done, int total) {
 }
 }  // namespace
 
-TImportPage::TImportPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabImport"), main) {
+TImportPage::TImportPage(IPageHost& host) : TPage(QStringLiteral("tabImport"), host) {
     fLabel11 = label(QStringLiteral("Label11"), QStringLiteral("Vantrelo Import"), this);
     QFont captionFont = fLabel11->font();
     captionFont.setBold(true);
@@ -118,8 +117,8 @@ void TImportPage::btImportClick() {
 // Without an account the pull only ends, silently.
 void TImportPage::lvVantreloPullRefresh() {
     TVantrelo* vantrelo = Vantrelo();
-    if (!vantrelo || !vantrelo->HasDBConnection() || Main().IsJobRunning() ||
-        !vantrelo->HatFTPDaten(Main().Selection().OrtId())) {
+    if (!vantrelo || !vantrelo->HasDBConnection() || Host().Jobs().IsRunning() ||
+        !vantrelo->HatFTPDaten(Host().Selection().OrtId())) {
         emit PullRefreshEnded();
         return;
     }
@@ -128,9 +127,9 @@ void TImportPage::lvVantreloPullRefresh() {
 
 void TImportPage::mnuFtpDownloadClick() {
     TVantrelo* vantrelo = Vantrelo();
-    if (!vantrelo || !vantrelo->HasDBConnection() || Main().IsJobRunning())
+    if (!vantrelo || !vantrelo->HasDBConnection() || Host().Jobs().IsRunning())
         return;
-    if (!vantrelo->HatFTPDaten(Main().Selection().OrtId())) {
+    if (!vantrelo->HatFTPDaten(Host().Selection().OrtId())) {
         Prompter()->message(TranslateText(QStringLiteral("Keine FTP-Zugangsdaten hinterlegt!")));
         return;
     }
@@ -139,14 +138,14 @@ void TImportPage::mnuFtpDownloadClick() {
 
 // A page that is shown already is not entered again: the run starts here.
 void TImportPage::RequestImport(TSftpMode mode) {
-    if (Main().IsJobRunning())
+    if (Host().Jobs().IsRunning())
         return;
     fImportParams.Init();
     fImportParams.UseFtp = mode;
-    if (Main().ActivePage() == this)
+    if (Host().ActivePage() == this)
         StartRun();
     else
-        Main().ShowPage(this);
+        Host().ShowPage(this);
 }
 
 void TImportPage::PageEntered() {
@@ -154,7 +153,7 @@ void TImportPage::PageEntered() {
 }
 
 void TImportPage::StartRun() {
-    const TJobRef job = Main().Jobs().NewJob();
+    const TJobRef job = Host().Jobs().NewJob();
     if (!job)
         return;
     ClearProgress();
@@ -168,7 +167,7 @@ void TImportPage::StartRun() {
 // --- the run ---
 
 void TImportPage::DoImport(const TImportParams& ImportParams) {
-    if (const TJobRef job = Main().Jobs().NewJob())
+    if (const TJobRef job = Host().Jobs().NewJob())
         DoImport(job, ImportParams);
 }
 
@@ -179,15 +178,15 @@ void TImportPage::DoImport(const TJobRef& job, const TImportParams& ImportParams
         return;
     vantrelo->HasPermission(
         [this, vantrelo, params, job] {
-            vantrelo->setZeitraumVon(Main().Selection().VonDatum());
-            vantrelo->setZeitraumBis(Main().Selection().BisDatum());
+            vantrelo->setZeitraumVon(Host().Selection().VonDatum());
+            vantrelo->setZeitraumBis(Host().Selection().BisDatum());
             fImportToDo.ReadSingleFile = params.aFile;
             fImportToDo.DoDeleteAfterImport = params.DoDeleteAfterImport;
             fImportToDo.GoUebersicht = params.UseFtp == ftp_Today;
             fHasFertigRec = false;
             ClearProgress();
             // Read here: the worker touches no widget.
-            const int ortId = Main().Selection().OrtId();
+            const int ortId = Host().Selection().OrtId();
             const TOnChangeImportRec progress = ProgressHandler();
             // The download's problems are told from its worker, queued to the
             // main thread; the import of what waits follows all the same.
@@ -200,7 +199,7 @@ void TImportPage::DoImport(const TJobRef& job, const TImportParams& ImportParams
                 [this, job](const QString& error) { AfterSftpImport(job, error); });
         },
         [this] {
-            Main().ShowUebersicht();
+            Host().ShowUebersicht();
             ShowMessageToast(TranslateText(QStringLiteral("Berechtigungen für externen Speicherzugriff fehlen!")));
         });
 }
@@ -216,7 +215,7 @@ void TImportPage::AfterSftpImport(const TJobRef& job, const QString& error) {
 }
 
 void TImportPage::StartDateiImportThread(const QString& aFile, bool DoDeleteAfterImport) {
-    if (const TJobRef job = Main().Jobs().NewJob())
+    if (const TJobRef job = Host().Jobs().NewJob())
         StartDateiImportThread(job, aFile, DoDeleteAfterImport);
 }
 
@@ -250,23 +249,22 @@ void TImportPage::AfterImport(const QString& error) {
     if (!error.isEmpty())
         AppendProtokoll(TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + error);
     emit PullRefreshEnded();
-    Main().ScrollBox()->setEnabled(true);
-    Main().ToolBar()->setEnabled(true);
+    Host().SetFrameEnabled(true);
     RestoreAuswahl();
     if (fHasFertigRec) {
         fHasFertigRec = false;
         if (fFertigRec.vonDatum > 0 && fFertigRec.bisDatum > 0)
-            Main().RefreshEintragListe(fFertigRec.vonDatum, fFertigRec.bisDatum);
+            Host().RefreshEintragListe(fFertigRec.vonDatum, fFertigRec.bisDatum);
         if (fFertigRec.AnzahlOrte > 0 || fFertigRec.AnzahlPiloten > 0 || fFertigRec.AnzahlModelle > 0)
-            Main().FillAuswahlCombos();
+            Host().FillAuswahlCombos();
     }
-    Main().RefreshListDataset();
+    Host().RefreshListDataset();
     // Entries the window holds (the running timed entry) stay valid.
     Vantrelo()->Eintraege().Clear();
     if (fImportToDo.GoUebersicht)
         DelayTimerList().CreateTimer(kUebersichtDelay, [page = QPointer<TImportPage>(this)] {
             if (page)
-                page->Main().ShowUebersicht();
+                page->Host().ShowUebersicht();
         });
 }
 

@@ -9,11 +9,10 @@
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
 #include "ui/PageControls.h"
-#include "ui/VantreloMain.h"
 #include "ui/WebLinks.h"
 
-TLizenzInfoPage::TLizenzInfoPage(TVantreloMainDlg& main)
-    : TPage(QStringLiteral("tabLizenzInfo"), main),
+TLizenzInfoPage::TLizenzInfoPage(IPageHost& host)
+    : TPage(QStringLiteral("tabLizenzInfo"), host),
       fMemLizenzInfo(new QPlainTextEdit(this)),
       fLbAppVersion(new QLabel(this)),
       fBtLinkDatenschutz(new QPushButton(QStringLiteral("Datenschutzerklärung"), this)) {

@@ -15,7 +15,6 @@
 #include "lang/SprachenLib.h"
 #include "ui/PageControls.h"
 #include "ui/Selection.h"
-#include "ui/VantreloMain.h"
 #include "ui/WidgetPickers.h"
 #include "ui/WizardHost.h"
 
@@ -36,7 +35,7 @@ QComboBox* ordinalCombo(const QString& name, QWidget* parent) {
 }
 }  // namespace
 
-TModellPage::TModellPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabModell"), main) {
+TModellPage::TModellPage(IPageHost& host) : TPage(QStringLiteral("tabModell"), host) {
     CreateControls();
 }
 
@@ -175,7 +174,7 @@ void TModellPage::EditModell(bool IsNew) {
     fEdKanal->clear();
     fEdModellRegistriernummer->clear();
     if (!IsNew) {
-        if (TFlugmodell* modell = Main().Selection().Modell()) {
+        if (TFlugmodell* modell = Host().Selection().Modell()) {
             fModellObj = modell;
             ShowModell(*modell);
             fBtDeleteModell->setVisible(vantrelo->CanDeleteModell(modell->ID()));
@@ -210,7 +209,7 @@ void TModellPage::SetModellPageMode(TMode Mode, bool gridEnabled) {
         fGridPanelLayoutModell->setEnabled(gridEnabled);
         fPRegistriernummer->hide();
     }
-    Main().ShowPage(this);
+    Host().ShowPage(this);
 }
 
 void TModellPage::ShowEintragDetails(const TVantreloEintrag& eintrag, bool editable) {
@@ -239,9 +238,9 @@ bool TModellPage::CheckModellAngabenOK() const {
 void TModellPage::ShowSelectModell(QObject* Sender) {
     fLbModellBezeichnung->setText(TranslateText(QStringLiteral("Bezeichnung:")));
     if (Sender == fBtPriorModell)
-        Main().Selection().Step(sa_Modell, -1);
+        Host().Selection().Step(sa_Modell, -1);
     else if (Sender == fBtNextModell)
-        Main().Selection().Step(sa_Modell, 1);
+        Host().Selection().Step(sa_Modell, 1);
     EditModell(false);
     if (fModellObj && fModellObj->isTempModell())
         SetComposedText(fLbModellBezeichnung,
@@ -311,11 +310,11 @@ bool TModellPage::btModellSpeichernTap() {
             return false;
         }
         fModellObj = modell;
-        Main().Selection().ReloadChoices(sa_Modell, modell->ID());
+        Host().Selection().ReloadChoices(sa_Modell, modell->ID());
     }
     // The designation keeps only its text before a "/"; the page says so.
     ShowModell(*fModellObj);
-    if (!Main().WizardHost().IsErstEinrichtungOpen()) {
+    if (!Host().IsErstEinrichtungOpen()) {
         fBtDeleteModell->setVisible(!fModellObj->isTempModell() && vantrelo->CanDeleteModell(fModellObj->ID()));
         ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
                                                : QStringLiteral("Neues Modell gespeichert")) +
@@ -346,7 +345,7 @@ void TModellPage::btDeleteModellTap() {
                              fModellObj->DetailBezeichnung() + QLatin1Char('"');
     if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Modell)) {
         fModellObj = nullptr;
-        Main().Selection().ReloadChoices(sa_Modell, -1);
+        Host().Selection().ReloadChoices(sa_Modell, -1);
     }
     ShowSelectModell(nullptr);
 }

@@ -15,10 +15,9 @@
 #include "lang/SprachenLib.h"
 #include "ui/PageControls.h"
 #include "ui/Selection.h"
-#include "ui/VantreloMain.h"
 #include "ui/WizardHost.h"
 
-TOrtPage::TOrtPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabOrt"), main) {
+TOrtPage::TOrtPage(IPageHost& host) : TPage(QStringLiteral("tabOrt"), host) {
     CreateControls();
 }
 
@@ -121,7 +120,7 @@ void TOrtPage::EditGelaende(bool IsNew) {
     for (QLineEdit* edit : {fEdOrtsbezeichnung, fEdOrtStrasse, fEdOrtPlz, fEdOrtOrt, fEdLatitude, fEdLongitude})
         edit->clear();
     if (!IsNew) {
-        if (TOrt* ort = Main().Selection().Ort()) {
+        if (TOrt* ort = Host().Selection().Ort()) {
             fOrtObj = ort;
             fEdOrtsbezeichnung->setText(ort->OrtsName());
             fEdOrtStrasse->setText(ort->Strasse);
@@ -135,7 +134,7 @@ void TOrtPage::EditGelaende(bool IsNew) {
         }
     }
     LockVereinsgelaende(IsNew);
-    Main().ShowPage(this);
+    Host().ShowPage(this);
 }
 
 void TOrtPage::LockVereinsgelaende(bool IsNew) {
@@ -152,9 +151,9 @@ void TOrtPage::LockVereinsgelaende(bool IsNew) {
 
 void TOrtPage::ShowSelectGelaende(QObject* Sender) {
     if (Sender == fBtPriorGelaende)
-        Main().Selection().Step(sa_Ort, -1);
+        Host().Selection().Step(sa_Ort, -1);
     else if (Sender == fBtNextGelaende)
-        Main().Selection().Step(sa_Ort, 1);
+        Host().Selection().Step(sa_Ort, 1);
     EditGelaende(false);
 }
 
@@ -202,7 +201,7 @@ bool TOrtPage::SaveOrtFromPage() {
     }
     fOrtObj = ort;
     fEdOrtsbezeichnung->setText(ort->OrtsName());
-    Main().Selection().ReloadChoices(sa_Ort, ort->ID());
+    Host().Selection().ReloadChoices(sa_Ort, ort->ID());
     return true;
 }
 
@@ -211,7 +210,7 @@ bool TOrtPage::btOrtSpeichernTap() {
     const bool existed = fOrtObj != nullptr;
     if (!SaveOrtFromPage())
         return false;
-    if (!Main().WizardHost().IsErstEinrichtungOpen()) {
+    if (!Host().IsErstEinrichtungOpen()) {
         fBtDeleteGelaende->setVisible(Vantrelo()->CanDeleteGelaende(fOrtObj->ID()));
         ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
                                                : QStringLiteral("Neues Gelände gespeichert")) +
@@ -239,7 +238,7 @@ void TOrtPage::btDeleteGelaendeTap() {
                              fOrtObj->Adresse() + QLatin1Char('"');
     if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Ort)) {
         fOrtObj = nullptr;
-        Main().Selection().ReloadChoices(sa_Ort, -1);
+        Host().Selection().ReloadChoices(sa_Ort, -1);
     }
     ShowSelectGelaende(nullptr);
 }

@@ -38,7 +38,6 @@
 #include "ui/SubAuswahlKeys.h"
 #include "ui/SubAuswahlManager.h"
 #include "ui/TimerTab.h"
-#include "ui/VantreloMain.h"
 #include "ui/WidgetPickers.h"
 
 namespace {
@@ -116,14 +115,14 @@ QToolButton* flugleiterImage(const QString& name, const QColor& color, bool star
 }
 }  // namespace
 
-TOverviewPage::TOverviewPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabUebersicht"), main) {
+TOverviewPage::TOverviewPage(IPageHost& host) : TPage(QStringLiteral("tabUebersicht"), host) {
     PageLayout()->setContentsMargins(4, 4, 4, 4);
     CreateAuswahlStrip();
     CreateList();
     CreatePeriodStrip();
     CreateEingabeMode();
     ConnectControls();
-    AttachAuswahlStrip(main.AuswahlExpander());
+    AttachAuswahlStrip(host.AuswahlExpander());
 }
 
 // The strip's controls are made with the page and then put into the
@@ -177,7 +176,7 @@ void TOverviewPage::CreateList() {
     fLvVantrelo = new QListView(this);
     fLvVantrelo->setObjectName(QStringLiteral("lvVantrelo"));
     // The list query is the window's; reading it again keeps the line selected.
-    fModel = Main().myVantrelo();
+    fModel = Host().myVantrelo();
     fLvVantrelo->setModel(fModel);
     connect(fModel, &QAbstractItemModel::modelAboutToBeReset, this, &TOverviewPage::KeepSelectedLine);
     connect(fModel, &QAbstractItemModel::modelReset, this, &TOverviewPage::SelectKeptLine);
@@ -273,7 +272,7 @@ void TOverviewPage::CreateEingabeMode() {
     images->addWidget(fImgFlugleiterEnde);
     images->addStretch();
 
-    fTabModeTimer = Main().tabModeTimer();
+    fTabModeTimer = Host().tabModeTimer();
 
     fTabControlEingabeMode->addTab(fTabModeModell, QStringLiteral("Pilot/Modell"));
     fTabControlEingabeMode->addTab(fTabModeFlugleiter, QStringLiteral("Flugleiter"));
@@ -316,7 +315,7 @@ void TOverviewPage::ConnectControls() {
         fDeBisDatum->setEnabled(fDeVonDatum->isEnabled());
     });
 
-    TSelection& selection = Main().Selection();
+    TSelection& selection = Host().Selection();
     connect(&selection, &TSelection::OrtChanged, this, [this] { ShowSelectedItem(sa_Ort); });
     connect(&selection, &TSelection::PilotChanged, this, [this] { ShowSelectedItem(sa_Pilot); });
     connect(&selection, &TSelection::ModellChanged, this, [this] { ShowSelectedItem(sa_Modell); });
@@ -338,7 +337,7 @@ void TOverviewPage::RefreshLanguageDependentTexts() {
     const int temp = fCbModell->findData(TFlugmodell::tempModellId);
     if (temp >= 0)
         fCbModell->setItemText(temp, TranslateText(QStringLiteral("temp. Modell")));
-    if (TSubAuswahlManager* manager = Main().AuswahlManager())
+    if (TSubAuswahlManager* manager = Host().AuswahlManager())
         manager->setMustReinitModelle(true);
 }
 
@@ -359,7 +358,7 @@ bool TOverviewPage::AfterModellauswahl(QWidget* Sender, const QList<int>& Modell
 // --- the list ---
 
 void TOverviewPage::RefreshEintragListeZeitraum() {
-    const TSelection& selection = Main().Selection();
+    const TSelection& selection = Host().Selection();
     RefreshEintragListe(selection.VonDatum(), selection.BisDatum());
 }
 
@@ -369,7 +368,7 @@ void TOverviewPage::RefreshEintragListe(TDateTime von, TDateTime bis) {
     TVantrelo* vantrelo = Vantrelo();
     if (!vantrelo || !vantrelo->HasDBConnection())
         return;
-    const TSelection& selection = Main().Selection();
+    const TSelection& selection = Host().Selection();
     TOverviewListFilter filter;
     filter.von = von;
     filter.bis = bis;
@@ -437,7 +436,7 @@ int TOverviewPage::SelectedEintragId() const {
 }
 
 const TFilterRec& TOverviewPage::Filter() const {
-    return Main().Selection().Filter();
+    return Host().Selection().Filter();
 }
 
 // --- the selection strip ---
@@ -463,7 +462,7 @@ void TOverviewPage::FillCombo(TStammArt art, int aIndexId) {
     if (!vantrelo || !combo)
         return;
     TComboPicker picker(combo);
-    TSelection& selection = Main().Selection();
+    TSelection& selection = Host().Selection();
     const int tag = [&] {
         if (art == sa_Ort)
             vantrelo->FillComboOrte(picker, aIndexId, false);
@@ -479,7 +478,7 @@ void TOverviewPage::FillCombo(TStammArt art, int aIndexId) {
         selection.SetPilotId(tag);
     } else {
         selection.SetModellId(tag);
-        if (TSubAuswahlManager* manager = Main().AuswahlManager())
+        if (TSubAuswahlManager* manager = Host().AuswahlManager())
             manager->setMustReinitModelle(true);
     }
 }
@@ -487,7 +486,7 @@ void TOverviewPage::FillCombo(TStammArt art, int aIndexId) {
 // An id the picker does not offer leaves it without a choice.
 void TOverviewPage::ShowSelectedItem(TStammArt art) {
     QComboBox* combo = ComboOf(art);
-    const TSelection& selection = Main().Selection();
+    const TSelection& selection = Host().Selection();
     const int id = art == sa_Ort ? selection.OrtId() : art == sa_Pilot ? selection.PilotId() : selection.ModellId();
     if (!combo || TComboPicker::SelectedTag(combo) == id)
         return;
@@ -512,15 +511,15 @@ void TOverviewPage::btHeuteClick() {
 // filling must not move the period. A timed entry can be started only
 // while the overview shows today.
 void TOverviewPage::deVonDatumChange() {
-    if (Main().ActivePage() != this)
+    if (Host().ActivePage() != this)
         return;
     const QDate von = fDeVonDatum->date();
     if (fDeBisDatum->date() < von) {
         const QSignalBlocker blocker(fDeBisDatum);
         fDeBisDatum->setDate(von);
     }
-    Main().Selection().SetZeitraum(EncodeDateTime(von), EncodeDateTime(fDeBisDatum->date()));
-    Main().SetTimerButtons(TTimerButton::btTimeStart);
+    Host().Selection().SetZeitraum(EncodeDateTime(von), EncodeDateTime(fDeBisDatum->date()));
+    fTabModeTimer->SetTimerButtons(TTimerButton::btTimeStart);
 }
 
 void TOverviewPage::deBisDatumChange() {
@@ -530,7 +529,7 @@ void TOverviewPage::deBisDatumChange() {
 // The edits show the selection's days; their own handlers stay silent, as
 // the list is read here.
 void TOverviewPage::ShowZeitraum() {
-    const TSelection& selection = Main().Selection();
+    const TSelection& selection = Host().Selection();
     {
         const QSignalBlocker von(fDeVonDatum);
         const QSignalBlocker bis(fDeBisDatum);
@@ -542,11 +541,11 @@ void TOverviewPage::ShowZeitraum() {
 
 // The pick list opens just below the selection strip.
 void TOverviewPage::AuswahlFilterArtClick() {
-    TSubAuswahlManager* manager = Main().AuswahlManager();
+    TSubAuswahlManager* manager = Host().AuswahlManager();
     if (!manager)
         return;
-    const QWidget* strip = Main().AuswahlExpander();
-    const int y = strip->mapTo(&Main(), QPoint(0, strip->height())).y();
+    const QWidget* strip = Host().AuswahlExpander();
+    const int y = strip->mapTo(window(), QPoint(0, strip->height())).y();
     manager->SetSender(fAuswahlFilterArt, y, QStringLiteral("Eintragsfilter"));
     // The check marks show the selection's filter.
     if (QListWidget* list = manager->ListBox(); list && list->count() > kFilterAktivePiloten) {
@@ -576,7 +575,7 @@ void TOverviewPage::FilterItemClick(QListWidgetItem* Item) {
         default:
             break;
     }
-    Main().Selection().SetFilter(filter);
+    Host().Selection().SetFilter(filter);
 }
 
 void TOverviewPage::ShowFilter() {
@@ -591,21 +590,21 @@ void TOverviewPage::ShowFilter() {
 // them, once the stored settings are in the controls.
 void TOverviewPage::cbGelaendeChange() {
     const int ortId = TComboPicker::SelectedTag(fCbGelaende);
-    if (QString error; Main().IsInit() && fCbGelaende->currentIndex() >= 0 && !Vantrelo()->setAuswahlOrt(ortId, &error))
+    if (QString error; Host().IsInit() && fCbGelaende->currentIndex() >= 0 && !Vantrelo()->setAuswahlOrt(ortId, &error))
         ShowMessageToast(SaveErrorText(error));
-    Main().Selection().SetOrtId(ortId);
+    Host().Selection().SetOrtId(ortId);
     if (Filter().Ort)
         RefreshEintragListeZeitraum();
 }
 
 void TOverviewPage::cbPilotChange() {
     const int pilotId = TComboPicker::SelectedTag(fCbPilot);
-    Main().Selection().SetPilotId(pilotId);
+    Host().Selection().SetPilotId(pilotId);
     if (fCbPilot->currentIndex() < 0) {
         fLbBezPilot->setText(TranslateText(QStringLiteral("Pilot:")));
         return;
     }
-    if (QString error; Main().IsInit() && !Vantrelo()->setAuswahlPilot(pilotId, &error))
+    if (QString error; Host().IsInit() && !Vantrelo()->setAuswahlPilot(pilotId, &error))
         ShowMessageToast(SaveErrorText(error));
     SetComposedText(fLbBezPilot, {TTextPart::Caption(QStringLiteral("Pilot")),
                                   TTextPart::Data(QStringLiteral(" (%1):").arg(pilotId))});
@@ -616,10 +615,10 @@ void TOverviewPage::cbPilotChange() {
 void TOverviewPage::cbModellChange() {
     const int modellId = TComboPicker::SelectedTag(fCbModell);
     if (QString error;
-        Main().IsInit() && fCbModell->currentIndex() >= 0 && !Vantrelo()->setAuswahlModell(modellId, &error))
+        Host().IsInit() && fCbModell->currentIndex() >= 0 && !Vantrelo()->setAuswahlModell(modellId, &error))
         ShowMessageToast(SaveErrorText(error));
-    Main().Selection().SetModellId(modellId);
-    Main().ShowModellDetails();
+    Host().Selection().SetModellId(modellId);
+    Host().ShowModellDetails();
 }
 
 // --- timed entries ---
@@ -640,12 +639,12 @@ void TOverviewPage::tabControlEingabeModeChange() {
 // --- check-in of several models, check-out, notes ---
 
 void TOverviewPage::btPilotAbmeldenClick() {
-    if (const TPilot* pilot = Main().Selection().Pilot())
+    if (const TPilot* pilot = Host().Selection().Pilot())
         EintraegeAbmelden(pilot->SteuererID(), false, pilot->GetBezeichnung());
 }
 
 void TOverviewPage::imgFlugleiterEndeClick() {
-    if (const TPilot* pilot = Main().Selection().Pilot())
+    if (const TPilot* pilot = Host().Selection().Pilot())
         EintraegeAbmelden(pilot->SteuererID(), true, pilot->GetBezeichnung());
 }
 
@@ -656,7 +655,7 @@ void TOverviewPage::EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QStr
     if (!vantrelo)
         return;
     fTabModeTimer->Timer1()->stop();
-    Main().DeleteLastStartFile();
+    Host().DeleteLastStartFile();
     if (pilotName.isEmpty())
         if (const TPilot* pilot = vantrelo->GetPilotById(aSteuererID))
             pilotName = pilot->GetBezeichnung();
@@ -690,23 +689,23 @@ void TOverviewPage::EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QStr
         }
     }
     fTabModeTimer->SetEntryRunning(false);
-    Main().SetTimerButtons(TTimerButton::btTimeStart);
-    Main().RefreshListDataset();
+    fTabModeTimer->SetTimerButtons(TTimerButton::btTimeStart);
+    Host().RefreshListDataset();
     if (fModel->rowCount() > 0)
         fLvVantrelo->scrollToTop();
     ShowMessageToast(QStringLiteral("%1 ").arg(count) +
                      TranslateText(QStringLiteral("Einträge wurden als beendet eingetragen.")));
-    if (count > 0 && Main().AutoFtpUploadApplies(-1))
+    if (count > 0 && Host().AutoFtpUploadApplies(-1))
         emit FtpUploadRequested();
 }
 
 void TOverviewPage::ShowMultiModellauswahl() {
-    TSubAuswahlManager* manager = Main().AuswahlManager();
+    TSubAuswahlManager* manager = Host().AuswahlManager();
     if (!manager)
         return;
     fCbModell->hidePopup();
-    const QWidget* strip = Main().AuswahlExpander();
-    const int y = strip->mapTo(&Main(), QPoint(0, strip->height())).y();
+    const QWidget* strip = Host().AuswahlExpander();
+    const int y = strip->mapTo(window(), QPoint(0, strip->height())).y();
     manager->SetSender(fCbModell, y, TranslateText(QStringLiteral("Multi-Modellauswahl")));
 }
 
@@ -721,7 +720,7 @@ void TOverviewPage::CreateMultiModellEintraege(const QList<int>& ModellIdArr) {
         const TFlugmodell* modell = vantrelo->ListFlugmodelle().GetById(id);
         if (!modell)
             continue;
-        TVantreloEintragPtr eintrag = Main().CreateNewEintrag(false);
+        TVantreloEintragPtr eintrag = Host().CreateNewEintrag(false);
         if (!eintrag)
             break;
         eintrag->TakeModellDaten(*modell);
@@ -737,7 +736,7 @@ void TOverviewPage::CreateMultiModellEintraege(const QList<int>& ModellIdArr) {
     }
     if (last)
         emit CurrentEintragChanged(last);
-    Main().RefreshListDataset();
+    Host().RefreshListDataset();
 }
 
 void TOverviewPage::NewEditNotiz(int index) {
@@ -756,8 +755,7 @@ void TOverviewPage::NewEditNotiz(int index) {
             ShowMessageToast(SaveErrorText(error));
         }
     }
-    if (Main().KeyboardHandler())
-        Main().KeyboardHandler()->DoRestorePosition();
+    Host().RestoreKeyboardPosition();
 }
 
 // Only the entry page's entry changes: a running timed entry stays as it is.
@@ -776,7 +774,7 @@ void TOverviewPage::lvVantreloMouseDown(const QPoint& pos) {
     TVantrelo* vantrelo = Vantrelo();
     if (!vantrelo)
         return;
-    const bool ftpVisible = vantrelo->HasDBConnection() && vantrelo->HatFTPDaten(Main().Selection().OrtId());
+    const bool ftpVisible = vantrelo->HasDBConnection() && vantrelo->HatFTPDaten(Host().Selection().OrtId());
     fMnuFtpDownload->setVisible(ftpVisible);
     const int index = ListItemIndexAt(pos);
     if (GetListItemId(index) >= 0) {

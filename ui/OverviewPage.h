@@ -39,7 +39,7 @@ struct TOverviewRow;
 class TOverviewPage : public TPage {
     Q_OBJECT
 public:
-    explicit TOverviewPage(TVantreloMainDlg& main);
+    explicit TOverviewPage(IPageHost& host);
 
     void PageEntered() override;
     bool LocksKeyboardHandler() const override { return true; }

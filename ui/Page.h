@@ -15,13 +15,11 @@
 
 class QListWidgetItem;
 class QVBoxLayout;
-class TVantreloMainDlg;
 
 class TPage : public QWidget {
     Q_OBJECT
 public:
     TPage(const QString& pageName, IPageHost& host);
-    TPage(const QString& pageName, TVantreloMainDlg& main);
 
     // The window has made this the visible page (only once its start-up is
     // done); the page sets itself up for being shown.
@@ -42,7 +40,6 @@ public:
 
 protected:
     IPageHost& Host() const { return fHost; }
-    TVantreloMainDlg& Main() const { return *fMain; }
     // The central object; none until the window has made it.
     TVantrelo* Vantrelo() const { return fHost.Vantrelo(); }
     // The host's prompter, so a page's questions go where its host says.
@@ -51,6 +48,5 @@ protected:
 
 private:
     IPageHost& fHost;
-    TVantreloMainDlg* fMain = nullptr;
     QVBoxLayout* fLayout;
 };

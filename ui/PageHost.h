@@ -19,6 +19,7 @@ class TExpander;
 class TJobControl;
 class TOverviewListModel;
 class TPage;
+class TPilot;
 class TPrompter;
 class TQrCodeReader;
 class TSelection;
@@ -88,6 +89,9 @@ public:
     // A new open entry of the selection's pilot, site and model; none (after
     // the warning and the page for a new pilot or site) when one is missing.
     virtual TVantreloEintragPtr CreateNewEintrag(bool istFlugleiter) = 0;
+    // The signature of pilot (the selection's pilot when none) into the
+    // entry, when the pilot has signed.
+    virtual void CopyPilotUnterschrift(TVantreloEintrag& eintrag, TPilot* pilot) = 0;
     // The entry page's model details made anew.
     virtual void ShowModellDetails() = 0;
     // The recovery file of the running timed entry deleted.

@@ -19,10 +19,9 @@
 #include "ui/PilotDeclaration.h"
 #include "ui/Selection.h"
 #include "ui/Unterschrift.h"
-#include "ui/VantreloMain.h"
 #include "ui/WizardHost.h"
 
-TPilotPage::TPilotPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabPilot"), main) {
+TPilotPage::TPilotPage(IPageHost& host) : TPage(QStringLiteral("tabPilot"), host) {
     CreateControls();
 }
 
@@ -119,7 +118,7 @@ void TPilotPage::ClearSignatureImage() {
 // A signature drawn for one pilot never reaches another: the pad goes with
 // the pilot it was opened for.
 void TPilotPage::FillPage(bool IsNew) {
-    Main().FreeUnterschrift();
+    Host().FreeUnterschrift();
     fPilotObj = nullptr;
     fUnterschriftGeloescht = false;
     ClearSignatureImage();
@@ -129,7 +128,7 @@ void TPilotPage::FillPage(bool IsNew) {
     fCbHatSchulungsnachweis->setChecked(false);
     if (IsNew)
         return;
-    if (TPilot* pilot = Main().Selection().Pilot()) {
+    if (TPilot* pilot = Host().Selection().Pilot()) {
         fPilotObj = pilot;
         fEdPilotNachname->setText(pilot->Name);
         fEdPilotVorname->setText(pilot->VorName);
@@ -141,14 +140,14 @@ void TPilotPage::FillPage(bool IsNew) {
 
 void TPilotPage::EditPilot(bool IsNew) {
     FillPage(IsNew);
-    Main().ShowPage(this);
+    Host().ShowPage(this);
 }
 
 void TPilotPage::ShowSelectPilot(QObject* Sender) {
     if (Sender == fBtPriorPilot)
-        Main().Selection().Step(sa_Pilot, -1);
+        Host().Selection().Step(sa_Pilot, -1);
     else if (Sender == fBtNextPilot)
-        Main().Selection().Step(sa_Pilot, 1);
+        Host().Selection().Step(sa_Pilot, 1);
     EditPilot(false);
 }
 
@@ -169,7 +168,7 @@ void TPilotPage::ShowPilotSignature() {
 
 // A pad left empty changes nothing: the pilot keeps the signature it has.
 void TPilotPage::ShowPadSignature() {
-    const TUnterschrift* pad = Main().Unterschrift();
+    const TUnterschrift* pad = Host().Unterschrift();
     if (pad && !pad->IsEmpty())
         fImageUnterschrift->SetImage(pad->Bitmap());
     else
@@ -195,7 +194,7 @@ bool TPilotPage::btPilotSpeichernClick() {
         Prompter()->message(TranslateText(QStringLiteral("Pilot bereits vorhanden!")));
         return false;
     }
-    const TUnterschrift* pad = Main().Unterschrift();
+    const TUnterschrift* pad = Host().Unterschrift();
     if (pad && !pad->IsEmpty())
         values.Unterschrift = pad->AsStream();
     else if (fUnterschriftGeloescht)
@@ -223,10 +222,10 @@ bool TPilotPage::btPilotSpeichernClick() {
     fEdPilotNachname->setText(pilot->Name);
     fEdPilotVorname->setText(pilot->VorName);
     fUnterschriftGeloescht = false;
-    Main().Selection().ReloadChoices(sa_Pilot, pilot->SteuererID());
-    Main().FreeUnterschrift();
+    Host().Selection().ReloadChoices(sa_Pilot, pilot->SteuererID());
+    Host().FreeUnterschrift();
     ShowPilotSignature();
-    if (!Main().WizardHost().IsErstEinrichtungOpen()) {
+    if (!Host().IsErstEinrichtungOpen()) {
         fBtDeletePilot->setVisible(vantrelo->CanDeletePilot(pilot->SteuererID()));
         ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
                                                : QStringLiteral("Neuer Pilot gespeichert")) +
@@ -244,7 +243,7 @@ void TPilotPage::btDeletePilotTap() {
                              fPilotObj->GetBezeichnung() + QLatin1Char('"');
     if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Pilot)) {
         fPilotObj = nullptr;
-        Main().Selection().ReloadChoices(sa_Pilot, -1);
+        Host().Selection().ReloadChoices(sa_Pilot, -1);
     }
     ShowSelectPilot(nullptr);
 }
@@ -254,7 +253,7 @@ void TPilotPage::btDeletePilotUnterschriftClick() {
     if (!Prompter()->question(QStringLiteral("Unterschrift wirklich löschen?"), true, TDialogKind::Warning))
         return;
     fUnterschriftGeloescht = true;
-    Main().FreeUnterschrift();
+    Host().FreeUnterschrift();
     ClearSignatureImage();
 }
 

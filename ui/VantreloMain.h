@@ -69,10 +69,6 @@ class TUnterschriftPage;
 class TVantrelo;
 class TWizardHost;
 
-// The timer button SetTimerButtons enables: Start for the idle state, Stop
-// while a timed entry runs.
-enum class TTimerButton { btTimeStart, btTimeStop };
-
 class TVantreloMainDlg : public QMainWindow, public IPageHost {
     Q_OBJECT
 public:
@@ -167,7 +163,7 @@ public:
     TVantreloEintragPtr CreateNewEintrag(bool istFlugleiter) override;
     // The signature of pilot (the selection's pilot when none) into the
     // entry, when the pilot has signed.
-    void CopyPilotUnterschrift(TVantreloEintrag& eintrag, TPilot* pilot);
+    void CopyPilotUnterschrift(TVantreloEintrag& eintrag, TPilot* pilot) override;
     // The entry page's model details made anew.
     void ShowModellDetails() override;
     // Timed entries, kept by the timer tab.

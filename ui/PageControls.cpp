@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -27,6 +28,12 @@ QPushButton* NamedButton(const QString& name, const QString& text, QWidget* pare
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     return button;
+}
+
+QAction* NamedAction(const QString& name, const QString& text, QMenu* menu) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    return action;
 }
 
 QToolButton* ToolBarButton(const QString& name, QStyle::StandardPixmap icon, const QString& hint, QWidget* parent) {

@@ -9,9 +9,11 @@
 #include <QStyle>
 
 class QFrame;
+class QAction;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -20,6 +22,8 @@ class QWidget;
 QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent);
 QLineEdit* NamedEdit(const QString& name, QWidget* parent);
 QPushButton* NamedButton(const QString& name, const QString& text, QWidget* parent);
+// An item added to the menu, named after its control.
+QAction* NamedAction(const QString& name, const QString& text, QMenu* menu);
 // A flat button of a page's tool bar, showing a standard icon.
 QToolButton* ToolBarButton(const QString& name, QStyle::StandardPixmap icon, const QString& hint, QWidget* parent);
 // A coloured bar across the page with its title in the middle; the title

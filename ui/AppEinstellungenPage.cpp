@@ -50,12 +50,13 @@ TAppEinstellungenPage::TAppEinstellungenPage(IPageHost& host) : TPage(QStringLit
     for (const auto& s : switches) {
         QHBoxLayout* row = nullptr;
         QWidget* item = settingsItem(QString::fromLatin1(s.item), fLbAppEinstellungen, &row);
-        row->addWidget(NamedLabel(QString::fromLatin1(s.name).replace(QStringLiteral("Switch"), QStringLiteral("lb")),
-                                  QString::fromUtf8(s.text), item),
-                       1);
+        QLabel* label = NamedLabel(QString::fromLatin1(s.name).replace(QStringLiteral("Switch"), QStringLiteral("lb")),
+                                   QString::fromUtf8(s.text), item);
+        row->addWidget(label, 1);
         auto* box = new TSwitch(item);
         box->setObjectName(QString::fromLatin1(s.name));
         row->addWidget(box);
+        TieLabel(label, box);
         *s.control = box;
         list->addWidget(item);
         // clicked, not toggled: only the user's click stores, never the load.
@@ -72,6 +73,7 @@ TAppEinstellungenPage::TAppEinstellungenPage(IPageHost& host) : TPage(QStringLit
     fAppEinstItemSprache = settingsItem(QStringLiteral("AppEinstItemSprache"), fLbAppEinstellungen, &row);
     fCbLanguage = new QComboBox(fAppEinstItemSprache);
     fCbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    SetAccessibleCaption(fCbLanguage, QStringLiteral("Sprache"));
     // Each language under its own name, never translated.
     fCbLanguage->setProperty(kKeepTextsProperty, true);
     fCbLanguage->addItems({QStringLiteral("DE (Deutsch)"), QStringLiteral("EN (English)"),

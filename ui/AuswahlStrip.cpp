@@ -48,8 +48,8 @@ TAuswahlStrip::TAuswahlStrip(IPageHost& host, QWidget* parent) : QWidget(parent)
 
     fCbGelaende = dataCombo(QStringLiteral("cbGelaende"),
                             QStringLiteral("Modellfluggelände auf dem man sich gerade befindet"), this);
-    fLbBezPilot = NamedLabel(QStringLiteral("lbBezPilot"), QStringLiteral("Pilot:"), this);
     fCbPilot = dataCombo(QStringLiteral("cbPilot"), QStringLiteral("Pilot für den Einträge erstellt werden"), this);
+    fLbBezPilot = FieldLabel(QStringLiteral("lbBezPilot"), QStringLiteral("Pilot:"), fCbPilot);
     fCbModell = dataCombo(QStringLiteral("cbModell"), QStringLiteral("Gewähltes Modell für einen neuen Eintrag"), this);
     fModellPopUp = new QMenu(fCbModell);
     fModellPopUp->setObjectName(QStringLiteral("ModellPopUp"));
@@ -63,13 +63,13 @@ TAuswahlStrip::TAuswahlStrip(IPageHost& host, QWidget* parent) : QWidget(parent)
     fCbModell->installEventFilter(this);
     fAuswahlFilterArt = new TFilterPicker(this);
 
-    grid->addWidget(NamedLabel(QStringLiteral("lbGelaende"), QStringLiteral("Gelände:"), this), 0, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbGelaende"), QStringLiteral("Gelände:"), fCbGelaende), 0, 0);
     grid->addWidget(fCbGelaende, 0, 1);
     grid->addWidget(fLbBezPilot, 1, 0);
     grid->addWidget(fCbPilot, 1, 1);
-    grid->addWidget(NamedLabel(QStringLiteral("lbModell"), QStringLiteral("Flugmodell(e):"), this), 2, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbModell"), QStringLiteral("Flugmodell(e):"), fCbModell), 2, 0);
     grid->addWidget(fCbModell, 2, 1);
-    grid->addWidget(NamedLabel(QStringLiteral("lbFiltern"), QStringLiteral("Filtern:"), this), 3, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbFiltern"), QStringLiteral("Filtern:"), fAuswahlFilterArt), 3, 0);
     grid->addWidget(fAuswahlFilterArt, 3, 1);
     grid->setColumnStretch(1, 1);
 
@@ -222,8 +222,8 @@ void TAuswahlStrip::ShowMultiModellauswahl() {
 // them, once the stored settings are in the controls.
 void TAuswahlStrip::cbGelaendeChange() {
     const int ortId = TComboPicker::SelectedTag(fCbGelaende);
-    if (QString error; fHost.IsInit() && fCbGelaende->currentIndex() >= 0 &&
-                       !fHost.Vantrelo()->setAuswahlOrt(ortId, &error))
+    if (QString error;
+        fHost.IsInit() && fCbGelaende->currentIndex() >= 0 && !fHost.Vantrelo()->setAuswahlOrt(ortId, &error))
         ShowMessageToast(SaveErrorText(error));
     fHost.Selection().SetOrtId(ortId);
     if (fHost.Selection().Filter().Ort)
@@ -247,8 +247,8 @@ void TAuswahlStrip::cbPilotChange() {
 
 void TAuswahlStrip::cbModellChange() {
     const int modellId = TComboPicker::SelectedTag(fCbModell);
-    if (QString error; fHost.IsInit() && fCbModell->currentIndex() >= 0 &&
-                       !fHost.Vantrelo()->setAuswahlModell(modellId, &error))
+    if (QString error;
+        fHost.IsInit() && fCbModell->currentIndex() >= 0 && !fHost.Vantrelo()->setAuswahlModell(modellId, &error))
         ShowMessageToast(SaveErrorText(error));
     fHost.Selection().SetModellId(modellId);
     fHost.ShowModellDetails();

@@ -29,6 +29,9 @@ TBemerkungstextePage::TBemerkungstextePage(IPageHost& host)
     tools->addWidget(fImageDeleteText);
     PageLayout()->addLayout(tools);
     fLvBemerkungstexte->setObjectName(QStringLiteral("lvBemerkungstexte"));
+    SetAccessibleCaption(fLvBemerkungstexte, QStringLiteral("Texte bearbeiten"));
+    SetAccessibleCaption(fImageAddText, QStringLiteral("neuer Text"));
+    SetAccessibleCaption(fImageDeleteText, QStringLiteral("Löschen"));
     // The user's own texts: the language switch leaves them alone.
     fLvBemerkungstexte->setProperty(kKeepTextsProperty, true);
     fLvBemerkungstexte->setMinimumHeight(240);

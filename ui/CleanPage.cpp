@@ -28,6 +28,7 @@ QCheckBox* switchRow(const QString& labelName, const QString& name, const QStrin
     auto* box = new TSwitch(page);
     box->setObjectName(name);
     row->addWidget(box);
+    TieLabel(label, box);
     layout->addLayout(row);
     return box;
 }
@@ -43,6 +44,7 @@ TCleanPage::TCleanPage(IPageHost& host) : TPage(QStringLiteral("tabClean"), host
                   QString::fromUtf8("lokale Einträge bis zum angegebenen Datum löschen:"), this, PageLayout());
     fDateEditDelete = new QDateEdit(this);
     fDateEditDelete->setObjectName(QStringLiteral("DateEditDelete"));
+    SetAccessibleCaption(fDateEditDelete, QStringLiteral("lokale Einträge bis zum angegebenen Datum löschen:"));
     fDateEditDelete->setToolTip(QString::fromUtf8("Einträge bis Datum löschen"));
     fDateEditDelete->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     fDateEditDelete->setCalendarPopup(true);

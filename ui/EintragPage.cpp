@@ -85,6 +85,7 @@ void TEintragPage::CreateControls() {
     fAuswahlSonderTexte->setMinimumHeight(40);
 
     fMemEintragModellDetails1 = memo(QStringLiteral("memEintragModellDetails1"), g);
+    SetAccessibleCaption(fMemEintragModellDetails1, QStringLiteral("Details zum gewähltem Modell:"));
     fMemEintragModellDetails1->setReadOnly(true);
     QStringList labels;
     for (const char* label : kDetailLabels) labels << QString::fromUtf8(label);
@@ -116,18 +117,19 @@ void TEintragPage::CreateControls() {
     fImageEintragUnterschrift = new TImageView(QStringLiteral("ImageEintragUnterschrift"), g);
     fImageEintragUnterschrift->setFixedHeight(90);
 
-    grid->addWidget(NamedLabel(QStringLiteral("lbEintragTag"), QStringLiteral("Tag:"), g), 0, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbEintragTag"), QStringLiteral("Tag:"), fDeEintragDatum), 0, 0);
     grid->addWidget(fDeEintragDatum, 0, 1, 1, 3);
-    grid->addWidget(NamedLabel(QStringLiteral("lbEintragStart"), QStringLiteral("Start:"), g), 1, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbEintragStart"), QStringLiteral("Start:"), fTeEintragStart), 1, 0);
     grid->addWidget(fTeEintragStart, 1, 1);
-    grid->addWidget(NamedLabel(QStringLiteral("lbEintragEnde"), QStringLiteral("Ende:"), g), 1, 2);
+    grid->addWidget(FieldLabel(QStringLiteral("lbEintragEnde"), QStringLiteral("Ende:"), fTeEintragEnde), 1, 2);
     grid->addWidget(fTeEintragEnde, 1, 3);
-    grid->addWidget(NamedLabel(QStringLiteral("lbEintragNotiz"), QStringLiteral("Bemerkungen:"), g), 2, 0, 1, 2);
+    grid->addWidget(FieldLabel(QStringLiteral("lbEintragNotiz"), QStringLiteral("Bemerkungen:"), fMemEintragNotiz), 2,
+                    0, 1, 2);
     grid->addWidget(fAuswahlSonderTexte, 2, 2, 1, 2);
     grid->addWidget(fMemEintragNotiz, 3, 0, 1, 4);
-    grid->addWidget(
-        NamedLabel(QStringLiteral("lbEintragModellDetails"), QStringLiteral("Details zum gewähltem Modell:"), g), 4, 0,
-        1, 4);
+    grid->addWidget(FieldLabel(QStringLiteral("lbEintragModellDetails"),
+                               QStringLiteral("Details zum gewähltem Modell:"), fMemEintragModellDetails2),
+                    4, 0, 1, 4);
     auto* details = new QHBoxLayout;
     details->setSpacing(0);
     details->addWidget(fMemEintragModellDetails1);

@@ -22,6 +22,7 @@
 #include "ui/Expander.h"
 #include "ui/FilterRec.h"
 #include "ui/JobControl.h"
+#include "ui/PageControls.h"
 #include "ui/Selection.h"
 
 namespace {
@@ -108,8 +109,8 @@ void TExportPage::CreateEintraegeTab() {
     fEdEmailAn->setObjectName(QStringLiteral("edEmailAn"));
     fEdEmailCC = new QLineEdit(fTabExportEintraege);
     fEdEmailCC->setObjectName(QStringLiteral("edEmailCC"));
-    mail->addRow(label(QStringLiteral("lbEmailAn"), QStringLiteral("Email An:"), fTabExportEintraege), fEdEmailAn);
-    mail->addRow(label(QStringLiteral("lbEmailCC"), QStringLiteral("Email CC:"), fTabExportEintraege), fEdEmailCC);
+    mail->addRow(FieldLabel(QStringLiteral("lbEmailAn"), QStringLiteral("Email An:"), fEdEmailAn), fEdEmailAn);
+    mail->addRow(FieldLabel(QStringLiteral("lbEmailCC"), QStringLiteral("Email CC:"), fEdEmailCC), fEdEmailCC);
     layout->addLayout(mail);
     layout->addStretch();
     fTabControlExport->addTab(fTabExportEintraege, QStringLiteral("Vantreloeinträge"));
@@ -141,6 +142,7 @@ void TExportPage::CreateButtons() {
     // The button holds an image and a label; a tap on either is the button's.
     fBtSFTPUpload = new QPushButton(this);
     fBtSFTPUpload->setObjectName(QStringLiteral("btSFTPUpload"));
+    SetAccessibleCaption(fBtSFTPUpload, QStringLiteral("FTP-Upload"));
     auto* inside = new QHBoxLayout(fBtSFTPUpload);
     inside->setContentsMargins(8, 4, 8, 4);
     // The button is as tall as its image and label need.

@@ -61,7 +61,8 @@ void TFTPZugangsdatenPage::CreateControls() {
     fCbFtpGelaende->setProperty(kKeepTextsProperty, true);
     fCbFtpGelaende->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     fCbFtpGelaende->setMinimumContentsLength(8);
-    form->addRow(NamedLabel(QStringLiteral("lbFtpGelaende"), QStringLiteral("Gelände:"), this), fCbFtpGelaende);
+    form->addRow(FieldLabel(QStringLiteral("lbFtpGelaende"), QStringLiteral("Gelände:"), fCbFtpGelaende),
+                 fCbFtpGelaende);
 
     fGbFTPMode = new QGroupBox(this);
     fGbFTPMode->setObjectName(QStringLiteral("gbFTPMode"));
@@ -76,29 +77,32 @@ void TFTPZugangsdatenPage::CreateControls() {
     form->addRow(fGbFTPMode);
 
     fEdFtpServer = NamedEdit(QStringLiteral("edFtpServer"), this);
-    form->addRow(NamedLabel(QStringLiteral("lbFtpServer"), QStringLiteral("FTP Server:"), this), fEdFtpServer);
+    form->addRow(FieldLabel(QStringLiteral("lbFtpServer"), QStringLiteral("FTP Server:"), fEdFtpServer), fEdFtpServer);
     fEdFtpBenutzer = NamedEdit(QStringLiteral("edFtpBenutzer"), this);
-    form->addRow(NamedLabel(QStringLiteral("lbFtpBenutzer"), QStringLiteral("FTP Benutzer:"), this), fEdFtpBenutzer);
+    form->addRow(FieldLabel(QStringLiteral("lbFtpBenutzer"), QStringLiteral("FTP Benutzer:"), fEdFtpBenutzer),
+                 fEdFtpBenutzer);
     fEdFtpPasswort = NamedEdit(QStringLiteral("edFtpPasswort"), this);
     fEdFtpPasswort->setEchoMode(QLineEdit::Password);
     fBtShowPw = new QToolButton(this);
     fBtShowPw->setObjectName(QStringLiteral("btShowPw"));
+    SetAccessibleCaption(fBtShowPw, QStringLiteral("Passwort anzeigen"));
     fBtShowPw->setText(QStringLiteral("abc"));
     fBtShowPw->setToolTip(QStringLiteral("Passwort anzeigen"));
     auto* passwordRow = new QHBoxLayout;
     passwordRow->addWidget(fEdFtpPasswort, 1);
     passwordRow->addWidget(fBtShowPw);
-    form->addRow(NamedLabel(QStringLiteral("lbFtpPasswort"), QStringLiteral("FTP Passwort:"), this), passwordRow);
+    form->addRow(FieldLabel(QStringLiteral("lbFtpPasswort"), QStringLiteral("FTP Passwort:"), fEdFtpPasswort),
+                 passwordRow);
     fEdFtpPort = NamedEdit(QStringLiteral("edFtpPort"), this);
     fEdFtpPort->setText(QStringLiteral("22"));
-    form->addRow(NamedLabel(QStringLiteral("lbFtpPort"), QStringLiteral("FTP Port:"), this), fEdFtpPort);
+    form->addRow(FieldLabel(QStringLiteral("lbFtpPort"), QStringLiteral("FTP Port:"), fEdFtpPort), fEdFtpPort);
     fEdFtpVerzeichnis = NamedEdit(QStringLiteral("edFtpVerzeichnis"), this);
     fEdFtpVerzeichnis->setText(QStringLiteral("/"));
-    form->addRow(NamedLabel(QStringLiteral("lbFtpVerzeichnis"), QStringLiteral("FTP Verzeichnis:"), this),
+    form->addRow(FieldLabel(QStringLiteral("lbFtpVerzeichnis"), QStringLiteral("FTP Verzeichnis:"), fEdFtpVerzeichnis),
                  fEdFtpVerzeichnis);
     fCbFtpGastZugang = new QCheckBox(QStringLiteral("nur Heute gültig"), this);
     fCbFtpGastZugang->setObjectName(QStringLiteral("cbFtpGastZugang"));
-    form->addRow(NamedLabel(QStringLiteral("lbFtpGastZugang"), QStringLiteral("für Gastpiloten:"), this),
+    form->addRow(FieldLabel(QStringLiteral("lbFtpGastZugang"), QStringLiteral("für Gastpiloten:"), fCbFtpGastZugang),
                  fCbFtpGastZugang);
 
     fFtpDatenQR = new TQrImageView(QStringLiteral("FtpDatenQR"), this);

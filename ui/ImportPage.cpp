@@ -18,6 +18,7 @@
 #include "lang/SprachenLib.h"
 #include "ui/DelayTimer.h"
 #include "ui/JobControl.h"
+#include "ui/PageControls.h"
 #include "ui/Selection.h"
 
 namespace {
@@ -91,6 +92,7 @@ TImportPage::TImportPage(IPageHost& host) : TPage(QStringLiteral("tabImport"), h
     }
     fMemImportProtokoll = new QPlainTextEdit(fGridPanelLayoutImport);
     fMemImportProtokoll->setObjectName(QStringLiteral("memImportProtokoll"));
+    SetAccessibleCaption(fMemImportProtokoll, QStringLiteral("Vantrelo Import"));
     fMemImportProtokoll->setReadOnly(true);
     fMemImportProtokoll->setProperty(kKeepTextsProperty, true);
     grid->addWidget(fMemImportProtokoll, row, 0, 1, 2);

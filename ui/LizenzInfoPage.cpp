@@ -19,6 +19,7 @@ TLizenzInfoPage::TLizenzInfoPage(IPageHost& host)
     auto* caption = new QLabel(QStringLiteral("Vantrelo Lizenzinformationen"), this);
     caption->setObjectName(QStringLiteral("lbLizenzCaption"));
     fMemLizenzInfo->setObjectName(QStringLiteral("memLizenzInfo"));
+    TieLabel(caption, fMemLizenzInfo);
     fMemLizenzInfo->setReadOnly(true);
     fMemLizenzInfo->setPlainText(LizenzText());
     fLbAppVersion->setObjectName(QStringLiteral("lbAppVersion"));

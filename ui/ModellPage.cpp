@@ -46,10 +46,14 @@ void TModellPage::CreateControls() {
     tools->setContentsMargins(0, 0, 0, 0);
     fBtAddNewModell = ToolBarButton(QStringLiteral("btAddNewModell"), QStyle::SP_FileDialogNewFolder,
                                     QStringLiteral("Modell neu anlegen"), fToolBarModell);
+    SetAccessibleCaption(fBtAddNewModell, QStringLiteral("Modell neu anlegen"));
     fBtPriorModell = ToolBarButton(QStringLiteral("btPriorModell"), QStyle::SP_ArrowLeft, QString(), fToolBarModell);
+    SetAccessibleCaption(fBtPriorModell, QStringLiteral("zurück"));
     fBtNextModell = ToolBarButton(QStringLiteral("btNextModell"), QStyle::SP_ArrowRight, QString(), fToolBarModell);
+    SetAccessibleCaption(fBtNextModell, QStringLiteral("weiter"));
     fBtDeleteModell = ToolBarButton(QStringLiteral("btDeleteModell"), QStyle::SP_TrashIcon, QStringLiteral("Löschen"),
                                     fToolBarModell);
+    SetAccessibleCaption(fBtDeleteModell, QStringLiteral("Löschen"));
     tools->addWidget(fBtAddNewModell);
     tools->addStretch();
     tools->addWidget(fBtPriorModell);
@@ -65,11 +69,14 @@ void TModellPage::CreateControls() {
     auto* grid = new QGridLayout(fGridPanelLayoutModell);
     grid->setContentsMargins(0, 0, 0, 0);
     QWidget* g = fGridPanelLayoutModell;
-    fLbModellBezeichnung = NamedLabel(QStringLiteral("lbModellBezeichnung"), QStringLiteral("Bezeichnung:"), g);
     fEdModellBezeichnung = NamedEdit(QStringLiteral("edModellBezeichnung"), g);
+    fLbModellBezeichnung =
+        FieldLabel(QStringLiteral("lbModellBezeichnung"), QStringLiteral("Bezeichnung:"), fEdModellBezeichnung);
     fLbModellTypen = checkList(QStringLiteral("lbModellTypen"), g);
+    SetAccessibleCaption(fLbModellTypen, QStringLiteral("Modell Typen:"));
     fLbModellTypen->setFixedHeight(kTypenHeight);
     fLbModellMotorTypen = checkList(QStringLiteral("lbModellMotorTypen"), g);
+    SetAccessibleCaption(fLbModellMotorTypen, QStringLiteral("Motor Typen:"));
     fLbModellMotorTypen->setFixedHeight(kTypenHeight * 5 / 8);
     fCbGewichtsklasse = ordinalCombo(QStringLiteral("cbGewichtsklasse"), g);
     fCbFrequenz = ordinalCombo(QStringLiteral("cbFrequenz"), g);
@@ -83,11 +90,12 @@ void TModellPage::CreateControls() {
     grid->addWidget(NamedLabel(QStringLiteral("lbModellMotorTypen_"), QStringLiteral("Motor Typen:"), g), 2, 0,
                     Qt::AlignTop);
     grid->addWidget(fLbModellMotorTypen, 2, 1);
-    grid->addWidget(NamedLabel(QStringLiteral("lbGewichtsklasse"), QStringLiteral("Gewichtsklasse:"), g), 3, 0);
+    grid->addWidget(
+        FieldLabel(QStringLiteral("lbGewichtsklasse"), QStringLiteral("Gewichtsklasse:"), fCbGewichtsklasse), 3, 0);
     grid->addWidget(fCbGewichtsklasse, 3, 1);
-    grid->addWidget(NamedLabel(QStringLiteral("lbFrequenz"), QStringLiteral("Frequenz:"), g), 4, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbFrequenz"), QStringLiteral("Frequenz:"), fCbFrequenz), 4, 0);
     grid->addWidget(fCbFrequenz, 4, 1);
-    grid->addWidget(NamedLabel(QStringLiteral("lbKanal"), QStringLiteral("Kanal:"), g), 5, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbKanal"), QStringLiteral("Kanal:"), fEdKanal), 5, 0);
     grid->addWidget(fEdKanal, 5, 1);
     grid->setColumnStretch(1, 1);
 
@@ -96,8 +104,8 @@ void TModellPage::CreateControls() {
     auto* registrierung = new QHBoxLayout(fPRegistriernummer);
     registrierung->setContentsMargins(0, 0, 0, 0);
     fEdModellRegistriernummer = NamedEdit(QStringLiteral("edModellRegistriernummer"), fPRegistriernummer);
-    registrierung->addWidget(NamedLabel(QStringLiteral("lbModellRegistriernummer"),
-                                        QStringLiteral("Registrier-Nr. > 25kg"), fPRegistriernummer));
+    registrierung->addWidget(FieldLabel(QStringLiteral("lbModellRegistriernummer"),
+                                        QStringLiteral("Registrier-Nr. > 25kg"), fEdModellRegistriernummer));
     registrierung->addWidget(fEdModellRegistriernummer, 1);
 
     fBtModellSpeichern = NamedButton(QStringLiteral("btModellSpeichern"), QStringLiteral("Speichern"), this);

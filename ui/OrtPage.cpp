@@ -28,12 +28,16 @@ void TOrtPage::CreateControls() {
     tools->setContentsMargins(0, 0, 0, 0);
     fBtAddGelaende = ToolBarButton(QStringLiteral("btAddGelaende"), QStyle::SP_FileDialogNewFolder,
                                    QStringLiteral("Ort neu anlegen"), fToolBarGelaende);
+    SetAccessibleCaption(fBtAddGelaende, QStringLiteral("Ort neu anlegen"));
     fBtPriorGelaende =
         ToolBarButton(QStringLiteral("btPriorGelaende"), QStyle::SP_ArrowLeft, QString(), fToolBarGelaende);
+    SetAccessibleCaption(fBtPriorGelaende, QStringLiteral("zurück"));
     fBtNextGelaende =
         ToolBarButton(QStringLiteral("btNextGelaende"), QStyle::SP_ArrowRight, QString(), fToolBarGelaende);
+    SetAccessibleCaption(fBtNextGelaende, QStringLiteral("weiter"));
     fBtDeleteGelaende = ToolBarButton(QStringLiteral("btDeleteGelaende"), QStyle::SP_TrashIcon,
                                       QStringLiteral("Löschen"), fToolBarGelaende);
+    SetAccessibleCaption(fBtDeleteGelaende, QStringLiteral("Löschen"));
     tools->addWidget(fBtAddGelaende);
     tools->addStretch();
     tools->addWidget(fBtPriorGelaende);
@@ -67,15 +71,15 @@ void TOrtPage::CreateControls() {
     };
     int row = 0;
     for (const auto& r : rows) {
-        grid->addWidget(NamedLabel(QString::fromLatin1(r.name), QString::fromUtf8(r.text), fields), row, 0);
+        grid->addWidget(FieldLabel(QString::fromLatin1(r.name), QString::fromUtf8(r.text), r.edit), row, 0);
         grid->addWidget(r.edit, row++, 1);
     }
     grid->addWidget(NamedLabel(QStringLiteral("lbGelaendebezugspunkt"),
                                QStringLiteral("Geländebezugspunkt (Dezimalgrad):"), fields),
                     row++, 0, 1, 2);
-    grid->addWidget(NamedLabel(QStringLiteral("lbLatitude"), QStringLiteral("Latitude:"), fields), row, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbLatitude"), QStringLiteral("Latitude:"), fEdLatitude), row, 0);
     grid->addWidget(fEdLatitude, row++, 1);
-    grid->addWidget(NamedLabel(QStringLiteral("lbLongitude"), QStringLiteral("Longitude:"), fields), row, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbLongitude"), QStringLiteral("Longitude:"), fEdLongitude), row, 0);
     grid->addWidget(fEdLongitude, row++, 1);
     fBtGelaendeFTP = NamedButton(QStringLiteral("btGelaendeFTP"), QStringLiteral("Speichern + FTP öffnen"), fields);
     grid->addWidget(fBtGelaendeFTP, row++, 0, 1, 2);

@@ -20,6 +20,7 @@
 
 TOverviewList::TOverviewList(IPageHost& host, QWidget* parent) : QListView(parent), fHost(host) {
     setObjectName(QStringLiteral("lvVantrelo"));
+    SetAccessibleCaption(this, QStringLiteral("Vantreloeinträge"));
     // The list query is the host's; reading it again keeps the line selected.
     fModel = fHost.myVantrelo();
     setModel(fModel);

@@ -32,10 +32,14 @@ void TPilotPage::CreateControls() {
     tools->setContentsMargins(0, 0, 0, 0);
     fBtAddPilot = ToolBarButton(QStringLiteral("btAddPilot"), QStyle::SP_FileDialogNewFolder,
                                 QStringLiteral("Pilot neu anlegen"), fToolBarPilot);
+    SetAccessibleCaption(fBtAddPilot, QStringLiteral("Pilot neu anlegen"));
     fBtPriorPilot = ToolBarButton(QStringLiteral("btPriorPilot"), QStyle::SP_ArrowLeft, QString(), fToolBarPilot);
+    SetAccessibleCaption(fBtPriorPilot, QStringLiteral("zurück"));
     fBtNextPilot = ToolBarButton(QStringLiteral("btNextPilot"), QStyle::SP_ArrowRight, QString(), fToolBarPilot);
+    SetAccessibleCaption(fBtNextPilot, QStringLiteral("weiter"));
     fBtDeletePilot =
         ToolBarButton(QStringLiteral("btDeletePilot"), QStyle::SP_TrashIcon, QStringLiteral("Löschen"), fToolBarPilot);
+    SetAccessibleCaption(fBtDeletePilot, QStringLiteral("Löschen"));
     tools->addWidget(fBtAddPilot);
     tools->addStretch();
     tools->addWidget(fBtPriorPilot);
@@ -48,6 +52,7 @@ void TPilotPage::CreateControls() {
 
     fVertScrollBoxPilot = new QScrollArea(this);
     fVertScrollBoxPilot->setObjectName(QStringLiteral("VertScrollBoxPilot"));
+    SetAccessibleCaption(fVertScrollBoxPilot, QStringLiteral("Pilot"));
     fVertScrollBoxPilot->setWidgetResizable(true);
     fVertScrollBoxPilot->setFrameShape(QFrame::NoFrame);
     auto* fields = new QWidget;
@@ -64,12 +69,13 @@ void TPilotPage::CreateControls() {
         NamedButton(QStringLiteral("btDeletePilotUnterschrift"), QStringLiteral("Unterschrift löschen"), fields);
     fMemoPilotenNotes2 = new QPlainTextEdit(fields);
     fMemoPilotenNotes2->setObjectName(QStringLiteral("MemoPilotenNotes2"));
+    SetAccessibleCaption(fMemoPilotenNotes2, QStringLiteral("Der Pilot bestätigt, Kenntnis zu haben von"));
     fMemoPilotenNotes2->setReadOnly(true);
     fMemoPilotenNotes2->setMinimumHeight(120);
 
-    grid->addWidget(NamedLabel(QStringLiteral("lbPilotNachname"), QStringLiteral("Nachname:"), fields), 0, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbPilotNachname"), QStringLiteral("Nachname:"), fEdPilotNachname), 0, 0);
     grid->addWidget(fEdPilotNachname, 0, 1, 1, 2);
-    grid->addWidget(NamedLabel(QStringLiteral("lbPilotVorname"), QStringLiteral("Vorname:"), fields), 1, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbPilotVorname"), QStringLiteral("Vorname:"), fEdPilotVorname), 1, 0);
     grid->addWidget(fEdPilotVorname, 1, 1, 1, 2);
     grid->addWidget(NamedLabel(QStringLiteral("lbPilotUnterschrift"), QStringLiteral("Unterschrift:"), fields), 2, 0);
     grid->addWidget(NamedLabel(QStringLiteral("lbPilotUnterschriftOptional"), QStringLiteral("(optional)"), fields), 2,

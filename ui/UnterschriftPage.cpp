@@ -42,6 +42,7 @@ TUnterschriftPage::TUnterschriftPage(IPageHost& host)
     fRtUnterschrift->installEventFilter(this);
 
     fMemPilotenNotes->setObjectName(QStringLiteral("memPilotenNotes"));
+    SetAccessibleCaption(fMemPilotenNotes, QStringLiteral("Der Pilot bestätigt, Kenntnis zu haben von"));
     fMemPilotenNotes->setReadOnly(true);
     fMemPilotenNotes->setMinimumHeight(120);
     fMemPilotenNotes->setMaximumHeight(220);

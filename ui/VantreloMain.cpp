@@ -14,7 +14,6 @@
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
-#include "ui/AccessibleNames.h"
 #include "ui/AppEinstellungenPage.h"
 #include "ui/BackKeyFilter.h"
 #include "ui/BemerkungstextePage.h"
@@ -64,7 +63,6 @@ TVantreloMainDlg::TVantreloMainDlg(const QString& baseDir, const QStringList& ar
     setWindowIcon(VantreloIcon());
     CreateControls();
     FormCreate(baseDir);
-    NameControls(this);
     auto* backKeys = new TBackKeyFilter(*this, [this](int key) { return FormKeyUp(key); });
     // The pick list lies over everything, the menu over the pages.
     backKeys->AddInnerLayer([this] { return fAuswahlManager && fAuswahlManager->CloseIfOpen(); });

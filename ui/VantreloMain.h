@@ -2,7 +2,8 @@
 // The program's one window. It composes the frame (tool bar, scroll area,
 // the selection strip's expander, page stack, menu), owns the central
 // object, the pages and what they share, and does the navigation between
-// the pages. Each page does its own work. What the pages share is handed
+// the pages. Each page does its own work. To the pages the window is
+// their host (IPageHost, PageHost.h): what the pages share is handed
 // out here: the selection (Selection()), the timer tab (tabModeTimer()),
 // the list query (myVantrelo()), the signature pad, the jobs, the QR
 // reader and the wizard's host, and the few shared operations below, each

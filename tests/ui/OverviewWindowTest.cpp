@@ -175,7 +175,8 @@ TEST_F(OverviewWindowTest, PeriodEditsPullTheToDateAndShowTheTodayButton) {
 TEST_F(OverviewWindowTest, LongTapEditsTheLineAndDoubleTapOpensTheReducedMenu) {
     QSignalSpy longTaps(page, &TOverviewPage::lvVantreloLongTap);
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowCenter(1));
-    QTest::qWait(QApplication::styleHints()->mousePressAndHoldInterval() + 200);
+    // Held until the hold fires, however long a loaded machine takes to get there.
+    longTaps.wait(QApplication::styleHints()->mousePressAndHoldInterval() + 30000);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowCenter(1));
     EXPECT_EQ(longTaps.count(), 1);
     EXPECT_EQ(list->currentIndex().row(), 1);
@@ -214,8 +215,9 @@ TEST_F(OverviewWindowTest, EditingFromTheListNeverReplacesTheRunningEntry) {
     } ways[] = {
         {"long tap",
          [&] {
+             QSignalSpy held(page, &TOverviewPage::lvVantreloLongTap);
              QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowCenter(2));
-             QTest::qWait(QApplication::styleHints()->mousePressAndHoldInterval() + 200);
+             held.wait(QApplication::styleHints()->mousePressAndHoldInterval() + 30000);
              QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowCenter(2));
          }},
         {"reduced menu",

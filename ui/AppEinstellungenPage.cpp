@@ -16,7 +16,6 @@
 #include "ui/LanguageDlg.h"
 #include "ui/PageControls.h"
 #include "ui/Switch.h"
-#include "ui/VantreloMain.h"
 
 namespace {
 // The setting each switch of the page shows and stores.
@@ -38,8 +37,7 @@ QWidget* settingsItem(const QString& name, QWidget* parent, QHBoxLayout** layout
 }
 }  // namespace
 
-TAppEinstellungenPage::TAppEinstellungenPage(TVantreloMainDlg& main)
-    : TPage(QStringLiteral("tabAppEinstellungen"), main) {
+TAppEinstellungenPage::TAppEinstellungenPage(IPageHost& host) : TPage(QStringLiteral("tabAppEinstellungen"), host) {
     PageLayout()->addWidget(TitleBar(QStringLiteral("RectangleAppEinstellungen"), QStringLiteral("lbAppEinstellungen"),
                                      QStringLiteral("App Einstellungen"), this));
     fLbAppEinstellungen = new QWidget(this);
@@ -64,12 +62,13 @@ TAppEinstellungenPage::TAppEinstellungenPage(TVantreloMainDlg& main)
     for (const auto& s : switches) {
         QHBoxLayout* row = nullptr;
         QWidget* item = settingsItem(QString::fromLatin1(s.item), fLbAppEinstellungen, &row);
-        row->addWidget(NamedLabel(QString::fromLatin1(s.name).replace(QStringLiteral("Switch"), QStringLiteral("lb")),
-                                  QString::fromUtf8(s.text), item),
-                       1);
+        QLabel* label = NamedLabel(QString::fromLatin1(s.name).replace(QStringLiteral("Switch"), QStringLiteral("lb")),
+                                   QString::fromUtf8(s.text), item);
+        row->addWidget(label, 1);
         auto* box = new TSwitch(item);
         box->setObjectName(QString::fromLatin1(s.name));
         row->addWidget(box);
+        TieLabel(label, box);
         *s.control = box;
         list->addWidget(item);
         // clicked, not toggled: only the user's click stores, never the load.
@@ -86,6 +85,7 @@ TAppEinstellungenPage::TAppEinstellungenPage(TVantreloMainDlg& main)
     fAppEinstItemSprache = settingsItem(QStringLiteral("AppEinstItemSprache"), fLbAppEinstellungen, &row);
     fCbLanguage = new QComboBox(fAppEinstItemSprache);
     fCbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    SetAccessibleCaption(fCbLanguage, QStringLiteral("Sprache"));
     // Each language under its own name, never translated.
     fCbLanguage->setProperty(kKeepTextsProperty, true);
     fCbLanguage->addItems({QStringLiteral("DE (Deutsch)"), QStringLiteral("EN (English)"),
@@ -131,11 +131,11 @@ void TAppEinstellungenPage::SwitchAppEinstellungenClick(QCheckBox* Sender) {
 }
 
 void TAppEinstellungenPage::cbLanguageChange(int index) {
-    if (!Main().IsInit() || index < 0)
+    if (!Host().IsInit() || index < 0)
         return;
     if (QString error; !Vantrelo()->Settings().setValue(TIniKey::Sprache, index, &error))
         ShowMessageToast(SaveErrorText(error));
-    Main().ApplyLanguage(static_cast<TAppLanguage>(index));
+    Host().ApplyLanguage(static_cast<TAppLanguage>(index));
 }
 
 TLanguageDlg* TAppEinstellungenPage::btLanguageEditClick() {
@@ -144,12 +144,12 @@ TLanguageDlg* TAppEinstellungenPage::btLanguageEditClick() {
     // The editor starts from the German texts, and the window must not show
     // a custom text while its file is being rewritten.
     if (Vantrelo()->Settings().Integer(TIniKey::Sprache) == int(TAppLanguage::custom))
-        Main().ApplyLanguage(TAppLanguage::de);
+        Host().ApplyLanguage(TAppLanguage::de);
     fLanguageDlg = new TLanguageDlg();
     connect(fLanguageDlg, &QDialog::finished, this, [this] {
         fLanguageDlg = nullptr;
         if (Vantrelo()->Settings().Integer(TIniKey::Sprache) == int(TAppLanguage::custom))
-            Main().ApplyLanguage(TAppLanguage::custom);
+            Host().ApplyLanguage(TAppLanguage::custom);
     });
     fLanguageDlg->show();
     return fLanguageDlg;

@@ -20,7 +20,7 @@ class QWidget;
 class TAppEinstellungenPage : public TPage {
     Q_OBJECT
 public:
-    explicit TAppEinstellungenPage(TVantreloMainDlg& main);
+    explicit TAppEinstellungenPage(IPageHost& host);
 
     QWidget* lbAppEinstellungen() const { return fLbAppEinstellungen; }
     QCheckBox* SwitchTimermodus() const { return fSwitchTimermodus; }

@@ -12,10 +12,9 @@
 #include "lang/SprachenLib.h"
 #include "ui/PageControls.h"
 #include "ui/SubAuswahlManager.h"
-#include "ui/VantreloMain.h"
 
-TBemerkungstextePage::TBemerkungstextePage(TVantreloMainDlg& main)
-    : TPage(QStringLiteral("tabBemerkungstexte"), main),
+TBemerkungstextePage::TBemerkungstextePage(IPageHost& host)
+    : TPage(QStringLiteral("tabBemerkungstexte"), host),
       fLvBemerkungstexte(new QListWidget(this)),
       fBtSaveBemerkungstexte(NamedButton(QStringLiteral("btSaveBemerkungstexte"), QStringLiteral("Speichern"), this)),
       fImageAddText(ToolBarButton(QStringLiteral("ImageAddText"), QStyle::SP_FileDialogNewFolder,
@@ -30,6 +29,9 @@ TBemerkungstextePage::TBemerkungstextePage(TVantreloMainDlg& main)
     tools->addWidget(fImageDeleteText);
     PageLayout()->addLayout(tools);
     fLvBemerkungstexte->setObjectName(QStringLiteral("lvBemerkungstexte"));
+    SetAccessibleCaption(fLvBemerkungstexte, QStringLiteral("Texte bearbeiten"));
+    SetAccessibleCaption(fImageAddText, QStringLiteral("neuer Text"));
+    SetAccessibleCaption(fImageDeleteText, QStringLiteral("Löschen"));
     // The user's own texts: the language switch leaves them alone.
     fLvBemerkungstexte->setProperty(kKeepTextsProperty, true);
     fLvBemerkungstexte->setMinimumHeight(240);
@@ -75,7 +77,7 @@ void TBemerkungstextePage::btEditBemerkungstexteClick() {
     fLvBemerkungstexte->clear();
     fLvBemerkungstexte->addItems(Vantrelo()->BemerkungsTexte());
     fLvBemerkungstexte->setUpdatesEnabled(true);
-    Main().ShowPage(this);
+    Host().ShowPage(this);
 }
 
 void TBemerkungstextePage::DoNewEditBemerkungstexte(QListWidgetItem* aItem) {
@@ -107,13 +109,13 @@ bool TBemerkungstextePage::btSaveBemerkungstexteClick() {
     texte.clear();
     for (int i = 0; i < fLvBemerkungstexte->count(); ++i) texte.append(fLvBemerkungstexte->item(i)->text());
     // The pick list shows what the central object holds, stored or not.
-    if (TSubAuswahlManager* manager = Main().AuswahlManager())
+    if (TSubAuswahlManager* manager = Host().AuswahlManager())
         manager->setMustReinitBemTexte(true);
     QString error;
     if (!Vantrelo()->SaveBemerkungsTexte(&error)) {
         Prompter()->message(TranslateText(QStringLiteral("Fehler beim Speichern:")) + QLatin1Char(' ') + error);
         return false;
     }
-    Main().ShowUebersicht();
+    Host().ShowUebersicht();
     return true;
 }

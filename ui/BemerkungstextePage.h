@@ -13,7 +13,7 @@ class QToolButton;
 class TBemerkungstextePage : public TPage {
     Q_OBJECT
 public:
-    explicit TBemerkungstextePage(TVantreloMainDlg& main);
+    explicit TBemerkungstextePage(IPageHost& host);
 
     // Its list is edited in place, without the on-screen keyboard moving it.
     bool LocksKeyboardHandler() const override { return true; }

@@ -16,7 +16,6 @@
 #include "ui/PageControls.h"
 #include "ui/Selection.h"
 #include "ui/Switch.h"
-#include "ui/VantreloMain.h"
 
 namespace {
 QCheckBox* switchRow(const QString& labelName, const QString& name, const QString& text, QWidget* page,
@@ -28,12 +27,13 @@ QCheckBox* switchRow(const QString& labelName, const QString& name, const QStrin
     auto* box = new TSwitch(page);
     box->setObjectName(name);
     row->addWidget(box);
+    TieLabel(label, box);
     layout->addLayout(row);
     return box;
 }
 }  // namespace
 
-TCleanPage::TCleanPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabClean"), main) {
+TCleanPage::TCleanPage(IPageHost& host) : TPage(QStringLiteral("tabClean"), host) {
     PageLayout()->addWidget(
         TitleBar(QStringLiteral("RectangleClean"), QStringLiteral("Label35"), QStringLiteral("Daten löschen"), this));
     fSwitchDeleteTempData = switchRow(QStringLiteral("lbCleanTempData"), QStringLiteral("SwitchDeleteTempData"),
@@ -43,6 +43,7 @@ TCleanPage::TCleanPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabClean"
                   QString::fromUtf8("lokale Einträge bis zum angegebenen Datum löschen:"), this, PageLayout());
     fDateEditDelete = new QDateEdit(this);
     fDateEditDelete->setObjectName(QStringLiteral("DateEditDelete"));
+    SetAccessibleCaption(fDateEditDelete, QStringLiteral("lokale Einträge bis zum angegebenen Datum löschen:"));
     fDateEditDelete->setToolTip(QString::fromUtf8("Einträge bis Datum löschen"));
     fDateEditDelete->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     fDateEditDelete->setCalendarPopup(true);
@@ -97,7 +98,7 @@ bool TCleanPage::btStartCleanTap() {
     // refuses one all the same.
     const TDateTime bis =
         fSwitchDeleteEintraege->isChecked() ? EncodeDateTime(qMin(fDateEditDelete->date(), LetzterLoeschtag())) : 0;
-    const TJobRef job = Main().Jobs().NewJob();
+    const TJobRef job = Host().Jobs().NewJob();
     if (!job) {
         fBtStartClean->setEnabled(true);
         return false;
@@ -108,16 +109,16 @@ bool TCleanPage::btStartCleanTap() {
         fBtStartClean->setEnabled(true);
         return false;
     }
-    Main().ShowUebersicht();
+    Host().ShowUebersicht();
     auto result = std::make_shared<std::pair<bool, QString>>(false, QString());
     TVantrelo* vantrelo = Vantrelo();
     job->RunWorker([vantrelo, deleteTempData, bis,
                     result] { result->first = vantrelo->CleanData(deleteTempData, bis, &result->second); },
                    [this, result, deleteTempData](const QString& error) {
                        fBtStartClean->setEnabled(true);
-                       Main().RefreshEintragListe(Main().Selection().VonDatum(), Main().Selection().BisDatum());
+                       Host().RefreshEintragListe(Host().Selection().VonDatum(), Host().Selection().BisDatum());
                        if (deleteTempData)
-                           Main().UpdateNeueImportDaten();
+                           Host().UpdateNeueImportDaten();
                        if (!error.isEmpty() || !result->first) {
                            Prompter()->message(TranslateText(QStringLiteral("Fehler beim Löschen:")) +
                                                QLatin1Char(' ') + (error.isEmpty() ? result->second : error));

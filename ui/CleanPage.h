@@ -17,7 +17,7 @@ class QPushButton;
 class TCleanPage : public TPage {
     Q_OBJECT
 public:
-    explicit TCleanPage(TVantreloMainDlg& main);
+    explicit TCleanPage(IPageHost& host);
 
     // The proposed last day is the one before the retention period.
     void PageEntered() override;

@@ -22,7 +22,6 @@
 #include "ui/Selection.h"
 #include "ui/SubAuswahlKeys.h"
 #include "ui/SubAuswahlManager.h"
-#include "ui/VantreloMain.h"
 
 namespace {
 constexpr int kSonderTexteOffset = 80;
@@ -45,7 +44,7 @@ QTimeEdit* timeEdit(const QString& name, QWidget* parent) {
 }
 }  // namespace
 
-TEintragPage::TEintragPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabEintrag"), main) {
+TEintragPage::TEintragPage(IPageHost& host) : TPage(QStringLiteral("tabEintrag"), host) {
     CreateControls();
 }
 
@@ -87,6 +86,7 @@ void TEintragPage::CreateControls() {
     fAuswahlSonderTexte->setMinimumHeight(40);
 
     fMemEintragModellDetails1 = memo(QStringLiteral("memEintragModellDetails1"), g);
+    SetAccessibleCaption(fMemEintragModellDetails1, QStringLiteral("Details zum gewähltem Modell:"));
     fMemEintragModellDetails1->setReadOnly(true);
     QStringList labels;
     for (const char* label : kDetailLabels) labels << QString::fromUtf8(label);
@@ -118,18 +118,19 @@ void TEintragPage::CreateControls() {
     fImageEintragUnterschrift = new TImageView(QStringLiteral("ImageEintragUnterschrift"), g);
     fImageEintragUnterschrift->setFixedHeight(90);
 
-    grid->addWidget(NamedLabel(QStringLiteral("lbEintragTag"), QStringLiteral("Tag:"), g), 0, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbEintragTag"), QStringLiteral("Tag:"), fDeEintragDatum), 0, 0);
     grid->addWidget(fDeEintragDatum, 0, 1, 1, 3);
-    grid->addWidget(NamedLabel(QStringLiteral("lbEintragStart"), QStringLiteral("Start:"), g), 1, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbEintragStart"), QStringLiteral("Start:"), fTeEintragStart), 1, 0);
     grid->addWidget(fTeEintragStart, 1, 1);
-    grid->addWidget(NamedLabel(QStringLiteral("lbEintragEnde"), QStringLiteral("Ende:"), g), 1, 2);
+    grid->addWidget(FieldLabel(QStringLiteral("lbEintragEnde"), QStringLiteral("Ende:"), fTeEintragEnde), 1, 2);
     grid->addWidget(fTeEintragEnde, 1, 3);
-    grid->addWidget(NamedLabel(QStringLiteral("lbEintragNotiz"), QStringLiteral("Bemerkungen:"), g), 2, 0, 1, 2);
+    grid->addWidget(FieldLabel(QStringLiteral("lbEintragNotiz"), QStringLiteral("Bemerkungen:"), fMemEintragNotiz), 2,
+                    0, 1, 2);
     grid->addWidget(fAuswahlSonderTexte, 2, 2, 1, 2);
     grid->addWidget(fMemEintragNotiz, 3, 0, 1, 4);
-    grid->addWidget(
-        NamedLabel(QStringLiteral("lbEintragModellDetails"), QStringLiteral("Details zum gewähltem Modell:"), g), 4, 0,
-        1, 4);
+    grid->addWidget(FieldLabel(QStringLiteral("lbEintragModellDetails"),
+                               QStringLiteral("Details zum gewähltem Modell:"), fMemEintragModellDetails2),
+                    4, 0, 1, 4);
     auto* details = new QHBoxLayout;
     details->setSpacing(0);
     details->addWidget(fMemEintragModellDetails1);
@@ -204,7 +205,7 @@ void TEintragPage::DropUnsavedEntry() {
 // --- check-in ---
 
 TVantreloEintragPtr TEintragPage::CreateNewEintrag(bool istFlugleiter) {
-    const TSelection& selection = Main().Selection();
+    const TSelection& selection = Host().Selection();
     TPilot* pilot = selection.Pilot();
     if (!pilot) {
         Prompter()->message(TranslateText(QStringLiteral("Sie müssen zuerst einen Piloten anlegen!")),
@@ -243,7 +244,7 @@ TVantreloEintragPtr TEintragPage::CreateNewEintrag(bool istFlugleiter) {
     eintrag->Pilot = pilot->GetBezeichnung();
     eintrag->hatSchulungsnachweis = pilot->hatSchulungsnachweis;
     eintrag->SteuererID = pilot->SteuererID();
-    Main().CopyPilotUnterschrift(*eintrag, pilot);
+    Host().CopyPilotUnterschrift(*eintrag, pilot);
     eintrag->OrtID = ort->ID();
     eintrag->Aufstiegsort = ort->Adresse();
     return eintrag;
@@ -269,11 +270,11 @@ bool TEintragPage::NewEditEintrag(int ID, bool istFlugleiter) {
                 Vantrelo()->AddEintrag(eintrag);
             else
                 ShowMessageToast(SaveErrorText(error));
-            Main().RefreshListDataset();
-            Main().DeleteLastStartFile();
-            Main().ShowUebersicht();
+            Host().RefreshListDataset();
+            Host().DeleteLastStartFile();
+            Host().ShowUebersicht();
             // The upload reads the rows just stored: it comes last.
-            if (saved && Main().AutoFtpUploadApplies(eintrag->OrtID))
+            if (saved && Host().AutoFtpUploadApplies(eintrag->OrtID))
                 emit FtpUploadRequested();
             return false;
         }
@@ -282,9 +283,9 @@ bool TEintragPage::NewEditEintrag(int ID, bool istFlugleiter) {
         filled = ShowEintragPage();
     }
     if (filled)
-        Main().ShowPage(this);
+        Host().ShowPage(this);
     else
-        Main().ShowUebersicht();
+        Host().ShowUebersicht();
     return filled;
 }
 
@@ -364,9 +365,9 @@ bool TEintragPage::TempModellChanged() const {
 void TEintragPage::btEintragSpeichernTap() {
     if (!fEintrag) {
         ShowMessageToast(TranslateText(QStringLiteral("Internes Problem \"fEintrag\" ist NIL")));
-        Main().RefreshListDataset();
+        Host().RefreshListDataset();
         fMemEintragNotiz->clear();
-        Main().ShowUebersicht();
+        Host().ShowUebersicht();
         return;
     }
     const QDate day = fDeEintragDatum->date();
@@ -407,19 +408,19 @@ void TEintragPage::btEintragSpeichernTap() {
             ShowMessageToast(SaveErrorText(error));
     }
     const int ortId = fEintrag->OrtID;
-    Main().RefreshListDataset();
+    Host().RefreshListDataset();
     fEintrag.reset();
     fMemEintragNotiz->clear();
-    Main().ShowUebersicht();
+    Host().ShowUebersicht();
     // The upload reads the rows just stored: it comes last.
-    if (Main().AutoFtpUploadApplies(ortId))
+    if (Host().AutoFtpUploadApplies(ortId))
         emit FtpUploadRequested();
 }
 
 void TEintragPage::btEintragDetailsTap() {
     if (!fEintrag) {
         ShowMessageToast(TranslateText(QStringLiteral("Internes Problem \"fEintrag\" ist NIL")));
-        Main().ShowUebersicht();
+        Host().ShowUebersicht();
         return;
     }
     emit ModellDetailsRequested(*fEintrag, fGridPanelLayoutEintrag->isEnabled());
@@ -431,7 +432,7 @@ void TEintragPage::ModellDetailsClosed(const TFlugmodell& values, bool editable)
         fEintrag->TakeModellDaten(values);
         ShowModellDetails();
     }
-    Main().ShowPage(this);
+    Host().ShowPage(this);
 }
 
 // The entry shown goes, by its id, whatever the list has selected.
@@ -441,19 +442,19 @@ void TEintragPage::btDeleteEintragTap() {
                              TDialogKind::Warning)) {
         Vantrelo()->DeleteEintrag(fEintrag->ID());
         fEintrag.reset();
-        Main().RefreshListDataset();
+        Host().RefreshListDataset();
     }
-    Main().ShowUebersicht();
+    Host().ShowUebersicht();
 }
 
 // --- remark texts ---
 
 void TEintragPage::AuswahlSonderTexteClick() {
-    TSubAuswahlManager* manager = Main().AuswahlManager();
+    TSubAuswahlManager* manager = Host().AuswahlManager();
     if (!manager)
         return;
     // Window coordinates: the tool bar's height is in them.
-    const int y = fGridPanelLayoutEintrag->mapTo(&Main(), QPoint(0, 0)).y() + kSonderTexteOffset;
+    const int y = fGridPanelLayoutEintrag->mapTo(window(), QPoint(0, 0)).y() + kSonderTexteOffset;
     manager->SetSender(fAuswahlSonderTexte, y, QStringLiteral("Bemerkungstext"));
 }
 

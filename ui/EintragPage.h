@@ -29,7 +29,7 @@ class TImageView;
 class TEintragPage : public TPage {
     Q_OBJECT
 public:
-    explicit TEintragPage(TVantreloMainDlg& main);
+    explicit TEintragPage(IPageHost& host);
 
     QLabel* lbVantreloEintrag() const { return fLbVantreloEintrag; }
     QWidget* GridPanelLayoutEintrag() const { return fGridPanelLayoutEintrag; }

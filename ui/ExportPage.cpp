@@ -23,8 +23,8 @@
 #include "ui/Expander.h"
 #include "ui/FilterRec.h"
 #include "ui/JobControl.h"
+#include "ui/PageControls.h"
 #include "ui/Selection.h"
-#include "ui/VantreloMain.h"
 
 namespace {
 constexpr QRgb kColorBlau = 0xFF0000FF;
@@ -53,7 +53,7 @@ QLabel* label(const QString& name, const QString& text, QWidget* parent) {
 }
 }  // namespace
 
-TExportPage::TExportPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabExport"), main) {
+TExportPage::TExportPage(IPageHost& host) : TPage(QStringLiteral("tabExport"), host) {
     fLabel18 = label(QStringLiteral("Label18"), QStringLiteral("Vantrelo Export"), this);
     QFont captionFont = fLabel18->font();
     captionFont.setBold(true);
@@ -110,8 +110,8 @@ void TExportPage::CreateEintraegeTab() {
     fEdEmailAn->setObjectName(QStringLiteral("edEmailAn"));
     fEdEmailCC = new QLineEdit(fTabExportEintraege);
     fEdEmailCC->setObjectName(QStringLiteral("edEmailCC"));
-    mail->addRow(label(QStringLiteral("lbEmailAn"), QStringLiteral("Email An:"), fTabExportEintraege), fEdEmailAn);
-    mail->addRow(label(QStringLiteral("lbEmailCC"), QStringLiteral("Email CC:"), fTabExportEintraege), fEdEmailCC);
+    mail->addRow(FieldLabel(QStringLiteral("lbEmailAn"), QStringLiteral("Email An:"), fEdEmailAn), fEdEmailAn);
+    mail->addRow(FieldLabel(QStringLiteral("lbEmailCC"), QStringLiteral("Email CC:"), fEdEmailCC), fEdEmailCC);
     layout->addLayout(mail);
     layout->addStretch();
     fTabControlExport->addTab(fTabExportEintraege, QStringLiteral("Vantreloeinträge"));
@@ -143,6 +143,7 @@ void TExportPage::CreateButtons() {
     // The button holds an image and a label; a tap on either is the button's.
     fBtSFTPUpload = new QPushButton(this);
     fBtSFTPUpload->setObjectName(QStringLiteral("btSFTPUpload"));
+    SetAccessibleCaption(fBtSFTPUpload, QStringLiteral("FTP-Upload"));
     auto* inside = new QHBoxLayout(fBtSFTPUpload);
     inside->setContentsMargins(8, 4, 8, 4);
     // The button is as tall as its image and label need.
@@ -180,7 +181,7 @@ void TExportPage::ConnectControls() {
     connect(fBtSFTPUpload, &QPushButton::clicked, this, &TExportPage::FtpUploadTap);
     // An upload asked for during another job follows once that has ended,
     // after its end handler has run to its end.
-    connect(&Main().Jobs(), &TJobControl::Ended, this, [this] {
+    connect(&Host().Jobs(), &TJobControl::Ended, this, [this] {
         if (!fUploadWaiting)
             return;
         fUploadWaiting = false;
@@ -249,7 +250,7 @@ void TExportPage::SetExportFilter(TExportEinstRec& ExportEinst) const {
     ExportEinst.FilterOrt.clear();
     ExportEinst.FilterPilot.clear();
     ExportEinst.FilterOrtId = -1;
-    const TSelection& selection = Main().Selection();
+    const TSelection& selection = Host().Selection();
     const TFilterRec& filter = selection.Filter();
     if (filter.Ort) {
         if (const TOrt* ort = selection.Ort()) {
@@ -281,13 +282,13 @@ QString TExportPage::StammdatenZipName() const {
 }
 
 void TExportPage::ExportFailed() {
-    Main().HideSperrLayout();
+    Host().Jobs().HideOverlay();
     SetExportCheckBoxColor(kColorRot);
 }
 
 void TExportPage::btEmailExportTap(QObject* Sender) {
     TVantrelo* vantrelo = Vantrelo();
-    if (!vantrelo || Main().IsJobRunning())
+    if (!vantrelo || Host().Jobs().IsRunning())
         return;
     TExportEinstRec rec;
     rec.Init();
@@ -305,8 +306,8 @@ void TExportPage::btEmailExportTap(QObject* Sender) {
             ExportFailed();
         return;
     }
-    rec.vonDatum = Main().Selection().VonDatum();
-    rec.bisDatum = Main().Selection().BisDatum();
+    rec.vonDatum = Host().Selection().VonDatum();
+    rec.bisDatum = Host().Selection().BisDatum();
     rec.ExPDF = fCbExportPDF->isChecked();
     rec.ExCSV = fCbExportCSV->isChecked();
     rec.ExXML = fCbExportXML->isChecked();
@@ -329,7 +330,7 @@ void TExportPage::btEmailExportTap(QObject* Sender) {
 }
 
 void TExportPage::btBackupStammdatenClick() {
-    if (!Vantrelo() || Main().IsJobRunning())
+    if (!Vantrelo() || Host().Jobs().IsRunning())
         return;
     TExportEinstRec rec;
     rec.Init();
@@ -348,12 +349,12 @@ void TExportPage::btBackupStammdatenClick() {
 // Sets its own format, so it makes the PDF whatever the check boxes say.
 void TExportPage::btShowPDFClick() {
     TVantrelo* vantrelo = Vantrelo();
-    if (!vantrelo || Main().IsJobRunning())
+    if (!vantrelo || Host().Jobs().IsRunning())
         return;
     TExportEinstRec rec;
     rec.Init();
-    rec.vonDatum = Main().Selection().VonDatum();
-    rec.bisDatum = Main().Selection().BisDatum();
+    rec.vonDatum = Host().Selection().VonDatum();
+    rec.bisDatum = Host().Selection().BisDatum();
     rec.ExPDF = true;
     rec.PDFAnzeigen = true;
     rec.OrderByFlugleiter = vantrelo->Settings().Bool(TIniKey::ExportOrderByFlugleiter);
@@ -375,7 +376,7 @@ bool TExportPage::AutoFtpUploadApplies(int FtpOrtId) const {
     if (!vantrelo->HatGelaendeAbhaengigeFTPDaten())
         FtpOrtId = -1;
     else if (FtpOrtId == -1)
-        FtpOrtId = Main().Selection().OrtId();
+        FtpOrtId = Host().Selection().OrtId();
     TFTPRec scratch;
     return vantrelo->GetFtpDaten(scratch, FtpOrtId, false);
 }
@@ -384,7 +385,7 @@ void TExportPage::FtpUploadTap() {
     TVantrelo* vantrelo = Vantrelo();
     if (!vantrelo || !vantrelo->HasDBConnection())
         return;
-    if (Main().IsJobRunning()) {
+    if (Host().Jobs().IsRunning()) {
         // Each upload sends the whole listed period: one that waits is enough.
         fUploadWaiting = true;
         return;
@@ -392,20 +393,20 @@ void TExportPage::FtpUploadTap() {
     TExportEinstRec rec;
     rec.Init();
     SetExportFilter(rec);
-    const int ortId = rec.FilterOrtId != -1 ? rec.FilterOrtId : Main().Selection().OrtId();
+    const int ortId = rec.FilterOrtId != -1 ? rec.FilterOrtId : Host().Selection().OrtId();
     // With site accounts the central object finds each site's account itself.
     if (!vantrelo->GetFtpDaten(rec.FtpRec, ortId, false) && !vantrelo->HatGelaendeAbhaengigeFTPDaten()) {
         Prompter()->message(TranslateText(QStringLiteral("Keine FTP-Zugangsdaten hinterlegt!")));
         return;
     }
-    rec.vonDatum = Main().Selection().VonDatum();
-    rec.bisDatum = Main().Selection().BisDatum();
+    rec.vonDatum = Host().Selection().VonDatum();
+    rec.bisDatum = Host().Selection().BisDatum();
     rec.ExXML = true;
     rec.ExFTP = true;
     rec.ExZip = false;
     // A guest uploads only the selected site's lines.
     if (rec.FtpRec.istGastZugang() && rec.FilterOrtId == -1) {
-        if (const TOrt* ort = Main().Selection().Ort()) {
+        if (const TOrt* ort = Host().Selection().Ort()) {
             rec.FilterOrt = ort->OrtsName().trimmed();
             rec.FilterOrtId = ort->ID();
         }
@@ -418,18 +419,17 @@ void TExportPage::FtpUploadTap() {
 bool TExportPage::StartExportThread(const TExportEinstRec& ExportEinst) {
     const TExportEinstRec einst = ExportEinst;
     if (!einst.HasSelectExport()) {
-        Main().HideSperrLayout();
+        Host().Jobs().HideOverlay();
         Prompter()->message(TranslateText(QStringLiteral("Sie müssen ein Export-Format auswählen!")));
         return false;
     }
     TVantrelo* vantrelo = Vantrelo();
     vantrelo->HasPermission(
         [this, vantrelo, einst] {
-            const TJobRef job = Main().Jobs().NewJob();
+            const TJobRef job = Host().Jobs().NewJob();
             if (!job)
                 return;
-            Main().ScrollBox()->setEnabled(false);
-            Main().ToolBar()->setEnabled(false);
+            Host().SetFrameEnabled(false);
             fLbExportInfo->setText(TranslateText(QStringLiteral("Starte Export, bitte warten")) +
                                    QStringLiteral(" ..."));
             // AfterExport follows however the worker ends, also when it never started.
@@ -463,7 +463,6 @@ void TExportPage::AfterExport(const QString& error) {
     if (!error.isEmpty())
         ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Export:")) + QLatin1Char(' ') + error);
     fLbExportInfo->setText(TranslateText(QStringLiteral("Export beendet")));
-    Main().ScrollBox()->setEnabled(true);
-    Main().ToolBar()->setEnabled(true);
-    Main().ShowUebersicht();
+    Host().SetFrameEnabled(true);
+    Host().ShowUebersicht();
 }

@@ -25,7 +25,7 @@ class TExpander;
 class TExportPage : public TPage {
     Q_OBJECT
 public:
-    explicit TExportPage(TVantreloMainDlg& main);
+    explicit TExportPage(IPageHost& host);
 
     // Sets up the format colours and the upload button for the server account in use.
     void PageEntered() override;

@@ -22,7 +22,6 @@
 #include "ui/QrCodeDrawing.h"
 #include "ui/QrImageView.h"
 #include "ui/Selection.h"
-#include "ui/VantreloMain.h"
 #include "ui/WidgetPickers.h"
 
 namespace {
@@ -40,9 +39,9 @@ QString localCoord(double value) {
 
 }  // namespace
 
-TFTPZugangsdatenPage::TFTPZugangsdatenPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabFTPZugangsdaten"), main) {
+TFTPZugangsdatenPage::TFTPZugangsdatenPage(IPageHost& host) : TPage(QStringLiteral("tabFTPZugangsdaten"), host) {
     CreateControls();
-    connect(&main.Selection(), &TSelection::ChoicesReloadRequested, this, [this](TStammArt art) {
+    connect(&host.Selection(), &TSelection::ChoicesReloadRequested, this, [this](TStammArt art) {
         if (art == sa_Ort)
             FillSiteCombo();
     });
@@ -62,7 +61,8 @@ void TFTPZugangsdatenPage::CreateControls() {
     fCbFtpGelaende->setProperty(kKeepTextsProperty, true);
     fCbFtpGelaende->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     fCbFtpGelaende->setMinimumContentsLength(8);
-    form->addRow(NamedLabel(QStringLiteral("lbFtpGelaende"), QStringLiteral("Gelände:"), this), fCbFtpGelaende);
+    form->addRow(FieldLabel(QStringLiteral("lbFtpGelaende"), QStringLiteral("Gelände:"), fCbFtpGelaende),
+                 fCbFtpGelaende);
 
     fGbFTPMode = new QGroupBox(this);
     fGbFTPMode->setObjectName(QStringLiteral("gbFTPMode"));
@@ -77,29 +77,32 @@ void TFTPZugangsdatenPage::CreateControls() {
     form->addRow(fGbFTPMode);
 
     fEdFtpServer = NamedEdit(QStringLiteral("edFtpServer"), this);
-    form->addRow(NamedLabel(QStringLiteral("lbFtpServer"), QStringLiteral("FTP Server:"), this), fEdFtpServer);
+    form->addRow(FieldLabel(QStringLiteral("lbFtpServer"), QStringLiteral("FTP Server:"), fEdFtpServer), fEdFtpServer);
     fEdFtpBenutzer = NamedEdit(QStringLiteral("edFtpBenutzer"), this);
-    form->addRow(NamedLabel(QStringLiteral("lbFtpBenutzer"), QStringLiteral("FTP Benutzer:"), this), fEdFtpBenutzer);
+    form->addRow(FieldLabel(QStringLiteral("lbFtpBenutzer"), QStringLiteral("FTP Benutzer:"), fEdFtpBenutzer),
+                 fEdFtpBenutzer);
     fEdFtpPasswort = NamedEdit(QStringLiteral("edFtpPasswort"), this);
     fEdFtpPasswort->setEchoMode(QLineEdit::Password);
     fBtShowPw = new QToolButton(this);
     fBtShowPw->setObjectName(QStringLiteral("btShowPw"));
+    SetAccessibleCaption(fBtShowPw, QStringLiteral("Passwort anzeigen"));
     fBtShowPw->setText(QStringLiteral("abc"));
     fBtShowPw->setToolTip(QStringLiteral("Passwort anzeigen"));
     auto* passwordRow = new QHBoxLayout;
     passwordRow->addWidget(fEdFtpPasswort, 1);
     passwordRow->addWidget(fBtShowPw);
-    form->addRow(NamedLabel(QStringLiteral("lbFtpPasswort"), QStringLiteral("FTP Passwort:"), this), passwordRow);
+    form->addRow(FieldLabel(QStringLiteral("lbFtpPasswort"), QStringLiteral("FTP Passwort:"), fEdFtpPasswort),
+                 passwordRow);
     fEdFtpPort = NamedEdit(QStringLiteral("edFtpPort"), this);
     fEdFtpPort->setText(QStringLiteral("22"));
-    form->addRow(NamedLabel(QStringLiteral("lbFtpPort"), QStringLiteral("FTP Port:"), this), fEdFtpPort);
+    form->addRow(FieldLabel(QStringLiteral("lbFtpPort"), QStringLiteral("FTP Port:"), fEdFtpPort), fEdFtpPort);
     fEdFtpVerzeichnis = NamedEdit(QStringLiteral("edFtpVerzeichnis"), this);
     fEdFtpVerzeichnis->setText(QStringLiteral("/"));
-    form->addRow(NamedLabel(QStringLiteral("lbFtpVerzeichnis"), QStringLiteral("FTP Verzeichnis:"), this),
+    form->addRow(FieldLabel(QStringLiteral("lbFtpVerzeichnis"), QStringLiteral("FTP Verzeichnis:"), fEdFtpVerzeichnis),
                  fEdFtpVerzeichnis);
     fCbFtpGastZugang = new QCheckBox(QStringLiteral("nur Heute gültig"), this);
     fCbFtpGastZugang->setObjectName(QStringLiteral("cbFtpGastZugang"));
-    form->addRow(NamedLabel(QStringLiteral("lbFtpGastZugang"), QStringLiteral("für Gastpiloten:"), this),
+    form->addRow(FieldLabel(QStringLiteral("lbFtpGastZugang"), QStringLiteral("für Gastpiloten:"), fCbFtpGastZugang),
                  fCbFtpGastZugang);
 
     fFtpDatenQR = new TQrImageView(QStringLiteral("FtpDatenQR"), this);
@@ -164,12 +167,12 @@ void TFTPZugangsdatenPage::FillSiteCombo() {
 
 void TFTPZugangsdatenPage::SelectFtpGelaende(int OrtId, bool AllowChange) {
     fIsInit = false;
-    Main().SetSelectedFtpOrt(-1);
+    Host().SetSelectedFtpOrt(-1);
     TComboPicker picker(fCbFtpGelaende);
     for (int i = 0; i < picker.Count(); ++i)
         if (picker.ItemTag(i) == OrtId) {
             picker.SetItemIndex(i);
-            Main().SetSelectedFtpOrt(OrtId);
+            Host().SetSelectedFtpOrt(OrtId);
             break;
         }
     fIsInit = true;
@@ -205,7 +208,7 @@ void TFTPZugangsdatenPage::EditFtpZugangsdaten(int OrtId, bool AllowChange) {
     fBtShowPw->setVisible(fEdFtpPasswort->text().isEmpty());
     cbFtpGastZugangChange();
     fBtDeleteFTP->setVisible(fCbFtpGastZugang->isChecked() || rec.ID != -1);
-    Main().ShowPage(this);
+    Host().ShowPage(this);
     BuildFtpQrText();
 }
 
@@ -214,12 +217,12 @@ void TFTPZugangsdatenPage::EditAccountInUse() {
     if (!vantrelo)
         return;
     if (vantrelo->HatAktivenGastzugang())
-        Main().SetSelectedFtpOrt(kGastOrtId);
+        Host().SetSelectedFtpOrt(kGastOrtId);
     else if (vantrelo->HatStandardFTPDaten())
-        Main().SetSelectedFtpOrt(-1);
+        Host().SetSelectedFtpOrt(-1);
     else
-        Main().SetSelectedFtpOrt(Main().Selection().OrtId());
-    EditFtpZugangsdaten(Main().SelectedFtpOrt(), true);
+        Host().SetSelectedFtpOrt(Host().Selection().OrtId());
+    EditFtpZugangsdaten(Host().SelectedFtpOrt(), true);
 }
 
 bool TFTPZugangsdatenPage::CheckFtpZugangsdatenOK(TFTPRec& FtpRec) const {
@@ -248,7 +251,7 @@ void TFTPZugangsdatenPage::btFtpZugangsdatenSpeichernClick() {
         return;
     }
     BuildFtpQrText();
-    Main().ShowUebersicht();
+    Host().ShowUebersicht();
 }
 
 // Asked first, with No as default, as before every other deletion: an
@@ -258,7 +261,7 @@ void TFTPZugangsdatenPage::btDeleteFTPClick() {
         return;
     const int tag = TComboPicker::SelectedTag(fCbFtpGelaende);
     Vantrelo()->DeleteFTPdatenByOrtId(tag);
-    if (Main().ActivePage() == this)
+    if (Host().ActivePage() == this)
         EditFtpZugangsdaten(tag, true);
 }
 
@@ -287,7 +290,7 @@ void TFTPZugangsdatenPage::cbFtpGastZugangChange() {
 }
 
 void TFTPZugangsdatenPage::cbFtpGelaendeChange() {
-    if (!fIsInit || fCbFtpGelaende->currentIndex() < 0 || Main().ActivePage() != this)
+    if (!fIsInit || fCbFtpGelaende->currentIndex() < 0 || Host().ActivePage() != this)
         return;
     EditFtpZugangsdaten(TComboPicker::SelectedTag(fCbFtpGelaende), true);
 }
@@ -309,7 +312,7 @@ QStringList TFTPZugangsdatenPage::GelaendeQrPart() const {
     if (tag > 0 && Vantrelo())
         ort = Vantrelo()->ListOrte().GetById(tag);
     else if (tag <= 0)
-        ort = Main().Selection().Ort();
+        ort = Host().Selection().Ort();
     if (!ort)
         return QStringList(6, QString());
     return {ort->OrtsName().trimmed(), ort->Strasse, ort->Plz, ort->Ort, localCoord(ort->Latitude),

@@ -23,7 +23,7 @@ class TQrImageView;
 class TFTPZugangsdatenPage : public TPage {
     Q_OBJECT
 public:
-    explicit TFTPZugangsdatenPage(TVantreloMainDlg& main);
+    explicit TFTPZugangsdatenPage(IPageHost& host);
 
     QLabel* Label26() const { return fLabel26; }
     QRadioButton* rbSFTPMode() const { return fRbSFTPMode; }

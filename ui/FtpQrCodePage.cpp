@@ -15,7 +15,6 @@
 #include "ui/QrCodeDrawing.h"
 #include "ui/QrCodeReader.h"
 #include "ui/QrImageView.h"
-#include "ui/VantreloMain.h"
 
 namespace {
 
@@ -24,8 +23,8 @@ constexpr qint64 kMaxQrTextFile = 64 * 1024;
 
 }  // namespace
 
-TFtpQrCodePage::TFtpQrCodePage(TVantreloMainDlg& main)
-    : TPage(QStringLiteral("tabFtpQrCode"), main),
+TFtpQrCodePage::TFtpQrCodePage(IPageHost& host)
+    : TPage(QStringLiteral("tabFtpQrCode"), host),
       fLbBigQrCodeCaption(NamedLabel(QStringLiteral("lbBigQrCodeCaption"), QStringLiteral("Server FTP QR-Code"), this)),
       fImageBigFtpCode(new TQrImageView(QStringLiteral("ImageBigFtpCode"), this)),
       fBtFtpQrExport(NamedButton(QStringLiteral("btFtpQrExport"), QStringLiteral("Export"), this)),
@@ -57,7 +56,7 @@ void TFtpQrCodePage::ShowCode(const QString& caption, const QString& text, const
     fQrTextFileName = fileName;
     fGast = gast;
     fLbBigQrCodeCaption->setText(caption);
-    Main().ShowPage(this);
+    Host().ShowPage(this);
     DrawCode();
 }
 
@@ -78,7 +77,7 @@ void TFtpQrCodePage::btFtpQrExportClick() {
         Prompter()->message(TranslateText(QStringLiteral("Fehler:")) + QLatin1Char(' ') + error);
         return;
     }
-    Main().ShowUebersicht();
+    Host().ShowUebersicht();
     ShowMessageToast(TranslateText(QStringLiteral("Qr-Code wurde exportiert.")));
 }
 
@@ -110,9 +109,9 @@ void TFtpQrCodePage::btFtpQrTextImportClick() {
         ShowMessageToast(TranslateText(QStringLiteral("Unbekannte Datei, Vorgang abgebrochen!")));
         return;
     }
-    Main().HandleScanResult(text);
-    if (Main().QrReader().ftpQrDataOk())
-        emit FtpZugangsdatenRequested(Main().SelectedFtpOrt(), true);
+    Host().QrReader().HandleScanResult(text);
+    if (Host().QrReader().ftpQrDataOk())
+        emit FtpZugangsdatenRequested(Host().SelectedFtpOrt(), true);
     else
-        Main().ShowUebersicht();
+        Host().ShowUebersicht();
 }

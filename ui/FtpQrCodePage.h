@@ -13,7 +13,7 @@ class TQrImageView;
 class TFtpQrCodePage : public TPage {
     Q_OBJECT
 public:
-    explicit TFtpQrCodePage(TVantreloMainDlg& main);
+    explicit TFtpQrCodePage(IPageHost& host);
 
     QLabel* lbBigQrCodeCaption() const { return fLbBigQrCodeCaption; }
     TQrImageView* ImageBigFtpCode() const { return fImageBigFtpCode; }

@@ -19,8 +19,8 @@
 #include "lang/SprachenLib.h"
 #include "ui/DelayTimer.h"
 #include "ui/JobControl.h"
+#include "ui/PageControls.h"
 #include "ui/Selection.h"
-#include "ui/VantreloMain.h"
 
 namespace {
 // The page is drawn once before the run begins.
@@ -61,7 +61,7 @@ int percent(int done, int total) {
 }
 }  // namespace
 
-TImportPage::TImportPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabImport"), main) {
+TImportPage::TImportPage(IPageHost& host) : TPage(QStringLiteral("tabImport"), host) {
     fLabel11 = label(QStringLiteral("Label11"), QStringLiteral("Vantrelo Import"), this);
     QFont captionFont = fLabel11->font();
     captionFont.setBold(true);
@@ -93,6 +93,7 @@ TImportPage::TImportPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabImpo
     }
     fMemImportProtokoll = new QPlainTextEdit(fGridPanelLayoutImport);
     fMemImportProtokoll->setObjectName(QStringLiteral("memImportProtokoll"));
+    SetAccessibleCaption(fMemImportProtokoll, QStringLiteral("Vantrelo Import"));
     fMemImportProtokoll->setReadOnly(true);
     fMemImportProtokoll->setProperty(kKeepTextsProperty, true);
     grid->addWidget(fMemImportProtokoll, row, 0, 1, 2);
@@ -119,8 +120,8 @@ void TImportPage::btImportClick() {
 // Without an account the pull only ends, silently.
 void TImportPage::lvVantreloPullRefresh() {
     TVantrelo* vantrelo = Vantrelo();
-    if (!vantrelo || !vantrelo->HasDBConnection() || Main().IsJobRunning() ||
-        !vantrelo->HatFTPDaten(Main().Selection().OrtId())) {
+    if (!vantrelo || !vantrelo->HasDBConnection() || Host().Jobs().IsRunning() ||
+        !vantrelo->HatFTPDaten(Host().Selection().OrtId())) {
         emit PullRefreshEnded();
         return;
     }
@@ -129,9 +130,9 @@ void TImportPage::lvVantreloPullRefresh() {
 
 void TImportPage::mnuFtpDownloadClick() {
     TVantrelo* vantrelo = Vantrelo();
-    if (!vantrelo || !vantrelo->HasDBConnection() || Main().IsJobRunning())
+    if (!vantrelo || !vantrelo->HasDBConnection() || Host().Jobs().IsRunning())
         return;
-    if (!vantrelo->HatFTPDaten(Main().Selection().OrtId())) {
+    if (!vantrelo->HatFTPDaten(Host().Selection().OrtId())) {
         Prompter()->message(TranslateText(QStringLiteral("Keine FTP-Zugangsdaten hinterlegt!")));
         return;
     }
@@ -140,14 +141,14 @@ void TImportPage::mnuFtpDownloadClick() {
 
 // A page that is shown already is not entered again: the run starts here.
 void TImportPage::RequestImport(TSftpMode mode) {
-    if (Main().IsJobRunning())
+    if (Host().Jobs().IsRunning())
         return;
     fImportParams.Init();
     fImportParams.UseFtp = mode;
-    if (Main().ActivePage() == this)
+    if (Host().ActivePage() == this)
         StartRun();
     else
-        Main().ShowPage(this);
+        Host().ShowPage(this);
 }
 
 void TImportPage::PageEntered() {
@@ -155,7 +156,7 @@ void TImportPage::PageEntered() {
 }
 
 void TImportPage::StartRun() {
-    const TJobRef job = Main().Jobs().NewJob();
+    const TJobRef job = Host().Jobs().NewJob();
     if (!job)
         return;
     ClearProgress();
@@ -169,7 +170,7 @@ void TImportPage::StartRun() {
 // --- the run ---
 
 void TImportPage::DoImport(const TImportParams& ImportParams) {
-    if (const TJobRef job = Main().Jobs().NewJob())
+    if (const TJobRef job = Host().Jobs().NewJob())
         DoImport(job, ImportParams);
 }
 
@@ -180,15 +181,15 @@ void TImportPage::DoImport(const TJobRef& job, const TImportParams& ImportParams
         return;
     vantrelo->HasPermission(
         [this, vantrelo, params, job] {
-            vantrelo->setZeitraumVon(Main().Selection().VonDatum());
-            vantrelo->setZeitraumBis(Main().Selection().BisDatum());
+            vantrelo->setZeitraumVon(Host().Selection().VonDatum());
+            vantrelo->setZeitraumBis(Host().Selection().BisDatum());
             fImportToDo.ReadSingleFile = params.aFile;
             fImportToDo.DoDeleteAfterImport = params.DoDeleteAfterImport;
             fImportToDo.GoUebersicht = params.UseFtp == ftp_Today;
             fHasFertigRec = false;
             ClearProgress();
             // Read here: the worker touches no widget.
-            const int ortId = Main().Selection().OrtId();
+            const int ortId = Host().Selection().OrtId();
             const TOnChangeImportRec progress = ProgressHandler();
             // The download's problems are told from its worker, queued to the
             // main thread; the import of what waits follows all the same.
@@ -201,7 +202,7 @@ void TImportPage::DoImport(const TJobRef& job, const TImportParams& ImportParams
                 [this, job](const QString& error) { AfterSftpImport(job, error); });
         },
         [this] {
-            Main().ShowUebersicht();
+            Host().ShowUebersicht();
             ShowMessageToast(TranslateText(QStringLiteral("Berechtigungen für externen Speicherzugriff fehlen!")));
         });
 }
@@ -217,7 +218,7 @@ void TImportPage::AfterSftpImport(const TJobRef& job, const QString& error) {
 }
 
 void TImportPage::StartDateiImportThread(const QString& aFile, bool DoDeleteAfterImport) {
-    if (const TJobRef job = Main().Jobs().NewJob())
+    if (const TJobRef job = Host().Jobs().NewJob())
         StartDateiImportThread(job, aFile, DoDeleteAfterImport);
 }
 
@@ -251,23 +252,22 @@ void TImportPage::AfterImport(const QString& error) {
     if (!error.isEmpty())
         AppendProtokoll(TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + error);
     emit PullRefreshEnded();
-    Main().ScrollBox()->setEnabled(true);
-    Main().ToolBar()->setEnabled(true);
+    Host().SetFrameEnabled(true);
     RestoreAuswahl();
     if (fHasFertigRec) {
         fHasFertigRec = false;
         if (fFertigRec.vonDatum > 0 && fFertigRec.bisDatum > 0)
-            Main().RefreshEintragListe(fFertigRec.vonDatum, fFertigRec.bisDatum);
+            Host().RefreshEintragListe(fFertigRec.vonDatum, fFertigRec.bisDatum);
         if (fFertigRec.AnzahlOrte > 0 || fFertigRec.AnzahlPiloten > 0 || fFertigRec.AnzahlModelle > 0)
-            Main().FillAuswahlCombos();
+            Host().FillAuswahlCombos();
     }
-    Main().RefreshListDataset();
+    Host().RefreshListDataset();
     // Entries the window holds (the running timed entry) stay valid.
     Vantrelo()->Eintraege().Clear();
     if (fImportToDo.GoUebersicht)
         DelayTimerList().CreateTimer(kUebersichtDelay, [page = QPointer<TImportPage>(this)] {
             if (page)
-                page->Main().ShowUebersicht();
+                page->Host().ShowUebersicht();
         });
 }
 

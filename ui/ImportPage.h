@@ -32,7 +32,7 @@ struct TImportToDoRec {
 class TImportPage : public TPage {
     Q_OBJECT
 public:
-    explicit TImportPage(TVantreloMainDlg& main);
+    explicit TImportPage(IPageHost& host);
 
     // Hides the window's callout, covers the window and starts the run.
     void PageEntered() override;

@@ -15,7 +15,7 @@
 // its end handler runs. An end handler that goes on with the job (a chain
 // of workers: the download, then the file import) holds it itself:
 //
-//   const TJobRef job = Main().Jobs().NewJob();
+//   const TJobRef job = Host().Jobs().NewJob();
 //   if (!job)
 //       return;                                    // another job runs
 //   job->RunWorker([...] { work on the central object },

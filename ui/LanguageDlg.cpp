@@ -20,8 +20,8 @@
 #include "core/Prompter.h"
 #include "core/TextCodec.h"
 #include "lang/SprachenLib.h"
-#include "ui/AccessibleNames.h"
 #include "ui/DelayTimer.h"
+#include "ui/PageControls.h"
 #include "ui/ScreenFit.h"
 #include "ui/SperrLayout.h"
 

@@ -9,17 +9,17 @@
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
 #include "ui/PageControls.h"
-#include "ui/VantreloMain.h"
 #include "ui/WebLinks.h"
 
-TLizenzInfoPage::TLizenzInfoPage(TVantreloMainDlg& main)
-    : TPage(QStringLiteral("tabLizenzInfo"), main),
+TLizenzInfoPage::TLizenzInfoPage(IPageHost& host)
+    : TPage(QStringLiteral("tabLizenzInfo"), host),
       fMemLizenzInfo(new QPlainTextEdit(this)),
       fLbAppVersion(new QLabel(this)),
       fBtLinkDatenschutz(new QPushButton(QStringLiteral("Datenschutzerklärung"), this)) {
     auto* caption = new QLabel(QStringLiteral("Vantrelo Lizenzinformationen"), this);
     caption->setObjectName(QStringLiteral("lbLizenzCaption"));
     fMemLizenzInfo->setObjectName(QStringLiteral("memLizenzInfo"));
+    TieLabel(caption, fMemLizenzInfo);
     fMemLizenzInfo->setReadOnly(true);
     fMemLizenzInfo->setPlainText(LizenzText());
     fLbAppVersion->setObjectName(QStringLiteral("lbAppVersion"));

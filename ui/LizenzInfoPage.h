@@ -10,7 +10,7 @@ class QPushButton;
 class TLizenzInfoPage : public TPage {
     Q_OBJECT
 public:
-    explicit TLizenzInfoPage(TVantreloMainDlg& main);
+    explicit TLizenzInfoPage(IPageHost& host);
 
     QPlainTextEdit* memLizenzInfo() const { return fMemLizenzInfo; }
     QLabel* lbAppVersion() const { return fLbAppVersion; }

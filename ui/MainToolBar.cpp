@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "ui/PageControls.h"
+
 namespace {
 QToolButton* toolButton(const QString& name, const QString& text, const QString& hint, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -26,6 +28,7 @@ TMainToolBar::TMainToolBar(QWidget* parent) : QToolBar(parent) {
     setFloatable(false);
 
     fBtMenu = toolButton(QStringLiteral("btMenu"), QStringLiteral("☰"), QStringLiteral("Menü"), this);
+    SetAccessibleCaption(fBtMenu, QStringLiteral("Menü"));
     addWidget(fBtMenu);
     auto* layoutBackButton = new QWidget(this);
     layoutBackButton->setObjectName(QStringLiteral("LayoutBackButton"));
@@ -33,6 +36,7 @@ TMainToolBar::TMainToolBar(QWidget* parent) : QToolBar(parent) {
     backLayout->setContentsMargins(0, 0, 0, 0);
     fBtZurueck = toolButton(QStringLiteral("btZurueck"), QStringLiteral("◀"), QStringLiteral("zurück zur Übersicht"),
                             layoutBackButton);
+    SetAccessibleCaption(fBtZurueck, QStringLiteral("zurück"));
     backLayout->addWidget(fBtZurueck);
     fBackButtonAction = addWidget(layoutBackButton);
 
@@ -48,6 +52,7 @@ TMainToolBar::TMainToolBar(QWidget* parent) : QToolBar(parent) {
     fBtScanQR =
         toolButton(QStringLiteral("btScanQR"), QStringLiteral("QR"),
                    QStringLiteral("QR-Code Scannen zum Anmelden von Modellen oder Abmelden eines Piloten"), this);
+    SetAccessibleCaption(fBtScanQR, QStringLiteral("QR Scanner"));
     fScanQRAction = addWidget(fBtScanQR);
 
     auto* logo = new QLabel(this);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/FocusLayer.h"
+#include "ui/PageControls.h"
 
 TMenuList::TMenuList(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("lbMenu"));
@@ -31,6 +32,7 @@ TMenuList::TMenuList(QWidget* parent) : QFrame(parent) {
     fItemLayout->setSpacing(0);
     fItemArea = new QScrollArea(this);
     fItemArea->setObjectName(QStringLiteral("lbMenuScrollBox"));
+    SetAccessibleCaption(fItemArea, QStringLiteral("Menü"));
     fItemArea->setFrameShape(QFrame::NoFrame);
     fItemArea->setWidgetResizable(true);
     fItemArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

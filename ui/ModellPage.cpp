@@ -15,7 +15,6 @@
 #include "lang/SprachenLib.h"
 #include "ui/PageControls.h"
 #include "ui/Selection.h"
-#include "ui/VantreloMain.h"
 #include "ui/WidgetPickers.h"
 #include "ui/WizardHost.h"
 
@@ -36,7 +35,7 @@ QComboBox* ordinalCombo(const QString& name, QWidget* parent) {
 }
 }  // namespace
 
-TModellPage::TModellPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabModell"), main) {
+TModellPage::TModellPage(IPageHost& host) : TPage(QStringLiteral("tabModell"), host) {
     CreateControls();
 }
 
@@ -47,10 +46,14 @@ void TModellPage::CreateControls() {
     tools->setContentsMargins(0, 0, 0, 0);
     fBtAddNewModell = ToolBarButton(QStringLiteral("btAddNewModell"), QStyle::SP_FileDialogNewFolder,
                                     QStringLiteral("Modell neu anlegen"), fToolBarModell);
+    SetAccessibleCaption(fBtAddNewModell, QStringLiteral("Modell neu anlegen"));
     fBtPriorModell = ToolBarButton(QStringLiteral("btPriorModell"), QStyle::SP_ArrowLeft, QString(), fToolBarModell);
+    SetAccessibleCaption(fBtPriorModell, QStringLiteral("zurück"));
     fBtNextModell = ToolBarButton(QStringLiteral("btNextModell"), QStyle::SP_ArrowRight, QString(), fToolBarModell);
+    SetAccessibleCaption(fBtNextModell, QStringLiteral("weiter"));
     fBtDeleteModell = ToolBarButton(QStringLiteral("btDeleteModell"), QStyle::SP_TrashIcon, QStringLiteral("Löschen"),
                                     fToolBarModell);
+    SetAccessibleCaption(fBtDeleteModell, QStringLiteral("Löschen"));
     tools->addWidget(fBtAddNewModell);
     tools->addStretch();
     tools->addWidget(fBtPriorModell);
@@ -66,11 +69,14 @@ void TModellPage::CreateControls() {
     auto* grid = new QGridLayout(fGridPanelLayoutModell);
     grid->setContentsMargins(0, 0, 0, 0);
     QWidget* g = fGridPanelLayoutModell;
-    fLbModellBezeichnung = NamedLabel(QStringLiteral("lbModellBezeichnung"), QStringLiteral("Bezeichnung:"), g);
     fEdModellBezeichnung = NamedEdit(QStringLiteral("edModellBezeichnung"), g);
+    fLbModellBezeichnung =
+        FieldLabel(QStringLiteral("lbModellBezeichnung"), QStringLiteral("Bezeichnung:"), fEdModellBezeichnung);
     fLbModellTypen = checkList(QStringLiteral("lbModellTypen"), g);
+    SetAccessibleCaption(fLbModellTypen, QStringLiteral("Modell Typen:"));
     fLbModellTypen->setFixedHeight(kTypenHeight);
     fLbModellMotorTypen = checkList(QStringLiteral("lbModellMotorTypen"), g);
+    SetAccessibleCaption(fLbModellMotorTypen, QStringLiteral("Motor Typen:"));
     fLbModellMotorTypen->setFixedHeight(kTypenHeight * 5 / 8);
     fCbGewichtsklasse = ordinalCombo(QStringLiteral("cbGewichtsklasse"), g);
     fCbFrequenz = ordinalCombo(QStringLiteral("cbFrequenz"), g);
@@ -84,11 +90,12 @@ void TModellPage::CreateControls() {
     grid->addWidget(NamedLabel(QStringLiteral("lbModellMotorTypen_"), QStringLiteral("Motor Typen:"), g), 2, 0,
                     Qt::AlignTop);
     grid->addWidget(fLbModellMotorTypen, 2, 1);
-    grid->addWidget(NamedLabel(QStringLiteral("lbGewichtsklasse"), QStringLiteral("Gewichtsklasse:"), g), 3, 0);
+    grid->addWidget(
+        FieldLabel(QStringLiteral("lbGewichtsklasse"), QStringLiteral("Gewichtsklasse:"), fCbGewichtsklasse), 3, 0);
     grid->addWidget(fCbGewichtsklasse, 3, 1);
-    grid->addWidget(NamedLabel(QStringLiteral("lbFrequenz"), QStringLiteral("Frequenz:"), g), 4, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbFrequenz"), QStringLiteral("Frequenz:"), fCbFrequenz), 4, 0);
     grid->addWidget(fCbFrequenz, 4, 1);
-    grid->addWidget(NamedLabel(QStringLiteral("lbKanal"), QStringLiteral("Kanal:"), g), 5, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbKanal"), QStringLiteral("Kanal:"), fEdKanal), 5, 0);
     grid->addWidget(fEdKanal, 5, 1);
     grid->setColumnStretch(1, 1);
 
@@ -97,8 +104,8 @@ void TModellPage::CreateControls() {
     auto* registrierung = new QHBoxLayout(fPRegistriernummer);
     registrierung->setContentsMargins(0, 0, 0, 0);
     fEdModellRegistriernummer = NamedEdit(QStringLiteral("edModellRegistriernummer"), fPRegistriernummer);
-    registrierung->addWidget(NamedLabel(QStringLiteral("lbModellRegistriernummer"),
-                                        QStringLiteral("Registrier-Nr. > 25kg"), fPRegistriernummer));
+    registrierung->addWidget(FieldLabel(QStringLiteral("lbModellRegistriernummer"),
+                                        QStringLiteral("Registrier-Nr. > 25kg"), fEdModellRegistriernummer));
     registrierung->addWidget(fEdModellRegistriernummer, 1);
 
     fBtModellSpeichern = NamedButton(QStringLiteral("btModellSpeichern"), QStringLiteral("Speichern"), this);
@@ -175,7 +182,7 @@ void TModellPage::EditModell(bool IsNew) {
     fEdKanal->clear();
     fEdModellRegistriernummer->clear();
     if (!IsNew) {
-        if (TFlugmodell* modell = Main().Selection().Modell()) {
+        if (TFlugmodell* modell = Host().Selection().Modell()) {
             fModellObj = modell;
             ShowModell(*modell);
             fBtDeleteModell->setVisible(vantrelo->CanDeleteModell(modell->ID()));
@@ -210,7 +217,7 @@ void TModellPage::SetModellPageMode(TMode Mode, bool gridEnabled) {
         fGridPanelLayoutModell->setEnabled(gridEnabled);
         fPRegistriernummer->hide();
     }
-    Main().ShowPage(this);
+    Host().ShowPage(this);
 }
 
 void TModellPage::ShowEintragDetails(const TVantreloEintrag& eintrag, bool editable) {
@@ -239,9 +246,9 @@ bool TModellPage::CheckModellAngabenOK() const {
 void TModellPage::ShowSelectModell(QObject* Sender) {
     fLbModellBezeichnung->setText(TranslateText(QStringLiteral("Bezeichnung:")));
     if (Sender == fBtPriorModell)
-        Main().Selection().Step(sa_Modell, -1);
+        Host().Selection().Step(sa_Modell, -1);
     else if (Sender == fBtNextModell)
-        Main().Selection().Step(sa_Modell, 1);
+        Host().Selection().Step(sa_Modell, 1);
     EditModell(false);
     if (fModellObj && fModellObj->isTempModell())
         SetComposedText(fLbModellBezeichnung,
@@ -311,11 +318,11 @@ bool TModellPage::btModellSpeichernTap() {
             return false;
         }
         fModellObj = modell;
-        Main().Selection().ReloadChoices(sa_Modell, modell->ID());
+        Host().Selection().ReloadChoices(sa_Modell, modell->ID());
     }
     // The designation keeps only its text before a "/"; the page says so.
     ShowModell(*fModellObj);
-    if (!Main().WizardHost().IsErstEinrichtungOpen()) {
+    if (!Host().IsErstEinrichtungOpen()) {
         fBtDeleteModell->setVisible(!fModellObj->isTempModell() && vantrelo->CanDeleteModell(fModellObj->ID()));
         ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
                                                : QStringLiteral("Neues Modell gespeichert")) +
@@ -346,7 +353,7 @@ void TModellPage::btDeleteModellTap() {
                              fModellObj->DetailBezeichnung() + QLatin1Char('"');
     if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Modell)) {
         fModellObj = nullptr;
-        Main().Selection().ReloadChoices(sa_Modell, -1);
+        Host().Selection().ReloadChoices(sa_Modell, -1);
     }
     ShowSelectModell(nullptr);
 }

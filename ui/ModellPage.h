@@ -25,7 +25,7 @@ class TModellPage : public TPage {
 public:
     enum TMode { kStammdaten = 0, kEintragDetails = 1 };
 
-    explicit TModellPage(TVantreloMainDlg& main);
+    explicit TModellPage(IPageHost& host);
 
     QWidget* ToolBarModell() const { return fToolBarModell; }
     QToolButton* btAddNewModell() const { return fBtAddNewModell; }

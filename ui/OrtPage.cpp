@@ -15,10 +15,9 @@
 #include "lang/SprachenLib.h"
 #include "ui/PageControls.h"
 #include "ui/Selection.h"
-#include "ui/VantreloMain.h"
 #include "ui/WizardHost.h"
 
-TOrtPage::TOrtPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabOrt"), main) {
+TOrtPage::TOrtPage(IPageHost& host) : TPage(QStringLiteral("tabOrt"), host) {
     CreateControls();
 }
 
@@ -29,12 +28,16 @@ void TOrtPage::CreateControls() {
     tools->setContentsMargins(0, 0, 0, 0);
     fBtAddGelaende = ToolBarButton(QStringLiteral("btAddGelaende"), QStyle::SP_FileDialogNewFolder,
                                    QStringLiteral("Ort neu anlegen"), fToolBarGelaende);
+    SetAccessibleCaption(fBtAddGelaende, QStringLiteral("Ort neu anlegen"));
     fBtPriorGelaende =
         ToolBarButton(QStringLiteral("btPriorGelaende"), QStyle::SP_ArrowLeft, QString(), fToolBarGelaende);
+    SetAccessibleCaption(fBtPriorGelaende, QStringLiteral("zurück"));
     fBtNextGelaende =
         ToolBarButton(QStringLiteral("btNextGelaende"), QStyle::SP_ArrowRight, QString(), fToolBarGelaende);
+    SetAccessibleCaption(fBtNextGelaende, QStringLiteral("weiter"));
     fBtDeleteGelaende = ToolBarButton(QStringLiteral("btDeleteGelaende"), QStyle::SP_TrashIcon,
                                       QStringLiteral("Löschen"), fToolBarGelaende);
+    SetAccessibleCaption(fBtDeleteGelaende, QStringLiteral("Löschen"));
     tools->addWidget(fBtAddGelaende);
     tools->addStretch();
     tools->addWidget(fBtPriorGelaende);
@@ -68,15 +71,15 @@ void TOrtPage::CreateControls() {
     };
     int row = 0;
     for (const auto& r : rows) {
-        grid->addWidget(NamedLabel(QString::fromLatin1(r.name), QString::fromUtf8(r.text), fields), row, 0);
+        grid->addWidget(FieldLabel(QString::fromLatin1(r.name), QString::fromUtf8(r.text), r.edit), row, 0);
         grid->addWidget(r.edit, row++, 1);
     }
     grid->addWidget(NamedLabel(QStringLiteral("lbGelaendebezugspunkt"),
                                QStringLiteral("Geländebezugspunkt (Dezimalgrad):"), fields),
                     row++, 0, 1, 2);
-    grid->addWidget(NamedLabel(QStringLiteral("lbLatitude"), QStringLiteral("Latitude:"), fields), row, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbLatitude"), QStringLiteral("Latitude:"), fEdLatitude), row, 0);
     grid->addWidget(fEdLatitude, row++, 1);
-    grid->addWidget(NamedLabel(QStringLiteral("lbLongitude"), QStringLiteral("Longitude:"), fields), row, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbLongitude"), QStringLiteral("Longitude:"), fEdLongitude), row, 0);
     grid->addWidget(fEdLongitude, row++, 1);
     fBtGelaendeFTP = NamedButton(QStringLiteral("btGelaendeFTP"), QStringLiteral("Speichern + FTP öffnen"), fields);
     grid->addWidget(fBtGelaendeFTP, row++, 0, 1, 2);
@@ -121,7 +124,7 @@ void TOrtPage::EditGelaende(bool IsNew) {
     for (QLineEdit* edit : {fEdOrtsbezeichnung, fEdOrtStrasse, fEdOrtPlz, fEdOrtOrt, fEdLatitude, fEdLongitude})
         edit->clear();
     if (!IsNew) {
-        if (TOrt* ort = Main().Selection().Ort()) {
+        if (TOrt* ort = Host().Selection().Ort()) {
             fOrtObj = ort;
             fEdOrtsbezeichnung->setText(ort->OrtsName());
             fEdOrtStrasse->setText(ort->Strasse);
@@ -135,7 +138,7 @@ void TOrtPage::EditGelaende(bool IsNew) {
         }
     }
     LockVereinsgelaende(IsNew);
-    Main().ShowPage(this);
+    Host().ShowPage(this);
 }
 
 void TOrtPage::LockVereinsgelaende(bool IsNew) {
@@ -152,9 +155,9 @@ void TOrtPage::LockVereinsgelaende(bool IsNew) {
 
 void TOrtPage::ShowSelectGelaende(QObject* Sender) {
     if (Sender == fBtPriorGelaende)
-        Main().Selection().Step(sa_Ort, -1);
+        Host().Selection().Step(sa_Ort, -1);
     else if (Sender == fBtNextGelaende)
-        Main().Selection().Step(sa_Ort, 1);
+        Host().Selection().Step(sa_Ort, 1);
     EditGelaende(false);
 }
 
@@ -202,7 +205,7 @@ bool TOrtPage::SaveOrtFromPage() {
     }
     fOrtObj = ort;
     fEdOrtsbezeichnung->setText(ort->OrtsName());
-    Main().Selection().ReloadChoices(sa_Ort, ort->ID());
+    Host().Selection().ReloadChoices(sa_Ort, ort->ID());
     return true;
 }
 
@@ -211,7 +214,7 @@ bool TOrtPage::btOrtSpeichernTap() {
     const bool existed = fOrtObj != nullptr;
     if (!SaveOrtFromPage())
         return false;
-    if (!Main().WizardHost().IsErstEinrichtungOpen()) {
+    if (!Host().IsErstEinrichtungOpen()) {
         fBtDeleteGelaende->setVisible(Vantrelo()->CanDeleteGelaende(fOrtObj->ID()));
         ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
                                                : QStringLiteral("Neues Gelände gespeichert")) +
@@ -239,7 +242,7 @@ void TOrtPage::btDeleteGelaendeTap() {
                              fOrtObj->Adresse() + QLatin1Char('"');
     if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Ort)) {
         fOrtObj = nullptr;
-        Main().Selection().ReloadChoices(sa_Ort, -1);
+        Host().Selection().ReloadChoices(sa_Ort, -1);
     }
     ShowSelectGelaende(nullptr);
 }

@@ -18,7 +18,7 @@ class TOrt;
 class TOrtPage : public TPage {
     Q_OBJECT
 public:
-    explicit TOrtPage(TVantreloMainDlg& main);
+    explicit TOrtPage(IPageHost& host);
 
     QWidget* ToolBarGelaende() const { return fToolBarGelaende; }
     QToolButton* btAddGelaende() const { return fBtAddGelaende; }

@@ -2,13 +2,6 @@
 
 #include <QVBoxLayout>
 
-#include "ui/VantreloMain.h"
-
-TPage::TPage(const QString& pageName, TVantreloMainDlg& main)
-    : QWidget(nullptr), fMain(main), fLayout(new QVBoxLayout(this)) {
+TPage::TPage(const QString& pageName, IPageHost& host) : QWidget(nullptr), fHost(host), fLayout(new QVBoxLayout(this)) {
     setObjectName(pageName);
-}
-
-TVantrelo* TPage::Vantrelo() const {
-    return fMain.Vantrelo();
 }

@@ -3,22 +3,23 @@
 // its own, named after its page (objectName), with a vertical layout that
 // its controls fill. A page holds its controls as typed members and does
 // its own work; it reaches the central object and what the pages share
-// (the selection, the timer tab, the shared operations) through the window
-// (Main()), never through another page's header. What it asks of another
-// page it sends as a signal of its own, which the window connects.
+// (the selection, the jobs, the prompter, the shared operations) through
+// the host it is made with (Host(), ui/PageHost.h), never through the
+// window's class or another page's header. What it asks of another page it
+// sends as a signal of its own, which the window connects.
 
 #include <QList>
 #include <QWidget>
 
+#include "ui/PageHost.h"
+
 class QListWidgetItem;
 class QVBoxLayout;
-class TVantrelo;
-class TVantreloMainDlg;
 
 class TPage : public QWidget {
     Q_OBJECT
 public:
-    TPage(const QString& pageName, TVantreloMainDlg& main);
+    TPage(const QString& pageName, IPageHost& host);
 
     // The window has made this the visible page (only once its start-up is
     // done); the page sets itself up for being shown.
@@ -38,12 +39,14 @@ public:
     virtual bool AfterModellauswahl(QWidget* /*Sender*/, const QList<int>& /*ModellIdArr*/) { return false; }
 
 protected:
-    TVantreloMainDlg& Main() const { return fMain; }
+    IPageHost& Host() const { return fHost; }
     // The central object; none until the window has made it.
-    TVantrelo* Vantrelo() const;
+    TVantrelo* Vantrelo() const { return fHost.Vantrelo(); }
+    // The host's prompter, so a page's questions go where its host says.
+    std::shared_ptr<TPrompter> Prompter() const { return fHost.Prompter(); }
     QVBoxLayout* PageLayout() const { return fLayout; }
 
 private:
-    TVantreloMainDlg& fMain;
+    IPageHost& fHost;
     QVBoxLayout* fLayout;
 };

@@ -1,19 +1,61 @@
 #include "ui/PageControls.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
 
+#include "lang/SprachenLib.h"
+
+namespace {
+
+// Set on a label once a tap on it switches its button.
+constexpr const char* kLabelTapProperty = "labelTap";
+
+// Lets a tap on a label switch the button it is tied to.
+class TLabelTap : public QObject {
+public:
+    explicit TLabelTap(QLabel* label) : QObject(label) {
+        label->setProperty(kLabelTapProperty, true);
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* label = static_cast<QLabel*>(watched);
+        auto* button = qobject_cast<QAbstractButton*>(label->buddy());
+        if (!button || !button->isCheckable() || !button->isEnabled() || mouse->button() != Qt::LeftButton ||
+            !label->rect().contains(mouse->position().toPoint()))
+            return false;
+        // click(), as a tap on the switch: its clicked handler stores the setting.
+        button->click();
+        return true;
+    }
+};
+
+}  // namespace
+
 QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
+    return label;
+}
+
+QLabel* FieldLabel(const QString& name, const QString& text, QWidget* field) {
+    QLabel* label = NamedLabel(name, text, field->parentWidget());
+    TieLabel(label, field);
     return label;
 }
 
@@ -27,6 +69,12 @@ QPushButton* NamedButton(const QString& name, const QString& text, QWidget* pare
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     return button;
+}
+
+QAction* NamedAction(const QString& name, const QString& text, QMenu* menu) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    return action;
 }
 
 QToolButton* ToolBarButton(const QString& name, QStyle::StandardPixmap icon, const QString& hint, QWidget* parent) {
@@ -119,4 +167,15 @@ void SetMemoText(QPlainTextEdit* memo, QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     memo->setPlainText(text);
+}
+
+void TieLabel(QLabel* label, QWidget* field) {
+    Q_ASSERT(label->parentWidget() == field->parentWidget());
+    label->setBuddy(field);
+    if (!label->property(kLabelTapProperty).toBool())
+        new TLabelTap(label);
+}
+
+void SetAccessibleCaption(QWidget* control, const QString& german) {
+    control->setAccessibleName(TranslateText(german));
 }

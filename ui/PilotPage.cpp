@@ -19,10 +19,9 @@
 #include "ui/PilotDeclaration.h"
 #include "ui/Selection.h"
 #include "ui/Unterschrift.h"
-#include "ui/VantreloMain.h"
 #include "ui/WizardHost.h"
 
-TPilotPage::TPilotPage(TVantreloMainDlg& main) : TPage(QStringLiteral("tabPilot"), main) {
+TPilotPage::TPilotPage(IPageHost& host) : TPage(QStringLiteral("tabPilot"), host) {
     CreateControls();
 }
 
@@ -33,10 +32,14 @@ void TPilotPage::CreateControls() {
     tools->setContentsMargins(0, 0, 0, 0);
     fBtAddPilot = ToolBarButton(QStringLiteral("btAddPilot"), QStyle::SP_FileDialogNewFolder,
                                 QStringLiteral("Pilot neu anlegen"), fToolBarPilot);
+    SetAccessibleCaption(fBtAddPilot, QStringLiteral("Pilot neu anlegen"));
     fBtPriorPilot = ToolBarButton(QStringLiteral("btPriorPilot"), QStyle::SP_ArrowLeft, QString(), fToolBarPilot);
+    SetAccessibleCaption(fBtPriorPilot, QStringLiteral("zurück"));
     fBtNextPilot = ToolBarButton(QStringLiteral("btNextPilot"), QStyle::SP_ArrowRight, QString(), fToolBarPilot);
+    SetAccessibleCaption(fBtNextPilot, QStringLiteral("weiter"));
     fBtDeletePilot =
         ToolBarButton(QStringLiteral("btDeletePilot"), QStyle::SP_TrashIcon, QStringLiteral("Löschen"), fToolBarPilot);
+    SetAccessibleCaption(fBtDeletePilot, QStringLiteral("Löschen"));
     tools->addWidget(fBtAddPilot);
     tools->addStretch();
     tools->addWidget(fBtPriorPilot);
@@ -49,6 +52,7 @@ void TPilotPage::CreateControls() {
 
     fVertScrollBoxPilot = new QScrollArea(this);
     fVertScrollBoxPilot->setObjectName(QStringLiteral("VertScrollBoxPilot"));
+    SetAccessibleCaption(fVertScrollBoxPilot, QStringLiteral("Pilot"));
     fVertScrollBoxPilot->setWidgetResizable(true);
     fVertScrollBoxPilot->setFrameShape(QFrame::NoFrame);
     auto* fields = new QWidget;
@@ -65,12 +69,13 @@ void TPilotPage::CreateControls() {
         NamedButton(QStringLiteral("btDeletePilotUnterschrift"), QStringLiteral("Unterschrift löschen"), fields);
     fMemoPilotenNotes2 = new QPlainTextEdit(fields);
     fMemoPilotenNotes2->setObjectName(QStringLiteral("MemoPilotenNotes2"));
+    SetAccessibleCaption(fMemoPilotenNotes2, QStringLiteral("Der Pilot bestätigt, Kenntnis zu haben von"));
     fMemoPilotenNotes2->setReadOnly(true);
     fMemoPilotenNotes2->setMinimumHeight(120);
 
-    grid->addWidget(NamedLabel(QStringLiteral("lbPilotNachname"), QStringLiteral("Nachname:"), fields), 0, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbPilotNachname"), QStringLiteral("Nachname:"), fEdPilotNachname), 0, 0);
     grid->addWidget(fEdPilotNachname, 0, 1, 1, 2);
-    grid->addWidget(NamedLabel(QStringLiteral("lbPilotVorname"), QStringLiteral("Vorname:"), fields), 1, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("lbPilotVorname"), QStringLiteral("Vorname:"), fEdPilotVorname), 1, 0);
     grid->addWidget(fEdPilotVorname, 1, 1, 1, 2);
     grid->addWidget(NamedLabel(QStringLiteral("lbPilotUnterschrift"), QStringLiteral("Unterschrift:"), fields), 2, 0);
     grid->addWidget(NamedLabel(QStringLiteral("lbPilotUnterschriftOptional"), QStringLiteral("(optional)"), fields), 2,
@@ -119,7 +124,7 @@ void TPilotPage::ClearSignatureImage() {
 // A signature drawn for one pilot never reaches another: the pad goes with
 // the pilot it was opened for.
 void TPilotPage::FillPage(bool IsNew) {
-    Main().FreeUnterschrift();
+    Host().FreeUnterschrift();
     fPilotObj = nullptr;
     fUnterschriftGeloescht = false;
     ClearSignatureImage();
@@ -129,7 +134,7 @@ void TPilotPage::FillPage(bool IsNew) {
     fCbHatSchulungsnachweis->setChecked(false);
     if (IsNew)
         return;
-    if (TPilot* pilot = Main().Selection().Pilot()) {
+    if (TPilot* pilot = Host().Selection().Pilot()) {
         fPilotObj = pilot;
         fEdPilotNachname->setText(pilot->Name);
         fEdPilotVorname->setText(pilot->VorName);
@@ -141,14 +146,14 @@ void TPilotPage::FillPage(bool IsNew) {
 
 void TPilotPage::EditPilot(bool IsNew) {
     FillPage(IsNew);
-    Main().ShowPage(this);
+    Host().ShowPage(this);
 }
 
 void TPilotPage::ShowSelectPilot(QObject* Sender) {
     if (Sender == fBtPriorPilot)
-        Main().Selection().Step(sa_Pilot, -1);
+        Host().Selection().Step(sa_Pilot, -1);
     else if (Sender == fBtNextPilot)
-        Main().Selection().Step(sa_Pilot, 1);
+        Host().Selection().Step(sa_Pilot, 1);
     EditPilot(false);
 }
 
@@ -169,7 +174,7 @@ void TPilotPage::ShowPilotSignature() {
 
 // A pad left empty changes nothing: the pilot keeps the signature it has.
 void TPilotPage::ShowPadSignature() {
-    const TUnterschrift* pad = Main().Unterschrift();
+    const TUnterschrift* pad = Host().Unterschrift();
     if (pad && !pad->IsEmpty())
         fImageUnterschrift->SetImage(pad->Bitmap());
     else
@@ -195,7 +200,7 @@ bool TPilotPage::btPilotSpeichernClick() {
         Prompter()->message(TranslateText(QStringLiteral("Pilot bereits vorhanden!")));
         return false;
     }
-    const TUnterschrift* pad = Main().Unterschrift();
+    const TUnterschrift* pad = Host().Unterschrift();
     if (pad && !pad->IsEmpty())
         values.Unterschrift = pad->AsStream();
     else if (fUnterschriftGeloescht)
@@ -223,10 +228,10 @@ bool TPilotPage::btPilotSpeichernClick() {
     fEdPilotNachname->setText(pilot->Name);
     fEdPilotVorname->setText(pilot->VorName);
     fUnterschriftGeloescht = false;
-    Main().Selection().ReloadChoices(sa_Pilot, pilot->SteuererID());
-    Main().FreeUnterschrift();
+    Host().Selection().ReloadChoices(sa_Pilot, pilot->SteuererID());
+    Host().FreeUnterschrift();
     ShowPilotSignature();
-    if (!Main().WizardHost().IsErstEinrichtungOpen()) {
+    if (!Host().IsErstEinrichtungOpen()) {
         fBtDeletePilot->setVisible(vantrelo->CanDeletePilot(pilot->SteuererID()));
         ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
                                                : QStringLiteral("Neuer Pilot gespeichert")) +
@@ -244,7 +249,7 @@ void TPilotPage::btDeletePilotTap() {
                              fPilotObj->GetBezeichnung() + QLatin1Char('"');
     if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Pilot)) {
         fPilotObj = nullptr;
-        Main().Selection().ReloadChoices(sa_Pilot, -1);
+        Host().Selection().ReloadChoices(sa_Pilot, -1);
     }
     ShowSelectPilot(nullptr);
 }
@@ -254,7 +259,7 @@ void TPilotPage::btDeletePilotUnterschriftClick() {
     if (!Prompter()->question(QStringLiteral("Unterschrift wirklich löschen?"), true, TDialogKind::Warning))
         return;
     fUnterschriftGeloescht = true;
-    Main().FreeUnterschrift();
+    Host().FreeUnterschrift();
     ClearSignatureImage();
 }
 

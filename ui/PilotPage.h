@@ -26,7 +26,7 @@ class TPilot;
 class TPilotPage : public TPage {
     Q_OBJECT
 public:
-    explicit TPilotPage(TVantreloMainDlg& main);
+    explicit TPilotPage(IPageHost& host);
 
     QWidget* ToolBarPilot() const { return fToolBarPilot; }
     QToolButton* btAddPilot() const { return fBtAddPilot; }

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "ui/BarcodeManager.h"
+#include "ui/QrCodeReader.h"
 #include "ui/QrImageView.h"
-#include "ui/VantreloMain.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ QWidget* veil(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-TQRScannerPage::TQRScannerPage(TVantreloMainDlg& main)
-    : TPage(QStringLiteral("tabQRScanner"), main),
+TQRScannerPage::TQRScannerPage(IPageHost& host)
+    : TPage(QStringLiteral("tabQRScanner"), host),
       fLbScanInfo(new QLabel(this)),
       fBarcodeImage(nullptr),
       fGridPanelLayout1(nullptr),
@@ -111,7 +111,7 @@ TQRScannerPage::TQRScannerPage(TVantreloMainDlg& main)
 
     fQRScanner->SetScanImage(fBarcodeImage);
     fQRScanner->SetBracketsLayout(fBracketsLayout);
-    fQRScanner->SetGetResult([this](const QString& text) { Main().HandleScanResult(text); });
+    fQRScanner->SetGetResult([this](const QString& text) { Host().QrReader().HandleScanResult(text); });
     fQRScanner->SetOnChangeScanStatus([this](const QString& text) { ShowScanStatus(text); });
 }
 

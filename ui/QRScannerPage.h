@@ -17,7 +17,7 @@ class TQrFrameSource;
 class TQRScannerPage : public TPage {
     Q_OBJECT
 public:
-    explicit TQRScannerPage(TVantreloMainDlg& main);
+    explicit TQRScannerPage(IPageHost& host);
     ~TQRScannerPage() override;
 
     void PageEntered() override;

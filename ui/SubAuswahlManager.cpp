@@ -11,6 +11,7 @@
 
 #include "lang/SprachenLib.h"
 #include "ui/FocusLayer.h"
+#include "ui/PageControls.h"
 
 namespace {
 constexpr int kBarHeight = 48;
@@ -68,7 +69,9 @@ TSubAuswahlManager::TSubAuswahlManager(QWidget* aForm) : QObject(nullptr), fForm
     fBackLabel->setProperty(kKeepTextsProperty, true);
     fBackLabel->setStyleSheet(QStringLiteral("color: #0000FF; font-size: 14pt; font-weight: bold;"));
     fBackButton = barButton(fBackPanel, QStringLiteral("SubAuswahlBack"), QStyle::SP_ArrowBack);
+    SetAccessibleCaption(fBackButton, QStringLiteral("zurück"));
     fDoneButton = barButton(fBackPanel, QStringLiteral("SubAuswahlDone"), QStyle::SP_MediaPlay);
+    SetAccessibleCaption(fDoneButton, QStringLiteral("fertig"));
     fDoneButton->hide();
     connect(fBackButton, &QToolButton::clicked, this, &TSubAuswahlManager::BackButtonClick);
     connect(fDoneButton, &QToolButton::clicked, this, &TSubAuswahlManager::DoneButtonClick);

@@ -1,7 +1,7 @@
 #pragma once
 // An on/off switch of the settings and cleaning pages: a check box drawn as
 // a slide switch, a finger wide and high, that takes a tap anywhere on it.
-// Its label is tied to it with TieLabel (ui/AccessibleNames.h), which names
+// Its label is tied to it with TieLabel (ui/PageControls.h), which names
 // it and lets a tap on the label switch it too.
 
 #include <QCheckBox>

@@ -16,8 +16,8 @@
 #include "core/TextCodec.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
+#include "ui/PageHost.h"
 #include "ui/Selection.h"
-#include "ui/VantreloMain.h"
 
 namespace {
 constexpr int kTimerInterval = 500;
@@ -46,7 +46,7 @@ QPushButton* timerButton(const QString& name, const QString& text, const QString
 }
 }  // namespace
 
-TTimerTab::TTimerTab(TVantreloMainDlg& main, QWidget* parent) : QWidget(parent), fMain(main) {
+TTimerTab::TTimerTab(IPageHost& host, QWidget* parent) : QWidget(parent), fHost(host) {
     setObjectName(QStringLiteral("tabModeTimer"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +81,7 @@ TTimerTab::TTimerTab(TVantreloMainDlg& main, QWidget* parent) : QWidget(parent),
     connect(fTimer1, &QTimer::timeout, this, &TTimerTab::Timer1Timer);
     connect(fBtTimeStart, &QPushButton::clicked, this, &TTimerTab::btTimeStartClick);
     connect(fBtTimeStop, &QPushButton::clicked, this, &TTimerTab::btTimeStopClick);
-    connect(fCbTimerFlugleiter, &QCheckBox::toggled, this, [this] { fMain.ShowModellDetails(); });
+    connect(fCbTimerFlugleiter, &QCheckBox::toggled, this, [this] { fHost.ShowModellDetails(); });
 }
 
 bool TTimerTab::IsTimerRunning() const {
@@ -119,7 +119,7 @@ void TTimerTab::SetTimerButtons(TTimerButton Button) {
     for (int i = 0; fTabs && i < fTabs->count(); ++i)
         if (fTabs->widget(i) != this)
             fTabs->setTabEnabled(i, !running);
-    SetButtons(running, DateOf(fMain.Selection().VonDatum()) == QDate::currentDate());
+    SetButtons(running, DateOf(fHost.Selection().VonDatum()) == QDate::currentDate());
     emit RunningStateChanged(running);
 }
 
@@ -167,9 +167,9 @@ void TTimerTab::Timer1Timer() {
 }
 
 void TTimerTab::btTimeStartClick() {
-    TVantreloEintragPtr eintrag = fMain.Vantrelo() ? fMain.CreateNewEintrag(fCbTimerFlugleiter->isChecked()) : nullptr;
+    TVantreloEintragPtr eintrag = fHost.Vantrelo() ? fHost.CreateNewEintrag(fCbTimerFlugleiter->isChecked()) : nullptr;
     if (!eintrag) {
-        fMain.SetTimerButtons(TTimerButton::btTimeStart);
+        SetTimerButtons(TTimerButton::btTimeStart);
         return;
     }
     StartTimedEntry(std::move(eintrag));
@@ -178,19 +178,21 @@ void TTimerTab::btTimeStartClick() {
 // The entry is stored before anything shows it as running; the upload,
 // which reads the rows just stored, comes last.
 bool TTimerTab::StartTimedEntry(TVantreloEintragPtr eintrag) {
-    TVantrelo* vantrelo = fMain.Vantrelo();
+    TVantrelo* vantrelo = fHost.Vantrelo();
     if (QString error; !vantrelo || !eintrag || !vantrelo->SaveEintrag(*eintrag, false, &error)) {
         ShowMessageToast(SaveErrorText(error));
-        fMain.SetTimerButtons(TTimerButton::btTimeStart);
+        SetTimerButtons(TTimerButton::btTimeStart);
         return false;
     }
     vantrelo->AddEintrag(eintrag);
     fRunningEntry = eintrag;
     WriteLastStartFile();
-    fMain.SetTimerButtons(TTimerButton::btTimeStop);
-    fMain.RefreshListDataset();
-    fMain.ShowTimerStart();
-    if (fMain.AutoFtpUploadApplies(eintrag->OrtID))
+    SetTimerButtons(TTimerButton::btTimeStop);
+    fHost.RefreshListDataset();
+    ShowTab();
+    ShowTimerStart();
+    fHost.UpdateScanButton();
+    if (fHost.AutoFtpUploadApplies(eintrag->OrtID))
         emit FtpUploadRequested();
     return true;
 }
@@ -198,7 +200,7 @@ bool TTimerTab::StartTimedEntry(TVantreloEintragPtr eintrag) {
 // A stop that cannot be stored keeps the entry running (with its recovery
 // file), so Stop can be tried again and the end is not lost.
 void TTimerTab::btTimeStopClick() {
-    TVantrelo* vantrelo = fMain.Vantrelo();
+    TVantrelo* vantrelo = fHost.Vantrelo();
     if (!fRunningEntry || !fEntryRunning || !vantrelo)
         return;
     // The list may have changed the line while it ran (its notes, after an
@@ -209,10 +211,10 @@ void TTimerTab::btTimeStopClick() {
     if (!stored) {
         fEntryRunning = false;
         fTimer1->stop();
-        fMain.SetTimerButtons(TTimerButton::btTimeStart);
+        SetTimerButtons(TTimerButton::btTimeStart);
         DeleteLastStartFile();
-        fMain.UpdateScanButton();
-        fMain.RefreshListDataset();
+        fHost.UpdateScanButton();
+        fHost.RefreshListDataset();
         return;
     }
     if (stored != fRunningEntry) {
@@ -232,23 +234,23 @@ void TTimerTab::btTimeStopClick() {
         return;
     }
     fEntryRunning = false;
-    fMain.SetTimerButtons(TTimerButton::btTimeStart);
+    SetTimerButtons(TTimerButton::btTimeStart);
     fLbEndTime->setText(fRunningEntry->EndeAsString(true));
     DeleteLastStartFile();
-    fMain.UpdateScanButton();
-    fMain.RefreshListDataset();
-    if (fMain.AutoFtpUploadApplies(fRunningEntry->OrtID))
+    fHost.UpdateScanButton();
+    fHost.RefreshListDataset();
+    if (fHost.AutoFtpUploadApplies(fRunningEntry->OrtID))
         emit FtpUploadRequested();
 }
 
 void TTimerTab::WriteLastStartFile() {
-    TVantrelo* vantrelo = fMain.Vantrelo();
+    TVantrelo* vantrelo = fHost.Vantrelo();
     if (vantrelo && fRunningEntry && !SaveWholeFile(vantrelo->JsonFileName(), fRunningEntry->AsJson().toUtf8()))
         DeleteLastStartFile();
 }
 
 int TTimerTab::GetLaufenderEintragId() {
-    TVantrelo* vantrelo = fMain.Vantrelo();
+    TVantrelo* vantrelo = fHost.Vantrelo();
     if (!vantrelo)
         return -1;
     QFile file(vantrelo->JsonFileName());
@@ -264,6 +266,6 @@ int TTimerTab::GetLaufenderEintragId() {
 }
 
 void TTimerTab::DeleteLastStartFile() {
-    if (TVantrelo* vantrelo = fMain.Vantrelo())
+    if (TVantrelo* vantrelo = fHost.Vantrelo())
         QFile::remove(vantrelo->JsonFileName());
 }

@@ -12,8 +12,8 @@
 // check-out that was answered No stops the tick, not the entry).
 //
 // The window makes the tab and holds it (the timer operations it offers
-// the pages end here); the overview shows it among its input-mode tabs,
-// which a running entry locks.
+// end here), and hands it to the pages as their host; the overview shows
+// it among its input-mode tabs, which a running entry locks.
 
 #include <QWidget>
 
@@ -25,13 +25,16 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTimer;
-class TVantreloMainDlg;
-enum class TTimerButton;
+class IPageHost;
+
+// The timer button SetTimerButtons enables: Start for the idle state, Stop
+// while a timed entry runs.
+enum class TTimerButton { btTimeStart, btTimeStop };
 
 class TTimerTab : public QWidget {
     Q_OBJECT
 public:
-    explicit TTimerTab(TVantreloMainDlg& main, QWidget* parent = nullptr);
+    explicit TTimerTab(IPageHost& host, QWidget* parent = nullptr);
 
     QCheckBox* cbTimerFlugleiter() const { return fCbTimerFlugleiter; }
     QLabel* lbStartTime() const { return fLbStartTime; }
@@ -106,7 +109,7 @@ private:
     // Writes the running entry to the recovery file; on failure the file goes.
     void WriteLastStartFile();
 
-    TVantreloMainDlg& fMain;
+    IPageHost& fHost;
     QCheckBox* fCbTimerFlugleiter = nullptr;
     QLabel* fLbStartTime = nullptr;
     QLabel* fLbRunning = nullptr;

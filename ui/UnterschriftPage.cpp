@@ -10,14 +10,13 @@
 #include "ui/PageControls.h"
 #include "ui/PilotDeclaration.h"
 #include "ui/Unterschrift.h"
-#include "ui/VantreloMain.h"
 
 namespace {
 constexpr int kPadThickness = 14;
 }  // namespace
 
-TUnterschriftPage::TUnterschriftPage(TVantreloMainDlg& main)
-    : TPage(QStringLiteral("tabUnterschrift"), main),
+TUnterschriftPage::TUnterschriftPage(IPageHost& host)
+    : TPage(QStringLiteral("tabUnterschrift"), host),
       fRectangleUnterschrift(TitleBar(QStringLiteral("RectangleUnterschrift"), QStringLiteral("lbTxtUnterschrift"),
                                       QStringLiteral("Unterschrift"), this)),
       fLayoutUnterschrift(new QWidget(this)),
@@ -43,6 +42,7 @@ TUnterschriftPage::TUnterschriftPage(TVantreloMainDlg& main)
     fRtUnterschrift->installEventFilter(this);
 
     fMemPilotenNotes->setObjectName(QStringLiteral("memPilotenNotes"));
+    SetAccessibleCaption(fMemPilotenNotes, QStringLiteral("Der Pilot bestätigt, Kenntnis zu haben von"));
     fMemPilotenNotes->setReadOnly(true);
     fMemPilotenNotes->setMinimumHeight(120);
     fMemPilotenNotes->setMaximumHeight(220);
@@ -61,10 +61,10 @@ TUnterschriftPage::TUnterschriftPage(TVantreloMainDlg& main)
 }
 
 TUnterschrift* TUnterschriftPage::PrepareUnterschrift() {
-    TUnterschrift* pad = Main().Unterschrift();
+    TUnterschrift* pad = Host().Unterschrift();
     if (!pad) {
         pad = new TUnterschrift(fPanelUnterschrift);
-        Main().SetUnterschrift(pad);
+        Host().SetUnterschrift(pad);
     }
     pad->SetThickness(kPadThickness);
     pad->Clear();
@@ -73,7 +73,7 @@ TUnterschrift* TUnterschriftPage::PrepareUnterschrift() {
 
 void TUnterschriftPage::ShowUnterschriftPage() {
     PrepareUnterschrift();
-    Main().ShowPage(this);
+    Host().ShowPage(this);
 }
 
 void TUnterschriftPage::btUnterschriftZurueckClick() {

@@ -20,7 +20,7 @@ class TUnterschrift;
 class TUnterschriftPage : public TPage {
     Q_OBJECT
 public:
-    explicit TUnterschriftPage(TVantreloMainDlg& main);
+    explicit TUnterschriftPage(IPageHost& host);
 
     QFrame* RectangleUnterschrift() const { return fRectangleUnterschrift; }
     QWidget* LayoutUnterschrift() const { return fLayoutUnterschrift; }

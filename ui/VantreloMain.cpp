@@ -15,7 +15,6 @@
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
-#include "ui/AccessibleNames.h"
 #include "ui/AppEinstellungenPage.h"
 #include "ui/BackKeyFilter.h"
 #include "ui/BemerkungstextePage.h"
@@ -65,7 +64,6 @@ TVantreloMainDlg::TVantreloMainDlg(const QString& baseDir, const QStringList& ar
     setWindowIcon(VantreloIcon());
     CreateControls();
     FormCreate(baseDir);
-    NameControls(this);
     auto* backKeys = new TBackKeyFilter(*this, [this](int key) { return FormKeyUp(key); });
     // The pick list lies over everything, the menu over the pages.
     backKeys->AddInnerLayer([this] { return fAuswahlManager && fAuswahlManager->CloseIfOpen(); });
@@ -360,6 +358,24 @@ void TVantreloMainDlg::FreeUnterschrift() {
 }
 
 // --- the shared operations ---
+
+std::shared_ptr<TPrompter> TVantreloMainDlg::Prompter() const {
+    return ::Prompter();
+}
+
+bool TVantreloMainDlg::IsErstEinrichtungOpen() const {
+    return fWizardHost->IsErstEinrichtungOpen();
+}
+
+void TVantreloMainDlg::SetFrameEnabled(bool enabled) {
+    fVertScrollBox1->setEnabled(enabled);
+    fToolBar1->setEnabled(enabled);
+}
+
+void TVantreloMainDlg::RestoreKeyboardPosition() {
+    if (fKeyboardHandler)
+        fKeyboardHandler->DoRestorePosition();
+}
 
 void TVantreloMainDlg::FillAuswahlCombos() {
     for (const TStammArt art : {sa_Ort, sa_Pilot, sa_Modell}) fSelection->ReloadChoices(art, -1);

@@ -2,7 +2,8 @@
 // The program's one window. It composes the frame (tool bar, scroll area,
 // the selection strip's expander, page stack, menu), owns the central
 // object, the pages and what they share, and does the navigation between
-// the pages. Each page does its own work. What the pages share is handed
+// the pages. Each page does its own work. To the pages the window is
+// their host (IPageHost, PageHost.h): what the pages share is handed
 // out here: the selection (Selection()), the timer tab (tabModeTimer()),
 // the list query (myVantrelo()), the signature pad, the jobs, the QR
 // reader and the wizard's host, and the few shared operations below, each
@@ -29,6 +30,7 @@
 #include "ui/MainToolBar.h"
 #include "ui/OverviewListModel.h"
 #include "ui/Page.h"
+#include "ui/PageHost.h"
 #include "ui/PageStack.h"
 #include "ui/QrCodeReader.h"
 #include "ui/Selection.h"
@@ -68,11 +70,7 @@ class TUnterschriftPage;
 class TVantrelo;
 class TWizardHost;
 
-// The timer button SetTimerButtons enables: Start for the idle state, Stop
-// while a timed entry runs.
-enum class TTimerButton { btTimeStart, btTimeStop };
-
-class TVantreloMainDlg : public QMainWindow {
+class TVantreloMainDlg : public QMainWindow, public IPageHost {
     Q_OBJECT
 public:
     // baseDir holds the program's files; empty means the current directory.
@@ -82,22 +80,25 @@ public:
     ~TVantreloMainDlg() override;
 
     // The central object; none only while the window is being made.
-    TVantrelo* Vantrelo() const { return fVantrelo.get(); }
+    TVantrelo* Vantrelo() const override { return fVantrelo.get(); }
     // What the selection strip has chosen: site, pilot, model, the listed
     // period and the list filter.
-    TSelection& Selection() const { return *fSelection; }
+    TSelection& Selection() const override { return *fSelection; }
     // The overview's timer tab, which keeps the running timed entry.
-    TTimerTab* tabModeTimer() const { return fTabModeTimer; }
+    TTimerTab* tabModeTimer() const override { return fTabModeTimer; }
     // The list query: the logbook lines of the selection's period and filter.
-    TOverviewListModel* myVantrelo() const { return fMyVantrelo; }
+    TOverviewListModel* myVantrelo() const override { return fMyVantrelo; }
     // What a QR text read by the scanner or from a file does.
-    TQrCodeReader& QrReader() const { return *fQrReader; }
+    TQrCodeReader& QrReader() const override { return *fQrReader; }
     // The way to the scanner page and back.
     TScannerHandOff& ScannerHandOff() const { return *fScannerHandOff; }
     // The first-run wizard and the controls it borrows.
     TWizardHost& WizardHost() const { return *fWizardHost; }
+    bool IsErstEinrichtungOpen() const override;
+    // The prompter installed for the program (core/Prompter.h).
+    std::shared_ptr<TPrompter> Prompter() const override;
     QStackedWidget* Pages() const { return fTabControl1; }
-    TPage* ActivePage() const { return fTabControl1->ActivePage(); }
+    TPage* ActivePage() const override { return fTabControl1->ActivePage(); }
     // The page object with that page name (objectName); none for others.
     QWidget* PageByName(const QString& name) const { return fTabControl1->PageByName(name); }
     // The overview, whose controls the window's tests drive.
@@ -105,12 +106,14 @@ public:
     // The no-database panel; none while the database is usable.
     TDatabaseErrorPanel* NoDatabasePanel() const { return fNoDatabasePanel; }
     // The selection strip; the overview puts its controls into its content.
-    TExpander* AuswahlExpander() const { return fExpanderAuswahl; }
+    TExpander* AuswahlExpander() const override { return fExpanderAuswahl; }
     QToolBar* ToolBar() const { return fToolBar1; }
     QScrollArea* ScrollBox() const { return fVertScrollBox1; }
     TKeyboardHandler* KeyboardHandler() const { return fKeyboardHandler; }
+    void RestoreKeyboardPosition() override;
+    void SetFrameEnabled(bool enabled) override;
     // The pick-list manager; none once the window is being destroyed.
-    TSubAuswahlManager* AuswahlManager() const { return fAuswahlManager.data(); }
+    TSubAuswahlManager* AuswahlManager() const override { return fAuswahlManager.data(); }
     TMenuList* MenuList() const { return fLbMenu; }
     // The scroll area follows a swiping finger (off on the signature page).
     bool TouchScrolling() const { return fVertScrollBox1->TouchScrolling(); }
@@ -121,7 +124,7 @@ public:
     int ExitCode() const { return fCommandLine.ExitCode(); }
     // The database is usable and the stored settings are in the controls:
     // from now on change handlers store what the user changes.
-    bool IsInit() const { return fIsInit; }
+    bool IsInit() const override { return fIsInit; }
 
     // Keeps a control clear of the device's notches; nothing to do on a desktop.
     void CheckDeviceMargins(QWidget*) {}
@@ -131,24 +134,24 @@ public:
     void FormShow();
     // The hint "neue Importdateien vorhanden" shown exactly while files wait
     // in the import folder.
-    void UpdateNeueImportDaten();
+    void UpdateNeueImportDaten() override;
 
     // The signature pad: none until the signature page is first opened and
     // after a pilot save or a signature deletion. The signature page makes it.
-    TUnterschrift* Unterschrift() const;
-    void SetUnterschrift(TUnterschrift* pad);
-    void FreeUnterschrift();
+    TUnterschrift* Unterschrift() const override;
+    void SetUnterschrift(TUnterschrift* pad) override;
+    void FreeUnterschrift() override;
 
     // The operations the pages share; those that are one step on an object
     // the window holds are defined here.
     // The list of the period: the selection's period is set, and the
     // overview's list and period edits follow it.
-    void RefreshEintragListe(TDateTime von, TDateTime bis) { fSelection->SetZeitraum(von, bis); }
+    void RefreshEintragListe(TDateTime von, TDateTime bis) override { fSelection->SetZeitraum(von, bis); }
     // The list read again after a save.
-    void RefreshListDataset() { fMyVantrelo->RefreshDataset(); }
+    void RefreshListDataset() override { fMyVantrelo->RefreshDataset(); }
     // The strip's site, pilot and model pickers and the server-access
     // page's site picker refilled, each on the last used item.
-    void FillAuswahlCombos();
+    void FillAuswahlCombos() override;
     // The selection's objects; none when nothing is selected.
     TOrt* GetSelectedOrt() const { return fSelection->Ort(); }
     int GetSelectedOrtId() const { return fSelection->OrtId(); }
@@ -158,17 +161,17 @@ public:
     int GetListItemId(int index) const { return fMyVantrelo->EintragId(index); }
     // A new open entry of the selection's pilot, site and model; none (after
     // the warning and the page for a new pilot or site) when one is missing.
-    TVantreloEintragPtr CreateNewEintrag(bool istFlugleiter);
+    TVantreloEintragPtr CreateNewEintrag(bool istFlugleiter) override;
     // The signature of pilot (the selection's pilot when none) into the
     // entry, when the pilot has signed.
-    void CopyPilotUnterschrift(TVantreloEintrag& eintrag, TPilot* pilot);
+    void CopyPilotUnterschrift(TVantreloEintrag& eintrag, TPilot* pilot) override;
     // The entry page's model details made anew.
-    void ShowModellDetails();
+    void ShowModellDetails() override;
     // Timed entries, kept by the timer tab.
     void SetTimerButtons(TTimerButton Button) { fTabModeTimer->SetTimerButtons(Button); }
     void ShowTimerStart();
     bool IsTimerRunning() const { return fTabModeTimer->IsTimerRunning(); }
-    void DeleteLastStartFile() { fTabModeTimer->DeleteLastStartFile(); }
+    void DeleteLastStartFile() override { fTabModeTimer->DeleteLastStartFile(); }
     // The wait overlay over the whole window. While a job runs only the
     // job's end hides it.
     void ShowSperrLayout() { fJobs->ShowOverlay(); }
@@ -177,15 +180,15 @@ public:
     void HandleScanResult(const QString& text) { fQrReader->HandleScanResult(text); }
     // Whether an automatic upload follows a save of an entry of that site
     // (-1: the selection's site).
-    bool AutoFtpUploadApplies(int FtpOrtId) const;
+    bool AutoFtpUploadApplies(int FtpOrtId) const override;
 
     // Navigation.
-    void ShowPage(QWidget* page) { fTabControl1->setCurrentWidget(page); }
-    void ShowUebersicht();
+    void ShowPage(QWidget* page) override { fTabControl1->setCurrentWidget(page); }
+    void ShowUebersicht() override;
     void ShowExportPage();
     // The site id the server-access page works on (-1 standard, -2 guest).
-    int SelectedFtpOrt() const { return fSelectedFtpOrt; }
-    void SetSelectedFtpOrt(int OrtId) { fSelectedFtpOrt = OrtId; }
+    int SelectedFtpOrt() const override { return fSelectedFtpOrt; }
+    void SetSelectedFtpOrt(int OrtId) override { fSelectedFtpOrt = OrtId; }
     bool FtpZugangsdatenShown() const;
     // The gestures of the overview's list that lead into the menu.
     void lvVantreloLongTap();
@@ -195,9 +198,9 @@ public:
     // German, as the translator pairs the texts of the language before with
     // those of the new one), the pages' language-dependent texts made anew
     // each time, then the open wizard told.
-    void ApplyLanguage(TAppLanguage language);
+    void ApplyLanguage(TAppLanguage language) override;
     // The scan button shows only where the camera scanner can be used.
-    void UpdateScanButton();
+    void UpdateScanButton() override;
 
     // Menu.
     void btMenuClick();
@@ -212,7 +215,7 @@ public:
     // The central object's one job at a time (export, upload, download and
     // import, cleaning): see JobControl.h for how a job begins, runs its
     // workers and ends.
-    TJobControl& Jobs() const { return *fJobs; }
+    TJobControl& Jobs() const override { return *fJobs; }
     bool IsJobRunning() const { return fJobs->IsRunning(); }
 
     // The size the window opens at: about 480 x 800, never narrower than

@@ -4,8 +4,11 @@
 #include <QScrollBar>
 #include <QScroller>
 
+#include "ui/PageControls.h"
+
 TVertScrollBox::TVertScrollBox(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("VertScrollBox1"));
+    SetAccessibleCaption(this, QStringLiteral("Vantrelo"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -18,10 +18,13 @@
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
+#include "ui/AuswahlStrip.h"
+#include "ui/CheckInActions.h"
 #include "ui/EintragPage.h"
 #include "ui/ImageView.h"
 #include "ui/ModellPage.h"
 #include "ui/OrtPage.h"
+#include "ui/OverviewList.h"
 #include "ui/OverviewListModel.h"
 #include "ui/OverviewPage.h"
 #include "ui/PilotPage.h"
@@ -86,8 +89,9 @@ TEST_F(CheckInTest, CheckInOfAModelWritesItsLineWithTheRegistrationNumber) {
     EXPECT_LE(start, Now());
     // Listed, with an empty end.
     EXPECT_TRUE(selectLine(id));
-    EXPECT_EQ(window->OverviewPage()->GetListItemByIndex(page->lvVantrelo()->currentIndex().row())->endZeit,
-              QStringLiteral("00:00"));
+    EXPECT_EQ(
+        window->OverviewPage()->lvVantrelo()->GetListItemByIndex(page->lvVantrelo()->currentIndex().row())->endZeit,
+        QStringLiteral("00:00"));
     EXPECT_TRUE(prompter().messages().isEmpty());
 }
 
@@ -112,7 +116,7 @@ TEST_F(CheckInTest, ThePilotsTrainingProofReachesTheLine) {
 
 // The temporary model has no number: its notes stay empty.
 TEST_F(CheckInTest, TemporaryModelGivesNoNotes) {
-    page->cbModell()->setCurrentIndex(0);
+    page->AuswahlStrip()->cbModell()->setCurrentIndex(0);
     ASSERT_TRUE(window->GetSelectedModell()->isTempModell());
     click("btAnmelden");
     EXPECT_TRUE(control<QPlainTextEdit>("memEintragNotiz")->toPlainText().isEmpty());
@@ -131,11 +135,11 @@ TEST_F(CheckInTest, WithoutPilotSiteOrModelNothingIsStoredAndItsPageOpens) {
         const char* nameEdit;
         const char* deleteButton;
     } cases[] = {
-        {"pilot", page->cbPilot(), "Sie müssen zuerst einen Piloten anlegen!", "tabPilot",
+        {"pilot", page->AuswahlStrip()->cbPilot(), "Sie müssen zuerst einen Piloten anlegen!", "tabPilot",
          [this] { PageOf<TPilotPage>(*window)->ShowSelectPilot(nullptr); }, "edPilotNachname", "btDeletePilot"},
-        {"site", page->cbGelaende(), "Sie müssen zuerst ein Gelände anlegen!", "tabOrt",
+        {"site", page->AuswahlStrip()->cbGelaende(), "Sie müssen zuerst ein Gelände anlegen!", "tabOrt",
          [this] { PageOf<TOrtPage>(*window)->ShowSelectGelaende(nullptr); }, "edOrtsbezeichnung", "btDeleteGelaende"},
-        {"model", page->cbModell(), "Sie müssen zuerst ein Modell anlegen!", "tabModell",
+        {"model", page->AuswahlStrip()->cbModell(), "Sie müssen zuerst ein Modell anlegen!", "tabModell",
          [this] { PageOf<TModellPage>(*window)->ShowSelectModell(nullptr); }, "edModellBezeichnung", "btDeleteModell"},
     };
     for (const auto& c : cases) {
@@ -157,7 +161,7 @@ TEST_F(CheckInTest, WithoutPilotSiteOrModelNothingIsStoredAndItsPageOpens) {
 }
 
 TEST_F(CheckInTest, FlightDirectorIsStoredAtOnceUnlessItsDialogIsOn) {
-    page->tabControlEingabeMode()->setCurrentWidget(page->tabModeFlugleiter());
+    page->CheckIn()->tabControlEingabeMode()->setCurrentWidget(page->CheckIn()->tabModeFlugleiter());
     writeFile(window->Vantrelo()->JsonFileName(), "{}");
     click("imgFlugleiterStart");
     EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
@@ -321,7 +325,7 @@ TEST_F(CheckInTest, DeleteRemovesTheEntryShown) {
 // "Details >" shows the entry's model data on the model page; "zurück"
 // writes them into the entry, and the temporary model remembers them.
 TEST_F(CheckInTest, DetailsWriteBackAndTheTemporaryModelRemembersThem) {
-    page->cbModell()->setCurrentIndex(0);
+    page->AuswahlStrip()->cbModell()->setCurrentIndex(0);
     click("btAnmelden");
     click("btEintragDetails");
     ASSERT_EQ(pageName(), QStringLiteral("tabModell"));
@@ -358,10 +362,10 @@ TEST_F(CheckInTest, NotesDialogStoresTheTextAndCancelKeepsIt) {
     window->RefreshEintragListe(Today(), 0);
     ASSERT_TRUE(selectLine(id));
     prompter().queueInput(QStringLiteral("Zeile 1\nZeile 2"));
-    page->mnuNotizErfassen()->trigger();
+    page->lvVantrelo()->mnuNotizErfassen()->trigger();
     EXPECT_EQ(prompter().inputs(), QStringList{QStringLiteral("Notiz eingeben")});
     EXPECT_EQ(column(id, "Notizen").toString(), QStringLiteral("Zeile 1\r\nZeile 2"));
-    page->mnuNotizErfassen()->trigger();
+    page->lvVantrelo()->mnuNotizErfassen()->trigger();
     EXPECT_EQ(column(id, "Notizen").toString(), QStringLiteral("Zeile 1\r\nZeile 2"));
     EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
 }
@@ -387,7 +391,7 @@ TEST_F(CheckInTest, RemarkTextsToggleInTheNotes) {
 // Several models at once: one stored line each, for the models that still
 // exist; no entry page.
 TEST_F(CheckInTest, MultiModelCheckInStoresALinePerExistingModel) {
-    page->mnuMultiModellauswahl()->trigger();
+    page->AuswahlStrip()->mnuMultiModellauswahl()->trigger();
     QListWidget* list = window->AuswahlManager()->ListBox();
     ASSERT_TRUE(list->isVisible());
     ASSERT_EQ(list->count(), 2);  // without the temporary model
@@ -448,7 +452,7 @@ TEST_F(CheckOutTest, EndsTheListedOpenLinesOfThePilotAndMode) {
     EXPECT_EQ(stored(gestern, "Ende"), 0);
 
     prompter().clear();
-    page->tabControlEingabeMode()->setCurrentWidget(page->tabModeFlugleiter());
+    page->CheckIn()->tabControlEingabeMode()->setCurrentWidget(page->CheckIn()->tabModeFlugleiter());
     prompter().queueAnswer(true);
     click("imgFlugleiterEnde");
     EXPECT_EQ(prompter().questions(),

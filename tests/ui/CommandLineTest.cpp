@@ -5,6 +5,7 @@
 
 #include "tests/ui/WindowFixture.h"
 #include "ui/CommandLineRun.h"
+#include "ui/OverviewList.h"
 #include "ui/OverviewListModel.h"
 #include "ui/OverviewPage.h"
 #include "ui/VantreloCommandLine.h"
@@ -134,7 +135,7 @@ TEST_F(CommandLineBatchTest, TheWindowStartsNormallyWhateverTheArguments) {
         EXPECT_GT(spy.widgetEvents, 0);
         EXPECT_FALSE(window->TerminationRequested());
         EXPECT_TRUE(window->IsInit());
-        EXPECT_TRUE(window->OverviewPage()->ListModel()->IsOpen());
+        EXPECT_TRUE(window->OverviewPage()->lvVantrelo()->ListModel()->IsOpen());
         window.reset();
     }
     EXPECT_TRUE(exported().isEmpty());

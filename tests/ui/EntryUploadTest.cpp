@@ -15,6 +15,8 @@
 #include "core/VantreloObjects.h"
 #include "tests/common/ScopedService.h"
 #include "tests/ui/EntryWindowFixture.h"
+#include "ui/AuswahlStrip.h"
+#include "ui/CheckInActions.h"
 #include "ui/SubAuswahlManager.h"
 #include "ui/TimerTab.h"
 
@@ -100,14 +102,14 @@ TEST_F(EntryUploadTest, EachSaveUploadsWhatItHasJustStored) {
     ASSERT_TRUE(seen.contains(modell));
     EXPECT_EQ(seen.value(modell), 0);
 
-    page->tabControlEingabeMode()->setCurrentWidget(page->tabModeFlugleiter());
+    page->CheckIn()->tabControlEingabeMode()->setCurrentWidget(page->CheckIn()->tabModeFlugleiter());
     click("imgFlugleiterStart");
     const int flugleiter = lastId();
     EXPECT_TRUE(upload(2).contains(flugleiter));
 
     // A check-out that ended the model's line uploads it ended; one that
     // ended nothing uploads nothing.
-    page->tabControlEingabeMode()->setCurrentWidget(page->tabModeModell());
+    page->CheckIn()->tabControlEingabeMode()->setCurrentWidget(page->CheckIn()->tabModeModell());
     click("btPilotAbmelden");
     seen = upload(3);
     EXPECT_NE(seen.value(modell), 0);
@@ -117,14 +119,14 @@ TEST_F(EntryUploadTest, EachSaveUploadsWhatItHasJustStored) {
     noUpload(3);
 
     // Several models at once: stored, not uploaded.
-    page->mnuMultiModellauswahl()->trigger();
+    page->AuswahlStrip()->mnuMultiModellauswahl()->trigger();
     QListWidget* list = window->AuswahlManager()->ListBox();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QTest::mouseClick(window->AuswahlManager()->DoneButton(), Qt::LeftButton);
     EXPECT_EQ(lineCount(), 3);
     noUpload(3);
 
-    page->tabControlEingabeMode()->setCurrentWidget(page->tabModeTimer());
+    page->CheckIn()->tabControlEingabeMode()->setCurrentWidget(page->CheckIn()->tabModeTimer());
     click("btTimeStart");
     const int timed = lastId();
     seen = upload(4);

@@ -9,6 +9,7 @@
 #include "core/SqliteDb.h"
 #include "tests/ui/OverviewFixture.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/OverviewList.h"
 #include "ui/OverviewPage.h"
 
 class EntryWindowTest : public WindowFixture {

@@ -21,9 +21,11 @@
 #include "core/ExportServices.h"
 #include "tests/ui/OverviewFixture.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/AuswahlStrip.h"
 #include "ui/ExportPage.h"
 #include "ui/ImportPage.h"
 #include "ui/JobControl.h"
+#include "ui/OverviewList.h"
 #include "ui/OverviewPage.h"
 #include "ui/SperrLayout.h"
 
@@ -145,15 +147,15 @@ protected:
             kinds.addItem(QString::fromUtf8(text));
         for (int row : {0, 1}) {
             kinds.item(row)->setCheckState(Qt::Checked);
-            window->OverviewPage()->FilterItemClick(kinds.item(row));
+            window->OverviewPage()->AuswahlStrip()->FilterItemClick(kinds.item(row));
         }
     }
-    void selectNoSite() { window->OverviewPage()->cbGelaende()->setCurrentIndex(-1); }
+    void selectNoSite() { window->OverviewPage()->AuswahlStrip()->cbGelaende()->setCurrentIndex(-1); }
     int siteId() const { return window->GetSelectedOrtId(); }
     // The pilots of the overview's lines, sorted.
     QStringList listedPilots() const {
         QStringList pilots;
-        for (const QString& row : OverviewRows(*window->OverviewPage()->ListModel()))
+        for (const QString& row : OverviewRows(*window->OverviewPage()->lvVantrelo()->ListModel()))
             if (!row.startsWith(QStringLiteral("H:")))
                 pilots << row;
         pilots.sort();
@@ -163,7 +165,7 @@ protected:
     void pullList() {
         QWidget* viewport = window->OverviewPage()->lvVantrelo()->viewport();
         const QPoint top(viewport->width() / 2, 5);
-        const QPoint down = top + QPoint(0, TOverviewPage::kPullDistance + 10);
+        const QPoint down = top + QPoint(0, TOverviewList::kPullDistance + 10);
         QTest::mousePress(viewport, Qt::LeftButton, {}, top);
         QTest::mouseMove(viewport, down);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, down);

@@ -15,6 +15,7 @@
 #include "tests/ui/ExchangePagesFixture.h"
 #include "ui/DelayTimer.h"
 #include "ui/Expander.h"
+#include "ui/OverviewList.h"
 #include "ui/OverviewListModel.h"
 #include "ui/Selection.h"
 
@@ -132,7 +133,7 @@ TEST_F(ExchangePagesServerTest, PullToRefreshFetchesTodaysFilesAndTheOverviewSho
     ASSERT_TRUE(waitFor([&] { return currentPageName(*window) == QStringLiteral("tabUebersicht"); }, 3000));
     EXPECT_EQ(listedPilots(), (QStringList{"Yilmaz, Yusuf", "Zander, Zoe"}));
     EXPECT_EQ(filesIn(vantrelo().BackupPath()).size(), 1);
-    EXPECT_FALSE(window->OverviewPage()->IsPullRefreshing());
+    EXPECT_FALSE(window->OverviewPage()->lvVantrelo()->IsPullRefreshing());
 }
 
 TEST_F(ExchangePagesServerTest, ImportPageFetchesEveryDayOfThePeriodAndShowsTheProtocol) {

@@ -16,8 +16,10 @@
 #include "core/Settings.h"
 #include "exchange/VantreloExporter.h"
 #include "tests/ui/ExchangePagesFixture.h"
+#include "ui/AuswahlStrip.h"
 #include "ui/DelayTimer.h"
 #include "ui/Expander.h"
+#include "ui/PeriodStrip.h"
 #include "ui/Selection.h"
 
 namespace {
@@ -349,7 +351,7 @@ TEST_F(ExportPageTest, TheExportRunsAsAJobUnderTheOverlay) {
     EXPECT_EQ(prompter().messages(), QStringList{"Daten wurden exportiert."});
 
     // Input reaches the window again.
-    click(window->OverviewPage()->btExportAuswahl());
+    click(window->OverviewPage()->PeriodStrip()->btExportAuswahl());
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabExport"));
 }
 
@@ -473,7 +475,7 @@ TEST_F(ExportPageTest, UploadTakesTheAccountAndTheSiteFilterByTheRules) {
          tal,
          "tal.example.org"},
     };
-    QComboBox* sites = window->OverviewPage()->cbGelaende();
+    QComboBox* sites = window->OverviewPage()->AuswahlStrip()->cbGelaende();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (int ort : {-2, -1, tal}) vantrelo().DeleteFTPdatenByOrtId(ort);

@@ -18,9 +18,11 @@
 #include "tests/ui/ExchangePagesFixture.h"
 #include "tests/ui/OverviewFixture.h"
 #include "tests/ui/PageOf.h"
+#include "ui/AuswahlStrip.h"
 #include "ui/DelayTimer.h"
 #include "ui/EintragPage.h"
 #include "ui/MenuList.h"
+#include "ui/OverviewList.h"
 #include "ui/OverviewListModel.h"
 
 class ImportPageTest : public ExchangePagesFixture {
@@ -33,8 +35,8 @@ TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
     writeFile(importFile("fremd.vtd"), ForeignVtd({"Zander, Zoe", "Yilmaz, Yusuf", "Xaver, Xenia"}));
     writeFile(importFile("Vantrelo_Piloten.vts"), "Name;VorName;hatSchulungsnachweis;\r\n\"Meier\";\"Max\";True;\r\n");
     writeFile(importFile("Vantrelo_Orte.vts"), "Bezeichnung;Strasse;Plz;Ort;\r\n\"Wiese\";\"\";\"\";\"Au\";\r\n");
-    const QString pilotBefore = window->OverviewPage()->cbPilot()->currentText();
-    const QString siteBefore = window->OverviewPage()->cbGelaende()->currentText();
+    const QString pilotBefore = window->OverviewPage()->AuswahlStrip()->cbPilot()->currentText();
+    const QString siteBefore = window->OverviewPage()->AuswahlStrip()->cbGelaende()->currentText();
     // An entry the window holds stays valid when the cache is emptied.
     const int own = addEintrag(vantrelo(), Now(), 0);
     TVantreloEintragPtr held = vantrelo().GetEintrag(own);
@@ -63,16 +65,20 @@ TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
 
     // The overview lists the new lines, the pickers offer the new pilot.
     EXPECT_EQ(listedPilots(), (QStringList{"Huber, Anna", "Xaver, Xenia", "Yilmaz, Yusuf", "Zander, Zoe"}));
-    EXPECT_GE(window->OverviewPage()->cbPilot()->findText(QStringLiteral("Meier, Max"), Qt::MatchStartsWith), 0);
-    EXPECT_GE(window->OverviewPage()->cbGelaende()->findText(QStringLiteral("Wiese"), Qt::MatchStartsWith), 0);
+    EXPECT_GE(
+        window->OverviewPage()->AuswahlStrip()->cbPilot()->findText(QStringLiteral("Meier, Max"), Qt::MatchStartsWith),
+        0);
+    EXPECT_GE(
+        window->OverviewPage()->AuswahlStrip()->cbGelaende()->findText(QStringLiteral("Wiese"), Qt::MatchStartsWith),
+        0);
     // Storing another device's master data does not change what the strip
     // has selected: the next check-in is still that pilot's, at that site.
-    EXPECT_EQ(window->OverviewPage()->cbPilot()->currentText(), pilotBefore);
-    EXPECT_EQ(window->OverviewPage()->cbGelaende()->currentText(), siteBefore);
+    EXPECT_EQ(window->OverviewPage()->AuswahlStrip()->cbPilot()->currentText(), pilotBefore);
+    EXPECT_EQ(window->OverviewPage()->AuswahlStrip()->cbGelaende()->currentText(), siteBefore);
     // Nor what the pickers preselect when they are filled next.
     window->FillAuswahlCombos();
-    EXPECT_EQ(window->OverviewPage()->cbPilot()->currentText(), pilotBefore);
-    EXPECT_EQ(window->OverviewPage()->cbGelaende()->currentText(), siteBefore);
+    EXPECT_EQ(window->OverviewPage()->AuswahlStrip()->cbPilot()->currentText(), pilotBefore);
+    EXPECT_EQ(window->OverviewPage()->AuswahlStrip()->cbGelaende()->currentText(), siteBefore);
     EXPECT_EQ(vantrelo().Eintraege().Count(), 0);
     EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag(), held);
     EXPECT_EQ(held->ID(), own);
@@ -169,19 +175,19 @@ TEST_F(ImportPageTest, TheWindowStaysAliveButTakesNoInputDuringALongImport) {
     EXPECT_FALSE(window->MenuList()->isVisible());
     EXPECT_EQ(page->lbImportAnzEintraege()->text(), QStringLiteral("10000"));
     EXPECT_TRUE(protocol().contains(QStringLiteral("Import beendet.")));
-    EXPECT_EQ(window->OverviewPage()->ListModel()->RecordCount(), 10000);
+    EXPECT_EQ(window->OverviewPage()->lvVantrelo()->ListModel()->RecordCount(), 10000);
 }
 
 TEST_F(ImportPageTest, WithoutAnAccountTheDownloadTriggersStop) {
     // Pull-to-refresh stops silently.
     pullList();
-    EXPECT_FALSE(window->OverviewPage()->IsPullRefreshing());
+    EXPECT_FALSE(window->OverviewPage()->lvVantrelo()->IsPullRefreshing());
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
     EXPECT_FALSE(window->IsJobRunning());
     EXPECT_TRUE(prompter().messages().isEmpty());
 
     // The list's item says why.
-    window->OverviewPage()->mnuFtpDownload()->trigger();
+    window->OverviewPage()->lvVantrelo()->mnuFtpDownload()->trigger();
     EXPECT_EQ(prompter().messages(), QStringList{"Keine FTP-Zugangsdaten hinterlegt!"});
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
     EXPECT_FALSE(window->IsJobRunning());
@@ -198,7 +204,7 @@ TEST_F(ImportPageTest, PullToRefreshWithAGuestAccessImportsWhatWaits) {
     ASSERT_TRUE(vantrelo().SaveFtpDaten(gast));
     writeFile(importFile("fremd.vtd"), ForeignVtd({"Zander, Zoe"}));
 
-    QWidget* indicator = window->OverviewPage()->PullRefreshIndicator();
+    QWidget* indicator = window->OverviewPage()->lvVantrelo()->PullRefreshIndicator();
     pullList();
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabImport"));
     EXPECT_TRUE(indicator->isVisibleTo(window->OverviewPage()));
@@ -232,7 +238,7 @@ TEST_F(ImportPageTest, AFailedDownloadOrImportIsToldAndTheRunEnds) {
     dead.Port = QStringLiteral("1");
     ASSERT_TRUE(vantrelo().SaveFtpDaten(dead));
     writeFile(importFile("fremd.vtd"), ForeignVtd({"Zander, Zoe"}));
-    window->OverviewPage()->mnuFtpDownload()->trigger();
+    window->OverviewPage()->lvVantrelo()->mnuFtpDownload()->trigger();
     ASSERT_TRUE(waitForJob());
     ASSERT_EQ(prompter().messages().size(), 1);
     EXPECT_TRUE(prompter().messages()[0].startsWith(QStringLiteral("Fehler beim Import: ")) &&

@@ -19,6 +19,7 @@
 
 #include "core/MainThread.h"
 #include "tests/ui/ExchangePagesFixture.h"
+#include "ui/PeriodStrip.h"
 #include "ui/WorkerThread.h"
 
 namespace {
@@ -241,6 +242,6 @@ TEST_F(JobControlTest, AnExportWhoseWorkerCannotStartEndsItsJob) {
     EXPECT_TRUE(window->ScrollBox()->isEnabled());
     EXPECT_TRUE(window->ToolBar()->isEnabled());
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
-    click(window->OverviewPage()->btExportAuswahl());
+    click(window->OverviewPage()->PeriodStrip()->btExportAuswahl());
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabExport"));
 }

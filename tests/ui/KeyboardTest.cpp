@@ -20,11 +20,13 @@
 
 #include "tests/ui/AllPagesAllLanguages.h"
 #include "tests/ui/PageOf.h"
+#include "ui/AuswahlStrip.h"
 #include "ui/BemerkungstextePage.h"
 #include "ui/EintragPage.h"
 #include "ui/Expander.h"
 #include "ui/MenuList.h"
 #include "ui/ModellPage.h"
+#include "ui/OverviewList.h"
 #include "ui/OverviewPage.h"
 #include "ui/SubAuswahlManager.h"
 
@@ -374,10 +376,10 @@ TEST_F(EntryWindowTest, OverviewListGesturesHaveTheirKeys) {
     list->setFocus(Qt::TabFocusReason);
 
     QTest::keyClick(list, Qt::Key_Menu);
-    ASSERT_TRUE(page->MousePopUp()->isVisible());
-    EXPECT_TRUE(page->mnuEintragEditieren()->isVisible());
-    QTest::keyClick(page->MousePopUp(), Qt::Key_Escape);
-    EXPECT_FALSE(page->MousePopUp()->isVisible());
+    ASSERT_TRUE(page->lvVantrelo()->MousePopUp()->isVisible());
+    EXPECT_TRUE(page->lvVantrelo()->mnuEintragEditieren()->isVisible());
+    QTest::keyClick(page->lvVantrelo()->MousePopUp(), Qt::Key_Escape);
+    EXPECT_FALSE(page->lvVantrelo()->MousePopUp()->isVisible());
     EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
 
     QTest::keyClick(list, Qt::Key_Return);
@@ -402,7 +404,7 @@ TEST_P(KeyboardTest, EscapeClosesTheInnermostLayerFirst) {
     clickMenu();
     TMenuList* menu = window->MenuList();
     ASSERT_TRUE(menu->isVisible());
-    window->OverviewPage()->AuswahlFilterArtClick();
+    window->OverviewPage()->AuswahlStrip()->AuswahlFilterArtClick();
     TSubAuswahlManager* manager = window->AuswahlManager();
     ASSERT_TRUE(manager->IsOpen());
     QListWidget* list = manager->ListBox();

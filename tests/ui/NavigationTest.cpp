@@ -20,6 +20,7 @@
 #include "ui/Expander.h"
 #include "ui/KeyboardHandler.h"
 #include "ui/MenuList.h"
+#include "ui/OverviewList.h"
 #include "ui/OverviewPage.h"
 #include "ui/TimerTab.h"
 #include "ui/WebLinks.h"

@@ -20,13 +20,17 @@
 #include "tests/ui/OverviewFixture.h"
 #include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/AuswahlStrip.h"
+#include "ui/CheckInActions.h"
 #include "ui/EintragPage.h"
 #include "ui/Expander.h"
 #include "ui/FilterPicker.h"
 #include "ui/MenuList.h"
 #include "ui/OverviewItemDelegate.h"
+#include "ui/OverviewList.h"
 #include "ui/OverviewListModel.h"
 #include "ui/OverviewPage.h"
+#include "ui/PeriodStrip.h"
 #include "ui/SubAuswahlManager.h"
 #include "ui/TimerTab.h"
 #include "ui/VantreloMain.h"
@@ -59,12 +63,12 @@ protected:
         list = page->lvVantrelo();
     }
 
-    QStringList Lines() const { return OverviewRows(*page->ListModel()); }
-    QPoint RowCenter(int row) const { return list->visualRect(page->ListModel()->index(row)).center(); }
+    QStringList Lines() const { return OverviewRows(*page->lvVantrelo()->ListModel()); }
+    QPoint RowCenter(int row) const { return list->visualRect(page->lvVantrelo()->ListModel()->index(row)).center(); }
 
     // Opens the filter pick list with a tap and taps one of its items.
     void TapFilter(int item) {
-        QTest::mouseClick(page->AuswahlFilterArt(), Qt::LeftButton);
+        QTest::mouseClick(page->AuswahlStrip()->AuswahlFilterArt(), Qt::LeftButton);
         QListWidget* kinds = window->AuswahlManager()->ListBox();
         ASSERT_NE(kinds, nullptr);
         ASSERT_TRUE(kinds->isVisible());
@@ -81,17 +85,17 @@ protected:
 TEST_F(OverviewWindowTest, StartShowsTodayUnderHeadersWithTheLastSelection) {
     EXPECT_EQ(Lines(), QStringList({"H:" + TodayHeader(berg), "Meier, Anna", "Huber, Bernd", "H:" + TodayHeader(tal),
                                     "Meier, Anna"}));
-    EXPECT_EQ(page->deVonDatum()->date(), QDate::currentDate());
-    EXPECT_EQ(page->deBisDatum()->date(), QDate::currentDate());
-    EXPECT_FALSE(page->btHeute()->isVisible());
+    EXPECT_EQ(page->PeriodStrip()->deVonDatum()->date(), QDate::currentDate());
+    EXPECT_EQ(page->PeriodStrip()->deBisDatum()->date(), QDate::currentDate());
+    EXPECT_FALSE(page->PeriodStrip()->btHeute()->isVisible());
 
-    EXPECT_EQ(page->cbGelaende()->currentText(), berg);
+    EXPECT_EQ(page->AuswahlStrip()->cbGelaende()->currentText(), berg);
     EXPECT_EQ(window->GetSelectedOrtId(), bergId);
     ASSERT_NE(window->GetSelectedOrt(), nullptr);
     EXPECT_EQ(window->GetSelectedOrt()->OrtsName(), QStringLiteral("Berg"));
     ASSERT_NE(window->GetSelectedPilot(), nullptr);
     EXPECT_EQ(window->GetSelectedPilot()->SteuererID(), annaId);
-    EXPECT_EQ(page->lbBezPilot()->text(), QStringLiteral("Pilot (%1):").arg(annaId));
+    EXPECT_EQ(page->AuswahlStrip()->lbBezPilot()->text(), QStringLiteral("Pilot (%1):").arg(annaId));
     ASSERT_NE(window->GetSelectedModell(), nullptr);
     EXPECT_EQ(window->GetSelectedModell()->ID(), piperId);
 
@@ -105,15 +109,15 @@ TEST_F(OverviewWindowTest, StartShowsTodayUnderHeadersWithTheLastSelection) {
     EXPECT_EQ(window->GetListItemId(0), -1);
     EXPECT_EQ(window->GetListItemId(5), -1);
     EXPECT_EQ(window->GetListItemId(-1), -1);
-    EXPECT_EQ(window->OverviewPage()->GetListItemByIndex(5), nullptr);
-    EXPECT_EQ(window->OverviewPage()->ListItemIndexAt(list->viewport()->mapTo(list, RowCenter(2))), 2);
-    EXPECT_EQ(window->OverviewPage()->ListItemIndexAt(QPoint(10, list->height() - 5)), -1);
+    EXPECT_EQ(window->OverviewPage()->lvVantrelo()->GetListItemByIndex(5), nullptr);
+    EXPECT_EQ(window->OverviewPage()->lvVantrelo()->ListItemIndexAt(list->viewport()->mapTo(list, RowCenter(2))), 2);
+    EXPECT_EQ(window->OverviewPage()->lvVantrelo()->ListItemIndexAt(QPoint(10, list->height() - 5)), -1);
 }
 
 TEST_F(OverviewWindowTest, FilterPickerSetsFiltersColourAndMark) {
     window->AuswahlExpander()->SetExpanded(true);
     QApplication::processEvents();
-    TFilterPicker* picker = page->AuswahlFilterArt();
+    TFilterPicker* picker = page->AuswahlStrip()->AuswahlFilterArt();
     ASSERT_TRUE(picker->isVisible());
     TapFilter(0);
     EXPECT_FALSE(window->AuswahlManager()->BackgroundLayout()->isVisible());
@@ -123,8 +127,8 @@ TEST_F(OverviewWindowTest, FilterPickerSetsFiltersColourAndMark) {
     EXPECT_EQ(Lines(), QStringList({"H:" + TodayHeader(berg), "Meier, Anna", "Huber, Bernd"}));
 
     // With the site filter on, choosing another site lists that site and is stored.
-    page->cbGelaende()->setFocus();
-    QTest::keyClick(page->cbGelaende(), Qt::Key_Down);
+    page->AuswahlStrip()->cbGelaende()->setFocus();
+    QTest::keyClick(page->AuswahlStrip()->cbGelaende(), Qt::Key_Down);
     EXPECT_EQ(window->GetSelectedOrtId(), talId);
     EXPECT_EQ(window->Vantrelo()->Settings().Integer(TIniKey::LastOrt), talId);
     EXPECT_EQ(Lines(), QStringList({"H:" + TodayHeader(tal), "Meier, Anna"}));
@@ -144,23 +148,23 @@ TEST_F(OverviewWindowTest, FilterPickerSetsFiltersColourAndMark) {
 
 TEST_F(OverviewWindowTest, PeriodEditsPullTheToDateAndShowTheTodayButton) {
     const QDate today = QDate::currentDate();
-    QDateEdit* von = page->deVonDatum();
+    QDateEdit* von = page->PeriodStrip()->deVonDatum();
     von->setFocus();
     von->setCurrentSection(QDateTimeEdit::DaySection);
     QTest::keyClick(von, Qt::Key_Down);
     EXPECT_EQ(von->date(), today.addDays(-1));
-    EXPECT_TRUE(page->btHeute()->isVisible());
+    EXPECT_TRUE(page->PeriodStrip()->btHeute()->isVisible());
     EXPECT_EQ(Lines().size(), 7);  // yesterday's line under its own header
 
     QTest::keyClick(von, Qt::Key_Up);
     QTest::keyClick(von, Qt::Key_Up);
-    EXPECT_EQ(page->deBisDatum()->date(), today.addDays(1));
+    EXPECT_EQ(page->PeriodStrip()->deBisDatum()->date(), today.addDays(1));
     EXPECT_TRUE(Lines().isEmpty());
 
-    QTest::mouseClick(page->btHeute(), Qt::LeftButton);
+    QTest::mouseClick(page->PeriodStrip()->btHeute(), Qt::LeftButton);
     EXPECT_EQ(von->date(), today);
-    EXPECT_EQ(page->deBisDatum()->date(), today);
-    EXPECT_FALSE(page->btHeute()->isVisible());
+    EXPECT_EQ(page->PeriodStrip()->deBisDatum()->date(), today);
+    EXPECT_FALSE(page->PeriodStrip()->btHeute()->isVisible());
     EXPECT_EQ(Lines().size(), 5);
 
     // Away from the overview the edits leave the list alone.
@@ -172,7 +176,8 @@ TEST_F(OverviewWindowTest, PeriodEditsPullTheToDateAndShowTheTodayButton) {
 TEST_F(OverviewWindowTest, LongTapEditsTheLineAndDoubleTapOpensTheReducedMenu) {
     QSignalSpy longTaps(page, &TOverviewPage::lvVantreloLongTap);
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowCenter(1));
-    QTest::qWait(QApplication::styleHints()->mousePressAndHoldInterval() + 200);
+    // Held until the hold fires, however long a loaded machine takes to get there.
+    longTaps.wait(QApplication::styleHints()->mousePressAndHoldInterval() + 30000);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowCenter(1));
     EXPECT_EQ(longTaps.count(), 1);
     EXPECT_EQ(list->currentIndex().row(), 1);
@@ -199,7 +204,7 @@ TEST_F(OverviewWindowTest, EditingFromTheListNeverReplacesTheRunningEntry) {
     window->FormShow();
     ASSERT_TRUE(window->IsTimerRunning());
     ASSERT_EQ(window->tabModeTimer()->RunningEntry(), running);
-    TTimerTab* timer = page->tabModeTimer();
+    TTimerTab* timer = page->CheckIn()->tabModeTimer();
     const QString startShown = timer->lbStartTime()->text();
     EXPECT_EQ(startShown, running->StartAsString(true));
 
@@ -211,21 +216,22 @@ TEST_F(OverviewWindowTest, EditingFromTheListNeverReplacesTheRunningEntry) {
     } ways[] = {
         {"long tap",
          [&] {
+             QSignalSpy held(page, &TOverviewPage::lvVantreloLongTap);
              QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowCenter(2));
-             QTest::qWait(QApplication::styleHints()->mousePressAndHoldInterval() + 200);
+             held.wait(QApplication::styleHints()->mousePressAndHoldInterval() + 30000);
              QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowCenter(2));
          }},
         {"reduced menu",
          [&] {
-             list->setCurrentIndex(page->ListModel()->index(2));
+             list->setCurrentIndex(page->lvVantrelo()->ListModel()->index(2));
              QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowCenter(2));
              QTest::mouseClick(window->MenuList()->findChild<QPushButton*>(QStringLiteral("lbMenuEintragEdit")),
                                Qt::LeftButton);
          }},
         {"context menu",
          [&] {
-             list->setCurrentIndex(page->ListModel()->index(2));
-             page->mnuEintragEditieren()->trigger();
+             list->setCurrentIndex(page->lvVantrelo()->ListModel()->index(2));
+             page->lvVantrelo()->mnuEintragEditieren()->trigger();
          }},
     };
     for (const auto& way : ways) {
@@ -238,7 +244,7 @@ TEST_F(OverviewWindowTest, EditingFromTheListNeverReplacesTheRunningEntry) {
         EXPECT_TRUE(window->IsTimerRunning());
 
         window->btZurueckClick();
-        EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);
+        EXPECT_EQ(page->CheckIn()->tabControlEingabeMode()->currentWidget(), timer);
         EXPECT_EQ(timer->lbStartTime()->text(), startShown);
     }
     // The running entry's own row and its recovery file stay as they were.
@@ -248,12 +254,12 @@ TEST_F(OverviewWindowTest, EditingFromTheListNeverReplacesTheRunningEntry) {
 }
 
 TEST_F(OverviewWindowTest, RightButtonOpensTheEntryMenuOnALineOnly) {
-    QMenu* popup = page->MousePopUp();
+    QMenu* popup = page->lvVantrelo()->MousePopUp();
     QTest::mousePress(list->viewport(), Qt::RightButton, {}, RowCenter(4));
     EXPECT_TRUE(popup->isVisible());
-    EXPECT_TRUE(page->mnuEintragEditieren()->isVisible());
-    EXPECT_TRUE(page->mnuNotizErfassen()->isVisible());
-    EXPECT_FALSE(page->mnuFtpDownload()->isVisible());  // no server account
+    EXPECT_TRUE(page->lvVantrelo()->mnuEintragEditieren()->isVisible());
+    EXPECT_TRUE(page->lvVantrelo()->mnuNotizErfassen()->isVisible());
+    EXPECT_FALSE(page->lvVantrelo()->mnuFtpDownload()->isVisible());  // no server account
     EXPECT_EQ(list->currentIndex().row(), 4);
     popup->hide();
 
@@ -266,26 +272,26 @@ TEST_F(OverviewWindowTest, PullAtTheTopStartsTheRefreshUntilItIsStopped) {
     auto pull = [this] {
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
         QTest::mouseMove(list->viewport(), QPoint(40, 40));
-        QTest::mouseMove(list->viewport(), QPoint(40, 10 + TOverviewPage::kPullDistance + 10));
-        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(40, 10 + TOverviewPage::kPullDistance + 10));
+        QTest::mouseMove(list->viewport(), QPoint(40, 10 + TOverviewList::kPullDistance + 10));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(40, 10 + TOverviewList::kPullDistance + 10));
     };
     // Without an account the import page stops the indicator at once.
     pull();
-    EXPECT_FALSE(page->IsPullRefreshing());
+    EXPECT_FALSE(page->lvVantrelo()->IsPullRefreshing());
     // Nobody takes the work: the indicator does not keep running either.
     QObject::disconnect(page, &TOverviewPage::lvVantreloPullRefresh, nullptr, nullptr);
     pull();
-    EXPECT_FALSE(page->IsPullRefreshing());
+    EXPECT_FALSE(page->lvVantrelo()->IsPullRefreshing());
 
     // The gesture alone, with a listener that lets the indicator run.
     QSignalSpy pulls(page, &TOverviewPage::lvVantreloPullRefresh);
     pull();
     EXPECT_EQ(pulls.count(), 1);
-    EXPECT_TRUE(page->PullRefreshIndicator()->isVisible());
+    EXPECT_TRUE(page->lvVantrelo()->PullRefreshIndicator()->isVisible());
     pull();  // no second start while one runs
     EXPECT_EQ(pulls.count(), 1);
     page->StopPullRefresh();
-    EXPECT_FALSE(page->IsPullRefreshing());
+    EXPECT_FALSE(page->lvVantrelo()->IsPullRefreshing());
 
     // A short drag is a tap, not a pull.
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
@@ -296,7 +302,7 @@ TEST_F(OverviewWindowTest, PullAtTheTopStartsTheRefreshUntilItIsStopped) {
 TEST_F(OverviewWindowTest, FlightDirectorLinesShowTheirTextInRed) {
     const QImage image = list->viewport()->grab().toImage();
     auto redIn = [&](int row) {
-        const QRect r = list->visualRect(page->ListModel()->index(row));
+        const QRect r = list->visualRect(page->lvVantrelo()->ListModel()->index(row));
         const QRect modell(r.left() + TOverviewItemDelegate::kTextX, r.top() + r.height() / 2,
                            TOverviewItemDelegate::TextWidth(r.width()), r.height() / 2);
         int red = 0;
@@ -312,7 +318,7 @@ TEST_F(OverviewWindowTest, FlightDirectorLinesShowTheirTextInRed) {
 }
 
 TEST_F(OverviewWindowTest, SavesRefreshTheListAndRefillsAskForANewModelList) {
-    list->setCurrentIndex(page->ListModel()->index(2));
+    list->setCurrentIndex(page->lvVantrelo()->ListModel()->index(2));
     const int selected = window->GetListItemId(2);
     AddEntry(*window->Vantrelo(), {QStringLiteral("Neu"), berg, TodayAt(11)});
     window->RefreshListDataset();
@@ -323,7 +329,7 @@ TEST_F(OverviewWindowTest, SavesRefreshTheListAndRefillsAskForANewModelList) {
     const int zlinId = AddModell(*window->Vantrelo(), QStringLiteral("Zlin"));
     window->FillAuswahlCombos();
     EXPECT_TRUE(window->AuswahlManager()->MustReinitModelle());
-    EXPECT_EQ(page->cbModell()->count(), 4);
+    EXPECT_EQ(page->AuswahlStrip()->cbModell()->count(), 4);
     // Saving a model makes it the last used one.
     ASSERT_NE(window->GetSelectedModell(), nullptr);
     EXPECT_EQ(window->GetSelectedModell()->ID(), zlinId);

@@ -17,6 +17,8 @@
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/ExchangePagesFixture.h"
 #include "tests/ui/OverviewFixture.h"
+#include "ui/AuswahlStrip.h"
+#include "ui/PeriodStrip.h"
 #include "ui/Selection.h"
 
 namespace {
@@ -85,13 +87,13 @@ TEST_F(SelectionStripTest, SettingThePeriodListsItsDays) {
 
     selection.SetZeitraum(gestern, gestern);
     EXPECT_EQ(listedPilots(*window), QStringList{"Gestern, Greta"});
-    EXPECT_EQ(page->deVonDatum()->date(), gesternTag);
-    EXPECT_EQ(page->deBisDatum()->date(), gesternTag);
-    EXPECT_TRUE(page->btHeute()->isVisible());
+    EXPECT_EQ(page->PeriodStrip()->deVonDatum()->date(), gesternTag);
+    EXPECT_EQ(page->PeriodStrip()->deBisDatum()->date(), gesternTag);
+    EXPECT_TRUE(page->PeriodStrip()->btHeute()->isVisible());
 
     window->RefreshEintragListe(gestern, heute);
     EXPECT_EQ(listedPilots(*window), (QStringList{"Gestern, Greta", "Heute, Hans"}));
-    EXPECT_EQ(page->deBisDatum()->date(), QDate::currentDate());
+    EXPECT_EQ(page->PeriodStrip()->deBisDatum()->date(), QDate::currentDate());
 
     AddEntry(v, {QStringLiteral("Neu, Nina"), QStringLiteral("Berg"), heute + 11.0 / 24});
     selection.SetZeitraum(gestern, heute);
@@ -101,8 +103,8 @@ TEST_F(SelectionStripTest, SettingThePeriodListsItsDays) {
     selection.SetZeitraum(heute, gestern);
     EXPECT_EQ(selection.BisDatum(), heute);
     EXPECT_EQ(listedPilots(*window), (QStringList{"Heute, Hans", "Neu, Nina"}));
-    EXPECT_EQ(page->deBisDatum()->date(), QDate::currentDate());
-    EXPECT_FALSE(page->btHeute()->isVisible());
+    EXPECT_EQ(page->PeriodStrip()->deBisDatum()->date(), QDate::currentDate());
+    EXPECT_FALSE(page->PeriodStrip()->btHeute()->isVisible());
 }
 
 // The pickers' texts are made anew in each language; what they have chosen
@@ -128,8 +130,8 @@ TEST_F(SelectionStripTest, TheSelectionSurvivesALanguageSwitch) {
         EXPECT_EQ(selection.PilotId(), berndId);
         EXPECT_EQ(selection.ModellId(), TFlugmodell::tempModellId);
         EXPECT_TRUE(selection.Filter().Pilot);
-        EXPECT_EQ(page->cbModell()->currentText(), TranslateText(QStringLiteral("temp. Modell")));
-        EXPECT_EQ(page->cbPilot()->currentData().toInt(), berndId);
+        EXPECT_EQ(page->AuswahlStrip()->cbModell()->currentText(), TranslateText(QStringLiteral("temp. Modell")));
+        EXPECT_EQ(page->AuswahlStrip()->cbPilot()->currentData().toInt(), berndId);
     }
     EXPECT_EQ(ort.count() + pilot.count() + modell.count() + filterChanged.count(), 0);
 }
@@ -160,7 +162,9 @@ TEST_F(SelectionImportTest, TheImportsEndKeepsTheSelection) {
     importPage()->ImportDateienClick();
     ASSERT_TRUE(waitForJob());
 
-    ASSERT_GE(window->OverviewPage()->cbPilot()->findText(QStringLiteral("Meier, Max"), Qt::MatchStartsWith), 0);
+    ASSERT_GE(
+        window->OverviewPage()->AuswahlStrip()->cbPilot()->findText(QStringLiteral("Meier, Max"), Qt::MatchStartsWith),
+        0);
     EXPECT_EQ(selection.OrtId(), ortId);
     EXPECT_EQ(selection.PilotId(), pilotId);
     EXPECT_EQ(selection.Pilot()->Name, QStringLiteral("Huber"));

@@ -18,6 +18,7 @@
 #include "tests/common/SmallFilesystem.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "ui/AppEinstellungenPage.h"
+#include "ui/CheckInActions.h"
 #include "ui/LanguageDlg.h"
 #include "ui/SubAuswahlManager.h"
 #include "ui/TimerTab.h"
@@ -66,24 +67,25 @@ TEST_F(SettingsPageTest, EverySwitchStoresAtOnceAndSurvivesARestart) {
         EXPECT_EQ(control<QCheckBox>(c.control)->isChecked(), !before[c.key]) << c.control;
         EXPECT_EQ(window->Vantrelo()->Settings().Bool(c.value), !before[c.key]) << c.control;
     }
-    EXPECT_EQ(page->tabControlEingabeMode()->isTabVisible(page->tabControlEingabeMode()->indexOf(page->tabModeTimer())),
+    EXPECT_EQ(page->CheckIn()->tabControlEingabeMode()->isTabVisible(
+                  page->CheckIn()->tabControlEingabeMode()->indexOf(page->CheckIn()->tabModeTimer())),
               !before["ShowTimerMode"]);
 }
 
 // Turned off while the timer tab is shown: the input area goes to the
 // pilot/model tab.
 TEST_F(SettingsPageTest, TimerSwitchOffLeavesThePilotModelTab) {
-    QTabWidget* tabs = page->tabControlEingabeMode();
+    QTabWidget* tabs = page->CheckIn()->tabControlEingabeMode();
     if (!control<QCheckBox>("SwitchTimermodus")->isChecked()) {
         window->ShowPage(settings());
         click("SwitchTimermodus");
     }
-    tabs->setCurrentWidget(page->tabModeTimer());
+    tabs->setCurrentWidget(page->CheckIn()->tabModeTimer());
     window->ShowPage(settings());
     click("SwitchTimermodus");
     EXPECT_FALSE(window->Vantrelo()->Settings().Bool(TIniKey::ShowTimerMode));
-    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(page->tabModeTimer())));
-    EXPECT_EQ(tabs->currentWidget(), page->tabModeModell());
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(page->CheckIn()->tabModeTimer())));
+    EXPECT_EQ(tabs->currentWidget(), page->CheckIn()->tabModeModell());
 }
 
 // Every language rewrites the visible texts and the pickers made in it, the
@@ -147,7 +149,7 @@ TEST_F(SettingsPageTest, TheLastTimerDurationFollowsALaterSwitch) {
     if (!control<QCheckBox>("SwitchTimermodus")->isChecked())
         click("SwitchTimermodus");
     window->ShowUebersicht();
-    page->tabControlEingabeMode()->setCurrentWidget(page->tabModeTimer());
+    page->CheckIn()->tabControlEingabeMode()->setCurrentWidget(page->CheckIn()->tabModeTimer());
     click("btTimeStart");
     click("btTimeStop");
     const QString shown = control<QLabel>("lbRunning")->text();

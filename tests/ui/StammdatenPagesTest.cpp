@@ -14,6 +14,7 @@
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
+#include "ui/AuswahlStrip.h"
 #include "ui/MenuList.h"
 #include "ui/ModellPage.h"
 #include "ui/OrtPage.h"
@@ -62,9 +63,9 @@ TEST_F(StammdatenPagesTest, ASiteRoundTripsThroughItsPage) {
     EXPECT_EQ(edit("edOrtsbezeichnung")->text(), QStringLiteral("Adlerhorst"));  // as stored
     EXPECT_TRUE(control<QToolButton>("btDeleteGelaende")->isVisible());
     const QString adler = QStringLiteral("Adlerhorst, Feldweg 1, 12345, Oberdorf");
-    EXPECT_EQ(items(page->cbGelaende()),
+    EXPECT_EQ(items(page->AuswahlStrip()->cbGelaende()),
               (QStringList{adler, QStringLiteral("Berg, Musterstadt"), QStringLiteral("Tal, Musterstadt")}));
-    EXPECT_EQ(page->cbGelaende()->currentText(), adler);
+    EXPECT_EQ(page->AuswahlStrip()->cbGelaende()->currentText(), adler);
     const int id = PageOf<TOrtPage>(*window)->OrtId();
     EXPECT_EQ(window->GetSelectedOrtId(), id);
 
@@ -106,8 +107,8 @@ TEST_F(StammdatenPagesTest, APilotAndAModelRoundTripThroughTheirPages) {
     EXPECT_EQ(edit("edPilotNachname")->text(), QStringLiteral("Özdemir"));  // as stored
     EXPECT_EQ(edit("edPilotVorname")->text(), QStringLiteral("Can"));
     // Letters with diacritics after the plain ones.
-    EXPECT_EQ(items(page->cbPilot()), (QStringList{"Huber, Bernd", "Meier, Anna", "Özdemir, Can"}));
-    EXPECT_EQ(page->cbPilot()->currentText(), QStringLiteral("Özdemir, Can"));
+    EXPECT_EQ(items(page->AuswahlStrip()->cbPilot()), (QStringList{"Huber, Bernd", "Meier, Anna", "Özdemir, Can"}));
+    EXPECT_EQ(page->AuswahlStrip()->cbPilot()->currentText(), QStringLiteral("Özdemir, Can"));
     const TPilot* can = window->GetSelectedPilot();
     ASSERT_NE(can, nullptr);
     EXPECT_TRUE(can->hatSchulungsnachweis);
@@ -130,7 +131,7 @@ TEST_F(StammdatenPagesTest, APilotAndAModelRoundTripThroughTheirPages) {
     EXPECT_EQ(edit("edModellBezeichnung")->text(), QStringLiteral("Alpina"));
     EXPECT_EQ(edit("edModellRegistriernummer")->text(), QStringLiteral("D-1"));
     EXPECT_EQ(edit("edKanal")->text(), QStringLiteral(" 3"));
-    EXPECT_EQ(items(page->cbModell()),
+    EXPECT_EQ(items(page->AuswahlStrip()->cbModell()),
               (QStringList{"temp. Modell", "Alpina /  / O", "Katana / F / O", "Piper / F, S / E"}));
     const TFlugmodell* alpina = window->GetSelectedModell();
     ASSERT_NE(alpina, nullptr);
@@ -143,7 +144,7 @@ TEST_F(StammdatenPagesTest, APilotAndAModelRoundTripThroughTheirPages) {
 
 // The temporary model keeps its values in the settings; it is never deleted.
 TEST_F(StammdatenPagesTest, TheTemporaryModelIsStoredInTheSettings) {
-    page->cbModell()->setCurrentIndex(0);
+    page->AuswahlStrip()->cbModell()->setCurrentIndex(0);
     PageOf<TModellPage>(*window)->ShowSelectModell(nullptr);
     EXPECT_EQ(control<QLabel>("lbModellBezeichnung")->text(), QStringLiteral("Bezeichnung: (temp. Modell)"));
     EXPECT_FALSE(control<QToolButton>("btDeleteModell")->isVisible());
@@ -297,7 +298,7 @@ TEST_F(StammdatenPagesTest, OnlyAnObjectWithTheSameValuesIsRefused) {
     }
     // The site renamed in vain kept its name in the list.
     EXPECT_EQ(window->Vantrelo()->ListOrte().GetById(bergId)->OrtsName(), QStringLiteral("Berg"));
-    EXPECT_EQ(items(page->cbPilot()), (QStringList{"Huber, Bernd", "Meier, Anna", "Meier, Anna"}));
+    EXPECT_EQ(items(page->AuswahlStrip()->cbPilot()), (QStringList{"Huber, Bernd", "Meier, Anna", "Meier, Anna"}));
 }
 
 // A save the database refuses shows its error and no success notice; the
@@ -311,7 +312,7 @@ TEST_F(StammdatenPagesTest, AFailedSaveKeepsThePageAndTheListedObject) {
     EXPECT_TRUE(prompter().messages().at(0).startsWith(QStringLiteral("Fehler beim Pilot speichern: ")));
     EXPECT_EQ(edit("edPilotNachname")->text(), QStringLiteral("Meyer"));
     EXPECT_EQ(window->Vantrelo()->GetPilotById(annaId)->Name, QStringLiteral("Meier"));
-    EXPECT_EQ(page->cbPilot()->currentText(), QStringLiteral("Meier, Anna"));
+    EXPECT_EQ(page->AuswahlStrip()->cbPilot()->currentText(), QStringLiteral("Meier, Anna"));
 
     prompter().clear();
     click("btAddPilot");
@@ -320,7 +321,7 @@ TEST_F(StammdatenPagesTest, AFailedSaveKeepsThePageAndTheListedObject) {
     click("btPilotSpeichern");
     EXPECT_EQ(prompter().messages().size(), 1);
     EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 2);
-    EXPECT_EQ(items(page->cbPilot()), (QStringList{"Huber, Bernd", "Meier, Anna"}));
+    EXPECT_EQ(items(page->AuswahlStrip()->cbPilot()), (QStringList{"Huber, Bernd", "Meier, Anna"}));
     EXPECT_FALSE(control<QToolButton>("btDeletePilot")->isVisible());
 
     // The site and the model page alike.
@@ -334,7 +335,7 @@ TEST_F(StammdatenPagesTest, AFailedSaveKeepsThePageAndTheListedObject) {
     EXPECT_TRUE(prompter().messages().at(0).startsWith(QStringLiteral("Fehler beim Ort speichern: ")));
     EXPECT_EQ(edit("edOrtOrt")->text(), QStringLiteral("Neustadt"));
     EXPECT_EQ(window->Vantrelo()->ListOrte().GetById(bergId)->Ort, QStringLiteral("Musterstadt"));
-    EXPECT_EQ(page->cbGelaende()->currentText(), QStringLiteral("Berg, Musterstadt"));
+    EXPECT_EQ(page->AuswahlStrip()->cbGelaende()->currentText(), QStringLiteral("Berg, Musterstadt"));
 
     prompter().clear();
     PageOf<TModellPage>(*window)->ShowSelectModell(nullptr);
@@ -380,7 +381,7 @@ TEST_F(StammdatenPagesTest, DeletingASiteKeepsItsLinesAndTakesItsAccount) {
     EXPECT_EQ(window->Vantrelo()->ListOrte().Count(), 1);
     EXPECT_FALSE(window->Vantrelo()->HatGelaendeFTPDaten(bergId));
     EXPECT_EQ(column(line, "Aufstiegsort").toString(), QStringLiteral("Berg, Musterstadt"));
-    EXPECT_EQ(items(page->cbGelaende()), QStringList{QStringLiteral("Tal, Musterstadt")});
+    EXPECT_EQ(items(page->AuswahlStrip()->cbGelaende()), QStringList{QStringLiteral("Tal, Musterstadt")});
     EXPECT_EQ(edit("edOrtsbezeichnung")->text(), QStringLiteral("Tal"));
     EXPECT_EQ(control<QLabel>("lbTxtFlueggelaende")->text(), QStringLiteral("Fluggelände"));
 }
@@ -390,14 +391,14 @@ TEST_F(StammdatenPagesTest, DeletingAPilotAndAModelAsksWithTheirNames) {
     prompter().queueAnswer(true);
     click("btDeletePilot");
     EXPECT_EQ(prompter().questions().last(), QStringLiteral("Diesen Pilot vom Gerät löschen? \"Meier, Anna\""));
-    EXPECT_EQ(items(page->cbPilot()), QStringList{QStringLiteral("Huber, Bernd")});
+    EXPECT_EQ(items(page->AuswahlStrip()->cbPilot()), QStringList{QStringLiteral("Huber, Bernd")});
     EXPECT_EQ(edit("edPilotNachname")->text(), QStringLiteral("Huber"));
 
     PageOf<TModellPage>(*window)->ShowSelectModell(nullptr);
     prompter().queueAnswer(true);
     click("btDeleteModell");
     EXPECT_EQ(prompter().questions().last(), QStringLiteral("Das Modell vom Gerät löschen? \"Piper / F, S / E\""));
-    EXPECT_EQ(items(page->cbModell()), (QStringList{"temp. Modell", "Katana / F / O"}));
+    EXPECT_EQ(items(page->AuswahlStrip()->cbModell()), (QStringList{"temp. Modell", "Katana / F / O"}));
 
     PageOf<TPilotPage>(*window)->ShowSelectPilot(nullptr);
     prompter().queueAnswer(false);

@@ -23,8 +23,12 @@
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
+#include "ui/AuswahlStrip.h"
+#include "ui/CheckInActions.h"
 #include "ui/EintragPage.h"
+#include "ui/OverviewList.h"
 #include "ui/OverviewPage.h"
+#include "ui/PeriodStrip.h"
 #include "ui/TimerTab.h"
 
 class TimerTest : public EntryWindowTest {
@@ -35,8 +39,8 @@ protected:
     }
     void WindowShown() override {
         EntryWindowTest::WindowShown();
-        timer = page->tabModeTimer();
-        page->tabControlEingabeMode()->setCurrentWidget(timer);
+        timer = page->CheckIn()->tabModeTimer();
+        page->CheckIn()->tabControlEingabeMode()->setCurrentWidget(timer);
     }
     void TearDown() override {
         if (window)
@@ -48,9 +52,9 @@ protected:
     void expectRunning(bool running) const {
         EXPECT_EQ(timer->btTimeStop()->isEnabled(), running);
         EXPECT_EQ(timer->btTimeStart()->isChecked(), running);
-        EXPECT_EQ(page->tabControlEingabeMode()->isTabEnabled(0), !running);
-        EXPECT_EQ(page->tabControlEingabeMode()->isTabEnabled(1), !running);
-        EXPECT_EQ(page->deVonDatum()->isEnabled(), !running);
+        EXPECT_EQ(page->CheckIn()->tabControlEingabeMode()->isTabEnabled(0), !running);
+        EXPECT_EQ(page->CheckIn()->tabControlEingabeMode()->isTabEnabled(1), !running);
+        EXPECT_EQ(page->PeriodStrip()->deVonDatum()->isEnabled(), !running);
         EXPECT_EQ(timer->cbTimerFlugleiter()->isEnabled(), !running);
     }
 
@@ -79,8 +83,8 @@ TEST_F(TimerTest, StartStoresAndRecordsTheEntryAndStopEndsIt) {
     EXPECT_EQ(recovered.ID(), id);
     EXPECT_EQ(recovered.Start, running->Start);
     // While it runs, choosing another input mode returns to the timer.
-    page->tabControlEingabeMode()->setCurrentIndex(0);
-    EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);
+    page->CheckIn()->tabControlEingabeMode()->setCurrentIndex(0);
+    EXPECT_EQ(page->CheckIn()->tabControlEingabeMode()->currentWidget(), timer);
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Timer ist noch aktiv!")});
 
     click("btTimeStop");
@@ -116,7 +120,7 @@ TEST_F(TimerTest, ATickedFlightDirectorIsStoredWithTheTimedLine) {
 }
 
 TEST_F(TimerTest, AStartWithoutPilotStartsNothing) {
-    page->cbPilot()->setCurrentIndex(-1);
+    page->AuswahlStrip()->cbPilot()->setCurrentIndex(-1);
     click("btTimeStart");
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Sie müssen zuerst einen Piloten anlegen!")});
     EXPECT_EQ(prompter().warnings(), prompter().messages());
@@ -154,7 +158,7 @@ TEST_F(TimerTest, PeriodChangesKeepTheRunningStateAndStopUsable) {
     click("btTimeStart");
     const int id = lastId();
     window->ShowUebersicht();
-    page->deVonDatum()->setDate(QDate::currentDate().addDays(-3));
+    page->PeriodStrip()->deVonDatum()->setDate(QDate::currentDate().addDays(-3));
     expectRunning(true);
     window->SetTimerButtons(TTimerButton::btTimeStart);
     expectRunning(true);
@@ -162,7 +166,7 @@ TEST_F(TimerTest, PeriodChangesKeepTheRunningStateAndStopUsable) {
     EXPECT_NE(stored(id, "Ende"), 0);
     expectRunning(false);
     EXPECT_FALSE(timer->btTimeStart()->isEnabled());  // another day shown
-    QTest::mouseClick(page->btHeute(), Qt::LeftButton);
+    QTest::mouseClick(page->PeriodStrip()->btHeute(), Qt::LeftButton);
     EXPECT_TRUE(timer->btTimeStart()->isEnabled());
 }
 
@@ -264,14 +268,14 @@ TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWentDown) {
     EXPECT_EQ(prompter().questions().at(0), QStringLiteral("Letzte Erfassung fortsetzen? (%1)").arg(shown));
     EXPECT_EQ(prompter().warnings(), prompter().questions());
     page = window->OverviewPage();
-    timer = page->tabModeTimer();
+    timer = page->CheckIn()->tabModeTimer();
     ASSERT_NE(window->tabModeTimer()->RunningEntry(), nullptr);
     EXPECT_EQ(window->tabModeTimer()->RunningEntry()->ID(), id);
     EXPECT_EQ(window->GetSelectedPilot()->SteuererID(), berndId);
     EXPECT_FALSE(window->tabModeTimer()->RunningEntry()->Unterschrift.has_value());
     EXPECT_TRUE(window->IsTimerRunning());
     expectRunning(true);
-    EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);
+    EXPECT_EQ(page->CheckIn()->tabControlEingabeMode()->currentWidget(), timer);
     EXPECT_EQ(timer->lbStartTime()->text(), FormatDateTime(start));
     EXPECT_EQ(timer->DauerText(start + 65.0 / 86400), QStringLiteral("dauer: 00:01:05"));
     QTRY_VERIFY(timer->lbRunning()->text() != QStringLiteral("dauer: 00:00:00"));
@@ -292,20 +296,20 @@ TEST_F(TimerTest, EditingLinesFromTheListLeavesTheRunningEntryToStop) {
     const int other = AddEntry(*window->Vantrelo(), {QStringLiteral("Huber, Bernd"), QString(), TodayAt(9), 0});
     window->RefreshListDataset();
     ASSERT_TRUE(selectLine(other));
-    page->mnuEintragEditieren()->trigger();
+    page->lvVantrelo()->mnuEintragEditieren()->trigger();
     ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
     EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag()->ID(), other);
     control<QPlainTextEdit>("memEintragNotiz")->setPlainText(QStringLiteral("anderer Eintrag"));
     click("btEintragSpeichern");
     EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
-    EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);
+    EXPECT_EQ(page->CheckIn()->tabControlEingabeMode()->currentWidget(), timer);
     expectRunning(true);
     ASSERT_EQ(window->tabModeTimer()->RunningEntry()->ID(), running);
 
     window->Vantrelo()->Eintraege().Clear();
     ASSERT_TRUE(selectLine(running));
     prompter().queueInput(QStringLiteral("Platzrunde"));
-    page->mnuNotizErfassen()->trigger();
+    page->lvVantrelo()->mnuNotizErfassen()->trigger();
     EXPECT_EQ(column(running, "Notizen").toString(), QStringLiteral("Platzrunde"));
     click("btTimeStop");
     EXPECT_NE(stored(running, "Ende"), 0);
@@ -321,7 +325,7 @@ TEST_F(TimerTest, ALineDeletedWhileItRunsStaysDeleted) {
     click("btTimeStart");
     const int id = lastId();
     ASSERT_TRUE(selectLine(id));
-    page->mnuEintragEditieren()->trigger();
+    page->lvVantrelo()->mnuEintragEditieren()->trigger();
     prompter().queueAnswer(true);
     click("btDeleteEintrag");
     ASSERT_EQ(lineCount(), 0);
@@ -373,12 +377,12 @@ TEST_F(TimerAfterAKillTest, ARunningEntryIsResumedAfterTheProgramWasKilled) {
     QTRY_COMPARE(prompter().questions().size(), 1);
     EXPECT_TRUE(prompter().questions().at(0).startsWith(QStringLiteral("Letzte Erfassung fortsetzen? (")));
     page = window->OverviewPage();
-    timer = page->tabModeTimer();
+    timer = page->CheckIn()->tabModeTimer();
     ASSERT_NE(window->tabModeTimer()->RunningEntry(), nullptr);
     EXPECT_EQ(window->tabModeTimer()->RunningEntry()->ID(), id);
     EXPECT_EQ(window->tabModeTimer()->RunningEntry()->Start, start);
     expectRunning(true);
-    EXPECT_EQ(page->tabControlEingabeMode()->currentWidget(), timer);
+    EXPECT_EQ(page->CheckIn()->tabControlEingabeMode()->currentWidget(), timer);
     EXPECT_EQ(timer->DauerText(start + 65.0 / 86400), QStringLiteral("dauer: 00:01:05"));
     QTRY_VERIFY(timer->lbRunning()->text() != QStringLiteral("dauer: 00:00:00"));
     click("btTimeStop");
@@ -396,8 +400,8 @@ TEST(KilledTimerProcess, StartsATimedEntryAndIsKilled) {
     auto* window = new TVantreloMainDlg();
     window->show();
     auto* overview = window->OverviewPage();
-    overview->tabControlEingabeMode()->setCurrentWidget(overview->tabModeTimer());
-    QTest::mouseClick(overview->tabModeTimer()->btTimeStart(), Qt::LeftButton);
+    overview->CheckIn()->tabControlEingabeMode()->setCurrentWidget(overview->CheckIn()->tabModeTimer());
+    QTest::mouseClick(overview->CheckIn()->tabModeTimer()->btTimeStart(), Qt::LeftButton);
     ASSERT_TRUE(window->IsTimerRunning());
     QTest::qWait(600);
     ::raise(SIGKILL);

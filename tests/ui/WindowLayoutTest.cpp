@@ -22,7 +22,9 @@
 #include "core/Settings.h"
 #include "lang/SprachenLib.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/CheckInActions.h"
 #include "ui/MenuList.h"
+#include "ui/OverviewList.h"
 #include "ui/OverviewPage.h"
 #include "ui/TouchStyle.h"
 
@@ -94,7 +96,7 @@ TEST_F(WindowLayoutTest, OnAShortScreenThePagesScroll) {
     QCoreApplication::processEvents();
     QScrollArea* scroll = window->ScrollBox();
     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
-    QWidget* lowest = window->OverviewPage()->btPilotAbmelden();
+    QWidget* lowest = window->OverviewPage()->CheckIn()->btPilotAbmelden();
     scroll->ensureWidgetVisible(lowest);
     const QRect shown(lowest->mapTo(scroll->viewport(), QPoint(0, 0)), lowest->size());
     EXPECT_TRUE(scroll->viewport()->rect().contains(shown));
@@ -138,7 +140,7 @@ TEST_F(WindowLayoutTest, TouchTargetsAreAFingerHighAndTheWindowHasItsIcon) {
             low << w->objectName();
     }
     EXPECT_TRUE(low.isEmpty()) << low.join(QStringLiteral(", ")).toStdString();
-    QMenu* popup = window->OverviewPage()->MousePopUp();
+    QMenu* popup = window->OverviewPage()->lvVantrelo()->MousePopUp();
     popup->ensurePolished();
     for (QAction* action : popup->actions())
         EXPECT_GE(popup->actionGeometry(action).height(), TTouchStyle::kMinTouchHeight)

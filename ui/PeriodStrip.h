@@ -1,0 +1,48 @@
+#pragma once
+// The overview's period strip (LayoutZeitraum): the from and to days the
+// list shows, the button back to today and the export button. The edits
+// show the host's selected period and set it, only while the overview is
+// the page shown; they are locked while a timed entry runs, which runs
+// from one day.
+
+#include <QWidget>
+
+#include "core/DateTimeLib.h"
+
+class IPageHost;
+class QDateEdit;
+class QToolButton;
+class TPage;
+
+class TPeriodStrip : public QWidget {
+    Q_OBJECT
+public:
+    // page is the overview the strip lies on.
+    TPeriodStrip(IPageHost& host, TPage* page);
+
+    QDateEdit* deVonDatum() const { return fDeVonDatum; }
+    QDateEdit* deBisDatum() const { return fDeBisDatum; }
+    QToolButton* btHeute() const { return fBtHeute; }
+    QToolButton* btExportAuswahl() const { return fBtExportAuswahl; }
+
+    // The button back to today shows unless the list shows today alone.
+    void ShowHeute(TDateTime von, TDateTime bis);
+
+    void btHeuteClick();
+    void deVonDatumChange();
+    void deBisDatumChange();
+
+signals:
+    void ExportRequested();
+
+private:
+    // The edits show the selection's days.
+    void ShowZeitraum();
+
+    IPageHost& fHost;
+    TPage* fPage;
+    QDateEdit* fDeVonDatum = nullptr;
+    QDateEdit* fDeBisDatum = nullptr;
+    QToolButton* fBtHeute = nullptr;
+    QToolButton* fBtExportAuswahl = nullptr;
+};

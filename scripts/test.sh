@@ -15,6 +15,17 @@ sh "$root/scripts/check-format.sh"
 # So does an include that reaches a layer above its own.
 sh "$root/scripts/check-layers.sh"
 export QT_QPA_PLATFORM=offscreen
+# The tests make their working folders, databases and servers' files below
+# TMPDIR and wait for every write to reach the disk; on a RAM-backed file
+# system they wait for nothing (test_core ran in 65 s there, 149 s on disk).
+# Nothing they check depends on the disk beneath (a full disk is a small
+# tmpfs of their own). The servers' accounts must reach their folders in it.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TMPDIR=$(mktemp -d /dev/shm/vantrelo-test.XXXXXX)
+  chmod 755 "$TMPDIR"
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 jobs=${VANTRELO_JOBS:-$(nproc)}
 # No debug information in this pass, which saves compile time; a failure is
 # looked into in the sanitizer pass, which keeps line tables.

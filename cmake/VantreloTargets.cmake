@@ -8,6 +8,19 @@ function(vantrelo_library name folder)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
+# Precompiles headers most files of a target include, with clang only (the
+# fuzz build): clang loads a precompiled header lazily and compiles a file
+# of core/ or exchange/ in about half the time with it. GCC 12 loads its
+# precompiled Qt and GoogleTest headers eagerly and relocates them, which
+# took as long as parsing the headers did, so the GCC builds go without.
+# Every file still includes what it uses: the header only goes first.
+option(VANTRELO_PCH "Precompile the common headers where the compiler gains from it (clang)" ON)
+function(vantrelo_pch target)
+  if(VANTRELO_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # One test program per library folder, each case registered with CTest
 # under LABEL: "unit" for the fast ones, "gui" for those that build the
 # window or run the program. The cases matching SERVER_TESTS (a GoogleTest

@@ -11,7 +11,7 @@ seconds=${VANTRELO_FUZZ_SECONDS:-20}
 build="$root/build-fuzz"
 # -O1 with line tables: builds in half the time of -O2 and still names
 # file and line in every report.
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
   -DVANTRELO_FUZZ=ON -DVANTRELO_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 mkdir -p "$build/findings"

@@ -5,7 +5,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVANTRELO_BENCHMARKS=OFF
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVANTRELO_BENCHMARKS=OFF
 cmake --build "$root/build" -j"${VANTRELO_JOBS:-$(nproc)}" --target vantrelo
 mkdir -p "$root/run"
 cd "$root/run"

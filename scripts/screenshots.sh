@@ -143,7 +143,7 @@ if [ "${1:-}" = "--session" ]; then
   exit 0
 fi
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVANTRELO_BENCHMARKS=OFF
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVANTRELO_BENCHMARKS=OFF
 cmake --build "$root/build" -j"${VANTRELO_JOBS:-$(nproc)}" --target vantrelo
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -16,10 +16,21 @@ sh "$root/scripts/check-format.sh"
 # So does an include that reaches a layer above its own.
 sh "$root/scripts/check-layers.sh"
 export QT_QPA_PLATFORM=offscreen
+# The tests make their working folders, databases and servers' files below
+# TMPDIR and wait for every write to reach the disk; on a RAM-backed file
+# system they wait for nothing (test_core ran in 65 s there, 149 s on disk).
+# Nothing they check depends on the disk beneath (a full disk is a small
+# tmpfs of their own). The servers' accounts must reach their folders in it.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TMPDIR=$(mktemp -d /dev/shm/vantrelo-test.XXXXXX)
+  chmod 755 "$TMPDIR"
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 jobs=${VANTRELO_JOBS:-$(nproc)}
 # No debug information in this pass, which saves compile time; a failure is
 # looked into in the sanitizer pass, which keeps line tables.
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DBUILD_TESTING=ON -DVANTRELO_BENCHMARKS=ON
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs" --timeout 300
@@ -29,7 +40,7 @@ sh "$root/scripts/check-package.sh" "$root/build"
 if [ "${VANTRELO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # -O1, as the sanitizers advise, so the tests run faster than at -O0; line
   # tables are all a report needs.
-  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DVANTRELO_SANITIZE=ON -DBUILD_TESTING=ON -DVANTRELO_BENCHMARKS=OFF
   cmake --build "$root/build-asan" -j"$jobs"
   # Only leaks of Qt's and D-Bus's own are suppressed (scripts/lsan-suppressions.txt).

@@ -100,11 +100,12 @@ int runWithApplication(const QStringList& arguments, bool batch) {
 }  // namespace
 
 int RunVantrelo(int argc, char** argv) {
-    // A batch run needs no widgets; only a PDF is drawn, with fonts, which
-    // need the GUI application but no screen to show anything on.
+    // A batch run needs no widgets; only a PDF (the logbook's or the
+    // statistics report) is drawn, with fonts, which need the GUI
+    // application but no screen to show anything on.
     const QStringList raw = argumentsOf(argc, argv);
     if (IsBatchRun(raw)) {
-        if (BatchArtOf(raw) != TBatchArt::Pdf) {
+        if (BatchArtOf(raw) != TBatchArt::Pdf && BatchArtOf(raw) != TBatchArt::Statistics) {
             QCoreApplication app(argc, argv);
             return runWithApplication(raw, true);
         }

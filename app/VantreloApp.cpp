@@ -125,10 +125,11 @@ int RunVantrelo(int argc, char** argv) {
     const QStringList raw = argumentsOf(argc, argv);
     if (const THelpRequest request = HelpRequestOf(raw); request != THelpRequest::None)
         return PrintHelp(request, QDir::currentPath());
-    // A batch run needs no widgets; only a PDF is drawn, with fonts, which
-    // need the GUI application but no screen to show anything on.
+    // A batch run needs no widgets; only a PDF (the logbook's or the
+    // statistics report) is drawn, with fonts, which need the GUI
+    // application but no screen to show anything on.
     if (IsBatchRun(raw)) {
-        if (BatchArtOf(raw) != TBatchArt::Pdf) {
+        if (BatchArtOf(raw) != TBatchArt::Pdf && BatchArtOf(raw) != TBatchArt::Statistics) {
             QCoreApplication app(argc, argv);
             return runWithApplication(raw, true);
         }

@@ -374,3 +374,11 @@ QVariant TSqlQuery::value(int index) const {
 QVariant TSqlQuery::value(const QString& name) const {
     return value(indexOf(name));
 }
+
+QByteArrayView TSqlQuery::textBytes(int index) const {
+    if (!fStmt || index < 0 || index >= columnCount())
+        return {};
+    const unsigned char* text = sqlite3_column_text(fStmt, index);
+    return text ? QByteArrayView(reinterpret_cast<const char*>(text), sqlite3_column_bytes(fStmt, index))
+                : QByteArrayView();
+}

@@ -119,6 +119,9 @@ public:
     // Column values of the current row; names compare without case.
     QVariant value(int index) const;
     QVariant value(const QString& name) const;
+    // The UTF-8 text of a column of the current row without a copy, for
+    // reading many rows fast; valid until the next step. Empty for NULL.
+    QByteArrayView textBytes(int index) const;
     int indexOf(const QString& name) const;
 
 private:

@@ -1,9 +1,10 @@
 #pragma once
 // Gives the core's export orchestration its exporter, its server upload
-// (through TFtpManager, into the account's day folder "dd.mm.yyyy") and
-// the mail hand-off the exporter uses. Called once at start (and by
-// tests) before the first export. onLateMailFailure tells the user of a
-// mail hand-off that failed after its export had ended (see TMailHandOff).
+// (through TFtpManager, into the account's day folder "dd.mm.yyyy"), the
+// mail hand-off the exporter uses and the writer of the statistics report.
+// Called once at start (and by tests) before the first export.
+// onLateMailFailure tells the user of a mail hand-off that failed after its
+// export had ended (see TMailHandOff).
 
 #include "exchange/MailHandOff.h"
 

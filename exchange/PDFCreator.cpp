@@ -255,6 +255,23 @@ double TPDFHelper::AddTextFitted(double xPos, const QString& text, double maxWid
     return x + maxWidth;
 }
 
+void TPDFHelper::AddDrawing(double height, const std::function<void(QPainter&, const QRectF&)>& draw) {
+    double y = GetYPosFromAktZeile();
+    if (y + height > GetTextBoundsHeight() + fRandOben) {
+        CreateNewPage();
+        y = GetYPosFromAktZeile();
+    }
+    if (fPage && fPage->isActive()) {
+        fPage->save();
+        draw(*fPage, QRectF(fRandLinks, y, TextBoundsWidth(), height));
+        fPage->restore();
+    }
+    fAktYPos = y + height;
+    SetAktZeileByAktYPos();
+    // The line counter rounds down, into the drawing.
+    ++fAktZeile;
+}
+
 double TPDFHelper::AddText(const QString& text, bool incZeile) {
     return AddTextAt(fRandLinks, {}, text, incZeile);
 }

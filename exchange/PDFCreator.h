@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRectF>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +45,11 @@ public:
     // Writes text on the current line at xPos and never wraps it: a text
     // wider than maxWidth is drawn smaller, so that it takes maxWidth.
     double AddTextFitted(double xPos, const QString& text, double maxWidth, bool incZeile);
+    // A drawing of height points across the text width, from the current
+    // line on, or from the top of a new page when it would pass the bottom
+    // margin; text written next starts on the line below it. draw paints on
+    // the page in points, its state put back afterwards.
+    void AddDrawing(double height, const std::function<void(QPainter& painter, const QRectF& area)>& draw);
 
     bool HasDocument() const { return fDocument != nullptr; }
     // Pages of the current document so far.

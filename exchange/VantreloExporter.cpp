@@ -89,20 +89,6 @@ std::shared_ptr<IMailHandOff> MailHandOff() {
     return gMailHandOff;
 }
 
-// The installation id as export names carry it: its hexadecimal digits
-// only (the GUID without its hyphens). Whatever else a damaged id holds
-// (a NUL, a control character, a "/") can neither cut a name short nor
-// lead it into another folder.
-QString IdForFileNames(const QString& appGuid) {
-    QString id;
-    for (const QChar c : appGuid) {
-        const char16_t u = c.unicode();
-        if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f'))
-            id += c;
-    }
-    return id;
-}
-
 // Sends the files into today's folder of a connected client; false with
 // the reason in error (what the user reads after the host name).
 bool UploadIntoDayFolder(IExportServerClient& client, const QStringList& files, QString* error) {
@@ -165,14 +151,31 @@ QString DateToDDMMYY(TDateTime value) {
     return DateOf(value).toString(QStringLiteral("ddMMyy"));
 }
 
+// The GUID without its hyphens. Whatever else a damaged id holds (a NUL, a
+// control character, a "/") can neither cut a name short nor lead it into
+// another folder.
+QString IdForFileNames(const QString& appGuid) {
+    QString id;
+    for (const QChar c : appGuid) {
+        const char16_t u = c.unicode();
+        if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f'))
+            id += c;
+    }
+    return id;
+}
+
+QString ExportFileName(const QString& folder, const QString& prefix, const QString& suffix, const QString& extension,
+                       const QString& id, TDateTime date) {
+    const QString name = prefix + DateToDDMMYY(date) + suffix + QLatin1Char('_') + id + QLatin1Char('.') + extension;
+    return GetUniqueFileName(QDir(folder).filePath(name), QStringLiteral("_"));
+}
+
 TVantreloExporter::TVantreloExporter(const QString& aPdfPath, const QString& aExportPath)
     : fPdfPath(aPdfPath), fExportPath(aExportPath) {}
 
 QString TVantreloExporter::BuildExportFileName(const QString& folder, const QString& suffix, const QString& extension,
                                                const QString& id, TDateTime date) const {
-    const QString name = QStringLiteral("Vantrelo_") + DateToDDMMYY(date) + suffix + QLatin1Char('_') + id +
-                         QLatin1Char('.') + extension;
-    return GetUniqueFileName(QDir(folder).filePath(name), QStringLiteral("_"));
+    return ExportFileName(folder, QStringLiteral("Vantrelo_"), suffix, extension, id, date);
 }
 
 void TVantreloExporter::ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, TExportResultRec& result,

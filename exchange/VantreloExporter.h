@@ -25,6 +25,13 @@ class TSqlDatabase;
 QString DateToDDMMYYYY(TDateTime value);
 // "ddmmyy" of the date part (export and master-data ZIP names).
 QString DateToDDMMYY(TDateTime value);
+// The installation id as export names carry it: its hexadecimal digits only.
+QString IdForFileNames(const QString& appGuid);
+// The folder joined with prefix, the from-date as "ddmmyy", suffix, "_", the
+// id, "." and the extension, made unique with "_1", "_2", ...: the name of
+// every export file ("Vantrelo_" for the logbook's).
+QString ExportFileName(const QString& folder, const QString& prefix, const QString& suffix, const QString& extension,
+                       const QString& id, TDateTime date);
 // The server operations an upload needs; the exchange-server client
 // (TFtpManager) in the program, a recording double in tests. A step that
 // fails gives false, with the server's reason in *error when it has one.

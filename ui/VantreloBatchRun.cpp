@@ -6,6 +6,7 @@
 
 #include "core/Prompter.h"
 #include "core/Settings.h"
+#include "core/StatisticsServices.h"
 #include "core/VantreloObjects.h"
 #include "exchange/SFTPImporter.h"
 #include "lang/SprachenLib.h"
@@ -34,6 +35,17 @@ int masterDataCount(TVantrelo& vantrelo) {
     return vantrelo.ListOrte().Count() + vantrelo.ListPiloten().Count() + vantrelo.ListFlugmodelle().Count();
 }
 
+// The notices and, when no file came of it, the answer of an export.
+int ExportExitStatus(const TExportResultRec& result) {
+    for (const QString& notice : std::as_const(result.Notices)) ShowMessageToast(notice);
+    if (result.CreatedFiles.isEmpty()) {
+        if (!result.resultStr.isEmpty())
+            Prompter()->message(result.resultStr);
+        return kExitNothingDone;
+    }
+    return kExitDone;
+}
+
 int RunBatchExport(TVantrelo& vantrelo, const TBatchCommand& command) {
     TExportEinstRec einst;
     einst.Init();
@@ -47,13 +59,17 @@ int RunBatchExport(TVantrelo& vantrelo, const TBatchCommand& command) {
     TExportResultRec result;
     result.Init();
     vantrelo.DoExport(einst, result);
-    for (const QString& notice : std::as_const(result.Notices)) ShowMessageToast(notice);
-    if (result.CreatedFiles.isEmpty()) {
-        if (!result.resultStr.isEmpty())
-            Prompter()->message(result.resultStr);
-        return kExitNothingDone;
-    }
-    return kExitDone;
+    return ExportExitStatus(result);
+}
+
+// The figures of every site in the period.
+int RunBatchStatistics(TVantrelo& vantrelo, const TBatchCommand& command) {
+    TStatisticsRequest request;
+    request.Von = DateOf(command.Von);
+    request.Bis = DateOf(command.Bis);
+    TExportResultRec result;
+    DoStatisticsExport(vantrelo, request, result);
+    return ExportExitStatus(result);
 }
 
 // The import's counters cannot tell what was stored: a file that could not
@@ -98,6 +114,8 @@ int RunBatchCommand(TVantrelo& vantrelo, const TBatchCommand& command, int ortId
             return kExitDone;
         case TBatchArt::FtpImport:
             return RunBatchFtpImport(vantrelo, command, ortId);
+        case TBatchArt::Statistics:
+            return RunBatchStatistics(vantrelo, command);
         default:
             return RunBatchExport(vantrelo, command);
     }

@@ -28,6 +28,8 @@ TBatchArt BatchArtOf(const QStringList& arguments) {
         return TBatchArt::Vtd;
     if (sameSwitch(first, "-ftpimport"))
         return TBatchArt::FtpImport;
+    if (sameSwitch(first, "-statistik"))
+        return TBatchArt::Statistics;
     return TBatchArt::None;
 }
 

@@ -6,7 +6,7 @@
 
 #include "core/DateTimeLib.h"
 
-enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport };
+enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport, Statistics };
 
 // Exit status of a run.
 inline constexpr int kExitDone = 0;

@@ -19,8 +19,11 @@
 #include "exchange/InstallExportServices.h"
 #include "exchange/VantreloExporter.h"
 #include "tests/common/DamagedLogbook.h"
+#include "tests/common/ScopedTimeZone.h"
 #include "tests/common/SmallFilesystem.h"
+#include "tests/common/StatisticsLogbook.h"
 #include "tests/common/TestSupport.h"
+#include "tests/exchange/ExportFixture.h"
 #include "tests/servers/TestServers.h"
 #include "ui/VantreloMain.h"
 
@@ -380,6 +383,40 @@ TEST_F(BatchRunTest, ACsvRunWritesAndSyncsNothingButItsExport) {
     EXPECT_TRUE(written.join(u'\n').contains(QStringLiteral("sync "))) << "the export reaches the disk";
     EXPECT_EQ(inode(), before) << "the settings file was put in place anew";
     EXPECT_EQ(readFile(ini), settings);
+}
+
+// The statistics of the period: the report into Pdf/, the per-pilot table
+// into Export/, under the export's names; a period without a line writes
+// nothing and ends with 1.
+TEST_F(BatchRunTest, StatisticsWriteTheReportAndThePilotTableOfThePeriod) {
+    TScopedTimeZone zone(kStatisticsZone);
+    StoreStatisticsLines();
+    const TRun r = run({"-Statistik", "31.12.2026", "01.01.2026"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QString name = QStringLiteral("Vantrelo_Statistik_010126_311226_") + TVantrelo().AppGuid().remove('-');
+    ASSERT_EQ(exported(), QStringList{name + ".CSV"});
+    // One row per pilot, most flight time first; Anna's two flights of 90
+    // seconds make 3 of her 228 minutes.
+    EXPECT_EQ(readFile(path("Export/" + name + ".CSV")),
+              QByteArray("Pilot;Fl\xfcge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n"
+                         "\"Berg, Anna\";4;228;0;0\r\n"
+                         "\"Ott, Bernd\";2;130;1;240\r\n"
+                         "\"Dorn, \"\"Charly\"\"; Carl\";1;60;1;600\r\n"));
+    const QString report = pdfText(path("Pdf/" + name + ".PDF"));
+    if (report.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = report.simplified();
+    for (const char* figures : {"Flüge: 7, Flugzeit: 6:58", "Flugleiterdienste: 2, Flugleiterzeit: 14:00",
+                                "Berg, Anna 4 3:48 0 0:00", "Dorn, \"Charly\"; Carl 1 1:00 1 10:00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(figures))) << figures << "\n" << report.toStdString();
+
+    const TRun empty = run({"-statistik", "01.01.2020"});
+    ASSERT_TRUE(empty.finished);
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_TRUE(empty.errors.contains(QStringLiteral("Keine Daten zum exportieren vorhanden!")))
+        << empty.errors.toStdString();
+    EXPECT_EQ(exported().size(), 1);
 }
 
 TEST_F(BatchRunTest, SwappedDatesGiveTheSamePeriod) {

@@ -60,6 +60,7 @@ int TClubBuilder::Line(const TClubLine& line) {
     eintrag.setModellbezeichnung(line.model);
     eintrag.SteuererID = line.pilotId;
     eintrag.OrtID = line.siteId;
+    eintrag.ModellTypCodes = line.types;
     EXPECT_TRUE(Vantrelo().SaveEintrag(eintrag, false)) << line.pilot.toStdString();
     return eintrag.ID();
 }

@@ -58,6 +58,7 @@ struct TClubLine {
     QString model = QStringLiteral("Ka 8");
     int pilotId = -1;
     int siteId = -1;
+    TFlugModellTypes types{};
 };
 
 class TClubBuilder {

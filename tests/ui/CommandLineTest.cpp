@@ -38,6 +38,7 @@ TEST(CommandLineTest, SwitchesAreComparedWithoutCase) {
         {{"vantrelo", "-Csv"}, TBatchArt::Csv},
         {{"vantrelo", "-vtd"}, TBatchArt::Vtd},
         {{"vantrelo", "-FTPimport"}, TBatchArt::FtpImport},
+        {{"vantrelo", "-Statistik"}, TBatchArt::Statistics},
         {{"vantrelo", "-xml"}, TBatchArt::None},
         {{"vantrelo", "csv"}, TBatchArt::None},
     };

@@ -1,0 +1,244 @@
+#include "core/LogbookStatistics.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QTimeZone>
+#include <algorithm>
+#include <vector>
+
+#include "core/LogbookFilter.h"
+#include "core/SqliteDb.h"
+
+namespace {
+
+constexpr qint64 kSecondsPerDay = 86400;
+
+// The real seconds between two readings of the local wall clock. Stored
+// times are what the clock showed, so across a daylight-saving switch the
+// clock's difference is an hour off. A reading counts with the offset the
+// clock had when it showed it: before the switch until the clock reaches
+// the switch's moment, after it from then on. So a reading inside the
+// spring gap lies before the switch, and one of the repeated autumn hour
+// is its first pass.
+class TLocalClock {
+public:
+    qint64 RealSeconds(qint64 wallFrom, qint64 wallTo) {
+        return (wallTo - OffsetAt(wallTo)) - (wallFrom - OffsetAt(wallFrom));
+    }
+
+private:
+    struct TSwitch {
+        qint64 Wall;  // the switch's moment as the clock before it shows it
+        int OffsetAfter;
+    };
+
+    int OffsetAt(qint64 wall) {
+        if (!fZone.isValid())
+            return 0;
+        if (!fCovered || wall < fFrom || wall >= fTo)
+            Cover(fCovered ? std::min(wall, fFrom) : wall, std::max(wall, fCovered ? fTo : wall) + kCoverAhead);
+        const auto after = std::upper_bound(fSwitches.cbegin(), fSwitches.cend(), wall,
+                                            [](qint64 w, const TSwitch& s) { return w < s.Wall; });
+        return after == fSwitches.cbegin() ? fOffsetBefore : std::prev(after)->OffsetAfter;
+    }
+
+    // The switches of the wall-clock range [from, to), read from the zone
+    // with a day to spare, as the clock stands up to a day off the instant.
+    // Rows come in the order of their start, and the range grows by a year
+    // ahead, so this is read once or twice.
+    static constexpr qint64 kCoverAhead = 366 * kSecondsPerDay;
+    void Cover(qint64 from, qint64 to) {
+        const QDateTime first = QDateTime::fromSecsSinceEpoch(from - kSecondsPerDay, Qt::UTC);
+        const QDateTime last = QDateTime::fromSecsSinceEpoch(to + kSecondsPerDay, Qt::UTC);
+        fOffsetBefore = fZone.offsetFromUtc(first);
+        fSwitches.clear();
+        int before = fOffsetBefore;
+        for (const QTimeZone::OffsetData& t : fZone.transitions(first, last)) {
+            if (t.offsetFromUtc == before)
+                continue;
+            fSwitches.push_back({t.atUtc.toSecsSinceEpoch() + before, t.offsetFromUtc});
+            before = t.offsetFromUtc;
+        }
+        fFrom = from;
+        fTo = to;
+        fCovered = true;
+    }
+
+    QTimeZone fZone = QTimeZone::systemTimeZone();
+    bool fCovered = false;
+    qint64 fFrom = 0;
+    qint64 fTo = 0;
+    int fOffsetBefore = 0;
+    std::vector<TSwitch> fSwitches;
+};
+
+// Figures by a text of the logbook, found by its bytes as the row holds
+// them: a year's lines cost no text of their own.
+class TGroups {
+public:
+    TStatisticsFigures& operator[](QByteArrayView bytes) {
+        const auto found = fFigures.find(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (found != fFigures.end())
+            return *found;
+        return fFigures[bytes.toByteArray()];
+    }
+    QList<TStatisticsRow> Sorted() const {
+        QList<TStatisticsRow> rows;
+        rows.reserve(fFigures.size());
+        for (auto it = fFigures.cbegin(); it != fFigures.cend(); ++it)
+            rows.append({QString::fromUtf8(it.key()), it.value()});
+        std::sort(rows.begin(), rows.end(), [](const TStatisticsRow& a, const TStatisticsRow& b) {
+            if (a.Figures.FlightSeconds != b.Figures.FlightSeconds)
+                return a.Figures.FlightSeconds > b.Figures.FlightSeconds;
+            if (a.Figures.DutySeconds != b.Figures.DutySeconds)
+                return a.Figures.DutySeconds > b.Figures.DutySeconds;
+            return a.Name < b.Name;
+        });
+        return rows;
+    }
+    const QHash<QByteArray, TStatisticsFigures>& Figures() const { return fFigures; }
+
+private:
+    QHash<QByteArray, TStatisticsFigures> fFigures;
+};
+
+void Add(TStatisticsFigures& figures, bool duty, qint64 seconds) {
+    if (duty) {
+        ++figures.Duties;
+        figures.DutySeconds += seconds;
+    } else {
+        ++figures.Flights;
+        figures.FlightSeconds += seconds;
+    }
+}
+
+TLogbookFilter FilterOf(const TStatisticsRequest& request) {
+    TLogbookFilter f;
+    f.vonTag = request.Von;
+    f.bisTag = request.Bis;
+    if (!request.OrtName.trimmed().isEmpty())
+        f.ortsTextAnfang = request.OrtName.trimmed();
+    else if (request.OrtId != -1)
+        f.ortId = request.OrtId;
+    return f;
+}
+
+QDate FirstOfMonth(const QDate& day) {
+    return QDate(day.year(), day.month(), 1);
+}
+
+qint64 FloorDiv(qint64 a, qint64 b) {
+    return a / b - (a % b < 0 ? 1 : 0);
+}
+
+// The digits at [from, from + count) as a number; -1 when one is not a digit.
+int Digits(QByteArrayView t, qsizetype from, qsizetype count) {
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return -1;
+        n = n * 10 + (t[i] - '0');
+    }
+    return n;
+}
+
+// The wall clock's seconds since 1 January 1970 of a stored timestamp. The
+// stored form ("yyyy-MM-dd HH:mm:ss.zzz") is read from its bytes, as every
+// line of a year passes here; any other form the database layer reads as
+// well. False for what is no timestamp.
+bool WallSeconds(QByteArrayView t, qint64& seconds) {
+    constexpr qint64 kJulianDay1970 = 2440588;
+    if ((t.size() == 23 || t.size() == 19 || t.size() == 10) && t[4] == '-' && t[7] == '-') {
+        const QDate day(Digits(t, 0, 4), Digits(t, 5, 2), Digits(t, 8, 2));
+        int h = 0, m = 0, sec = 0;
+        if (t.size() > 10) {
+            h = Digits(t, 11, 2);
+            m = Digits(t, 14, 2);
+            sec = Digits(t, 17, 2);
+        }
+        const bool timeOk = t.size() == 10 || ((t[10] == ' ' || t[10] == 'T') && t[13] == ':' && t[16] == ':' &&
+                                               h >= 0 && h < 24 && m >= 0 && m < 60 && sec >= 0 && sec < 60);
+        if (day.isValid() && timeOk) {
+            seconds = (day.toJulianDay() - kJulianDay1970) * kSecondsPerDay + h * 3600 + m * 60 + sec;
+            return true;
+        }
+    }
+    TDateTime value = 0;
+    if (t.isEmpty() || !DbTextToDateTime(QString::fromUtf8(t), value))
+        return false;
+    seconds = QDate(1970, 1, 1).daysTo(DateOf(value)) * kSecondsPerDay + TimeOf(value).msecsSinceStartOfDay() / 1000;
+    return true;
+}
+
+}  // namespace
+
+bool ComputeLogbookStatistics(TSqlDatabase& db, const TStatisticsRequest& request, TLogbookStatistics& statistics,
+                              QString* error) {
+    statistics = TLogbookStatistics();
+    statistics.Request = request;
+    for (QDate month = FirstOfMonth(request.Von); request.Von <= request.Bis && month <= request.Bis;
+         month = month.addMonths(1))
+        statistics.Months.append({month, {}});
+
+    const TSqlCondition where = LogbookWhere(FilterOf(request));
+    TSqlQuery q(db, QStringLiteral("select Start, Ende, istFlugleiter, PilotenName, Modellbezeichnung, "
+                                   "ModellTypCodes, Aufstiegsort from tbVantrelo ") +
+                        where.text);
+    for (int i = 0; i < where.values.size(); ++i) q.bind(i + 1, where.values.at(i));
+
+    TLocalClock clock;
+    TGroups pilots;
+    TGroups models;
+    TGroups sites;
+    // Few distinct type texts: each is read once, at the end.
+    TGroups typeTexts;
+    const QDate epoch(1970, 1, 1);
+    while (q.next()) {
+        qint64 start = 0;
+        qint64 end = 0;
+        if (!WallSeconds(q.textBytes(0), start) || !WallSeconds(q.textBytes(1), end) ||
+            end - FloorDiv(end, kSecondsPerDay) * kSecondsPerDay == 0 || end <= start) {
+            ++statistics.OpenLines;
+            continue;
+        }
+        const bool duty = VariantToBool(q.value(2));
+        const qint64 seconds = clock.RealSeconds(start, end);
+        const qint64 day = FloorDiv(start, kSecondsPerDay);
+        const QDate startDay = epoch.addDays(day);
+
+        Add(statistics.Total, duty, seconds);
+        const qsizetype month = (startDay.year() - request.Von.year()) * 12 + startDay.month() - request.Von.month();
+        if (month >= 0 && month < statistics.Months.size())
+            Add(statistics.Months[month].Figures, duty, seconds);
+        Add(statistics.Weekdays[std::size_t(startDay.dayOfWeek() - 1)], duty, seconds);
+        Add(statistics.Hours[std::size_t((start - day * kSecondsPerDay) / 3600)], duty, seconds);
+        Add(pilots[q.textBytes(3)], duty, seconds);
+        Add(sites[q.textBytes(6)], duty, seconds);
+        if (!duty) {
+            Add(models[q.textBytes(4)], duty, seconds);
+            Add(typeTexts[q.textBytes(5)], duty, seconds);
+        }
+    }
+    if (!q.ok()) {
+        if (error)
+            *error = q.errorText();
+        return false;
+    }
+
+    statistics.Pilots = pilots.Sorted();
+    statistics.Models = models.Sorted();
+    statistics.Sites = sites.Sorted();
+    std::array<TStatisticsFigures, MaxFlugModellTyp + 1> types{};
+    for (auto it = typeTexts.Figures().cbegin(); it != typeTexts.Figures().cend(); ++it) {
+        const TFlugModellTypes set = StrToModellTypes(QString::fromUtf8(it.key()));
+        for (int t = 0; t <= MaxFlugModellTyp; ++t)
+            if (set.contains(TFlugModellTyp(t))) {
+                types[std::size_t(t)].Flights += it.value().Flights;
+                types[std::size_t(t)].FlightSeconds += it.value().FlightSeconds;
+            }
+    }
+    for (int t = 0; t <= MaxFlugModellTyp; ++t)
+        if (types[std::size_t(t)].Flights > 0)
+            statistics.ModelTypes.append({TFlugModellTyp(t), types[std::size_t(t)]});
+    return true;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The figures of a club's logbook for a period and a site (or all sites),
+// as a board reports them to its association: flights and flight time per
+// month, weekday and hour of the day, per pilot, model, model type and
+// site, and the flight-director duties with their time.
+//
+// A flight is a closed line that is no flight-director line; its time is
+// its end minus its start, in real seconds: the stored times are the local
+// wall clock, so a flight over a daylight-saving switch counts the hour
+// the clock skipped or repeated as it passed. A flight-director line is a
+// duty, its time counted apart. A line counts on its start's day and hour,
+// also when it ends after midnight. Lines still open (an end without time
+// of day, or equal to the start) count apart and never in the times; so
+// does an imported line whose end lies before its start.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+
+#include "core/VantreloConst.h"
+
+class TSqlDatabase;
+
+struct TStatisticsRequest {
+    // Whole days, both included.
+    QDate Von;
+    QDate Bis;
+    // The site, as the export filters it: lines whose site text begins with
+    // OrtName, or by OrtId when the name is blank. Neither: all sites.
+    int OrtId = -1;
+    QString OrtName;
+
+    bool AllSites() const { return OrtId == -1 && OrtName.trimmed().isEmpty(); }
+};
+
+// What a group of lines adds up to; times in real seconds.
+struct TStatisticsFigures {
+    int Flights = 0;
+    qint64 FlightSeconds = 0;
+    int Duties = 0;
+    qint64 DutySeconds = 0;
+
+    bool operator==(const TStatisticsFigures&) const = default;
+};
+
+// A group named by the logbook's own text (a pilot as the lines name him,
+// a model designation, a site text).
+struct TStatisticsRow {
+    QString Name;
+    TStatisticsFigures Figures;
+};
+
+struct TStatisticsMonth {
+    QDate First;  // the first day of the month
+    TStatisticsFigures Figures;
+};
+
+struct TStatisticsModelType {
+    TFlugModellTyp Type;
+    TStatisticsFigures Figures;
+};
+
+struct TLogbookStatistics {
+    TStatisticsRequest Request;
+    TStatisticsFigures Total;
+    // Lines whose time cannot count (see above).
+    int OpenLines = 0;
+    // Every month the period touches, in order, empty ones included.
+    QList<TStatisticsMonth> Months;
+    // Monday first.
+    std::array<TStatisticsFigures, 7> Weekdays{};
+    std::array<TStatisticsFigures, 24> Hours{};
+    // Most flight time first, then most duty time, then by name.
+    QList<TStatisticsRow> Pilots;
+    // Flights only, ordered as the pilots.
+    QList<TStatisticsRow> Models;
+    QList<TStatisticsRow> Sites;
+    // Flights only. A flight counts for each type of its model, so the
+    // types may add up to more than the total. Types that occur, in their
+    // order.
+    QList<TStatisticsModelType> ModelTypes;
+
+    // Not a single line in the period.
+    bool IsEmpty() const { return Total.Flights == 0 && Total.Duties == 0 && OpenLines == 0; }
+};
+
+// Reads the period's lines once, through the date index, under the
+// connection's lock (so it may run on a worker). False with the database's
+// reason in *error when the lines could not be read to their end.
+bool ComputeLogbookStatistics(TSqlDatabase& db, const TStatisticsRequest& request, TLogbookStatistics& statistics,
+                              QString* error = nullptr);

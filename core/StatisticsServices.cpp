@@ -1,0 +1,45 @@
+#include "core/StatisticsServices.h"
+
+#include <mutex>
+
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+
+namespace {
+
+std::mutex gServicesMutex;
+std::shared_ptr<IStatisticsServices> gServices;
+
+}  // namespace
+
+std::shared_ptr<IStatisticsServices> SetStatisticsServices(std::shared_ptr<IStatisticsServices> services) {
+    std::lock_guard lock(gServicesMutex);
+    std::swap(gServices, services);
+    return services;
+}
+
+std::shared_ptr<IStatisticsServices> StatisticsServices() {
+    std::lock_guard lock(gServicesMutex);
+    return gServices;
+}
+
+void DoStatisticsExport(TVantrelo& vantrelo, const TStatisticsRequest& request, TExportResultRec& result) {
+    result.Init();
+    const std::shared_ptr<IStatisticsServices> services = StatisticsServices();
+    if (!services) {
+        // Only a program that forgot to install them gets here; the caller shows the text.
+        result.resultStr = TranslateText(QStringLiteral("Die Exportfunktionen sind nicht eingerichtet."));
+        return;
+    }
+    TLogbookStatistics statistics;
+    if (QString reason;
+        !ComputeLogbookStatistics(vantrelo.DatabaseManager().Connection(), request, statistics, &reason)) {
+        result.Notices << TranslateText(QStringLiteral("Fehler beim Export:")) + QLatin1Char(' ') + reason;
+        return;
+    }
+    if (statistics.IsEmpty()) {
+        result.resultStr = TranslateText(QStringLiteral("Keine Daten zum exportieren vorhanden!"));
+        return;
+    }
+    result = services->WriteStatistics(statistics, vantrelo.AppGuid(), vantrelo.PdfPath(), vantrelo.ExportPath());
+}

@@ -1,0 +1,290 @@
+#include "exchange/StatisticsReport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <exception>
+
+#include "core/FileWriting.h"
+#include "core/TextCodec.h"
+#include "exchange/ExchangeFormat.h"
+#include "exchange/PDFCreator.h"
+#include "exchange/PdfLogbookReport.h"
+#include "exchange/StatisticsCharts.h"
+#include "exchange/VantreloExporter.h"
+#include "lang/SprachenLib.h"
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// Monday first, as the figures count them.
+const char* const kWochentage[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+const char* const kWochentageKurz[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+
+// The bars of a chart of names: the leading ones only.
+constexpr int kChartNames = 10;
+
+QString T(const char* german) {
+    return TranslateText(QString::fromUtf8(german));
+}
+
+// Hours and minutes of a sum of seconds ("123:05"); the seconds left over
+// are dropped, as the CSV's minutes drop them.
+QString HoursMinutes(qint64 seconds) {
+    return QStringLiteral("%1:%2").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+}
+
+double Hours(qint64 seconds) {
+    return double(seconds) / 3600.0;
+}
+
+QString Quoted(const QString& text) {
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// The report: heading, totals, charts, then the tables, each table's rows
+// wrapped into its columns as the logbook report does.
+class TStatisticsReportWriter {
+public:
+    TStatisticsReportWriter(TPDFHelper& pdf, const TLogbookStatistics& statistics)
+        : fPdf(pdf), fStatistics(statistics) {}
+
+    void Setup(const QString& aFileName) {
+        const QFileInfo file(aFileName);
+        fPdf.SetExternPath(file.absolutePath());
+        fPdf.SetFileName(file.absoluteFilePath());
+        fPdf.SetRandLinks(20);
+        fPdf.SetFontSize(10);
+        fPdf.CreateNewDocument();
+    }
+
+    void Write() {
+        Heading();
+        Charts();
+        Tables();
+    }
+
+private:
+    bool AllSites() const { return fStatistics.Request.AllSites(); }
+
+    // A line in bold, drawn: the page writer's text has one font.
+    void Title(const QString& text, double size) {
+        fPdf.AddDrawing(size * 1.5, [&text, size](QPainter& painter, const QRectF& area) {
+            QFont font = TPDFHelper::PageFont(TPDFHelper::PageFontFamily(), size);
+            font.setBold(true);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
+        });
+    }
+
+    void Heading() {
+        const TStatisticsRequest& request = fStatistics.Request;
+        Title(T("Flugstatistik vom") + QLatin1Char(' ') + DateToDDMMYYYY(EncodeDateTime(request.Von)) +
+                  QLatin1Char(' ') + T("bis") + QLatin1Char(' ') + DateToDDMMYYYY(EncodeDateTime(request.Bis)),
+              14);
+        fPdf.AddText(T("Aufstiegs-Ort:") + QLatin1Char(' ') + (AllSites() ? T("alle Fluggelände") : request.OrtName),
+                     true);
+        fPdf.AddText(QString(), true);
+        const TStatisticsFigures& total = fStatistics.Total;
+        fPdf.AddText(T("Flüge") + QStringLiteral(": ") + QString::number(total.Flights) + QStringLiteral(", ") +
+                         T("Flugzeit") + QStringLiteral(": ") + HoursMinutes(total.FlightSeconds),
+                     true);
+        fPdf.AddText(T("Flugleiterdienste") + QStringLiteral(": ") + QString::number(total.Duties) +
+                         QStringLiteral(", ") + T("Flugleiterzeit") + QStringLiteral(": ") +
+                         HoursMinutes(total.DutySeconds),
+                     true);
+        fPdf.AddText(
+            T("Offene Einträge (nicht in den Zeiten)") + QStringLiteral(": ") + QString::number(fStatistics.OpenLines),
+            true);
+    }
+
+    void Chart(const TBarChart& chart) {
+        fPdf.AddText(QString(), true);
+        fPdf.AddDrawing(ChartHeight(chart),
+                        [&chart](QPainter& painter, const QRectF& area) { DrawBarChart(painter, area, chart); });
+    }
+
+    // The leading rows by flight time, as horizontal bars.
+    void NamesChart(const char* title, const QList<TStatisticsRow>& rows) {
+        TBarChart chart;
+        chart.Title = T(title);
+        chart.Horizontal = true;
+        for (const TStatisticsRow& row : rows) {
+            if (chart.Values.size() == kChartNames || row.Figures.FlightSeconds == 0)
+                break;
+            chart.Labels << row.Name;
+            chart.Values << Hours(row.Figures.FlightSeconds);
+            chart.ValueTexts << HoursMinutes(row.Figures.FlightSeconds);
+        }
+        if (!chart.Values.isEmpty())
+            Chart(chart);
+    }
+
+    void Charts() {
+        TBarChart months;
+        months.Title = T("Flugzeit je Monat (Stunden)");
+        for (const TStatisticsMonth& m : fStatistics.Months) {
+            months.Labels << m.First.toString(QStringLiteral("MM.yy"));
+            months.Values << Hours(m.Figures.FlightSeconds);
+            months.ValueTexts << HoursMinutes(m.Figures.FlightSeconds);
+        }
+        Chart(months);
+
+        TBarChart weekdays;
+        weekdays.Title = T("Flüge je Wochentag");
+        for (std::size_t d = 0; d < fStatistics.Weekdays.size(); ++d) {
+            weekdays.Labels << T(kWochentageKurz[d]);
+            weekdays.Values << fStatistics.Weekdays[d].Flights;
+            weekdays.ValueTexts << QString::number(fStatistics.Weekdays[d].Flights);
+        }
+        Chart(weekdays);
+
+        TBarChart hours;
+        hours.Title = T("Flüge je Stunde des Starts");
+        for (std::size_t h = 0; h < fStatistics.Hours.size(); ++h) {
+            hours.Labels << QString::number(h);
+            hours.Values << fStatistics.Hours[h].Flights;
+            hours.ValueTexts << QString::number(fStatistics.Hours[h].Flights);
+        }
+        Chart(hours);
+
+        NamesChart("Piloten mit der längsten Flugzeit (Stunden)", fStatistics.Pilots);
+        if (AllSites())
+            NamesChart("Fluggelände mit der längsten Flugzeit (Stunden)", fStatistics.Sites);
+    }
+
+    // A table with its title, its header and a line per row; the duty
+    // columns only where duties count.
+    void Table(const char* title, const char* firstColumn, const QList<TStatisticsRow>& rows, bool withDuties) {
+        TPDFCalcRec calc;
+        calc.FontName = fPdf.FontName();
+        calc.FontSize = fPdf.FontSize();
+        calc.InitValues(fPdf.TextBoundsWidth(), fPdf.RandLinks(),
+                        withDuties ? QList<int>{34, 12, 16, 20, 18} : QList<int>{50, 20, 30});
+        const auto line = [&](const QStringList& cells) {
+            fPdf.AddCellText(calc.CalculateRowsInArray(cells), calc.CellXPos);
+        };
+        const auto cellsOf = [withDuties](const QString& name, const TStatisticsFigures& f) {
+            QStringList cells{name, QString::number(f.Flights), HoursMinutes(f.FlightSeconds)};
+            if (withDuties)
+                cells << QString::number(f.Duties) << HoursMinutes(f.DutySeconds);
+            return cells;
+        };
+
+        fPdf.AddText(QString(), true);
+        Title(T(title), 10);
+        QStringList header{T(firstColumn), T("Flüge"), T("Flugzeit")};
+        if (withDuties)
+            header << T("Flugleiterdienste") << T("Flugleiterzeit");
+        line(header);
+        fPdf.AddLine(QString());
+        if (rows.isEmpty())
+            fPdf.AddText(T("- keine -"), true);
+        for (const TStatisticsRow& row : rows) line(cellsOf(row.Name, row.Figures));
+    }
+
+    void Tables() {
+        QList<TStatisticsRow> rows;
+        for (const TStatisticsMonth& m : fStatistics.Months)
+            rows.append({m.First.toString(QStringLiteral("MM.yyyy")), m.Figures});
+        Table("Je Monat", "Monat", rows, false);
+
+        rows.clear();
+        for (std::size_t d = 0; d < fStatistics.Weekdays.size(); ++d)
+            rows.append({T(kWochentage[d]), fStatistics.Weekdays[d]});
+        Table("Je Wochentag", "Wochentag", rows, false);
+
+        rows.clear();
+        for (std::size_t h = 0; h < fStatistics.Hours.size(); ++h)
+            rows.append({QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')), fStatistics.Hours[h]});
+        Table("Je Stunde des Starts", "Stunde", rows, false);
+
+        Table("Je Pilot", "Pilot", fStatistics.Pilots, true);
+        Table("Je Modell", "Modell", fStatistics.Models, false);
+
+        rows.clear();
+        for (const TStatisticsModelType& t : fStatistics.ModelTypes)
+            rows.append({ModellTypesToStr(TFlugModellTypes{t.Type}, false, false), t.Figures});
+        Table("Je Modelltyp", "Modelltyp", rows, false);
+
+        if (AllSites())
+            Table("Je Fluggelände", "Fluggelände", fStatistics.Sites, true);
+    }
+
+    TPDFHelper& fPdf;
+    const TLogbookStatistics& fStatistics;
+};
+
+}  // namespace
+
+bool WriteStatisticsPdf(const TLogbookStatistics& statistics, const QString& aFileName, QString* error) {
+    TPDFHelper pdf;
+    TStatisticsReportWriter report(pdf, statistics);
+    report.Setup(aFileName);
+    report.Write();
+    QString reason;
+    if (pdf.FinishDokument(QFileInfo(aFileName).absoluteFilePath(), false, QString(), &reason))
+        return true;
+    if (error)
+        *error = QDir::toNativeSeparators(aFileName) + QStringLiteral(": ") + reason;
+    return false;
+}
+
+bool WriteStatisticsCsv(const TLogbookStatistics& statistics, const QString& aFileName, QString* error) {
+    // The header is the file's, the same in every language.
+    QString text = QStringLiteral("Pilot;Flüge;Minuten;Flugleiterdienste;Flugleiterminuten") + CrLf;
+    for (const TStatisticsRow& row : statistics.Pilots) {
+        const TStatisticsFigures& f = row.Figures;
+        text += Quoted(row.Name) + QLatin1Char(';') + QString::number(f.Flights) + QLatin1Char(';') +
+                QString::number(f.FlightSeconds / 60) + QLatin1Char(';') + QString::number(f.Duties) +
+                QLatin1Char(';') + QString::number(f.DutySeconds / 60) + CrLf;
+    }
+    if (QString reason; !SaveWholeFile(aFileName, EncodeAnsiOrUtf8(text), &reason)) {
+        if (error)
+            *error = QDir::toNativeSeparators(aFileName) + QStringLiteral(": ") + reason;
+        return false;
+    }
+    return true;
+}
+
+TExportResultRec ExportStatistics(const TLogbookStatistics& statistics, const QString& aAppGuid,
+                                  const QString& aPdfPath, const QString& aExportPath) {
+    TExportResultRec result;
+    QString failure;
+    const auto failed = [&](const QString& format, const QString& reason) {
+        result.Notices << WriteErrorText(format, reason);
+        if (failure.isEmpty())
+            failure = reason;
+    };
+    // Nothing below is to throw; should it (no memory), the export ends with
+    // a word here, at the edge of the exchange layer.
+    try {
+        const TDateTime von = EncodeDateTime(statistics.Request.Von);
+        const TDateTime bis = EncodeDateTime(statistics.Request.Bis);
+        const QString suffix = von == bis ? QString() : QLatin1Char('_') + DateToDDMMYY(bis);
+        const QString id = IdForFileNames(aAppGuid);
+        const QString prefix = QString::fromLatin1(kStatisticsFilePrefix);
+
+        const QString pdfName = ExportFileName(aPdfPath, prefix, suffix, QStringLiteral("PDF"), id, von);
+        if (QString reason; WriteStatisticsPdf(statistics, pdfName, &reason))
+            result.CreatedFiles << pdfName;
+        else
+            failed(QStringLiteral(" PDF: "), reason);
+        const QString csvName = ExportFileName(aExportPath, prefix, suffix, QStringLiteral("CSV"), id, von);
+        if (QString reason; WriteStatisticsCsv(statistics, csvName, &reason))
+            result.CreatedFiles << csvName;
+        else
+            failed(QStringLiteral(" CSV: "), reason);
+    } catch (const std::exception& e) {
+        failure = QString::fromStdString(e.what());
+        result.Notices << T("Fehler beim Export:") + QLatin1Char(' ') + failure;
+    } catch (...) {
+        failure = T("Unbekannter Fehler");
+        result.Notices << T("Fehler beim Export:") + QLatin1Char(' ') + failure;
+    }
+    result.resultStr = result.CreatedFiles.isEmpty() ? T("Fehler beim Export:") + QLatin1Char(' ') + failure
+                                                     : T("Daten wurden exportiert.");
+    return result;
+}

@@ -1,0 +1,165 @@
+// The statistics of a fixed club year equal a direct reckoning over the
+// same lines, for every grouping and for periods and sites that leave lines
+// out; and they come through the date index.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/LogbookStatistics.h"
+#include "core/VantreloDB_Lib.h"
+#include "tests/common/QueryPlanRecorder.h"
+#include "tests/common/ScopedTimeZone.h"
+#include "tests/common/StatisticsLogbook.h"
+
+namespace {
+
+using TFiguresByKey = QMap<QString, TStatisticsFigures>;
+
+TFiguresByKey byName(const QList<TStatisticsRow>& rows) {
+    TFiguresByKey m;
+    for (const TStatisticsRow& r : rows) m.insert(r.Name, r.Figures);
+    return m;
+}
+
+// Groups without a line are left out, as the reference has none.
+template <std::size_t N>
+TFiguresByKey byIndex(const std::array<TStatisticsFigures, N>& figures, int first) {
+    TFiguresByKey m;
+    for (std::size_t i = 0; i < N; ++i)
+        if (figures[i] != TStatisticsFigures())
+            m.insert(QString::number(int(i) + first), figures[i]);
+    return m;
+}
+
+struct TGrouping {
+    const char* name;
+    TGroupingKeys keys;
+    TFiguresByKey (*figures)(const TLogbookStatistics&);
+};
+
+const TGrouping kGroupings[] = {
+    {"total", [](const TStatisticsLine&) { return QStringList{QString()}; },
+     [](const TLogbookStatistics& s) {
+         return TFiguresByKey{{QString(), s.Total}};
+     }},
+    {"month", [](const TStatisticsLine& l) { return QStringList{l.start.toString(QStringLiteral("yyyy-MM"))}; },
+     [](const TLogbookStatistics& s) {
+         TFiguresByKey m;
+         for (const TStatisticsMonth& month : s.Months)
+             if (month.Figures != TStatisticsFigures())
+                 m.insert(month.First.toString(QStringLiteral("yyyy-MM")), month.Figures);
+         return m;
+     }},
+    {"weekday", [](const TStatisticsLine& l) { return QStringList{QString::number(l.start.date().dayOfWeek())}; },
+     [](const TLogbookStatistics& s) { return byIndex(s.Weekdays, 1); }},
+    {"hour", [](const TStatisticsLine& l) { return QStringList{QString::number(l.start.time().hour())}; },
+     [](const TLogbookStatistics& s) { return byIndex(s.Hours, 0); }},
+    {"pilot", [](const TStatisticsLine& l) { return QStringList{l.pilot}; },
+     [](const TLogbookStatistics& s) { return byName(s.Pilots); }},
+    {"site", [](const TStatisticsLine& l) { return QStringList{l.site}; },
+     [](const TLogbookStatistics& s) { return byName(s.Sites); }},
+    {"model", [](const TStatisticsLine& l) { return l.director ? QStringList() : QStringList{l.model}; },
+     [](const TLogbookStatistics& s) { return byName(s.Models); }},
+    {"model type",
+     [](const TStatisticsLine& l) {
+         QStringList keys;
+         for (int t = 0; t <= MaxFlugModellTyp && !l.director; ++t)
+             if (l.types.contains(TFlugModellTyp(t)))
+                 keys << QString::number(t);
+         return keys;
+     },
+     [](const TLogbookStatistics& s) {
+         TFiguresByKey m;
+         for (const TStatisticsModelType& t : s.ModelTypes) m.insert(QString::number(int(t.Type)), t.Figures);
+         return m;
+     }},
+};
+
+std::string describe(const TFiguresByKey& m) {
+    std::string text;
+    for (auto it = m.cbegin(); it != m.cend(); ++it)
+        text += it.key().toStdString() + ": " + std::to_string(it->Flights) + " flights " +
+                std::to_string(it->FlightSeconds) + " s, " + std::to_string(it->Duties) + " duties " +
+                std::to_string(it->DutySeconds) + " s\n";
+    return text;
+}
+
+TStatisticsRequest request(QDate von, QDate bis, const QString& ort = QString()) {
+    TStatisticsRequest r;
+    r.Von = von;
+    r.Bis = bis;
+    r.OrtName = ort;
+    return r;
+}
+
+}  // namespace
+
+// The club's logbook is stored once; the tests only read it.
+class LogbookStatisticsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        sFolder = std::make_unique<QTemporaryDir>();
+        StoreStatisticsLines(sFolder->path());
+    }
+    static void TearDownTestSuite() { sFolder.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(db.open(QDir(sFolder->path()).filePath(QString::fromLatin1(TVantreloDBManager::kDatabaseFileName)),
+                            {}, false))
+            << db.errorText().toStdString();
+    }
+
+    TScopedTimeZone zone{kStatisticsZone};
+    TSqlDatabase db;
+    static inline std::unique_ptr<QTemporaryDir> sFolder;
+};
+
+TEST_F(LogbookStatisticsTest, EveryGroupingEqualsADirectReckoningOfTheSameLines) {
+    const TStatisticsRequest requests[] = {
+        request(QDate(2026, 1, 1), QDate(2026, 12, 31)),
+        request(QDate(2026, 1, 1), QDate(2026, 12, 31), kNord),
+        request(QDate(2026, 5, 2), QDate(2026, 5, 4)),
+        request(QDate(2026, 10, 25), QDate(2026, 10, 25), kSued),
+    };
+    for (const TStatisticsRequest& r : requests) {
+        TLogbookStatistics statistics;
+        QString error;
+        ASSERT_TRUE(ComputeLogbookStatistics(db, r, statistics, &error)) << error.toStdString();
+        for (const TGrouping& g : kGroupings) {
+            SCOPED_TRACE(r.Von.toString(Qt::ISODate).toStdString() + " to " +
+                         r.Bis.toString(Qt::ISODate).toStdString() + " " + r.OrtName.toStdString() + ", " + g.name);
+            const TStatisticsReference expected = Reference(r, g.keys);
+            const TFiguresByKey actual = g.figures(statistics);
+            EXPECT_EQ(actual, expected.byKey) << "got\n"
+                                              << describe(actual) << "expected\n"
+                                              << describe(expected.byKey);
+            EXPECT_EQ(statistics.OpenLines, expected.openLines);
+        }
+    }
+
+    // What the reckoning above could get wrong in the same way as the
+    // program, written out; and the order of the tables.
+    TLogbookStatistics s;
+    ASSERT_TRUE(ComputeLogbookStatistics(db, requests[0], s));
+    ASSERT_EQ(s.Months.size(), 12);
+    EXPECT_EQ(s.Months.at(2).Figures.FlightSeconds, 3600);      // March: 01:30 to 03:30 over the spring switch
+    EXPECT_EQ(s.Months.at(9).Figures.FlightSeconds, 3 * 3600);  // October: the same in autumn
+    EXPECT_EQ(s.Months.at(9).Figures.DutySeconds, 4 * 3600);
+    EXPECT_EQ(s.Hours[23].FlightSeconds, 70 * 60);  // over midnight, on the start's hour
+    EXPECT_EQ(s.OpenLines, 3);
+    ASSERT_EQ(s.Pilots.size(), 3);
+    for (int i = 1; i < s.Pilots.size(); ++i)
+        EXPECT_GE(s.Pilots.at(i - 1).Figures.FlightSeconds, s.Pilots.at(i).Figures.FlightSeconds);
+    EXPECT_EQ(s.Pilots.first().Name, QStringLiteral("Berg, Anna"));
+}
+
+TEST_F(LogbookStatisticsTest, ThePeriodIsReadThroughTheDateIndex) {
+    TQueryPlanRecorder recorder(db);
+    TLogbookStatistics s;
+    ASSERT_TRUE(ComputeLogbookStatistics(db, request(QDate(2026, 5, 1), QDate(2026, 5, 31), kNord), s));
+    const QStringList statements = recorder.PeriodStatements();
+    ASSERT_EQ(statements.size(), 1) << recorder.Statements().join(QLatin1Char('\n')).toStdString();
+    const QString plan = recorder.PlanOf(statements.first());
+    EXPECT_TRUE(recorder.UsesDateIndex(plan)) << plan.toStdString();
+}

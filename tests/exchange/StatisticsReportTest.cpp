@@ -1,0 +1,140 @@
+// The statistics report as a board hands it on: its texts in the window's
+// language, the period and site in its heading, the tables after charts
+// drawn as vectors, and files that appear only when they were written.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include "core/LogbookStatistics.h"
+#include "core/SqliteDb.h"
+#include "exchange/StatisticsReport.h"
+#include "lang/SprachenLib.h"
+#include "lang/StatisticsTexts.h"
+#include "tests/common/ScopedTimeZone.h"
+#include "tests/common/StatisticsLogbook.h"
+#include "tests/exchange/ExportFixture.h"
+
+namespace {
+
+// A German text as the language shows it: from the statistics texts or the
+// built-in table.
+QString inLanguage(const char* german, TAppLanguage language) {
+    const QString key = QString::fromUtf8(german);
+    for (const TStatisticsTextRow& row : StatisticsTexts()) {
+        if (key != QString::fromUtf8(row.Deutsch))
+            continue;
+        const char* const columns[] = {row.Deutsch, row.Englisch, row.Spanisch, row.Italienisch, row.Katalanisch};
+        return QString::fromUtf8(columns[int(language)]);
+    }
+    const qsizetype row = TSprachValues::GetDeutscheVorlage().indexOf(key);
+    return row < 0 ? key : TSprachValues::GetBuiltinList(language).value(row);
+}
+
+// The lines of a text with their runs of blanks made one.
+QStringList simplifiedLines(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines << line.simplified();
+    return lines;
+}
+
+}  // namespace
+
+class StatisticsReportTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        StoreStatisticsLines();
+        QDir().mkpath(path(QStringLiteral("Pdf")));
+        QDir().mkpath(path(QStringLiteral("Export")));
+        ASSERT_TRUE(db.open(path(QStringLiteral("Vantrelo.db")), {}, false));
+    }
+    void TearDown() override {
+        FreeSprachmanager();
+        TempDirTest::TearDown();
+    }
+
+    TLogbookStatistics figures(const QString& ort = QString()) {
+        TStatisticsRequest request;
+        request.Von = QDate(2026, 1, 1);
+        request.Bis = QDate(2026, 12, 31);
+        request.OrtName = ort;
+        TLogbookStatistics statistics;
+        EXPECT_TRUE(ComputeLogbookStatistics(db, request, statistics));
+        return statistics;
+    }
+
+    TScopedTimeZone zone{kStatisticsZone};
+    TSqlDatabase db;
+};
+
+class StatisticsReportLanguageTest : public StatisticsReportTest, public ::testing::WithParamInterface<TAppLanguage> {};
+
+TEST_P(StatisticsReportLanguageTest, HeadingTablesAndFiguresInTheWindowsLanguage) {
+    const TAppLanguage language = GetParam();
+    GetSprachmanager().SetLanguage(TAppLanguage::de);
+    GetSprachmanager().SetLanguage(language);
+    const auto t = [language](const char* german) { return inLanguage(german, language); };
+
+    const TExportResultRec all = ExportStatistics(figures(), kAppGuid, path("Pdf"), path("Export"));
+    ASSERT_EQ(all.CreatedFiles, QStringList({path("Pdf/Vantrelo_Statistik_010126_311226_" + kId + ".PDF"),
+                                             path("Export/Vantrelo_Statistik_010126_311226_" + kId + ".CSV")}))
+        << all.Notices.join('\n').toStdString();
+    const QString text = pdfText(all.CreatedFiles.first());
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QStringList lines = simplifiedLines(text);
+    for (const QString& expected :
+         {t("Flugstatistik vom") + " 01.01.2026 " + t("bis") + " 31.12.2026",
+          t("Aufstiegs-Ort:") + ' ' + t("alle Fluggelände"), t("Flüge") + ": 7, " + t("Flugzeit") + ": 6:58",
+          t("Flugleiterdienste") + ": 2, " + t("Flugleiterzeit") + ": 14:00",
+          t("Offene Einträge (nicht in den Zeiten)") + ": 3",
+          t("Pilot") + ' ' + t("Flüge") + ' ' + t("Flugzeit") + ' ' + t("Flugleiterdienste") + ' ' +
+              t("Flugleiterzeit"),
+          QStringLiteral("Berg, Anna 4 3:48 0 0:00"), QStringLiteral("Ott, Bernd 2 2:10 1 4:00"),
+          QStringLiteral("Dorn, \"Charly\"; Carl 1 1:00 1 10:00"), QStringLiteral("05.2026 5 2:58"),
+          t("Samstag") + " 3 1:46", QStringLiteral("23:00 1 1:10"), QStringLiteral("Falke 2 3:01"),
+          t("Segler") + " 4 3:48", QStringLiteral("Wiese Süd, Musterstadt 3 5:00 0 0:00")})
+        EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    for (const char* title : {"Flugzeit je Monat (Stunden)", "Flüge je Wochentag", "Flüge je Stunde des Starts",
+                              "Piloten mit der längsten Flugzeit (Stunden)", "Je Monat", "Je Wochentag",
+                              "Je Stunde des Starts", "Je Pilot", "Je Modell", "Je Modelltyp", "Je Fluggelände"})
+        EXPECT_TRUE(lines.contains(t(title))) << title;
+    // The charts are drawn, not pictures.
+    EXPECT_FALSE(QString::fromLatin1(readFile(all.CreatedFiles.first()))
+                     .contains(QRegularExpression(QStringLiteral("/Subtype\\s*/Image\\b"))));
+
+    // One site: its name in the heading, no table of sites.
+    const TExportResultRec nord = ExportStatistics(figures(kNord), kAppGuid, path("Pdf"), path("Export"));
+    ASSERT_EQ(nord.CreatedFiles.size(), 2);
+    EXPECT_TRUE(nord.CreatedFiles.first().endsWith("_311226_" + kId + "_1.PDF"));
+    const QStringList nordLines = simplifiedLines(pdfText(nord.CreatedFiles.first()));
+    EXPECT_TRUE(nordLines.contains(t("Aufstiegs-Ort:") + ' ' + kNord));
+    EXPECT_FALSE(nordLines.contains(t("Je Fluggelände")));
+}
+
+// The other languages follow once the translator reads the statistics texts.
+INSTANTIATE_TEST_SUITE_P(WindowLanguage, StatisticsReportLanguageTest, ::testing::Values(TAppLanguage::de));
+
+TEST_F(StatisticsReportTest, AFileThatCannotBeWrittenIsToldAndLeftOut) {
+    // A file where the Export folder should be.
+    writeFile(path("Datei"), "kein Ordner");
+    TExportResultRec r = ExportStatistics(figures(), kAppGuid, path("Pdf"), path("Datei"));
+    ASSERT_EQ(r.CreatedFiles.size(), 1);
+    EXPECT_TRUE(r.CreatedFiles.first().endsWith(".PDF"));
+    ASSERT_EQ(r.Notices.size(), 1);
+    EXPECT_TRUE(r.Notices.first().startsWith("Fehler beim Schreiben einer CSV: " + path("Datei")))
+        << r.Notices.first().toStdString();
+    EXPECT_EQ(r.resultStr, QStringLiteral("Daten wurden exportiert."));
+
+    r = ExportStatistics(figures(), kAppGuid, path("Datei"), path("Datei"));
+    EXPECT_TRUE(r.CreatedFiles.isEmpty());
+    EXPECT_EQ(r.Notices.size(), 2);
+    EXPECT_TRUE(r.resultStr.startsWith("Fehler beim Export: " + path("Datei"))) << r.resultStr.toStdString();
+    // Nothing of the failed report is left behind.
+    EXPECT_EQ(QDir(path("Pdf")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(readFile(path("Datei")), "kein Ordner");
+}

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/FileWriting.h"
-#include "core/IniFile.h"
+#include "core/Settings.h"
 #include "core/VantreloIniKeys.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
@@ -144,11 +144,12 @@ QString VersionText() {
 int PrintHelp(THelpRequest request, const QString& folder) {
     if (request == THelpRequest::Version)
         return print(VersionText() + QLatin1Char('\n')) ? 0 : 1;
-    // TIniFile only reads until something is written.
-    const TIniFile ini(QDir(folder).filePath(QString::fromLatin1(TVantrelo::kIniFileName)));
+    // The settings only read until something is written.
+    TSettings settings(QDir(folder).filePath(QString::fromLatin1(TVantrelo::kIniFileName)));
+    settings.Load();
     TSprachmanager& manager = GetSprachmanager();
     manager.SetAppPath(folder);
-    manager.SetLanguage(static_cast<TAppLanguage>(ReadIniInteger(ini, TIniKey::Sprache)));
+    manager.SetLanguage(static_cast<TAppLanguage>(settings.Integer(TIniKey::Sprache)));
     const bool printed = print(UsageText());
     FreeSprachmanager();
     return printed ? 0 : 1;

@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -36,7 +37,14 @@ namespace {
 constexpr const char* kChildSwitch = "VANTRELO_SCALED_SCREEN";
 
 // The controls the program names itself (Qt's inner parts have no name or a "qt_" one).
+// Qt's file dialog lays out its own controls, and its folder combo is as
+// wide as the folders it has listed (the test's random working folder, the
+// dialog's history): what it squeezes is Qt's, not ours; whether the
+// dialog fits the screen is still checked.
 bool IsOwnControl(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QFileDialog*>(p))
+            return false;
     return !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"));
 }
 

@@ -10,7 +10,7 @@
 #include <cerrno>
 
 #include "core/Environment.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 std::unique_ptr<TMutexClass> TMutexClass::CreateSingleton() {
     return std::make_unique<TMutexClass>();

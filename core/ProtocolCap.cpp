@@ -1,6 +1,6 @@
 #include "core/ProtocolCap.h"
 
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 TProtocolCap::~TProtocolCap() {
     if (fProtocol)

@@ -6,7 +6,7 @@
 #include "core/CoordLib.h"
 #include "core/DateTimeLib.h"
 #include "core/Environment.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/SaveErrorText.h"
 
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/OrdinalLib.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

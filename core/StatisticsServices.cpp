@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "core/DbWork.h"
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/JsonWriter.h"
 #include "core/SqliteDb.h"
 #include "core/VantreloBasisObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "core/ExportServices.h"
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

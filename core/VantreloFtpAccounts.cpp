@@ -16,7 +16,7 @@
 #include "core/DbWork.h"
 #include "core/FileWriting.h"
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

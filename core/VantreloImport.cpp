@@ -30,7 +30,7 @@
 #include "core/Settings.h"
 #include "core/StammIndex.h"
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

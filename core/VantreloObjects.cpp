@@ -10,7 +10,7 @@
 #include "core/SaveErrorText.h"
 #include "core/Settings.h"
 #include "core/TextCodec.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 TVantrelo::TVantrelo(const QString& baseDir, QStringList* notices) : fBaseDir(baseDir) {
     IsFolderWritable(AppPath(), &fWorkingFolderError, &fWorkingFolderCause);

@@ -6,7 +6,7 @@
 #include "core/OrdinalLib.h"
 #include "core/Settings.h"
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

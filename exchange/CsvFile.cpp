@@ -11,7 +11,7 @@
 #include "core/TextCodec.h"
 #include "core/VantreloBasisObjects.h"
 #include "exchange/ExchangeFormat.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "core/Environment.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

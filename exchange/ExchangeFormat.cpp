@@ -1,7 +1,7 @@
 #include "exchange/ExchangeFormat.h"
 
 #include "core/VantreloConst.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 QString CodeColumnLegend(const QString& columnName) {
     const QString name = columnName.toUpper();

@@ -11,7 +11,7 @@
 #include "core/FileWriting.h"
 #include "exchange/CurlSession.h"
 #include "exchange/FtpListing.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/Environment.h"
 #include "core/PrivateProcess.h"
 #include "core/Prompter.h"  // the link is opened through the prompter
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <cstdio>
 
 #include "core/FileWriting.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 const QString WineTahomaFile = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");

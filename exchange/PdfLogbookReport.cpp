@@ -14,7 +14,7 @@
 #include "exchange/ExchangeFormat.h"
 #include "exchange/PDFCreator.h"
 #include "exchange/VantreloExporter.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "exchange/FtpLib.h"
 #include "exchange/FtpListing.h"
 #include "exchange/VantreloExporter.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

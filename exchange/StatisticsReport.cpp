@@ -12,7 +12,7 @@
 #include "exchange/PdfLogbookReport.h"
 #include "exchange/StatisticsCharts.h"
 #include "exchange/VantreloExporter.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

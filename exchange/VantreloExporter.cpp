@@ -18,7 +18,7 @@
 #include "exchange/VtdFile.h"
 #include "exchange/VtsFiles.h"
 #include "exchange/ZipArchive.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

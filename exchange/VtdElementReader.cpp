@@ -8,7 +8,7 @@
 #include <exception>
 
 #include "exchange/ImportLimits.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 using namespace ImportLimits;
 

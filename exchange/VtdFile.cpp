@@ -15,7 +15,7 @@
 #include "exchange/ExchangeFormat.h"
 #include "exchange/ImportLimits.h"
 #include "exchange/VtdElementReader.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/ProtocolCap.h"
 #include "exchange/CsvFile.h"
 #include "exchange/ImportLimits.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

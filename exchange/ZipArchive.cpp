@@ -9,7 +9,7 @@
 
 #include "core/FileNaming.h"
 #include "core/FileWriting.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "core/FileWriting.h"
 #include "core/ProtocolCap.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

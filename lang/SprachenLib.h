@@ -8,7 +8,9 @@
 #include <QString>
 #include <functional>
 
+#include "lang/ComposedText.h"
 #include "lang/SprachenBasisLib.h"
+#include "lang/Translate.h"
 
 class QObject;
 
@@ -21,30 +23,6 @@ using TTextMapper = std::function<QString(const QString&)>;
 // Installing one returns the one it replaces.
 using TItemTranslator = std::function<bool(QObject*, const TTextMapper&)>;
 TItemTranslator SetFormItemTranslator(TItemTranslator translator);
-
-// Dynamic property: an object that has it set to true holds data, not
-// captions; its texts and items are left alone (its tool tip is not), save
-// a text set through SetComposedText.
-inline constexpr const char* kKeepTextsProperty = "keepTexts";
-
-// One part of a text made of captions and data ("Pilot" and " (7):").
-struct TTextPart {
-    QString text;
-    // A German text, shown in the active language; otherwise data, as written.
-    bool caption = false;
-
-    static TTextPart Caption(const QString& german) { return {german, true}; }
-    static TTextPart Data(const QString& data) { return {data, false}; }
-};
-using TTextParts = QList<TTextPart>;
-
-// Sets the "text" of object to the parts, the captions in the active
-// language. A change of language makes the text anew from the same parts
-// (the translator cannot take a caption out of its data), until the object
-// is given another text. UI thread only.
-void SetComposedText(QObject* object, const TTextParts& parts);
-// The parts as one text, the captions in the active language.
-QString ComposeText(const TTextParts& parts);
 
 class TSprachmanager : public TSprachValues {
 public:
@@ -78,12 +56,6 @@ private:
 TSprachmanager& GetSprachmanager();
 // Frees the manager; afterwards the translator returns every text unchanged.
 void FreeSprachmanager();
-
-// The text in the active language; unchanged while no manager exists.
-// Safe on any thread.
-QString TranslateText(const QString& text);
-// TranslateText line by line; every line ends with CR LF afterwards.
-QString TranslateLines(const QString& text);
 
 // How numbers are written in the language (the custom language: as in
 // German, the language its texts are keyed by).

@@ -9,7 +9,7 @@
 
 #include "core/Prompter.h"
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 #include "ui/PageControls.h"
 #include "ui/SubAuswahlManager.h"
 

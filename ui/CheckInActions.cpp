@@ -9,7 +9,7 @@
 
 #include "core/Prompter.h"
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 #include "ui/EingabeModeTabs.h"
 #include "ui/OverviewList.h"
 #include "ui/OverviewListModel.h"

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 // Fixed here rather than taken from the style, so the message stands out

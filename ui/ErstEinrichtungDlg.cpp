@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/Prompter.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 #include "ui/ScreenFit.h"
 #include "ui/WizardHost.h"
 

@@ -10,7 +10,7 @@
 #include "core/Prompter.h"
 #include "core/QrPayload.h"
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 #include "ui/PageControls.h"
 #include "ui/QrCodeDrawing.h"
 #include "ui/QrCodeReader.h"

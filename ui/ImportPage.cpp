@@ -16,7 +16,7 @@
 #include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "exchange/SFTPImporter.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 #include "ui/DelayTimer.h"
 #include "ui/JobControl.h"
 #include "ui/PageControls.h"

@@ -9,7 +9,7 @@
 #include <exception>
 #include <utility>
 
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 #include "ui/SperrLayout.h"
 #include "ui/WorkerThread.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 #include "ui/PageControls.h"
 #include "ui/WebLinks.h"
 

@@ -12,7 +12,8 @@
 
 #include "core/Prompter.h"
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/ComposedText.h"
+#include "lang/Translate.h"
 #include "ui/PageControls.h"
 #include "ui/Selection.h"
 #include "ui/WidgetPickers.h"

@@ -12,7 +12,7 @@
 #include "core/Prompter.h"
 #include "core/QrPayload.h"
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 #include "ui/PageControls.h"
 #include "ui/Selection.h"
 #include "ui/WizardHost.h"

@@ -4,7 +4,7 @@
 
 #include "core/LogbookFilter.h"
 #include "core/SqliteDb.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

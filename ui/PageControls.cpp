@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 const char* const kPilotenErklaerung[] = {

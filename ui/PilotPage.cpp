@@ -13,7 +13,7 @@
 
 #include "core/Prompter.h"
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 #include "ui/ImageView.h"
 #include "ui/PageControls.h"
 #include "ui/PilotDeclaration.h"

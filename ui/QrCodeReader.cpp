@@ -5,7 +5,7 @@
 #include "core/Prompter.h"
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 #include "ui/ScannerHandOff.h"
 #include "ui/Selection.h"
 #include "ui/TimerTab.h"

@@ -1,7 +1,7 @@
 #include "ui/ScannerHandOff.h"
 
 #include "exchange/ShowFileLib.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 #include "ui/BarcodeManager.h"
 #include "ui/Page.h"
 #include "ui/VantreloMain.h"

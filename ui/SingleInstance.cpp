@@ -2,7 +2,7 @@
 
 #include "core/MutexLib.h"
 #include "core/Prompter.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 bool CheckSingleInstance() {
     TMutexClass& mutex = TMutexClass::Current();

@@ -6,7 +6,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-#include "lang/SprachenLib.h"
+#include "lang/ComposedText.h"
 
 namespace {
 constexpr double kOpacity = 0.6;

@@ -2,7 +2,7 @@
 
 #include "core/Prompter.h"
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 #include "ui/TimerTab.h"
 #include "ui/VantreloMain.h"
 #include "ui/WizardHost.h"

@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 #include "ui/FocusLayer.h"
 #include "ui/PageControls.h"
 

@@ -15,7 +15,7 @@
 #include "core/Prompter.h"
 #include "core/TextCodec.h"
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/ComposedText.h"
 #include "ui/PageHost.h"
 #include "ui/Selection.h"
 

@@ -18,7 +18,7 @@
 #include <QWidget>
 
 #include "core/VantreloEintrag.h"
-#include "lang/SprachenLib.h"
+#include "lang/ComposedText.h"
 
 class QCheckBox;
 class QLabel;

@@ -9,7 +9,7 @@
 #include "core/StatisticsServices.h"
 #include "core/VantreloObjects.h"
 #include "exchange/SFTPImporter.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/Prompter.h"
 #include "core/SaveErrorText.h"
 #include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 #include "ui/AppEinstellungenPage.h"
 #include "ui/DelayTimer.h"
 #include "ui/ErstEinrichtungDlg.h"

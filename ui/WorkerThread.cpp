@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "lang/SprachenLib.h"
+#include "lang/Translate.h"
 
 namespace {
 TThreadStarter gThreadStarter;

@@ -1,21 +1,17 @@
 #include "core/ExportServices.h"
 
-#include <mutex>
+#include "core/ServiceSlot.h"
 
 namespace {
 
-std::mutex gServicesMutex;
-std::shared_ptr<IExportServices> gServices;
+TServiceSlot<IExportServices> gServices;
 
 }  // namespace
 
 std::shared_ptr<IExportServices> SetExportServices(std::shared_ptr<IExportServices> services) {
-    std::lock_guard lock(gServicesMutex);
-    std::swap(gServices, services);
-    return services;
+    return gServices.Set(std::move(services));
 }
 
 std::shared_ptr<IExportServices> ExportServices() {
-    std::lock_guard lock(gServicesMutex);
-    return gServices;
+    return gServices.Get();
 }

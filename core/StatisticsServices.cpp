@@ -1,26 +1,21 @@
 #include "core/StatisticsServices.h"
 
-#include <mutex>
-
+#include "core/ServiceSlot.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 
 namespace {
 
-std::mutex gServicesMutex;
-std::shared_ptr<IStatisticsServices> gServices;
+TServiceSlot<IStatisticsServices> gServices;
 
 }  // namespace
 
 std::shared_ptr<IStatisticsServices> SetStatisticsServices(std::shared_ptr<IStatisticsServices> services) {
-    std::lock_guard lock(gServicesMutex);
-    std::swap(gServices, services);
-    return services;
+    return gServices.Set(std::move(services));
 }
 
 std::shared_ptr<IStatisticsServices> StatisticsServices() {
-    std::lock_guard lock(gServicesMutex);
-    return gServices;
+    return gServices.Get();
 }
 
 void DoStatisticsExport(TVantrelo& vantrelo, const TStatisticsRequest& request, TExportResultRec& result) {

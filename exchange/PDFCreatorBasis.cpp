@@ -1,6 +1,7 @@
 #include "exchange/PDFCreatorBasis.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <cmath>
 
@@ -96,4 +97,13 @@ QString TPDFHelperBasis::BuildOutputFileName(const QString& fileName, const QStr
         }
     }
     return JoinPdfPath(folder, fileName);
+}
+
+void TPDFHelperBasis::CreateNewDocumentFor(const QString& fileName, double randLinksMM, double fontSize) {
+    const QFileInfo file(fileName);
+    SetExternPath(file.absolutePath());
+    SetFileName(file.absoluteFilePath());
+    SetRandLinks(randLinksMM);
+    SetFontSize(fontSize);
+    CreateNewDocument();
 }

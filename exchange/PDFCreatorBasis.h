@@ -77,6 +77,9 @@ public:
     virtual void AddPNGStream(const QByteArray& aStream, int Width, int Height, int x, int y) = 0;
     virtual void AddBitmap(const QImage& bmp, int x) = 0;
     virtual void CreateNewDocument() = 0;
+    // A new document that will be written as fileName (its folder the
+    // output folder), with that left margin in millimetres and font size.
+    void CreateNewDocumentFor(const QString& fileName, double randLinksMM, double fontSize);
     virtual void CreateNewPage();
     // Writes the document into the file, replacing an older one only when
     // the new one is complete. False, with the reason in *error for the

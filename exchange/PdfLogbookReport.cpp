@@ -111,12 +111,7 @@ public:
             fStartYPos = sender->GetYPosFromAktZeile();
             ++fPageNumber;
         });
-        const QFileInfo file(aFileName);
-        fPdf.SetExternPath(file.absolutePath());
-        fPdf.SetFileName(file.absoluteFilePath());
-        fPdf.SetRandLinks(20);
-        fPdf.SetFontSize(10);
-        fPdf.CreateNewDocument();
+        fPdf.CreateNewDocumentFor(aFileName, 20, 10);
         fCalc.FontName = fPdf.FontName();
         fCalc.FontSize = fPdf.FontSize();
         fCalc.InitValues(fPdf.TextBoundsWidth(), fPdf.RandLinks(), {4, 4, 4, 28, 7, 7, 10, 12});

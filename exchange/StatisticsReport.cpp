@@ -50,14 +50,7 @@ public:
     TStatisticsReportWriter(TPDFHelper& pdf, const TLogbookStatistics& statistics)
         : fPdf(pdf), fStatistics(statistics) {}
 
-    void Setup(const QString& aFileName) {
-        const QFileInfo file(aFileName);
-        fPdf.SetExternPath(file.absolutePath());
-        fPdf.SetFileName(file.absoluteFilePath());
-        fPdf.SetRandLinks(20);
-        fPdf.SetFontSize(10);
-        fPdf.CreateNewDocument();
-    }
+    void Setup(const QString& aFileName) { fPdf.CreateNewDocumentFor(aFileName, 20, 10); }
 
     void Write() {
         Heading();

@@ -117,14 +117,14 @@ TVantreloDBManager::TVantreloDBManager(const QString& baseDir)
         ftbFlugmodelle = std::make_unique<TDbTable>(*fConnection, QStringLiteral("tbFlugmodelle"));
         ftbVantrelo = std::make_unique<TDbTable>(*fConnection, QStringLiteral("tbVantrelo"));
         fHasConnection = ftbSteuerer->open() && ftbOrte->open() && ftbFlugmodelle->open() && ftbVantrelo->open();
-        if (fHasConnection)
-            openSettings();
     }
     if (!fHasConnection)
         DatabaseFailed(fConnection->errorCode());
 }
 
 void TVantreloDBManager::DatabaseFailed(int sqliteCode) {
+    // An opening of the settings under way ends first; none follows.
+    std::call_once(fSettingsOpened, [] {});
     fHasConnection = false;
     fDatabaseCorrupt = fDatabaseCorrupt || sqliteCode == SQLITE_CORRUPT;
     // Nothing more is read from or written into a file that failed.
@@ -222,6 +222,13 @@ bool TVantreloDBManager::encryptPlainSettingsFile(const QString& path) {
     if (!ok)
         QFile::remove(tmpPath);
     return ok;
+}
+
+void TVantreloDBManager::EnsureSettings() {
+    std::call_once(fSettingsOpened, [this] {
+        if (fHasConnection)
+            openSettings();
+    });
 }
 
 void TVantreloDBManager::openSettings() {

@@ -59,6 +59,12 @@ const char* const kCreateEinstellungen =
 const char* const kIndexEinstellungen =
     "CREATE INDEX if not exists tbEinstellungen_IDX_OrtId ON \"tbEinstellungen\" (\"OrtID\")";
 
+// How long a statement of the logbook's connection waits for a lock that
+// another connection holds: the overview reads a long period on one of its
+// own, and a save meanwhile waits for that read instead of failing. Far
+// above the longest such read; nothing else holds a lock that long.
+constexpr int kLogbookBusyTimeoutMs = 10000;
+
 const char* const kDefaultSettingsKey = "Hq3$Lm9&Tx6#Vb2@Kp8^Wd5*Ng4!Rs7%";
 
 // An old SQLite stores the keywords of "default false"/"default true" as
@@ -108,6 +114,7 @@ TVantreloDBManager::TVantreloDBManager(const QString& baseDir)
       fConnection(std::make_unique<TSqlDatabase>()),
       fEinstConnection(std::make_unique<TSqlDatabase>()) {
     const QString path = QDir(fBaseDir).filePath(QString::fromLatin1(kDatabaseFileName));
+    fConnection->setBusyTimeout(kLogbookBusyTimeoutMs);
     // A folder in place of the file is no database; SQLite would report
     // it as unopenable anyway, but must not be asked to create inside it.
     if (!QFileInfo(path).isDir() && fConnection->open(path) && createLogbookSchema()) {

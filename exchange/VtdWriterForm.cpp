@@ -125,7 +125,8 @@ bool appendText(const char* p, const char* end, QString* out, TTextKind kind) {
                 const char* text;
                 qsizetype length;
                 char value;
-            } kEntities[] = {{"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&amp;", 5, '&'}, {"&quot;", 6, '"'}, {"&apos;", 6, '\''}};
+            } kEntities[] = {
+                {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&amp;", 5, '&'}, {"&quot;", 6, '"'}, {"&apos;", 6, '\''}};
             bool known = false;
             for (const auto& e : kEntities)
                 if (at(p, end, e.text, e.length)) {
@@ -140,8 +141,8 @@ bool appendText(const char* p, const char* end, QString* out, TTextKind kind) {
         } else if (c >= 0x80) {
             const char* wide = p;
             while (p < end && static_cast<unsigned char>(*p) >= 0x80) {
-                const int n = utf8Length(reinterpret_cast<const unsigned char*>(p),
-                                         reinterpret_cast<const unsigned char*>(end));
+                const int n =
+                    utf8Length(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end));
                 if (n == 0)
                     return false;
                 p += n;
@@ -222,8 +223,7 @@ TVtdWriterForm::TParse TVtdWriterForm::Prolog(const char*& p, const char* end) {
     return TParse::Ok;
 }
 
-TVtdWriterForm::TParse TVtdWriterForm::Eintrag(const char*& p, const char* end, TVtdPart& part,
-                                               TVtdEintrag& eintrag) {
+TVtdWriterForm::TParse TVtdWriterForm::Eintrag(const char*& p, const char* end, TVtdPart& part, TVtdEintrag& eintrag) {
     if (end - p < 10)
         return TParse::NeedMore;
     if (at(p, end, "<Eintrag/>", 10)) {
@@ -250,8 +250,7 @@ TVtdWriterForm::TParse TVtdWriterForm::Eintrag(const char*& p, const char* end, 
 
 // One element inside an "Eintrag": its name, its attributes (whose values
 // are only checked), and its texts and CDATA sections.
-TVtdWriterForm::TParse TVtdWriterForm::Field(const char*& p, const char* end, TVtdPart& part,
-                                             TVtdEintrag& eintrag) {
+TVtdWriterForm::TParse TVtdWriterForm::Field(const char*& p, const char* end, TVtdPart& part, TVtdEintrag& eintrag) {
     const char* q = p + 1;
     if (q == end)
         return TParse::NeedMore;

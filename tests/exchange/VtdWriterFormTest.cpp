@@ -169,9 +169,10 @@ TEST_F(VtdWriterFormTest, OtherFormsAndHostileFilesGiveWhatTheXmlReaderGives) {
         {"signature past its limit", vtd(line("<Unterschrift>" + QByteArray(1500000, 'A') + "</Unterschrift>"))},
         {"deep nesting", vtd(line("<Notizen>" + QByteArray("<a>").repeated(40) + "x" + QByteArray("</a>").repeated(40) +
                                   "</Notizen>"))},
-        {"entities", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE Vantrelo [<!ENTITY n \"Nord\">]>\n"
-                     "<Vantrelo>" +
-                         line("<Aufstiegsort>&n; &n;</Aufstiegsort>") + "</Vantrelo>"},
+        {"entities",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE Vantrelo [<!ENTITY n \"Nord\">]>\n"
+         "<Vantrelo>" +
+             line("<Aufstiegsort>&n; &n;</Aufstiegsort>") + "</Vantrelo>"},
         {"namespace", vtd(line("<Kanal xmlns=\"urn:x\">7</Kanal>"))},
         {"end tag of another name", vtd(line("<Kanal>7</Kanal2>"))},
         {"garbage after the root", vtd(line({})) + "<Vantrelo/>"},

@@ -61,9 +61,14 @@ int DrawPdf(const std::string& folder, const std::string& von, const std::string
             page.drawText(QPointF(20, y + metrics.ascent()), heading);
             y += 2 * line;
         }
-        const QString cells[] = {QString::number(rows), text(6) == u'1' ? QStringLiteral("x") : QString(),
-                                 text(7) == u'1' ? QStringLiteral("x") : QString(), text(0), start.mid(11, 5),
-                                 text(2).mid(11, 5), text(3), text(4)};
+        const QString cells[] = {QString::number(rows),
+                                 text(6) == u'1' ? QStringLiteral("x") : QString(),
+                                 text(7) == u'1' ? QStringLiteral("x") : QString(),
+                                 text(0),
+                                 start.mid(11, 5),
+                                 text(2).mid(11, 5),
+                                 text(3),
+                                 text(4)};
         for (int c = 0; c < 8; ++c)
             if (metrics.horizontalAdvance(cells[c]) > 0)
                 page.drawText(QPointF(xs[c], y + metrics.ascent()), cells[c]);

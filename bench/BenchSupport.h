@@ -63,6 +63,11 @@ double SecondsSince(Clock::time_point start);
 // on a thread of its own).
 double ProcessCpuSeconds();
 
+// The median of the values; 0 for none.
+double Median(std::vector<double> values);
+// The machine's load average of the last minute (/proc/loadavg).
+double LoadAverage();
+
 // The wall-clock and processor time of one measured piece of work.
 struct TLap {
     double wall = 0;

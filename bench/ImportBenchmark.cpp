@@ -15,8 +15,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "core/FieldManager.h"
@@ -223,9 +225,11 @@ private:
 };
 
 // The file import of the VTD against the raw insert of its rows, in
-// alternating pairs: the best wall-clock and the best processor time of
-// each (the machine's other work only ever adds time), and their ratios.
-// The goal: the import within 1.5 times the raw insert.
+// pairs whose order alternates: the median of the pairs' ratios, which
+// holds under load and on another machine (both halves of a pair meet the
+// same moment of the machine), and the best wall-clock and processor time
+// of each (the machine's other work only ever adds time). The goal: the
+// import within 1.5 times the raw insert ("import/raw").
 void BM_ImportVtdAgainstRawInsert(benchmark::State& state, bool signed_) {
     TImportFixture& f = ImportFixture();
     TVantrelo& v = *f.vantrelo;
@@ -236,28 +240,36 @@ void BM_ImportVtdAgainstRawInsert(benchmark::State& state, bool signed_) {
     TBest rawTimes;
     TBest rawLookupTimes;
     TBest importTimes;
+    std::vector<double> ratios;
+    std::vector<double> cpuRatios;
+    std::vector<double> lookupRatios;
+    const double loadBefore = LoadAverage();
     const bool peakReset = ResetPeakMemory();
 
     for (auto _ : state) {
-        TStopwatch watch;
-        raw.Run(db);
-        rawTimes.Add(watch.Lap());
-        if (RowCount(db) != kBestand + kImportLines)
-            BenchFail(QStringLiteral("raw insert stored a wrong number of rows"));
-        DeleteRowsAbove(db, f.lastBestandId);
-
-        watch = TStopwatch();
-        raw.Run(db, true);
-        rawLookupTimes.Add(watch.Lap());
-        if (RowCount(db) != kBestand + kImportLines)
-            BenchFail(QStringLiteral("raw insert stored a wrong number of rows"));
-        DeleteRowsAbove(db, f.lastBestandId);
+        const auto runRaw = [&](bool withLookup, TBest& best) {
+            const TStopwatch watch;
+            raw.Run(db, withLookup);
+            const TLap lap = watch.Lap();
+            best.Add(lap);
+            if (RowCount(db) != kBestand + kImportLines)
+                BenchFail(QStringLiteral("raw insert stored a wrong number of rows"));
+            DeleteRowsAbove(db, f.lastBestandId);
+            return lap;
+        };
+        const bool importFirst = ratios.size() % 2 == 1;
+        TLap rawLap;
+        TLap lookupLap;
+        if (!importFirst) {
+            rawLap = runRaw(false, rawTimes);
+            lookupLap = runRaw(true, rawLookupTimes);
+        }
 
         QFile::remove(vtd);
         if (!QFile::copy(vorlage, vtd))
             BenchFail(QStringLiteral("VTD not copied into the import folder"));
         TImportRec outcome;
-        watch = TStopwatch();
+        const TStopwatch watch;
         v.DoImport(
             [&outcome](const TImportRec& rec) {
                 // Called after every stored line: keep only what the check needs.
@@ -277,17 +289,25 @@ void BM_ImportVtdAgainstRawInsert(benchmark::State& state, bool signed_) {
             BenchFail(QStringLiteral("import did not store every line:\n") + outcome.Protokoll);
         DeleteRowsAbove(db, f.lastBestandId);
         QDir(v.BackupPath()).removeRecursively();
+        if (importFirst) {
+            rawLap = runRaw(false, rawTimes);
+            lookupLap = runRaw(true, rawLookupTimes);
+        }
+        ratios.push_back(lap.wall / rawLap.wall);
+        cpuRatios.push_back(lap.cpu / rawLap.cpu);
+        lookupRatios.push_back(lap.wall / lookupLap.wall);
     }
 
     state.counters["import_ms"] = importTimes.wall * 1000;
     state.counters["import_cpu_ms"] = importTimes.cpu * 1000;
     state.counters["raw_ms"] = rawTimes.wall * 1000;
     state.counters["raw_cpu_ms"] = rawTimes.cpu * 1000;
-    state.counters["import/raw"] = importTimes.wall / rawTimes.wall;
-    state.counters["import/raw_cpu"] = importTimes.cpu / rawTimes.cpu;
+    state.counters["import/raw"] = Median(ratios);
+    state.counters["import/raw_cpu"] = Median(cpuRatios);
     state.counters["raw_lookup_ms"] = rawLookupTimes.wall * 1000;
     state.counters["raw_lookup_cpu_ms"] = rawLookupTimes.cpu * 1000;
-    state.counters["import/raw_lookup"] = importTimes.wall / rawLookupTimes.wall;
+    state.counters["import/raw_lookup"] = Median(lookupRatios);
+    state.counters["load"] = (loadBefore + LoadAverage()) / 2;
     state.counters["file_MB"] = QFileInfo(vorlage).size() / 1048576.0;
     state.counters["peak_MB"] = PeakMemoryMB();
     if (!peakReset)
@@ -313,11 +333,11 @@ void BM_ReadVtd(benchmark::State& state, bool signed_) {
 
 BENCHMARK_CAPTURE(BM_ImportVtdAgainstRawInsert, unsigned, false)
     ->UseManualTime()
-    ->Iterations(7)
+    ->Iterations(11)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ImportVtdAgainstRawInsert, signed, true)
     ->UseManualTime()
-    ->Iterations(7)
+    ->Iterations(11)
     ->Unit(benchmark::kMillisecond);
 // Wall-clock time: the XML is parsed on a thread of the reader's own.
 BENCHMARK_CAPTURE(BM_ReadVtd, signed, true)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -91,9 +91,6 @@ void FinishRaw(benchmark::State& state, const std::string& name, int lines, cons
 QString LogbookPath(const TScaleFixture& f) {
     return QDir(f.Path()).filePath(QStringLiteral("Vantrelo.db"));
 }
-QString SettingsPath(const TScaleFixture& f) {
-    return QDir(f.Path()).filePath(QStringLiteral("Vantrelo_Einstellungen.db"));
-}
 
 // The central object of a fixture kept open for the overview and export runs.
 TVantrelo& OpenVantrelo(const TScaleFixture& f) {
@@ -124,14 +121,13 @@ void EnsureServices() {
     (void)installed;
 }
 
-// What start-up reads before the window appears: both databases, the master
-// data and today's overview.
+// What start-up reads before the window appears: the logbook, the master
+// data and today's overview (the settings database waits until an account
+// is needed).
 void RawStartUp(const TScaleFixture& f) {
     TRawSqlite logbook(LogbookPath(f));
     for (const char* table : {"tbSteuerer", "tbOrte", "tbFlugmodelle"})
         logbook.ReadAll(QStringLiteral("select * from %1").arg(QLatin1String(table)));
-    TRawSqlite settings(SettingsPath(f), TVantreloDBManager::SettingsKey());
-    settings.ReadAll(QStringLiteral("select * from tbEinstellungen"));
     const TOverviewStatement today = OverviewOf(QDate::currentDate(), {});
     logbook.ReadAll(today.sql, today.values);
 }
@@ -204,8 +200,6 @@ void BM_BatchEmptyDayRaw(benchmark::State& state, int lines) {
         TRawSqlite logbook(LogbookPath(f));
         for (const char* table : {"tbSteuerer", "tbOrte", "tbFlugmodelle"})
             logbook.ReadAll(QStringLiteral("select * from %1").arg(QLatin1String(table)));
-        TRawSqlite settings(SettingsPath(f), TVantreloDBManager::SettingsKey());
-        settings.ReadAll(QStringLiteral("select * from tbEinstellungen"));
         logbook.ReadAll(QStringLiteral("select * from tbVantrelo where (Start >= ?) and (Start < ?)") + kExportOrder,
                         PeriodValues(kEmptyDay, kEmptyDay));
         const TLap lap = watch.Lap();

@@ -1,15 +1,18 @@
 // The overview of a long period in the window's list, as a user sees it:
 // the period opened and painted, then scrolled down page by page, then
 // back to today. Every step is one stretch of main-thread work (the
-// model's reads, the list's layout and paint); "stall_ms" is the longest
-// of them, the time the window cannot answer, "page_ms" the longest page
-// scrolled, "open_ms" the longest opening.
+// model's reads, the list's layout and paint, and the handling of what
+// the list's reading thread delivers); "stall_ms" is the longest of them,
+// the time the window cannot answer, "page_ms" the longest page scrolled,
+// "open_ms" the longest stretch of an opening, "first_rows_ms" the longest
+// time from an opening until its first rows were painted, "whole_ms" until
+// the whole list was read.
 //
 //   Overview/LongPeriod/<lines>  the period from 01.01.2025 to today (about
 //                                100,000 lines at 1,000,000), 40 pages scrolled
 //
-// Targets: no stall over 100 ms at any size; back to today within 1.2
-// times its figure at 1,000 lines.
+// Targets: no stall over 50 ms at any size, the first rows within 100 ms;
+// back to today within 1.2 times its figure at 1,000 lines.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QListView>
 #include <QScrollBar>
+#include <QThread>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -61,6 +65,39 @@ double Timed(Step step) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// An opening as the window goes through it: the stretches of work on the
+// window's thread until the list is read whole, and when its first rows
+// were painted.
+struct TOpening {
+    double stall = 0;
+    double firstRows = -1;
+    double whole = 0;
+};
+
+TOpening OpenAndRead(TOverviewList& list, TSqlDatabase& db, const TOverviewStatement& statement) {
+    TOpening o;
+    QElapsedTimer since;
+    since.start();
+    o.stall = Timed([&] {
+        if (!list.model.Open(db, statement))
+            BenchFail(list.model.LastError());
+        list.view.scrollToTop();
+    });
+    const auto shown = [&] {
+        if (o.firstRows < 0 && list.model.rowCount() > 0)
+            o.firstRows = double(since.nsecsElapsed()) / 1e6;
+    };
+    shown();
+    while (list.model.IsReading()) {
+        // Waiting is no stall; the work each delivery brings is.
+        QThread::usleep(200);
+        o.stall = std::max(o.stall, Timed([] {}));
+        shown();
+    }
+    o.whole = double(since.nsecsElapsed()) / 1e6;
+    return o;
+}
+
 std::map<int, double> gBackToToday;
 
 void BM_LongPeriod(benchmark::State& state, int lines) {
@@ -71,6 +108,9 @@ void BM_LongPeriod(benchmark::State& state, int lines) {
     TSqlDatabase& db = v.DatabaseManager().Connection();
     const TOverviewStatement period = PeriodOf(QDate(2025, 1, 1), QDate::currentDate());
     const TOverviewStatement today = PeriodOf(QDate::currentDate(), {});
+    // Typing the from-date "01.01.2025" passes "01.01.20" and "01.01.202":
+    // long periods that the next key replaces at once.
+    const TOverviewStatement typed = PeriodOf(QDate(2020, 1, 1), QDate::currentDate());
     TOverviewList list;
     // The first rows painted in the process load the fonts; the window
     // has done that long before anyone opens a long period.
@@ -80,17 +120,21 @@ void BM_LongPeriod(benchmark::State& state, int lines) {
     double stall = 0;
     double pageStall = 0;
     double open = 0;
+    double firstRows = 0;
+    double whole = 0;
     double back = 1e9;
     int shown = 0;
     for (auto _ : state) {
-        const double opened = Timed([&] {
-            if (!list.model.Open(db, period))
-                BenchFail(list.model.LastError());
-            list.view.scrollToTop();
-        });
-        state.SetIterationTime(opened / 1000);
-        open = std::max(open, opened);
-        stall = std::max(stall, opened);
+        stall = std::max(stall, Timed([&] {
+                             if (!list.model.Open(db, typed))
+                                 BenchFail(list.model.LastError());
+                         }));
+        const TOpening opened = OpenAndRead(list, db, period);
+        state.SetIterationTime(opened.whole / 1000);
+        open = std::max(open, opened.stall);
+        stall = std::max(stall, opened.stall);
+        firstRows = std::max(firstRows, opened.firstRows);
+        whole = std::max(whole, opened.whole);
         shown = list.model.RecordCount();
         for (int page = 0; page < 40; ++page) {
             const double scrolled = Timed([&] {
@@ -100,15 +144,14 @@ void BM_LongPeriod(benchmark::State& state, int lines) {
             pageStall = std::max(pageStall, scrolled);
             stall = std::max(stall, scrolled);
         }
-        const double backed = Timed([&] {
-            if (!list.model.Open(db, today))
-                BenchFail(list.model.LastError());
-        });
+        const double backed = OpenAndRead(list, db, today).stall;
         stall = std::max(stall, backed);
         back = std::min(back, backed);
     }
     state.counters["lines_shown"] = shown;
     state.counters["open_ms"] = open;
+    state.counters["first_rows_ms"] = firstRows;
+    state.counters["whole_ms"] = whole;
     state.counters["stall_ms"] = stall;
     state.counters["page_ms"] = pageStall;
     state.counters["back_to_today_ms"] = back;

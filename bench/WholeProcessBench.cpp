@@ -1,8 +1,11 @@
 // What a user waits for, as whole processes: the program started, doing its
-// work and gone, beside floors doing the same on the same files. Runs are
-// paired: each iteration starts the program and each floor once, one right
-// after the other, so a busy moment of the machine touches all of them;
-// the figures are the medians of the iterations' wall-clock times.
+// work and gone, beside floors doing the same on the same files, each a
+// whole process of its own. Each iteration is a pair of runs, the program
+// and each floor one right after the other, the program first in every
+// other pair, so that a busy moment of the machine touches both alike; each
+// ratio is the median of the pairs' ratios, which holds on a loaded or
+// another machine where a ratio of two medians does not. "load" is the
+// machine's load average over the run.
 //
 //   Process/BatchCsvDay      "vantrelo -csv <day>" (100 lines), against
 //                            SQLite alone and a Qt core application doing
@@ -11,9 +14,12 @@
 //                            its window is shown and the event loop first
 //                            idles, against a bare Qt Widgets window and
 //                            the same window after the raw start-up reads.
+//   Process/BatchPdfMonth    "vantrelo -pdf <month>" (300 lines), against a
+//                            bare Qt GUI application reading the same lines
+//                            and drawing them as the report's table.
 //
-// Targets: the batch run within 2 times SQLite alone; the window start
-// within 1.3 times the bare Qt window.
+// Goals: the window start within 1.2 times the window after the same reads
+// and 2.5 times the bare window; the PDF run within 1.5 times its floor.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -24,12 +30,14 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/ScaleFixture.h"
 #include "core/DateTimeLib.h"
-#include "core/VantreloDB_Lib.h"
 
 extern char** environ;
 
@@ -66,20 +74,10 @@ double RunProcess(const std::vector<std::string>& command, const QString& folder
     return seconds;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // VANTRELO_BENCH_PROGRAM: another build of the program, for a figure before a change.
 std::string Program() {
     const QString other = qEnvironmentVariable("VANTRELO_BENCH_PROGRAM");
     return other.isEmpty() ? std::string(VANTRELO_PROGRAM) : other.toStdString();
-}
-
-std::string KeyHex() {
-    return TVantreloDBManager::SettingsKey().toHex().toStdString();
 }
 
 // A lock folder of the run's own, so another instance elsewhere never refuses the program.
@@ -95,18 +93,40 @@ std::vector<std::string> ProgramEnv(bool quitWhenIdle) {
     return env;
 }
 
-struct TPairedRuns {
-    std::vector<double> program;
-    std::vector<double> raw;
-    std::vector<double> qt;
-    void Report(benchmark::State& state, const char* rawName, const char* qtName) const {
-        const double p = Median(program);
-        state.counters["median_ms"] = p * 1000;
-        state.counters[std::string(rawName) + "_ms"] = Median(raw) * 1000;
-        state.counters[std::string(qtName) + "_ms"] = Median(qt) * 1000;
-        state.counters[std::string("vs_") + rawName] = p / Median(raw);
-        state.counters[std::string("vs_") + qtName] = p / Median(qt);
+// The pairs of one benchmark: the program's times and each floor's, by
+// iteration.
+class TPairedRuns {
+public:
+    TPairedRuns() : fLoadBefore(LoadAverage()) {}
+
+    // One pair: the program and then the floors, or the floors first in
+    // every other pair. The program's time is the iteration's.
+    void Run(benchmark::State& state, const std::function<double()>& program,
+             const std::vector<std::pair<std::string, std::function<double()>>>& floors) {
+        const bool programFirst = fProgram.size() % 2 == 0;
+        double p = programFirst ? program() : 0;
+        for (const auto& [name, floor] : floors) fFloors[name].push_back(floor());
+        if (!programFirst)
+            p = program();
+        fProgram.push_back(p);
+        state.SetIterationTime(p);
     }
+
+    void Report(benchmark::State& state) const {
+        state.counters["median_ms"] = Median(fProgram) * 1000;
+        for (const auto& [name, times] : fFloors) {
+            std::vector<double> ratios;
+            for (std::size_t i = 0; i < times.size(); ++i) ratios.push_back(fProgram[i] / times[i]);
+            state.counters[name + "_ms"] = Median(times) * 1000;
+            state.counters["vs_" + name] = Median(ratios);
+        }
+        state.counters["load"] = (fLoadBefore + LoadAverage()) / 2;
+    }
+
+private:
+    double fLoadBefore;
+    std::vector<double> fProgram;
+    std::map<std::string, std::vector<double>> fFloors;
 };
 
 void BM_BatchCsvDay(benchmark::State& state) {
@@ -114,18 +134,23 @@ void BM_BatchCsvDay(benchmark::State& state) {
     const QString day = kMeasuredDay.toString(QStringLiteral("dd.MM.yyyy"));
     const std::string dbDay = DateToDbText(kMeasuredDay).toStdString();
     const std::string folder = f.Path().toStdString();
+    const QString exportFolder = QDir(f.Path()).filePath(QStringLiteral("Export"));
     TPairedRuns runs;
     for (auto _ : state) {
-        const double p = RunProcess({Program(), "-csv", day.toStdString()}, f.Path(), ProgramEnv(false));
-        state.SetIterationTime(p);
-        runs.program.push_back(p);
-        runs.raw.push_back(RunProcess({VANTRELO_FLOOR_SQLITE, folder, KeyHex(), dbDay}, f.Path(), {}));
-        runs.qt.push_back(RunProcess({VANTRELO_FLOOR_QT, "batch", folder, KeyHex(), dbDay}, f.Path(), {}));
-        state.PauseTiming();
-        QDir(QDir(f.Path()).filePath(QStringLiteral("Export"))).removeRecursively();
-        state.ResumeTiming();
+        runs.Run(state,
+                 [&] {
+                     return RunProcess({Program(), "-csv", day.toStdString()}, f.Path(), ProgramEnv(false));
+                 },
+                 {{"sqlite",
+                   [&] {
+                       return RunProcess({VANTRELO_FLOOR_SQLITE, folder, dbDay}, f.Path(), {});
+                   }},
+                  {"qt_core", [&] {
+                       return RunProcess({VANTRELO_FLOOR_QT, "batch", folder, dbDay}, f.Path(), {});
+                   }}});
+        QDir(exportFolder).removeRecursively();
     }
-    runs.Report(state, "sqlite", "qt_core");
+    runs.Report(state);
 }
 
 void BM_WindowStartIdle(benchmark::State& state) {
@@ -133,15 +158,40 @@ void BM_WindowStartIdle(benchmark::State& state) {
     const std::string folder = f.Path().toStdString();
     const std::string today = DateToDbText(QDate::currentDate()).toStdString();
     TPairedRuns runs;
+    for (auto _ : state)
+        runs.Run(state, [&] { return RunProcess({Program()}, f.Path(), ProgramEnv(true)); },
+                 {{"qt_window",
+                   [&] {
+                       return RunProcess({VANTRELO_FLOOR_QT, "window"}, f.Path(), ProgramEnv(false));
+                   }},
+                  {"qt_window_sqlite", [&] {
+                       return RunProcess({VANTRELO_FLOOR_QT, "window", folder, today}, f.Path(), ProgramEnv(false));
+                   }}});
+    runs.Report(state);
+}
+
+void BM_BatchPdfMonth(benchmark::State& state) {
+    TScaleFixture& f = ScaleFixture(BenchLineCounts().value(0));
+    const QString von = kMeasuredMonthFirst.toString(QStringLiteral("dd.MM.yyyy"));
+    const QString bis = kMeasuredMonthLast.toString(QStringLiteral("dd.MM.yyyy"));
+    const std::string folder = f.Path().toStdString();
+    const std::string dbVon = DateToDbText(kMeasuredMonthFirst).toStdString();
+    const std::string dbBis = DateToDbText(kMeasuredMonthLast).toStdString();
+    const QString pdfFolder = QDir(f.Path()).filePath(QStringLiteral("Pdf"));
+    // The program's run chooses its platform itself, as a batch run started from a cron job does.
+    std::vector<std::string> env{"VANTRELO_LOCK_DIR=" + LockDir().path().toStdString()};
+    TPairedRuns runs;
     for (auto _ : state) {
-        const double p = RunProcess({Program()}, f.Path(), ProgramEnv(true));
-        state.SetIterationTime(p);
-        runs.program.push_back(p);
-        runs.qt.push_back(RunProcess({VANTRELO_FLOOR_QT, "window"}, f.Path(), ProgramEnv(false)));
-        runs.raw.push_back(
-            RunProcess({VANTRELO_FLOOR_QT, "window", folder, KeyHex(), today}, f.Path(), ProgramEnv(false)));
+        runs.Run(state,
+                 [&] {
+                     return RunProcess({Program(), "-pdf", von.toStdString(), bis.toStdString()}, f.Path(), env);
+                 },
+                 {{"qt_gui", [&] {
+                       return RunProcess({VANTRELO_FLOOR_PDF, folder, dbVon, dbBis}, f.Path(), {});
+                   }}});
+        QDir(pdfFolder).removeRecursively();
     }
-    runs.Report(state, "qt_window_sqlite", "qt_window");
+    runs.Report(state);
 }
 
 const bool gRegistered = [] {
@@ -151,6 +201,10 @@ const bool gRegistered = [] {
         ->Iterations(iterations)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Process/WindowStartIdle", BM_WindowStartIdle)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Process/BatchPdfMonth", BM_BatchPdfMonth)
         ->UseManualTime()
         ->Iterations(iterations)
         ->Unit(benchmark::kMillisecond);

@@ -53,14 +53,38 @@ TDateTime Today() {
 }
 
 QString DateTimeToDbText(TDateTime value) {
-    // Formatted by hand: every stored and bound timestamp passes here, and
-    // Qt's pattern formatter costs more than the insert it feeds.
+    // Formatted by hand, digit by digit: every stored and bound timestamp
+    // passes here, and even snprintf costs a tenth of an imported line.
     const QDate d = DateOf(value);
     const int ms = TimeOf(value).msecsSinceStartOfDay();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), ms / 3600000,
-                  ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
-    return QString::fromLatin1(buf);
+    const int year = d.year();
+    if (year < 0 || year > 9999) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, d.month(), d.day(), ms / 3600000,
+                      ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+        return QString::fromLatin1(buf);
+    }
+    QString text(23, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto put = [&out](int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10) out[i] = QChar(u'0' + value % 10);
+        out += digits;
+    };
+    const auto sep = [&out](char16_t c) { *out++ = QChar(c); };
+    put(year, 4);
+    sep(u'-');
+    put(d.month(), 2);
+    sep(u'-');
+    put(d.day(), 2);
+    sep(u' ');
+    put(ms / 3600000, 2);
+    sep(u':');
+    put(ms / 60000 % 60, 2);
+    sep(u':');
+    put(ms / 1000 % 60, 2);
+    sep(u'.');
+    put(ms % 1000, 3);
+    return text;
 }
 
 namespace {

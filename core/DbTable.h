@@ -20,6 +20,7 @@ public:
     bool open();
     bool isOpen() const { return fOpen; }
     QString tableName() const { return fTable; }
+    TSqlDatabase& database() const { return fDb; }
     QStringList fieldNames() const { return fColumns; }
     bool hasField(const QString& name) const;
 

@@ -6,8 +6,19 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <iterator>
+#include <thread>
+
+namespace {
+std::mutex gBusyObserverMutex;
+std::function<void()> gBusyObserver;
+// Work between two looks at a query's step limit.
+constexpr int kStepsPerLook = 1000;
+}  // namespace
 
 #include "core/FileWriting.h"
 
@@ -16,12 +27,17 @@ TSqlDatabase::~TSqlDatabase() {
 }
 
 bool TSqlDatabase::open(const QString& path, const QByteArray& key, bool create) {
+    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0));
+}
+
+bool TSqlDatabase::openForReading(const QString& path) {
+    return openWith(path, {}, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX);
+}
+
+bool TSqlDatabase::openWith(const QString& path, const QByteArray& key, int flags) {
     std::lock_guard lock(fMutex);
     close();
     fPath = path;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
-    if (create)
-        flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -49,7 +65,51 @@ bool TSqlDatabase::open(const QString& path, const QByteArray& key, bool create)
     fDb = db;
     fErrorCode = 0;
     fErrorText.clear();
+    if (fBusyTimeoutMs > 0)
+        sqlite3_busy_handler(fDb, &TSqlDatabase::busyHandler, this);
     return true;
+}
+
+void TSqlDatabase::setBusyTimeout(int ms, const std::atomic<bool>* cancelled) {
+    std::lock_guard lock(fMutex);
+    fBusyTimeoutMs = ms;
+    fBusyCancelled = cancelled;
+    if (fDb)
+        sqlite3_busy_handler(fDb, ms > 0 ? &TSqlDatabase::busyHandler : nullptr, this);
+}
+
+void TSqlDatabase::SetBusyWaitObserver(std::function<void()> observer) {
+    std::lock_guard lock(gBusyObserverMutex);
+    gBusyObserver = std::move(observer);
+}
+
+// Waits in short steps, as SQLite's own timeout does, counting the time
+// waited; the first call of a wait tells the observer.
+int TSqlDatabase::busyHandler(void* self, int count) {
+    auto* db = static_cast<TSqlDatabase*>(self);
+    if (count == 0) {
+        std::lock_guard lock(gBusyObserverMutex);
+        if (gBusyObserver)
+            gBusyObserver();
+    }
+    if (db->fBusyCancelled && db->fBusyCancelled->load())
+        return 0;
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kSteps = int(std::size(kDelays));
+    int waited = 0;
+    for (int i = 0; i < std::min(count, kSteps); ++i) waited += kDelays[i];
+    if (count > kSteps)
+        waited += (count - kSteps) * kDelays[kSteps - 1];
+    const int delay = kDelays[std::min(count, kSteps - 1)];
+    if (waited + delay > db->fBusyTimeoutMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    return 1;
+}
+
+void TSqlDatabase::interrupt() {
+    if (fDb)
+        sqlite3_interrupt(fDb);
 }
 
 void TSqlDatabase::close() {
@@ -103,9 +163,11 @@ void TSqlDatabase::clearStatementCache() {
 }
 
 qint64 TSqlDatabase::lastInsertId() const {
+    std::lock_guard lock(fMutex);
     return fDb ? sqlite3_last_insert_rowid(fDb) : -1;
 }
 int TSqlDatabase::changes() const {
+    std::lock_guard lock(fMutex);
     return fDb ? sqlite3_changes(fDb) : 0;
 }
 
@@ -222,8 +284,27 @@ TSqlQuery::TSqlQuery(TSqlDatabase& db, const QString& sql) : fDb(db), fLock(db.m
 }
 
 TSqlQuery::~TSqlQuery() {
+    if (fHasStepLimit)
+        sqlite3_progress_handler(fDb.fDb, 0, nullptr, nullptr);
     if (fStmt)
         fDb.returnStatement(fSql, fStmt);
+}
+
+void TSqlQuery::setStepLimit(int steps) {
+    if (!fStmt)
+        return;
+    fStepsLeft = std::max(steps, 1);
+    fHasStepLimit = true;
+    sqlite3_progress_handler(fDb.fDb, kStepsPerLook, &TSqlQuery::progress, this);
+}
+
+int TSqlQuery::progress(void* self) {
+    auto* q = static_cast<TSqlQuery*>(self);
+    q->fStepsLeft -= kStepsPerLook;
+    if (q->fStepsLeft > 0)
+        return 0;
+    q->fStepLimitReached = true;
+    return 1;
 }
 
 void TSqlQuery::fail() {
@@ -281,23 +362,82 @@ void TSqlQuery::bind(int pos, const QVariant& value) {
         fail();
 }
 
-void TSqlQuery::bind(const char* name, const QVariant& value) {
+int TSqlQuery::position(const char* name) {
     if (!fStmt)
-        return;
+        return 0;
     const int pos = sqlite3_bind_parameter_index(fStmt, name);
     if (pos == 0) {
         fOk = false;
         fError = QStringLiteral("unknown parameter %1").arg(QString::fromLatin1(name));
-        return;
     }
-    bind(pos, value);
+    return pos;
+}
+
+void TSqlQuery::check(int rc) {
+    if (rc != SQLITE_OK)
+        fail();
+}
+
+void TSqlQuery::bind(const char* name, const QVariant& value) {
+    if (const int pos = position(name))
+        bind(pos, value);
 }
 
 void TSqlQuery::bindDateTime(int pos, TDateTime value) {
-    bind(pos, DateTimeToDbText(value));
+    bindText(pos, DateTimeToDbText(value));
 }
 void TSqlQuery::bindDateTime(const char* name, TDateTime value) {
-    bind(name, DateTimeToDbText(value));
+    if (const int pos = position(name))
+        bindDateTime(pos, value);
+}
+
+void TSqlQuery::bindText(int pos, QStringView text) {
+    if (!fStmt)
+        return;
+    const QByteArray utf8 = text.toUtf8();
+    // An empty text is '' and not NULL: the pointer of an empty array may be null.
+    check(sqlite3_bind_text64(fStmt, pos, utf8.isEmpty() ? "" : utf8.constData(), sqlite3_uint64(utf8.size()),
+                              SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+void TSqlQuery::bindText(const char* name, QStringView text) {
+    if (const int pos = position(name))
+        bindText(pos, text);
+}
+
+void TSqlQuery::bindInt(int pos, qint64 value) {
+    if (fStmt)
+        check(sqlite3_bind_int64(fStmt, pos, value));
+}
+void TSqlQuery::bindInt(const char* name, qint64 value) {
+    if (const int pos = position(name))
+        bindInt(pos, value);
+}
+
+void TSqlQuery::bindBlob(int pos, const QByteArray& bytes) {
+    if (fStmt)
+        check(sqlite3_bind_blob64(fStmt, pos, bytes.isEmpty() ? "" : bytes.constData(), sqlite3_uint64(bytes.size()),
+                                  SQLITE_TRANSIENT));
+}
+
+void TSqlQuery::bindTextInPlace(int pos, const QByteArray& utf8) {
+    if (fStmt)
+        check(sqlite3_bind_text64(fStmt, pos, utf8.isEmpty() ? "" : utf8.constData(), sqlite3_uint64(utf8.size()),
+                                  SQLITE_STATIC, SQLITE_UTF8));
+}
+void TSqlQuery::bindTextInPlace(const char* name, const QByteArray& utf8) {
+    if (const int pos = position(name))
+        bindTextInPlace(pos, utf8);
+}
+
+void TSqlQuery::bindBlobInPlace(int pos, const QByteArray& bytes) {
+    if (fStmt)
+        check(sqlite3_bind_blob64(fStmt, pos, bytes.isEmpty() ? "" : bytes.constData(), sqlite3_uint64(bytes.size()),
+                                  SQLITE_STATIC));
+}
+
+void TSqlQuery::bindNull(int pos) {
+    if (fStmt)
+        check(sqlite3_bind_null(fStmt, pos));
 }
 
 bool TSqlQuery::exec() {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
+#include <functional>
 #include <mutex>
 
 #include "core/ConnectionMutex.h"
@@ -27,6 +29,9 @@ public:
     // Opens (and creates) the file. With a key the file is keyed with
     // SQLCipher's default cipher; the key is checked by reading the schema.
     bool open(const QString& path, const QByteArray& key = {}, bool create = true);
+    // Opens an existing plain file for reading only: a connection that can
+    // never change the file.
+    bool openForReading(const QString& path);
     void close();
     bool isOpen() const { return fDb != nullptr; }
     QString fileName() const { return fPath; }
@@ -39,6 +44,16 @@ public:
     // The SQLite result code and text of the last failure.
     int errorCode() const { return fErrorCode; }
     QString errorText() const { return fErrorText; }
+
+    // A statement that meets a lock of another connection waits up to ms
+    // for it (none by default: it fails at once), or until *cancelled.
+    void setBusyTimeout(int ms, const std::atomic<bool>* cancelled = nullptr);
+    // Seam: called on the waiting thread whenever a statement begins to
+    // wait for another connection's lock.
+    static void SetBusyWaitObserver(std::function<void()> observer);
+    // Makes the statement running now on another thread stop soon with
+    // SQLITE_INTERRUPT. The caller keeps the connection open meanwhile.
+    void interrupt();
 
     bool beginTransaction();
     bool commit();
@@ -63,6 +78,8 @@ private:
     friend class TSqlQuery;
     void setError(int code);
     void setError(int code, const QString& text);
+    bool openWith(const QString& path, const QByteArray& key, int flags);
+    static int busyHandler(void* self, int count);
 
     // Prepared statements kept for reuse, by their text: the import and the
     // export run the same few statements thousands of times.
@@ -75,7 +92,9 @@ private:
     QString fPath;
     int fErrorCode = 0;
     QString fErrorText;
-    TConnectionMutex fMutex;
+    int fBusyTimeoutMs = 0;
+    const std::atomic<bool>* fBusyCancelled = nullptr;
+    mutable TConnectionMutex fMutex;
 };
 
 // A text matched literally by LIKE ... ESCAPE '\': "\", "%" and "_" are
@@ -103,6 +122,20 @@ public:
     void bind(const char* name, const QVariant& value);
     void bindDateTime(int pos, TDateTime value);
     void bindDateTime(const char* name, TDateTime value);
+    // Typed, without a QVariant on the way: the file import binds every
+    // column of thousands of rows. A text is bound as UTF-8, also when empty
+    // (never as NULL); a blob is copied.
+    void bindText(int pos, QStringView text);
+    void bindText(const char* name, QStringView text);
+    void bindInt(int pos, qint64 value);
+    void bindInt(const char* name, qint64 value);
+    void bindBlob(int pos, const QByteArray& bytes);
+    void bindNull(int pos);
+    // As bindText and bindBlob, but the bytes are not copied: they must stay
+    // as they are until the query has run (the caller keeps them).
+    void bindTextInPlace(int pos, const QByteArray& utf8);
+    void bindTextInPlace(const char* name, const QByteArray& utf8);
+    void bindBlobInPlace(int pos, const QByteArray& bytes);
 
     // Runs a statement that returns no rows; false on failure.
     bool exec();
@@ -110,6 +143,11 @@ public:
     bool next();
     // Resets the statement for another run with new bindings.
     void reset();
+    // Stops the statement (next() false, not ok()) once it has done about
+    // this much of SQLite's work, counted in virtual-machine steps: work of
+    // the same size stops at the same point on every machine.
+    void setStepLimit(int steps);
+    bool stepLimitReached() const { return fStepLimitReached; }
     bool ok() const { return fOk; }
     QString errorText() const { return fError; }
     int errorCode() const { return fErrorCode; }
@@ -125,7 +163,12 @@ public:
     int indexOf(const QString& name) const;
 
 private:
+    static int progress(void* self);
     void fail();
+    // The position of a named value; 0 (and the query failed) when the
+    // statement has none of that name.
+    int position(const char* name);
+    void check(int rc);
     TSqlDatabase& fDb;
     std::unique_lock<TConnectionMutex> fLock;
     QString fSql;
@@ -134,4 +177,7 @@ private:
     bool fDone = false;
     int fErrorCode = 0;
     QString fError;
+    int fStepsLeft = 0;
+    bool fHasStepLimit = false;
+    bool fStepLimitReached = false;
 };

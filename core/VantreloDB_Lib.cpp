@@ -59,6 +59,12 @@ const char* const kCreateEinstellungen =
 const char* const kIndexEinstellungen =
     "CREATE INDEX if not exists tbEinstellungen_IDX_OrtId ON \"tbEinstellungen\" (\"OrtID\")";
 
+// How long a statement of the logbook's connection waits for a lock that
+// another connection holds: the overview reads a long period on one of its
+// own, and a save meanwhile waits for that read instead of failing. Far
+// above the longest such read; nothing else holds a lock that long.
+constexpr int kLogbookBusyTimeoutMs = 10000;
+
 const char* const kDefaultSettingsKey = "Hq3$Lm9&Tx6#Vb2@Kp8^Wd5*Ng4!Rs7%";
 
 // An old SQLite stores the keywords of "default false"/"default true" as
@@ -108,6 +114,7 @@ TVantreloDBManager::TVantreloDBManager(const QString& baseDir)
       fConnection(std::make_unique<TSqlDatabase>()),
       fEinstConnection(std::make_unique<TSqlDatabase>()) {
     const QString path = QDir(fBaseDir).filePath(QString::fromLatin1(kDatabaseFileName));
+    fConnection->setBusyTimeout(kLogbookBusyTimeoutMs);
     // A folder in place of the file is no database; SQLite would report
     // it as unopenable anyway, but must not be asked to create inside it.
     if (!QFileInfo(path).isDir() && fConnection->open(path) && createLogbookSchema()) {
@@ -117,14 +124,14 @@ TVantreloDBManager::TVantreloDBManager(const QString& baseDir)
         ftbFlugmodelle = std::make_unique<TDbTable>(*fConnection, QStringLiteral("tbFlugmodelle"));
         ftbVantrelo = std::make_unique<TDbTable>(*fConnection, QStringLiteral("tbVantrelo"));
         fHasConnection = ftbSteuerer->open() && ftbOrte->open() && ftbFlugmodelle->open() && ftbVantrelo->open();
-        if (fHasConnection)
-            openSettings();
     }
     if (!fHasConnection)
         DatabaseFailed(fConnection->errorCode());
 }
 
 void TVantreloDBManager::DatabaseFailed(int sqliteCode) {
+    // An opening of the settings under way ends first; none follows.
+    std::call_once(fSettingsOpened, [] {});
     fHasConnection = false;
     fDatabaseCorrupt = fDatabaseCorrupt || sqliteCode == SQLITE_CORRUPT;
     // Nothing more is read from or written into a file that failed.
@@ -222,6 +229,13 @@ bool TVantreloDBManager::encryptPlainSettingsFile(const QString& path) {
     if (!ok)
         QFile::remove(tmpPath);
     return ok;
+}
+
+void TVantreloDBManager::EnsureSettings() {
+    std::call_once(fSettingsOpened, [this] {
+        if (fHasConnection)
+            openSettings();
+    });
 }
 
 void TVantreloDBManager::openSettings() {

@@ -3,18 +3,24 @@
 // models, logbook) and the keyed settings database
 // "Vantrelo_Einstellungen.db" (server accounts). Creates and upgrades the
 // schema; the tables and columns of both files are defined here only.
+//
+// The settings database is opened (created, encrypted, upgraded) the first
+// time an account is asked for, on whichever thread asks: deriving its key
+// is about a third of a window's start, and most starts and batch runs
+// never need an account.
 
 #include <QString>
 #include <memory>
+#include <mutex>
 
 #include "core/DbTable.h"
 #include "core/SqliteDb.h"
 
 class TVantreloDBManager {
 public:
-    // Opens both databases in baseDir (the current directory when empty).
-    // Never throws: the outcome is in HasConnection, isDatabaseCorrupt and
-    // SettingsConnected.
+    // Opens the logbook in baseDir (the current directory when empty), and
+    // the settings database there when first needed. Never throws: the
+    // outcome is in HasConnection, isDatabaseCorrupt and SettingsConnected.
     explicit TVantreloDBManager(const QString& baseDir = QString());
     ~TVantreloDBManager();
 
@@ -22,13 +28,19 @@ public:
     static constexpr const char* kSettingsFileName = "Vantrelo_Einstellungen.db";
 
     TSqlDatabase& Connection() { return *fConnection; }
-    TSqlDatabase* EinstConnection() { return fEinstConnectOK ? fEinstConnection.get() : nullptr; }
+    TSqlDatabase* EinstConnection() {
+        EnsureSettings();
+        return fEinstConnectOK ? fEinstConnection.get() : nullptr;
+    }
     TDbTable* tbSteuerer() { return ftbSteuerer.get(); }
     TDbTable* tbOrte() { return ftbOrte.get(); }
     TDbTable* tbFlugmodelle() { return ftbFlugmodelle.get(); }
     TDbTable* tbVantrelo() { return ftbVantrelo.get(); }
     // No cursor when the settings database could not be opened.
-    TDbTable* tbEinstellungen() { return fEinstConnectOK ? ftbEinstellungen.get() : nullptr; }
+    TDbTable* tbEinstellungen() {
+        EnsureSettings();
+        return fEinstConnectOK ? ftbEinstellungen.get() : nullptr;
+    }
 
     bool HasConnection() const { return fHasConnection; }
     // A read of the logbook failed after it was opened (sqliteCode 11: the
@@ -36,7 +48,10 @@ public:
     // had failed, and the window shows its failure panel.
     void DatabaseFailed(int sqliteCode);
     bool isDatabaseCorrupt() const { return fDatabaseCorrupt; }
-    bool SettingsConnected() const { return fEinstConnectOK; }
+    bool SettingsConnected() {
+        EnsureSettings();
+        return fEinstConnectOK;
+    }
 
     // True when the first account row of this site has host, user and password.
     bool HatFTPDaten(int FtpOrtId);
@@ -53,6 +68,8 @@ public:
 
 private:
     bool createLogbookSchema();
+    // Opens the settings database once, while the logbook is open.
+    void EnsureSettings();
     void openSettings();
     bool encryptPlainSettingsFile(const QString& path);
 
@@ -64,6 +81,7 @@ private:
     std::unique_ptr<TDbTable> ftbFlugmodelle;
     std::unique_ptr<TDbTable> ftbVantrelo;
     std::unique_ptr<TDbTable> ftbEinstellungen;
+    std::once_flag fSettingsOpened;
     bool fEinstConnectOK = false;
     bool fHasConnection = false;
     bool fDatabaseCorrupt = false;

@@ -101,22 +101,22 @@ TVantreloEintragPtr TVantrelo::GetEintrag(int ID) {
     return eintrag;
 }
 
-bool TVantrelo::FindCompletionRow(const TVantreloEintrag& Eintrag, int& completionId, bool& isDuplicate,
-                                  QString* error) {
+bool TVantrelo::FindCompletionRow(const TVantreloEintrag& Eintrag, const TStoredTexts& texts, int& completionId,
+                                  bool& isDuplicate, QString* error) {
     isDuplicate = false;
     completionId = -1;
     const bool entryFinished = !HasNoTimeOfDay(Eintrag.Ende);
     TSqlQuery q(DatabaseManager().Connection(), DuplicateQueryText(Eintrag.istFlugleiter));
-    q.bindDateTime(":Start", Eintrag.Start);
-    q.bind(":PilotenName", Eintrag.Pilot);
+    q.bindTextInPlace(":Start", texts.Start);
+    q.bindTextInPlace(":PilotenName", texts.Pilot);
     if (!Eintrag.istFlugleiter)
-        q.bind(":Modellbezeichnung", Eintrag.Modellbezeichnung());
-    q.bind(":Gewichtsklassen", GewichtsCodesToStr(Eintrag.GewichtsCodes, true, false));
-    q.bind(":AufstiegsOrt", Eintrag.Aufstiegsort);
-    q.bind(":FrequenzCodes", FrequenzCodesToStr(Eintrag.FrequenzCodes, true, false));
-    q.bind(":Kanal", Eintrag.Kanal);
-    q.bind(":istFlugleiter", Eintrag.istFlugleiter);
-    q.bind(":hatSchulungsnachweis", Eintrag.hatSchulungsnachweis);
+        q.bindTextInPlace(":Modellbezeichnung", texts.Modellbezeichnung);
+    q.bindTextInPlace(":Gewichtsklassen", texts.Gewichtsklassen);
+    q.bindTextInPlace(":AufstiegsOrt", texts.Aufstiegsort);
+    q.bindTextInPlace(":FrequenzCodes", texts.FrequenzCodes);
+    q.bindTextInPlace(":Kanal", texts.Kanal);
+    q.bindInt(":istFlugleiter", Eintrag.istFlugleiter);
+    q.bindInt(":hatSchulungsnachweis", Eintrag.hatSchulungsnachweis);
     struct TZeile {
         int Id;
         TDateTime Start;
@@ -166,7 +166,9 @@ bool TVantrelo::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate, QS
         int completionId = -1;
         bool isDuplicate = false;
         QString reason;
-        if (DoCheckDuplicate && Eintrag.ID() == -1 && !FindCompletionRow(Eintrag, completionId, isDuplicate, &reason))
+        const bool neu = Eintrag.ID() == -1;
+        const TStoredTexts texts = neu ? Eintrag.StoredTexts() : TStoredTexts();
+        if (DoCheckDuplicate && neu && !FindCompletionRow(Eintrag, texts, completionId, isDuplicate, &reason))
             return fail(reason);
         fImportEditId = completionId;
         if (completionId >= 0) {
@@ -184,7 +186,7 @@ bool TVantrelo::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate, QS
         }
         if (isDuplicate)
             return false;
-        return Eintrag.Save(*table, &reason) || fail(reason);
+        return Eintrag.Save(*table, &reason, neu ? &texts : nullptr) || fail(reason);
     });
 }
 

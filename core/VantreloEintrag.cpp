@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -65,11 +64,24 @@ bool IstOffenesEnde(TDateTime start, TDateTime ende) {
 }
 
 QString NotizenMitCrLf(const QString& text) {
-    // Most notes have no line break; they need no pass through the expression.
+    // Most notes have no line break and are given back as they are. By
+    // hand rather than by an expression: the file import makes its entries
+    // on a thread of its own while the storing thread uses this too.
     if (!text.contains(u'\n') && !text.contains(u'\r'))
         return text;
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    return QString(text).replace(lineBreak, QStringLiteral("\r\n"));
+    QString result;
+    result.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            result += QStringLiteral("\r\n");
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            result += c;
+        }
+    }
+    return result;
 }
 
 TVantreloEintrag::TVantreloEintrag(bool aWurdeImportiert) : fwurdeImportiert(aWurdeImportiert) {}
@@ -132,12 +144,27 @@ void TVantreloEintrag::Assign(const TDbTable& ds) {
     }
 }
 
-bool TVantreloEintrag::Save(TDbTable& ds, QString* error) {
+TStoredTexts TVantreloEintrag::StoredTexts() const {
+    TStoredTexts t;
+    t.Pilot = Pilot.toUtf8();
+    t.Start = DateTimeToDbText(Start).toUtf8();
+    t.Ende = DateTimeToDbText(Ende).toUtf8();
+    t.Modellbezeichnung = Modellbezeichnung().toUtf8();
+    t.ModellTypCodes = ModellTypesToStr(ModellTypCodes, true, false).toUtf8();
+    t.MotorTypCodes = MotorTypesToStr(MotorTypCodes, true, false).toUtf8();
+    t.Gewichtsklassen = GewichtsCodesToStr(GewichtsCodes, true, false).toUtf8();
+    t.FrequenzCodes = FrequenzCodesToStr(FrequenzCodes, true, false).toUtf8();
+    t.Kanal = Kanal.toUtf8();
+    t.Aufstiegsort = Aufstiegsort.toUtf8();
+    t.Notizen = NotizenMitCrLf(Notizen).toUtf8();
+    return t;
+}
+
+bool TVantreloEintrag::Save(TDbTable& ds, QString* error, const TStoredTexts* texts) {
     // A new entry (id -1) has no row to look for.
-    if (fID != -1 && ds.locate(QStringLiteral("ID"), fID))
-        ds.edit();
-    else
-        ds.append();
+    if (fID == -1 || !ds.locate(QStringLiteral("ID"), fID))
+        return Insert(ds, texts ? *texts : StoredTexts(), error);
+    ds.edit();
     ds.setValue(QStringLiteral("SteuererID"), SteuererID);
     ds.setValue(QStringLiteral("ModellID"), ModellID);
     ds.setValue(QStringLiteral("OrtID"), OrtID);
@@ -168,7 +195,62 @@ bool TVantreloEintrag::Save(TDbTable& ds, QString* error) {
         ds.cancel();
         return false;
     }
-    fID = ds.value(QStringLiteral("ID")).toInt();
+    return true;
+}
+
+// The file import appends thousands of lines: their values go straight
+// into the statement, without the cursor's values by column name, which
+// cost more than the insert itself. The same values in the same stored
+// forms as an update writes (a test holds the two against each other).
+bool TVantreloEintrag::Insert(TDbTable& ds, const TStoredTexts& texts, QString* error) {
+    // A logbook of an old program may lack the signature column.
+    const bool mitUnterschrift = ds.hasField(QStringLiteral("Unterschrift"));
+    const auto statement = [](const QString& table, bool withSignature) {
+        return QStringLiteral(
+                   "INSERT INTO \"%1\" (SteuererID, ModellID, OrtID, PilotenName, Start, Ende, "
+                   "hatSchulungsnachweis, Modellbezeichnung, ModellTypCodes, MotorTypCodes, "
+                   "Gewichtsklassen, FrequenzCodes, Kanal, Aufstiegsort, Notizen, istFlugleiter, "
+                   "wurdeImportiert, istGueltig%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                   "?, ?, ?%3)")
+            .arg(table, withSignature ? QStringLiteral(", Unterschrift") : QString(),
+                 withSignature ? QStringLiteral(", ?") : QString());
+    };
+    // The logbook's two texts are made once.
+    static const QString kLogbook[] = {statement(QStringLiteral("tbVantrelo"), false),
+                                       statement(QStringLiteral("tbVantrelo"), true)};
+    const bool logbook = ds.tableName() == QLatin1String("tbVantrelo");
+    TSqlQuery q(ds.database(), logbook ? kLogbook[mitUnterschrift] : statement(ds.tableName(), mitUnterschrift));
+    q.bindInt(1, SteuererID);
+    q.bindInt(2, ModellID);
+    q.bindInt(3, OrtID);
+    q.bindTextInPlace(4, texts.Pilot);
+    q.bindTextInPlace(5, texts.Start);
+    q.bindTextInPlace(6, texts.Ende);
+    q.bindInt(7, hatSchulungsnachweis);
+    q.bindTextInPlace(8, texts.Modellbezeichnung);
+    q.bindTextInPlace(9, texts.ModellTypCodes);
+    q.bindTextInPlace(10, texts.MotorTypCodes);
+    q.bindTextInPlace(11, texts.Gewichtsklassen);
+    q.bindTextInPlace(12, texts.FrequenzCodes);
+    q.bindTextInPlace(13, texts.Kanal);
+    q.bindTextInPlace(14, texts.Aufstiegsort);
+    q.bindTextInPlace(15, texts.Notizen);
+    q.bindInt(16, istFlugleiter);
+    q.bindInt(17, fwurdeImportiert);
+    q.bindInt(18, fIstGueltig);
+    if (mitUnterschrift) {
+        if (Unterschrift)
+            q.bindBlobInPlace(19, *Unterschrift);
+        else
+            q.bindNull(19);
+    }
+    if (!q.exec()) {
+        if (error)
+            *error = q.errorText();
+        return false;
+    }
+    // Read while the query still holds the connection: the id is this insert's.
+    fID = int(ds.database().lastInsertId());
     return true;
 }
 

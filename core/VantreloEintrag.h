@@ -17,6 +17,22 @@
 class TDbTable;
 class TFlugmodell;
 
+// The texts a logbook row stores for an entry, as UTF-8: made once per
+// save, for the file import's duplicate lookup and the insert alike.
+struct TStoredTexts {
+    QByteArray Pilot;
+    QByteArray Start;
+    QByteArray Ende;
+    QByteArray Modellbezeichnung;
+    QByteArray ModellTypCodes;
+    QByteArray MotorTypCodes;
+    QByteArray Gewichtsklassen;
+    QByteArray FrequenzCodes;
+    QByteArray Kanal;
+    QByteArray Aufstiegsort;
+    QByteArray Notizen;
+};
+
 // True when an entry with this start and end counts as open: the end has
 // no time of day (a new entry's end is 0) or equals the start.
 bool IstOffenesEnde(TDateTime start, TDateTime ende);
@@ -59,7 +75,8 @@ public:
     // (SaveErrorText). The cursor is shared: callers on more than one
     // thread hold the connection's lock around it (TVantrelo::SaveEintrag
     // does).
-    bool Save(TDbTable& ds, QString* error = nullptr);
+    bool Save(TDbTable& ds, QString* error = nullptr, const TStoredTexts* texts = nullptr);
+    TStoredTexts StoredTexts() const;
 
     // Start := now without milliseconds.
     void SetStart(TDateTime jetzt = Now());
@@ -97,6 +114,10 @@ public:
     bool hatSchulungsnachweis = false;
 
 private:
+    // Save's append: a new row with every value, bound straight into one
+    // prepared insert.
+    bool Insert(TDbTable& ds, const TStoredTexts& texts, QString* error);
+
     int fID = -1;
     QString fModellbezeichnung;
     bool fwurdeImportiert = false;

@@ -262,7 +262,8 @@ private:
     // The duplicate walk: the id of the open row to complete (else -1), and
     // whether the walk stopped on a matching row. False with the reason when
     // the search could not be run to its end.
-    bool FindCompletionRow(const TVantreloEintrag& Eintrag, int& completionId, bool& isDuplicate, QString* error);
+    bool FindCompletionRow(const TVantreloEintrag& Eintrag, const TStoredTexts& texts, int& completionId,
+                           bool& isDuplicate, QString* error);
     TListOfEintraege fEintraege;
     // The file import stores master data in bulk, past the one-by-one saves.
     friend class TFileImport;

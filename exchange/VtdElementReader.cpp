@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "exchange/ImportLimits.h"
+#include "exchange/VtdWriterForm.h"
 #include "lang/Translate.h"
 
 using namespace ImportLimits;
@@ -138,7 +139,7 @@ bool entitiesTooLarge(const QXmlStreamEntityDeclarations& declarations, const QS
 // data end.
 class TTokenLimit : public QIODevice {
 public:
-    explicit TTokenLimit(QFile& file) : fFile(file) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    explicit TTokenLimit(QIODevice& file) : fFile(file) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
     bool isSequential() const override { return true; }
     void TokenRead() { fSeitToken = 0; }
     bool Exceeded() const { return fExceeded; }
@@ -156,7 +157,7 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    QFile& fFile;
+    QIODevice& fFile;
     qint64 fSeitToken = 0;
     bool fExceeded = false;
 };
@@ -169,10 +170,10 @@ const char* VtdFieldName(TVtdField field) {
 
 // An exception must not leave the parsing thread, where it would end the
 // program: the file then counts as one that could not be read.
-TVtdElementReader::TVtdElementReader(const QString& aFile)
-    : fThread([this, aFile] {
+TVtdElementReader::TVtdElementReader(const QString& aFile, TParser parser, std::function<void(TVtdPart&)> prepare)
+    : fPrepare(std::move(prepare)), fThread([this, aFile, parser] {
           try {
-              Parse(aFile);
+              Parse(aFile, parser);
           } catch (const std::exception& e) {
               ParseFailed(QString::fromLocal8Bit(e.what()));
           } catch (...) {
@@ -189,18 +190,8 @@ TVtdElementReader::~TVtdElementReader() {
     fThread.join();
 }
 
-// The tokens are walked in one loop that counts the depth: no recursion,
-// so no nesting can exhaust the stack, and too deep a nesting stops the
-// reading. Depth 1 is the root, 2 an "Eintrag", 3 its fields; the text of
-// elements inside a field belongs to the field.
-void TVtdElementReader::Parse(const QString& aFile) {
+void TVtdElementReader::Parse(const QString& aFile, TParser parser) {
     QFile file(aFile);
-    const auto damaged = [this](const QXmlStreamReader& xml, const QString& reason) {
-        fEnd = TEnd::Damaged;
-        fLine = xml.lineNumber();
-        fColumn = xml.columnNumber();
-        fLastError = reason;
-    };
     if (!file.open(QIODevice::ReadOnly)) {
         fEnd = TEnd::NotOpened;
         fLastError = file.errorString();
@@ -208,99 +199,176 @@ void TVtdElementReader::Parse(const QString& aFile) {
         fEnd = TEnd::TooLarge;
         fLastError = TranslateText(QStringLiteral("Datei größer als %1 MB")).arg(kMaxVtdBytes / (1024 * 1024));
     } else {
-        TTokenLimit limit(file);
-        QXmlStreamReader xml(&limit);
-        TVtdPart part;
-        TVtdEintrag eintrag;
-        bool inEntry = false;
-        int field = -1;  // the field whose text is being read
-        int tiefe = 0;
-        bool weiter = true;
-        while (weiter && !xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
-            // An error ends the reading, a cut-off file and a token cut at
-            // its limit included: the parser takes up a premature end again
-            // whenever the device seems to have more.
-            if (token == QXmlStreamReader::Invalid)
-                break;
-            limit.TokenRead();
-            switch (token) {
-                case QXmlStreamReader::DTD:
-                    if (entitiesTooLarge(xml.entityDeclarations(), aFile)) {
-                        damaged(xml, TranslateText(QStringLiteral("Entitäten erweitern sich auf mehr als %1 Zeichen"))
-                                         .arg(kMaxEntityExpansion));
-                        weiter = false;
-                    }
-                    break;
-                case QXmlStreamReader::StartElement:
-                    if (++tiefe > kMaxXmlDepth) {
-                        damaged(
-                            xml,
-                            TranslateText(QStringLiteral("Verschachtelung tiefer als %1 Ebenen")).arg(kMaxXmlDepth));
-                        weiter = false;
-                    } else if (tiefe == 1 && !sameName(xml.name(), "Vantrelo")) {
-                        fEnd = TEnd::NotAVantreloFile;
-                        weiter = false;
-                    } else if (tiefe == 2) {
-                        inEntry = sameName(xml.name(), "Eintrag");
-                        eintrag = TVtdEintrag();
-                        eintrag.Line = xml.lineNumber();
-                    } else if (tiefe == 3 && inEntry) {
-                        field = fieldIndex(xml.name());
-                        if (field >= 0 && eintrag.Values[field].Start >= 0)
-                            field = -1;  // the first element of a name counts
-                        if (field >= 0)
-                            eintrag.Values[field].Start = part.Text.size();
-                    }
-                    break;
-                case QXmlStreamReader::Characters:
-                case QXmlStreamReader::EntityReference:
-                    if (field >= 0) {
-                        const qsizetype room = fieldLimit(field) - (part.Text.size() - eintrag.Values[field].Start);
-                        const QStringView text = xml.text();
-                        if (text.size() > room && !eintrag.TooLong)
-                            eintrag.TooLong = static_cast<TVtdField>(field);
-                        part.Text += text.left(std::max<qsizetype>(0, room));
-                    }
-                    break;
-                case QXmlStreamReader::EndElement:
-                    if (tiefe == 3 && field >= 0) {
-                        eintrag.Values[field].Length = part.Text.size() - eintrag.Values[field].Start;
-                        field = -1;
-                    } else if (tiefe == 2 && inEntry) {
-                        inEntry = false;
-                        part.Eintraege.push_back(eintrag);
-                        if (part.Eintraege.size() >= kEntriesPerPart || part.Text.size() >= kCharsPerPart) {
-                            // The next part will be about as long: grown once, not step by step.
-                            const qsizetype length = std::min(part.Text.size(), kCharsPerPart);
-                            weiter = Hand(std::move(part));
-                            part.Text.reserve(length + length / 4);
-                            part.Eintraege.reserve(kEntriesPerPart);
-                        }
-                    }
-                    --tiefe;
-                    break;
-                default:
-                    break;
+        qint64 handed = 0;
+        const bool whole = parser == TParser::WriterForm && ParseWriterForm(file, handed);
+        if (!whole) {
+            // Read again from the start; the entries handed over already are
+            // the same ones, and are not handed twice.
+            if (!file.seek(0)) {
+                fEnd = TEnd::NotOpened;
+                fLastError = file.errorString();
+            } else {
+                ParseXml(file, aFile, handed);
             }
         }
-        if (fEnd == TEnd::Complete && limit.Exceeded())
-            damaged(xml, TranslateText(QStringLiteral("Text, Kommentar oder Element länger als %1 MB"))
-                             .arg(kMaxXmlTokenBytes / (1024 * 1024)));
-        else if (fEnd == TEnd::Complete && xml.hasError()) {
-            damaged(xml, xml.errorString());
-            if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-                fEnd = TEnd::CutOff;
-        }
-        // The lines complete before a damage are handed over all the same.
-        if (fEnd != TEnd::NotAVantreloFile && !part.Eintraege.empty())
-            Hand(std::move(part));
     }
     {
         std::lock_guard lock(fMutex);
         fDone = true;
     }
     fChanged.notify_all();
+}
+
+bool TVtdElementReader::ParseWriterForm(QIODevice& file, qint64& handed) {
+    TVtdWriterForm form(file);
+    // Full parts wait until the reader vouches for them; the part being
+    // filled is the last.
+    struct TWaiting {
+        TVtdPart Part;
+        qint64 End = 0;  // where its last entry ends in the file
+    };
+    std::deque<TWaiting> waiting(1);
+    const auto handVouched = [&]() {
+        while (waiting.size() > 1 && form.Vouches(waiting.front().End)) {
+            const qsizetype entries = qsizetype(waiting.front().Part.Eintraege.size());
+            if (entries > 0 && !Hand(std::move(waiting.front().Part)))
+                return false;
+            handed += entries;
+            waiting.pop_front();
+        }
+        return true;
+    };
+    while (true) {
+        TVtdPart& part = waiting.back().Part;
+        switch (form.Next(part)) {
+            case TVtdWriterForm::TStep::Entry:
+                if (part.Eintraege.size() >= kEntriesPerPart || part.Text.size() >= kCharsPerPart) {
+                    // The next part will be about as long: grown once, not step by step.
+                    const qsizetype length = std::min(part.Text.size(), kCharsPerPart);
+                    waiting.back().End = form.Read();
+                    waiting.emplace_back();
+                    waiting.back().Part.Text.reserve(length + length / 4);
+                    waiting.back().Part.Eintraege.reserve(kEntriesPerPart);
+                }
+                if (!handVouched())
+                    return true;
+                break;
+            case TVtdWriterForm::TStep::End:
+                waiting.back().End = form.Read();
+                waiting.emplace_back();
+                handVouched();
+                return true;
+            case TVtdWriterForm::TStep::Unknown:
+                return false;
+        }
+    }
+}
+
+// The tokens are walked in one loop that counts the depth: no recursion,
+// so no nesting can exhaust the stack, and too deep a nesting stops the
+// reading. Depth 1 is the root, 2 an "Eintrag", 3 its fields; the text of
+// elements inside a field belongs to the field.
+void TVtdElementReader::ParseXml(QIODevice& file, const QString& aFile, qint64 skip) {
+    const auto damaged = [this](const QXmlStreamReader& xml, const QString& reason) {
+        fEnd = TEnd::Damaged;
+        fLine = xml.lineNumber();
+        fColumn = xml.columnNumber();
+        fLastError = reason;
+    };
+    TTokenLimit limit(file);
+    QXmlStreamReader xml(&limit);
+    TVtdPart part;
+    TVtdEintrag eintrag;
+    qsizetype eintragText = 0;  // where the entry's texts begin in the part
+    bool inEntry = false;
+    int field = -1;  // the field whose text is being read
+    int tiefe = 0;
+    bool weiter = true;
+    while (weiter && !xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        // An error ends the reading, a cut-off file and a token cut at
+        // its limit included: the parser takes up a premature end again
+        // whenever the device seems to have more.
+        if (token == QXmlStreamReader::Invalid)
+            break;
+        limit.TokenRead();
+        switch (token) {
+            case QXmlStreamReader::DTD:
+                if (entitiesTooLarge(xml.entityDeclarations(), aFile)) {
+                    damaged(xml, TranslateText(QStringLiteral("Entitäten erweitern sich auf mehr als %1 Zeichen"))
+                                     .arg(kMaxEntityExpansion));
+                    weiter = false;
+                }
+                break;
+            case QXmlStreamReader::StartElement:
+                if (++tiefe > kMaxXmlDepth) {
+                    damaged(xml,
+                            TranslateText(QStringLiteral("Verschachtelung tiefer als %1 Ebenen")).arg(kMaxXmlDepth));
+                    weiter = false;
+                } else if (tiefe == 1 && !sameName(xml.name(), "Vantrelo")) {
+                    fEnd = TEnd::NotAVantreloFile;
+                    weiter = false;
+                } else if (tiefe == 2) {
+                    inEntry = sameName(xml.name(), "Eintrag");
+                    eintrag = TVtdEintrag();
+                    eintrag.Line = xml.lineNumber();
+                    eintragText = part.Text.size();
+                } else if (tiefe == 3 && inEntry) {
+                    field = fieldIndex(xml.name());
+                    if (field >= 0 && eintrag.Values[field].Start >= 0)
+                        field = -1;  // the first element of a name counts
+                    if (field >= 0)
+                        eintrag.Values[field].Start = part.Text.size();
+                }
+                break;
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::EntityReference:
+                if (field >= 0) {
+                    const qsizetype room = fieldLimit(field) - (part.Text.size() - eintrag.Values[field].Start);
+                    const QStringView text = xml.text();
+                    if (text.size() > room && !eintrag.TooLong)
+                        eintrag.TooLong = static_cast<TVtdField>(field);
+                    part.Text += text.left(std::max<qsizetype>(0, room));
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                if (tiefe == 3 && field >= 0) {
+                    eintrag.Values[field].Length = part.Text.size() - eintrag.Values[field].Start;
+                    field = -1;
+                } else if (tiefe == 2 && inEntry) {
+                    inEntry = false;
+                    if (skip > 0) {
+                        // Handed over by the writer-form reader already.
+                        --skip;
+                        part.Text.truncate(eintragText);
+                    } else {
+                        part.Eintraege.push_back(eintrag);
+                    }
+                    if (part.Eintraege.size() >= kEntriesPerPart || part.Text.size() >= kCharsPerPart) {
+                        // The next part will be about as long: grown once, not step by step.
+                        const qsizetype length = std::min(part.Text.size(), kCharsPerPart);
+                        weiter = Hand(std::move(part));
+                        part.Text.reserve(length + length / 4);
+                        part.Eintraege.reserve(kEntriesPerPart);
+                    }
+                }
+                --tiefe;
+                break;
+            default:
+                break;
+        }
+    }
+    if (fEnd == TEnd::Complete && limit.Exceeded())
+        damaged(xml, TranslateText(QStringLiteral("Text, Kommentar oder Element länger als %1 MB"))
+                         .arg(kMaxXmlTokenBytes / (1024 * 1024)));
+    else if (fEnd == TEnd::Complete && xml.hasError()) {
+        damaged(xml, xml.errorString());
+        if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            fEnd = TEnd::CutOff;
+    }
+    // The lines complete before a damage are handed over all the same.
+    if (fEnd != TEnd::NotAVantreloFile && !part.Eintraege.empty())
+        Hand(std::move(part));
 }
 
 void TVtdElementReader::ParseFailed(const QString& why) {
@@ -314,6 +382,8 @@ void TVtdElementReader::ParseFailed(const QString& why) {
 }
 
 bool TVtdElementReader::Hand(TVtdPart&& part) {
+    if (fPrepare)
+        fPrepare(part);
     std::unique_lock lock(fMutex);
     fChanged.wait(lock, [this] {
         return fStop || fParts.empty() || (fParts.size() < kWaitingParts && fWaitingChars < kWaitingChars);

@@ -14,10 +14,15 @@
 #include <array>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include "core/VantreloEintrag.h"
+
+class QIODevice;
 
 // The child elements of an "Eintrag" that make the entry; the others (the
 // columns only the writing installation sets) are passed over.
@@ -65,6 +70,9 @@ struct TVtdEintrag {
 struct TVtdPart {
     QString Text;
     std::vector<TVtdEintrag> Eintraege;
+    // What the reader's preparing made of them on the parsing thread, one
+    // per entry (none for one left out), when it was asked to.
+    std::vector<TVantreloEintragPtr> Made;
 
     std::optional<QString> Value(const TVtdEintrag& eintrag, TVtdField field) const {
         const TVtdValue& w = eintrag.Values[field];
@@ -82,8 +90,17 @@ public:
     // The entries handed over before are complete.
     enum class TEnd { Complete, NotOpened, TooLarge, NotAVantreloFile, Damaged, CutOff };
 
-    // Starts parsing at once.
-    explicit TVtdElementReader(const QString& aFile);
+    // How the file is read: in the form our writer emits wherever it is
+    // that (TVtdWriterForm), with QXmlStreamReader from where it is not, so
+    // every damage is worded and placed by that reader; or with
+    // QXmlStreamReader alone, what the first is held against.
+    enum class TParser { WriterForm, XmlOnly };
+
+    // Starts parsing at once. prepare, when given, runs on the parsing
+    // thread for each part before it is handed over: the entries are made
+    // there, beside the storing of those before.
+    explicit TVtdElementReader(const QString& aFile, TParser parser = TParser::WriterForm,
+                               std::function<void(TVtdPart&)> prepare = {});
     // Stops parsing (the rest of the file is not looked at) and waits for the thread.
     ~TVtdElementReader();
     TVtdElementReader(const TVtdElementReader&) = delete;
@@ -99,11 +116,17 @@ public:
     TEnd Ende(QString* error = nullptr, qint64* line = nullptr, qint64* column = nullptr) const;
 
 private:
-    void Parse(const QString& aFile);
+    void Parse(const QString& aFile, TParser parser);
+    // True when the file was read to its end (or the reading was stopped);
+    // handed: the entries handed over.
+    bool ParseWriterForm(QIODevice& file, qint64& handed);
+    // From the start of the file, leaving out the first skip entries.
+    void ParseXml(QIODevice& file, const QString& aFile, qint64 skip);
     // The end after an exception of the parsing thread.
     void ParseFailed(const QString& why);
     bool Hand(TVtdPart&& part);
 
+    std::function<void(TVtdPart&)> fPrepare;
     std::mutex fMutex;
     std::condition_variable fChanged;
     std::deque<TVtdPart> fParts;

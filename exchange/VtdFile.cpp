@@ -223,12 +223,23 @@ bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::func
                         TranslateText(QStringLiteral("Eintrag %1 (Zeile %2) übersprungen:")).arg(number).arg(line) +
                         QLatin1Char(' ') + reason;
     };
-    // The XML is parsed on a thread of its own; the entries are made here.
-    TVtdElementReader reader(aFile);
+    // The XML is parsed, and the entries made, on a thread of its own.
+    TVtdElementReader reader(aFile, TVtdElementReader::TParser::WriterForm, [](TVtdPart& part) {
+        part.Made.reserve(part.Eintraege.size());
+        for (const TVtdEintrag& values : part.Eintraege) {
+            TVantreloEintragPtr eintrag;
+            if (!values.TooLong) {
+                eintrag = std::make_shared<TVantreloEintrag>(true);
+                fillEintrag(*eintrag, part, values);
+            }
+            part.Made.push_back(std::move(eintrag));
+        }
+    });
     int number = 0;
     TVtdPart part;
     while (reader.Next(part)) {
-        for (const TVtdEintrag& values : part.Eintraege) {
+        for (std::size_t i = 0; i < part.Eintraege.size(); ++i) {
+            const TVtdEintrag& values = part.Eintraege[i];
             ++number;
             if (values.TooLong) {
                 if (cap.Take(tooLong))
@@ -239,8 +250,7 @@ bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::func
                                                                        : ImportLimits::kMaxTextChars));
                 continue;
             }
-            auto eintrag = std::make_shared<TVantreloEintrag>(true);
-            fillEintrag(*eintrag, part, values);
+            TVantreloEintragPtr eintrag = std::move(part.Made[i]);
             if (eintrag->Unterschrift && eintrag->Unterschrift->size() > ImportLimits::kMaxSignatureBytes) {
                 if (cap.Take(tooLarge))
                     skipped(number, values.Line,

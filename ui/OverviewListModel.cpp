@@ -1,10 +1,13 @@
 #include "ui/OverviewListModel.h"
 
 #include <QHash>
+#include <limits>
 
 #include "core/LogbookFilter.h"
+#include "core/Prompter.h"
 #include "core/SqliteDb.h"
 #include "lang/Translate.h"
+#include "ui/OverviewIdReader.h"
 
 namespace {
 
@@ -96,6 +99,8 @@ QString OverviewColumnsStatement(int count) {
 
 TOverviewListModel::TOverviewListModel(QObject* parent) : QAbstractListModel(parent) {}
 
+TOverviewListModel::~TOverviewListModel() = default;
+
 bool TOverviewListModel::Open(TSqlDatabase& db, const TOverviewStatement& statement) {
     fDb = &db;
     fStatement = statement;
@@ -109,12 +114,18 @@ bool TOverviewListModel::Refresh() {
 bool TOverviewListModel::RefreshDataset() {
     if (!fDb)
         return false;
-    if (RecordCount() != 1)
+    // A list still being read has more than one line.
+    if (IsReading() || RecordCount() != 1)
         return Refresh();
     TSqlDatabase* db = fDb;
     const TOverviewStatement statement = fStatement;
     Close();
     return Open(*db, statement);
+}
+
+int TOverviewListModel::RecordCount() {
+    WaitUntilRead();
+    return int(fIds.size());
 }
 
 int TOverviewListModel::EintragId(int index) const {
@@ -124,8 +135,12 @@ int TOverviewListModel::EintragId(int index) const {
 }
 
 int TOverviewListModel::RowOfEintrag(int id) {
+    for (int i = 0; i < fRows.size(); ++i)
+        if (!fRows.at(i).isHeader && fRows.at(i).id == id)
+            return i;
+    WaitUntilRead();
     const qsizetype line = fIds.indexOf(qint64(id));
-    if (line < 0)
+    if (line < fFetched)
         return -1;
     while (fFetched <= line && canFetchMore(QModelIndex())) fetchMore(QModelIndex());
     for (int i = 0; i < fRows.size(); ++i)
@@ -135,10 +150,23 @@ int TOverviewListModel::RowOfEintrag(int id) {
 }
 
 void TOverviewListModel::FetchAll() {
+    WaitUntilRead();
     while (canFetchMore(QModelIndex())) fetchMore(QModelIndex());
 }
 
+void TOverviewListModel::RetireReader() {
+    if (fReader) {
+        fReader->Stop();
+        fRetired.push_back(std::move(fReader));
+    }
+    std::erase_if(fRetired, [](const std::unique_ptr<TOverviewIdReader>& r) { return r->Finished(); });
+}
+
 void TOverviewListModel::Close() {
+    ++fGeneration;
+    // Nothing reads the logbook for a closed list any more.
+    RetireReader();
+    fRetired.clear();
     beginResetModel();
     fDb = nullptr;
     fIds.clear();
@@ -149,29 +177,92 @@ void TOverviewListModel::Close() {
 }
 
 bool TOverviewListModel::Load() {
+    // A list read on for an earlier statement is of no use any more.
+    const quint64 generation = ++fGeneration;
+    RetireReader();
     QList<qint64> ids;
     bool ok = true;
+    bool tooLong = false;
     {
         TSqlQuery query(*fDb, fStatement.sql);
         for (int i = 0; i < fStatement.values.size(); ++i) query.bind(i + 1, fStatement.values.at(i));
+        query.setStepLimit(fWindowThreadSteps);
         while (query.next()) ids << query.value(0).toLongLong();
+        tooLong = query.stepLimitReached();
         ok = query.isValid() && query.ok();
-        fLastError = ok ? QString() : query.errorText();
+        fLastError = ok || tooLong ? QString() : query.errorText();
     }
+    if (tooLong) {
+        // Each result goes to the window's thread, and only while this list is the one shown.
+        const auto post = [this, generation](void (TOverviewListModel::*handler)(quint64)) {
+            return [this, generation, handler] {
+                QMetaObject::invokeMethod(
+                    this, [this, generation, handler] { (this->*handler)(generation); }, Qt::QueuedConnection);
+            };
+        };
+        fReader = std::make_unique<TOverviewIdReader>(fDb->fileName(), fStatement, kFetchLines,
+                                                      post(&TOverviewListModel::FirstRead),
+                                                      post(&TOverviewListModel::WholeRead));
+        // The list stays empty until its first screenful is read.
+        return Show({});
+    }
+    return Show(ok ? ids : QList<qint64>()) && ok;
+}
+
+bool TOverviewListModel::Show(const QList<qint64>& ids) {
     beginResetModel();
-    fIds = ok ? ids : QList<qint64>();
+    fIds = ids;
     fFetched = 0;
     fRows.clear();
     fLastTag.clear();
     QList<TOverviewRow> rows;
-    if (ok && !FetchLines(kFetchLines, rows))
-        ok = false;
+    const bool ok = FetchLines(kFetchLines, rows);
     if (ok)
         fRows = rows;
     else
         fIds.clear();
     endResetModel();
     return ok;
+}
+
+void TOverviewListModel::FirstRead(quint64 generation) {
+    if (generation != fGeneration || !fReader || fFetched > 0)
+        return;
+    const TOverviewIdReader::TIds first = fReader->First();
+    if (first.Ok && !Show(first.Ids))
+        ShowMessageToast(fLastError);
+}
+
+void TOverviewListModel::WholeRead(quint64 generation) {
+    if (generation != fGeneration || !fReader)
+        return;
+    const TOverviewIdReader::TIds whole = fReader->Whole();
+    fReader.reset();
+    if (!whole.Ok) {
+        // Read here after all: a connection of its own may be refused
+        // where the window's still reads (a folder without the right to
+        // take a lock, say).
+        fWindowThreadSteps = std::numeric_limits<int>::max();
+        const bool ok = Load();
+        fWindowThreadSteps = kWindowThreadSteps;
+        if (!ok)
+            ShowMessageToast(fLastError);
+    } else if (whole.Ids.mid(0, fFetched) == fIds.mid(0, fFetched) && fFetched > 0) {
+        // The lines shown are the first of the whole list: they stay.
+        fIds = whole.Ids;
+        if (canFetchMore(QModelIndex()))
+            fetchMore(QModelIndex());
+    } else if (!Show(whole.Ids)) {
+        ShowMessageToast(fLastError);
+    }
+    emit ReadFinished();
+}
+
+void TOverviewListModel::WaitUntilRead() {
+    if (!fReader)
+        return;
+    fReader->Wait();
+    WholeRead(fGeneration);
 }
 
 bool TOverviewListModel::FetchLines(int count, QList<TOverviewRow>& rows) {
@@ -227,7 +318,8 @@ int TOverviewListModel::rowCount(const QModelIndex& parent) const {
 }
 
 bool TOverviewListModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && fDb && fFetched < fIds.size();
+    // The first screenful of a list still being read is all there is yet.
+    return !parent.isValid() && fDb && !fReader && fFetched < fIds.size();
 }
 
 void TOverviewListModel::fetchMore(const QModelIndex& parent) {

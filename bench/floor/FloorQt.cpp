@@ -1,7 +1,7 @@
 // The Qt floors of the whole-process benchmarks:
-//   batch folder key-hex yyyy-mm-dd   a core application doing the raw batch reads
-//   window                            a bare widgets window, ended once shown and idle
-//   window folder key-hex yyyy-mm-dd  the same window after the raw start-up reads
+//   batch folder yyyy-mm-dd   a core application doing the raw batch reads
+//   window                    a bare widgets window, ended once shown and idle
+//   window folder yyyy-mm-dd  the same window after the raw start-up reads
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QListView>
@@ -28,19 +28,18 @@ int main(int argc, char** argv) {
         return 2;
     const std::string mode = argv[1];
     if (mode == "batch") {
-        if (argc < 5)
+        if (argc < 4)
             return 2;
         QCoreApplication app(argc, argv);
         const std::string folder = argv[2];
-        return floorsql::StartAndRead(folder, floorsql::FromHex(argv[3]), argv[4],
-                                      "order by Aufstiegsort, Start, PilotenName", folder + "/floor.csv") < 0;
+        return floorsql::StartAndRead(folder, argv[3], "order by Aufstiegsort, Start, PilotenName",
+                                      folder + "/floor.csv") < 0;
     }
     QApplication app(argc, argv);
     QStringList lines;
-    if (argc >= 5) {
+    if (argc >= 4) {
         const std::string folder = argv[2];
-        floorsql::StartAndRead(folder, floorsql::FromHex(argv[3]), argv[4],
-                               "order by Aufstiegsort, Start desc, PilotenName", {});
+        floorsql::StartAndRead(folder, argv[3], "order by Aufstiegsort, Start desc, PilotenName", {});
     }
     QMainWindow window;
     window.addToolBar(QStringLiteral("Vantrelo"))->addAction(QStringLiteral("Menü"));

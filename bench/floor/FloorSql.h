@@ -61,36 +61,28 @@ inline std::string NextDay(const std::string& day) {
             ++y;
         }
     }
-    char text[16];
+    char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
     return text;
 }
 
-// Both databases opened, the master data and the settings read, and the
-// lines of the day (yyyy-mm-dd) read in the given order; written to
-// csvPath when given.
-inline int StartAndRead(const std::string& folder, const std::string& key, const std::string& day, const char* order,
+// The logbook opened, the master data read, and the lines of the day
+// (yyyy-mm-dd) read in the given order; written to csvPath when given. The
+// settings database with the server accounts is not read: the program
+// opens it only when it needs an account, which neither a batch export nor
+// a window's start does.
+inline int StartAndRead(const std::string& folder, const std::string& day, const char* order,
                         const std::string& csvPath) {
     sqlite3* logbook = Open(folder + "/Vantrelo.db", {});
     for (const char* table : {"select * from tbSteuerer", "select * from tbOrte", "select * from tbFlugmodelle"})
         ReadAll(logbook, table);
-    sqlite3* settings = Open(folder + "/Vantrelo_Einstellungen.db", key);
-    ReadAll(settings, "select * from tbEinstellungen");
     std::FILE* out = csvPath.empty() ? nullptr : std::fopen(csvPath.c_str(), "w");
     const std::string sql = std::string("select * from tbVantrelo where (Start >= ?) and (Start < ?) ") + order;
     const int rows = ReadAll(logbook, sql.c_str(), {day, NextDay(day)}, out);
     if (out)
         std::fclose(out);
-    sqlite3_close(settings);
     sqlite3_close(logbook);
     return rows;
-}
-
-// The key comes as hex on the command line.
-inline std::string FromHex(const std::string& hex) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return bytes;
 }
 
 }  // namespace floorsql

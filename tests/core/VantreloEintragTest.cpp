@@ -116,6 +116,71 @@ TEST_F(VantreloEintragTest, SaveOfAVanishedRowAppendsAndAFailingSaveStoresNothin
     EXPECT_EQ(RowValue(v, 2, "Kanal").toString(), QStringLiteral("9"));
 }
 
+// An append binds its values straight into its statement, an update sets
+// them through the cursor: the same entry comes out as the same row, every
+// column of the same storage class and value (empty texts are '' and not
+// NULL, flags 0/1, times in the stored text form, no signature NULL).
+TEST_F(VantreloEintragTest, AppendAndUpdateStoreTheSameRow) {
+    TVantrelo v;
+    TDbTable& table = *v.tbVantrelo();
+    TVantreloEintrag signiert = FullEntry();
+    signiert.Unterschrift = QByteArray("\x89PNG\0bytes", 10);
+    signiert.Ende = At(1, 11, 0, 0, 7);
+    TVantreloEintrag leiter(true);
+    leiter.istFlugleiter = true;
+    leiter.setModellbezeichnung(QStringLiteral("wird nicht gespeichert"));
+    leiter.Start = At(2, 9, 0);
+    leiter.setIstGueltig(false);
+    // Every column but the id as its storage class and SQL literal.
+    QStringList columns;
+    for (const QString& c : table.fieldNames())
+        if (c != QLatin1String("ID"))
+            columns << QStringLiteral("typeof(\"%1\") || ' ' || quote(\"%1\")").arg(c);
+    const auto row = [&](int id) {
+        TSqlQuery q(v.DatabaseManager().Connection(),
+                    QStringLiteral("select %1 from tbVantrelo where ID = ?").arg(columns.join(u',')));
+        q.bind(1, id);
+        QStringList values;
+        if (q.next())
+            for (int c = 0; c < q.columnCount(); ++c) values << q.value(c).toString();
+        return values;
+    };
+    for (const TVantreloEintrag& e : {FullEntry(), signiert, leiter, TVantreloEintrag()}) {
+        TVantreloEintrag appended = e;
+        ASSERT_TRUE(appended.Save(table));
+        // The same values written over a row of other values.
+        TVantreloEintrag other(e.wurdeImportiert());
+        other.Pilot = QStringLiteral("anders");
+        other.Unterschrift = QByteArray("x");
+        ASSERT_TRUE(other.Save(table));
+        ASSERT_TRUE(table.locate("ID", other.ID()));
+        TVantreloEintrag updated;
+        updated.Assign(table);
+        updated.SteuererID = e.SteuererID;
+        updated.ModellID = e.ModellID;
+        updated.OrtID = e.OrtID;
+        updated.Pilot = e.Pilot;
+        updated.Start = e.Start;
+        updated.Ende = e.Ende;
+        updated.setModellbezeichnung(e.istFlugleiter ? QStringLiteral("wird nicht gespeichert")
+                                                     : e.Modellbezeichnung());
+        updated.ModellTypCodes = e.ModellTypCodes;
+        updated.MotorTypCodes = e.MotorTypCodes;
+        updated.GewichtsCodes = e.GewichtsCodes;
+        updated.FrequenzCodes = e.FrequenzCodes;
+        updated.Kanal = e.Kanal;
+        updated.Aufstiegsort = e.Aufstiegsort;
+        updated.Notizen = e.Notizen;
+        updated.Unterschrift = e.Unterschrift;
+        updated.istFlugleiter = e.istFlugleiter;
+        updated.hatSchulungsnachweis = e.hatSchulungsnachweis;
+        updated.setIstGueltig(e.istGueltig());
+        ASSERT_TRUE(updated.Save(table));
+        ASSERT_EQ(updated.ID(), other.ID());
+        EXPECT_EQ(row(appended.ID()), row(updated.ID())) << e.Pilot.toStdString();
+    }
+}
+
 TEST_F(VantreloEintragTest, RowsWithNullsAndOutOfRangeCodesLoad) {
     TVantrelo v;
     ASSERT_TRUE(v.DatabaseManager().Connection().exec(

@@ -347,7 +347,8 @@ void KillTest::killedExport(const char* kind) {
     const auto copy = [&](const QString& name) {
         const QString folder = path(name);
         QDir().mkpath(folder);
-        for (const char* file : {"Vantrelo.db", "Vantrelo_Einstellungen.db", "Vantrelo.ini"})
+        // No settings database: it is made when an account is first needed.
+        for (const char* file : {"Vantrelo.db", "Vantrelo.ini"})
             EXPECT_TRUE(QFile::copy(QDir(original).filePath(QString::fromLatin1(file)),
                                     QDir(folder).filePath(QString::fromLatin1(file))));
         return folder;

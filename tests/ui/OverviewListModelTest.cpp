@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+#include <QTest>
+#include <condition_variable>
+#include <mutex>
+
 #include "core/SqliteDb.h"
 #include "tests/common/QueryPlanRecorder.h"
 #include "tests/ui/OverviewFixture.h"
+#include "ui/OverviewIdReader.h"
 #include "ui/OverviewListModel.h"
 
 class OverviewListModelTest : public OverviewQueryFixture {
@@ -225,4 +231,109 @@ TEST_F(OverviewLazyListTest, PiecesMakeTheListOfAFullRead) {
             EXPECT_NE(q.columnName(c).compare(QStringLiteral("Unterschrift"), Qt::CaseInsensitive), 0)
                 << statement.toStdString();
     }
+}
+
+// A list too long to read on the window's thread (here every list: the
+// window's share of SQLite's work is one step) is read on a thread of its
+// own. A hold of that thread stands for SQLite sorting the lines of a long
+// period; the test goes on when the thread stands there, never after a time.
+class OverviewReadTest : public OverviewLazyListTest {
+protected:
+    using TPoint = TOverviewIdReader::TPoint;
+    void SetUp() override {
+        OverviewLazyListTest::SetUp();
+        model.SetWindowThreadSteps(1);
+        TOverviewIdReader::SetHook([this](TPoint point) {
+            std::unique_lock lock(fMutex);
+            if (point != fHoldAt)
+                return;
+            fHeld = true;
+            fChanged.notify_all();
+            fChanged.wait(lock, [this] { return fReleased; });
+        });
+    }
+    void TearDown() override {
+        Release();
+        model.Close();
+        TOverviewIdReader::SetHook({});
+        TSqlDatabase::SetBusyWaitObserver({});
+        OverviewLazyListTest::TearDown();
+    }
+    void HoldAt(TPoint point) { fHoldAt = point; }
+    void WaitUntilHeld() {
+        std::unique_lock lock(fMutex);
+        fChanged.wait(lock, [this] { return fHeld; });
+    }
+    void Release() {
+        std::lock_guard lock(fMutex);
+        fReleased = true;
+        fChanged.notify_all();
+    }
+
+private:
+    std::mutex fMutex;
+    std::condition_variable fChanged;
+    TPoint fHoldAt = TPoint::FirstRead;
+    bool fHeld = false;
+    bool fReleased = false;
+};
+
+// The first screenful of a long period shows while the rest is still being
+// read, and is the beginning of the whole list; the whole list then is the
+// one a single full read gives.
+TEST_F(OverviewReadTest, FirstLinesOfALongPeriodShowBeforeItsWholeReadEnds) {
+    AddSignedLines(2 * TOverviewListModel::kFetchLines + 57);
+    TSqlDatabase& db = v->DatabaseManager().Connection();
+    const TOverviewListFilter period = Period(1, 3);
+    const QStringList full = FullRead(period);
+    HoldAt(TPoint::FirstRead);
+    QSignalSpy finished(&model, &TOverviewListModel::ReadFinished);
+    ASSERT_TRUE(model.Open(db, BuildOverviewStatement(period))) << model.LastError().toStdString();
+    EXPECT_TRUE(model.IsReading());
+    WaitUntilHeld();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model.rowCount() > 0; }));
+    EXPECT_TRUE(model.IsReading());
+    EXPECT_FALSE(model.canFetchMore(QModelIndex()));
+    EXPECT_GT(model.rowCount(), TOverviewListModel::kFetchLines);
+    EXPECT_LT(model.rowCount(), full.size());
+    EXPECT_EQ(Shown(), full.mid(0, model.rowCount()));
+    EXPECT_TRUE(finished.isEmpty());
+
+    Release();
+    ASSERT_TRUE(finished.wait());
+    EXPECT_FALSE(model.IsReading());
+    EXPECT_EQ(model.RecordCount(), 2 * TOverviewListModel::kFetchLines + 57);
+    model.FetchAll();
+    EXPECT_EQ(Shown(), full);
+}
+
+// A save while the list's ids are read on their own connection meets that
+// read's lock: it waits for the read instead of failing, and the list read
+// again afterwards shows the new line.
+TEST_F(OverviewReadTest, ASaveDuringALongReadSucceeds) {
+    AddSignedLines(2 * TOverviewListModel::kFetchLines + 57);
+    TSqlDatabase& db = v->DatabaseManager().Connection();
+    HoldAt(TPoint::InWholeRead);
+    bool waited = false;
+    // The read goes on once the save waits for its lock.
+    TSqlDatabase::SetBusyWaitObserver([&] {
+        waited = true;
+        Release();
+    });
+    QSignalSpy finished(&model, &TOverviewListModel::ReadFinished);
+    ASSERT_TRUE(model.Open(db, BuildOverviewStatement(Period(1, 3))));
+    WaitUntilHeld();
+
+    TVantreloEintrag neu;
+    neu.Pilot = QStringLiteral("Neu");
+    neu.Aufstiegsort = QStringLiteral("Berg");
+    neu.Start = JuneAt(2, 23, 59);
+    QString error;
+    EXPECT_TRUE(v->SaveEintrag(neu, false, &error)) << error.toStdString();
+    EXPECT_TRUE(waited);
+    ASSERT_TRUE(finished.wait());
+    model.SetWindowThreadSteps(TOverviewListModel::kWindowThreadSteps);
+    ASSERT_TRUE(model.Refresh());
+    EXPECT_EQ(model.RecordCount(), 2 * TOverviewListModel::kFetchLines + 58);
+    EXPECT_GE(model.RowOfEintrag(neu.ID()), 0);
 }

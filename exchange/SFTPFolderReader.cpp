@@ -173,8 +173,7 @@ public:
             return Fail(error, LastError());
         const QByteArray folder = path.toUtf8();
         fDir = Wait([&] {
-            return libssh2_sftp_open_ex(fSftp, folder.constData(), unsigned(folder.size()), 0, 0,
-                                        LIBSSH2_SFTP_OPENDIR);
+            return libssh2_sftp_open_ex(fSftp, folder.constData(), unsigned(folder.size()), 0, 0, LIBSSH2_SFTP_OPENDIR);
         });
         if (!fDir)
             return Fail(error, path + QStringLiteral(": ") + LastError());
@@ -184,8 +183,8 @@ public:
             LIBSSH2_SFTP_ATTRIBUTES attributes;
             ssize_t length = 0;
             if (!Step([&] {
-                    length = libssh2_sftp_readdir_ex(fDir, name.data(), name.size(), longEntry.data(),
-                                                     longEntry.size(), &attributes);
+                    length = libssh2_sftp_readdir_ex(fDir, name.data(), name.size(), longEntry.data(), longEntry.size(),
+                                                     &attributes);
                     return int(std::min<ssize_t>(length, 0));
                 }))
                 return Fail(error, path + QStringLiteral(": ") + LastError());
@@ -213,8 +212,9 @@ private:
         QElapsedTimer silent;
         silent.start();
         const int directions = libssh2_session_block_directions(fSession);
-        pollfd p{fSocket, short(((directions & LIBSSH2_SESSION_BLOCK_INBOUND) ? POLLIN : 0) |
-                                ((directions & LIBSSH2_SESSION_BLOCK_OUTBOUND) ? POLLOUT : 0)),
+        pollfd p{fSocket,
+                 short(((directions & LIBSSH2_SESSION_BLOCK_INBOUND) ? POLLIN : 0) |
+                       ((directions & LIBSSH2_SESSION_BLOCK_OUTBOUND) ? POLLOUT : 0)),
                  0};
         while (true) {
             if (fCancel && fCancel()) {

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "core/FileNaming.h"
 #include "core/ImportJournal.h"
@@ -173,6 +175,9 @@ public:
 
     // The lines stored.
     qint64 Stored() const { return fStored; }
+    // The days reached with this file's lines: where the next file's start.
+    TDateTime Von() const { return fVon; }
+    TDateTime Bis() const { return fBis; }
 
     void Clear() {
         fStored = 0;
@@ -214,6 +219,21 @@ private:
     TDateTime fVon;
     TDateTime fBis;
     qint64 fStored = 0;
+};
+
+// What storing the lines of one file came to, until it is reported.
+struct TStoredFile {
+    TStoredFile(const QString& backupName, TDateTime von, TDateTime bis) : BackupName(backupName), Outcomes(von, bis) {}
+    QString BackupName;
+    int Count = 0;
+    TLineOutcomes Outcomes;
+    QStringList Zeilen;
+    QString ReadError;
+    bool Gelesen = true;
+    std::optional<QString> StoreError;
+    // A member refused by name, or one that could not be moved: nothing read.
+    QString Refused;
+    QString MoveError;
 };
 
 // The new objects of one kind are stored, those the index knows dropped,
@@ -498,8 +518,7 @@ private:
         return files;
     }
 
-    // The members of an archive are read under the archive's journal entry.
-    bool ImportFiles(const QStringList& files, TKind art, bool withJournal = true) {
+    bool ImportFiles(const QStringList& files, TKind art) {
         for (const QString& file : files) {
             ++fRec.AnzahlDateien;
             SyncGui();
@@ -514,17 +533,14 @@ private:
             const QString backupName =
                 art == TKind::MasterData ? StammBackupName(target) : GetUniqueFileName(target, QStringLiteral("_"));
             QString error;
-            if (withJournal && !fJournal.Write({art == TKind::MasterData ? TImportJournal::TKind::MasterData
-                                                                         : TImportJournal::TKind::Exchange,
-                                                QFileInfo(backupName).fileName(), stammArt},
-                                               &error))
+            if (!fJournal.Write(
+                    {art == TKind::MasterData ? TImportJournal::TKind::MasterData : TImportJournal::TKind::Exchange,
+                     QFileInfo(backupName).fileName(), stammArt},
+                    &error))
                 return Stop(error);
+            // A waiting file that cannot be moved stays where it was for the
+            // next import.
             if (!MoveFile(file, backupName, &error)) {
-                // A waiting file stays where it was for the next import; a
-                // member of an archive would be gone with "tmpZip", so the
-                // archive stays in the journal instead.
-                if (!withJournal)
-                    return Stop(error);
                 fJournal.Remove(nullptr);
                 continue;
             }
@@ -532,8 +548,75 @@ private:
                 art == TKind::MasterData ? ImportStammdaten(stammArt, backupName) : ImportEintraege(backupName);
             if (!ok)
                 return false;
-            if (withJournal)
-                JournalDone();
+            JournalDone();
+        }
+        return true;
+    }
+
+    // The members of an archive, read under the archive's journal entry,
+    // are stored in batches of one transaction each: every transaction
+    // costs the disk a few syncs, and an archive of thousands of one-line
+    // members spent nearly all its time in them. A kill loses no line: the
+    // archive stays in the journal until its last member is stored, and the
+    // next import reads every member again, the duplicate check keeping
+    // each line single. The reports of a batch follow once its lines are
+    // kept and the connection is given up, in the order of its members.
+    bool ImportMembers(const QStringList& files) {
+        // A batch holds a member's protocol lines until it is reported.
+        constexpr std::size_t kMembersPerBatch = 256;
+        constexpr int kLinesPerBatch = 50000;
+        qsizetype next = 0;
+        while (next < files.size()) {
+            std::vector<TStoredFile> batch;
+            std::optional<QString> batchError;
+            {
+                TSqlDatabase& db = fVantrelo.DatabaseManager().Connection();
+                std::lock_guard lock(db.mutex());
+                TFileTransaction transaktion(db);
+                QString error;
+                if (!transaktion.Begin(&error))
+                    return Stop(error);
+                int lines = 0;
+                while (next < files.size() && batch.size() < kMembersPerBatch && lines < kLinesPerBatch) {
+                    const QString& file = files[next++];
+                    const TDateTime von = batch.empty() ? fRec.vonDatum : batch.back().Outcomes.Von();
+                    const TDateTime bis = batch.empty() ? fRec.bisDatum : batch.back().Outcomes.Bis();
+                    const QString backupName =
+                        GetUniqueFileName(QDir(fBackupPath).filePath(QFileInfo(file).fileName()), QStringLiteral("_"));
+                    TStoredFile& stored = batch.emplace_back(backupName, von, bis);
+                    if (IsLinkOrSpecial(file)) {
+                        stored.Refused = LinkRefused(file);
+                        continue;
+                    }
+                    // A member would be gone with "tmpZip": the archive stays
+                    // in the journal instead.
+                    if (!RenameFile(file, backupName, &stored.MoveError))
+                        break;
+                    StoreLines(stored, transaktion, db);
+                    lines += stored.Count;
+                    if (stored.StoreError)
+                        break;
+                }
+                // The batch's last file is the one a failed commit names.
+                if (const std::optional<QString> keepError = Keep(transaktion, batch); keepError && !batch.empty())
+                    batchError = QFileInfo(batch.back().BackupName).fileName() + QStringLiteral(": ") + *keepError;
+            }
+            for (TStoredFile& stored : batch) {
+                ++fRec.AnzahlDateien;
+                SyncGui();
+                if (!stored.Refused.isEmpty()) {
+                    AppendFileLines(TranslateText(QStringLiteral("Verknüpfungen")), {stored.Refused});
+                    continue;
+                }
+                if (!stored.MoveError.isEmpty()) {
+                    AppendMoveFailure(stored.MoveError);
+                    return Stop(stored.MoveError);
+                }
+                if (!ReportStored(stored))
+                    return false;
+            }
+            if (batchError)
+                return Stop(*batchError);
         }
         return true;
     }
@@ -541,13 +624,25 @@ private:
     // A rename where possible, else copy and delete; a failure leaves the
     // file where it was and writes the protocol line.
     bool MoveFile(const QString& file, const QString& backupName, QString* error) {
+        QString reason;
+        if (RenameFile(file, backupName, &reason))
+            return true;
+        AppendMoveFailure(reason);
+        return Fail(error, reason);
+    }
+
+    // The move alone; *reason names the file and why it failed.
+    static bool RenameFile(const QString& file, const QString& backupName, QString* reason) {
         QFile source(file);
         if (source.rename(backupName))
             return true;
-        const QString reason = QFileInfo(file).fileName() + QStringLiteral(": ") + source.errorString();
+        *reason = QFileInfo(file).fileName() + QStringLiteral(": ") + source.errorString();
+        return false;
+    }
+
+    void AppendMoveFailure(const QString& reason) {
         const QString caption = TranslateText(QStringLiteral("Fehler beim Datei verschieben"));
         AppendFileLines(caption, {caption + QStringLiteral(": ") + reason});
-        return Fail(error, reason);
     }
 
     // The file is parsed on a thread of the reader's own while its lines
@@ -561,12 +656,7 @@ private:
     // error keeps what SQLite kept and ends the import; the journal then
     // brings the rest with the next import.
     bool ImportEintraege(const QString& backupName) {
-        int count = 0;
-        TLineOutcomes outcomes(fRec.vonDatum, fRec.bisDatum);
-        QStringList zeilen;
-        QString readError;
-        std::optional<QString> storeError;
-        bool gelesen = true;
+        TStoredFile stored(backupName, fRec.vonDatum, fRec.bisDatum);
         {
             TSqlDatabase& db = fVantrelo.DatabaseManager().Connection();
             std::lock_guard lock(db.mutex());
@@ -574,45 +664,70 @@ private:
             QString error;
             if (!transaktion.Begin(&error))
                 return Stop(error);
-            gelesen = fServices->ReadVtdEntries(
-                backupName,
-                [&](TVantreloEintragPtr eintrag) {
-                    ++count;
-                    // A line that could not be written is no duplicate: the
-                    // file stays in the journal for the next import.
-                    QString reason;
-                    const bool stored = fVantrelo.SaveEintrag(*eintrag, true, &reason);
-                    if (!stored && !reason.isEmpty()) {
-                        storeError = reason;
-                        Tell(SaveErrorText(reason));
-                        return false;
-                    }
-                    if (!transaktion.Alive()) {
-                        storeError = db.errorText();
-                        return false;
-                    }
-                    outcomes.Add(stored, fVantrelo.ImportEditId() >= 0, eintrag->Start, eintrag->Ende);
-                    return true;
-                },
-                zeilen, &readError);
-            if (!transaktion.Alive())
-                outcomes.Clear();  // SQLite itself took the lines back
-            if (!transaktion.Commit(&error)) {
-                outcomes.Clear();
-                if (!storeError)
-                    storeError = error;
-            }
+            StoreLines(stored, transaktion, db);
+            if (std::optional<QString> keepError = Keep(transaktion, {&stored, 1}))
+                stored.StoreError = std::move(keepError);
         }
-        fRec.AnzahlEintraege += count;
+        return ReportStored(stored);
+    }
+
+    // Reads the file and stores its lines into the open transaction.
+    void StoreLines(TStoredFile& stored, TFileTransaction& transaktion, TSqlDatabase& db) {
+        stored.Gelesen = fServices->ReadVtdEntries(
+            stored.BackupName,
+            [&](TVantreloEintragPtr eintrag) {
+                ++stored.Count;
+                // A line that could not be written is no duplicate: the
+                // file stays in the journal for the next import.
+                QString reason;
+                const bool saved = fVantrelo.SaveEintrag(*eintrag, true, &reason);
+                if (!saved && !reason.isEmpty()) {
+                    stored.StoreError = reason;
+                    Tell(SaveErrorText(reason));
+                    return false;
+                }
+                if (!transaktion.Alive()) {
+                    stored.StoreError = db.errorText();
+                    return false;
+                }
+                stored.Outcomes.Add(saved, fVantrelo.ImportEditId() >= 0, eintrag->Start, eintrag->Ende);
+                return true;
+            },
+            stored.Zeilen, &stored.ReadError);
+    }
+
+    // Commits the transaction of these files. When SQLite took it back by
+    // itself or the commit fails, none of their lines was kept: the reason,
+    // unless one of them failed before and tells its own.
+    static std::optional<QString> Keep(TFileTransaction& transaktion, std::span<TStoredFile> files) {
+        const auto forget = [files] {
+            for (TStoredFile& f : files) f.Outcomes.Clear();
+        };
+        if (!transaktion.Alive())
+            forget();
+        QString error;
+        if (transaktion.Commit(&error))
+            return std::nullopt;
+        forget();
+        if (std::any_of(files.begin(), files.end(), [](const TStoredFile& f) { return f.StoreError.has_value(); }))
+            return std::nullopt;
+        return error;
+    }
+
+    // Counts the file's lines into the record and reports them; false when
+    // storing them failed, which ends the import.
+    bool ReportStored(TStoredFile& stored) {
+        fRec.AnzahlEintraege += stored.Count;
         // A file read in part says how much of it came in.
-        if (!gelesen && !storeError)
-            zeilen << readError + QStringLiteral("; ") +
-                          TranslateText(QStringLiteral("%1 Einträge davor wurden gespeichert.")).arg(outcomes.Stored());
-        AppendFileLines(TranslateText(QStringLiteral("Protokoll der VTD-Dateien")), zeilen);
+        if (!stored.Gelesen && !stored.StoreError)
+            stored.Zeilen << stored.ReadError + QStringLiteral("; ") +
+                                 TranslateText(QStringLiteral("%1 Einträge davor wurden gespeichert."))
+                                     .arg(stored.Outcomes.Stored());
+        AppendFileLines(TranslateText(QStringLiteral("Protokoll der VTD-Dateien")), stored.Zeilen);
         SyncGui();
-        outcomes.Replay(fRec, [this] { SyncGui(); });
-        if (storeError)
-            return Stop(QFileInfo(backupName).fileName() + QStringLiteral(": ") + *storeError);
+        stored.Outcomes.Replay(fRec, [this] { SyncGui(); });
+        if (stored.StoreError)
+            return Stop(QFileInfo(stored.BackupName).fileName() + QStringLiteral(": ") + *stored.StoreError);
         return true;
     }
 
@@ -729,7 +844,7 @@ private:
         AppendFileLines(TranslateText(QStringLiteral("Protokoll der ZIP-Archive")), zeilen);
         bool ok = true;
         if (entpackt) {
-            ok = ImportFiles(FilesIn(fZipPath, QStringLiteral("*.vtd")), TKind::Exchange, false);
+            ok = ImportMembers(FilesIn(fZipPath, QStringLiteral("*.vtd")));
         } else if (writeError) {
             ok = false;
             if (machineError)

@@ -221,28 +221,33 @@ bool TCurlSession::RecordHostKey(const curl_khkey* key) {
 int TCurlSession::KeyCallback(CURL*, const curl_khkey* knownkey, const curl_khkey* foundkey, curl_khmatch match,
                               void* clientp) {
     auto* self = static_cast<TCurlSession*>(clientp);
+    return self->AcceptHostKey(knownkey, foundkey, match, &self->fHostKeyError) ? CURLKHSTAT_FINE : CURLKHSTAT_REJECT;
+}
+
+bool TCurlSession::AcceptHostKey(const curl_khkey* knownkey, const curl_khkey* foundkey, curl_khmatch match,
+                                 QString* error) {
     // libssh2 also compares a plain host entry when the port is not 22. Such
     // an entry belongs to port 22 (earlier versions wrote it for any port,
     // and it still lets that server in while its key is the same); a server
     // on another port without an entry of its own is met for the first time.
-    if (match == CURLKHMATCH_MISMATCH && self->fAccess.Port != 22 &&
-        !KnownHostsHasEntry(self->fAccess.KnownHostsFile, KnownHostName(self->KnownHostsHost(), self->fAccess.Port)))
+    if (match == CURLKHMATCH_MISMATCH && fAccess.Port != 22 &&
+        !KnownHostsHasEntry(fAccess.KnownHostsFile, KnownHostName(KnownHostsHost(), fAccess.Port)))
         match = CURLKHMATCH_MISSING;
     switch (match) {
         case CURLKHMATCH_OK:
-            return CURLKHSTAT_FINE;
+            return true;
         case CURLKHMATCH_MISSING:
             // First meeting: remember the key, so that a later change shows.
             // curl itself would record the host without its port.
-            self->RecordHostKey(foundkey);
-            return CURLKHSTAT_FINE;
+            RecordHostKey(foundkey);
+            return true;
         default:
-            self->fHostKeyError =
-                TranslateText(
-                    "Der Server %1 meldet sich mit einem anderen Schlüssel als bisher "
-                    "(bekannt: %2, jetzt: %3). Die Verbindung wurde abgelehnt.")
-                    .arg(self->fAccess.Host, KeyFingerprint(keyBlob(knownkey)), KeyFingerprint(keyBlob(foundkey)));
-            return CURLKHSTAT_REJECT;
+            if (error)
+                *error = TranslateText(
+                             "Der Server %1 meldet sich mit einem anderen Schlüssel als bisher "
+                             "(bekannt: %2, jetzt: %3). Die Verbindung wurde abgelehnt.")
+                             .arg(fAccess.Host, KeyFingerprint(keyBlob(knownkey)), KeyFingerprint(keyBlob(foundkey)));
+            return false;
     }
 }
 
@@ -347,6 +352,7 @@ bool TCurlSession::Perform(const TCurlRequest& request, TCurlResult& result, QSt
     if (curl_easy_getinfo(fCurl, CURLINFO_SIZE_UPLOAD_T, &value) == CURLE_OK)
         result.BytesUp = value;
 
+    result.Code = code;
     if (code == CURLE_OK)
         return true;
     result.NetworkFailure = isNetworkFailure(code);

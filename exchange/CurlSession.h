@@ -57,6 +57,7 @@ struct TCurlResult {
     // Bytes offered to the sink, the stopping chunk included.
     qint64 BytesOffered = 0;
     qint64 BytesUp = 0;
+    CURLcode Code = CURLE_OK;
 };
 
 class TCurlSession {
@@ -87,11 +88,17 @@ public:
 
     const TServerAccess& Access() const { return fAccess; }
     void SetKeyboardInteractive(bool value) { fAccess.KeyboardInteractive = value; }
+    // The host as curl names it to the known-hosts check (no brackets).
+    QString KnownHostsHost() const;
+    // Whether an SFTP server's host key is taken, as curl's key callback
+    // hands it over: the key the known-hosts file holds for the host (none
+    // when it holds none), the server's and how they compare. A key met for
+    // the first time is recorded; a changed one is refused with the reason
+    // in *error. Connections of our own through libssh2 ask here too.
+    bool AcceptHostKey(const curl_khkey* knownkey, const curl_khkey* foundkey, curl_khmatch match, QString* error);
 
 private:
     void ApplyCommonOptions();
-    // The host as curl names it to the known-hosts check (no brackets).
-    QString KnownHostsHost() const;
     // Records a host key met for the first time; false when the file cannot be written.
     bool RecordHostKey(const curl_khkey* key);
     static int KeyCallback(CURL* easy, const curl_khkey* knownkey, const curl_khkey* foundkey, curl_khmatch match,

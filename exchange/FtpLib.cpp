@@ -11,6 +11,7 @@
 #include "core/FileWriting.h"
 #include "exchange/CurlSession.h"
 #include "exchange/FtpListing.h"
+#include "exchange/SFTPFolderReader.h"
 #include "lang/Translate.h"
 
 namespace {
@@ -124,19 +125,31 @@ bool TFtpManager::OpenDir(const QString& DirName) {
     request.MaxDown = fListingLimit;
     TCurlResult result;
     QByteArray lines;
-    if (QString error; !Perform(request, result, &error)) {
-        if (!result.OverLimit) {
+    bool overLimit = false;
+    if (QString error; Perform(request, result, &error)) {
+        lines = listing.data();
+    } else if (result.OverLimit) {
+        // The entries that arrived whole are kept; the line cut off is not.
+        lines = listing.data().left(listing.data().lastIndexOf('\n') + 1);
+        overLimit = true;
+    } else if (!fUseFTPS && result.Code == CURLE_SSH) {
+        // curl gives up on the whole SFTP listing at one name longer than
+        // its buffer; read without such a limit, every other entry counts.
+        TSftpFolderListing direct;
+        if (!ReadSftpFolder(*fSession, target, fListingLimit, fCancel, fCancelText, direct, &error)) {
             SetErrorMessage(error);
             return false;
         }
-        // The entries that arrived whole are kept; the line cut off is not.
-        lines = listing.data().left(listing.data().lastIndexOf('\n') + 1);
+        lines = direct.Lines;
+        overLimit = direct.OverLimit;
+    } else {
+        SetErrorMessage(error);
+        return false;
+    }
+    if (overLimit)
         fListingNote = TranslateText("Die Liste des Ordners %1 ist länger als %2 Bytes; nur ihr Anfang wurde gelesen.")
                            .arg(target)
                            .arg(fListingLimit);
-    } else {
-        lines = listing.data();
-    }
     fAktDir = target;
     const QString path = fAktDir.trimmed();
     for (const TFtpListEntry& entry : ParseFtpListing(lines, fUseFTPS)) {

@@ -1,6 +1,9 @@
 #include "exchange/SFTPImporter.h"
 
+#include <limits.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <chrono>
@@ -28,6 +31,15 @@ std::mutex& limitsMutex() {
 TDownloadLimits& currentLimits() {
     static TDownloadLimits limits;
     return limits;
+}
+
+// A name of thousands of characters would make a protocol line nobody reads.
+QString shortName(const QString& name) {
+    constexpr qsizetype kHead = 40;
+    constexpr qsizetype kTail = 8;
+    if (name.size() <= kHead + kTail + 1)
+        return name;
+    return name.left(kHead) + QChar(0x2026) + name.right(kTail);
 }
 
 QString megabytes(qint64 bytes) {
@@ -142,6 +154,15 @@ private:
             // an upload still on its way (or cut off) is not fetched.
             if (!IsSafeRemoteName(name) || IsUploadTempName(name))
                 continue;
+            // No file of this device takes such a name: it is left on the
+            // server, and the protocol names it short enough to be read.
+            if (QFile::encodeName(name).size() > NAME_MAX) {
+                fProtokoll << shortName(name) + QStringLiteral(": ") +
+                                  TranslateText(QStringLiteral("Der Name ist mit %1 Zeichen zu lang für eine Datei; "
+                                                               "sie wird nicht geholt."))
+                                      .arg(name.size());
+                continue;
+            }
             // A file in the Backup folder was imported once (or is being
             // imported: an import cut short goes on from that copy).
             if (!backupPath.isEmpty() && QFileInfo::exists(QDir(backupPath).filePath(name)))

@@ -56,7 +56,8 @@ bool StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const 
 // connection, a day folder that could not be opened or was listed only in
 // part (the pass goes on), a file that could not be fetched or was left on
 // the server (too large, no room, the files or the time of the pass used
-// up). Uploads still under their temporary name are left alone.
+// up, a name too long for a file here). Uploads still under their
+// temporary name are left alone.
 QStringList DownloadFromFtp(const TVantreloImporter& importer, const TOnChangeImportRec& onChange,
                             const TImportRec& ImportEinst);
 

@@ -377,3 +377,77 @@ TEST_F(FileImportTest, ReportsComeOnTheImportThread) {
     EXPECT_EQ(threads, std::vector<std::thread::id>(5, worker));
     EXPECT_EQ(rows(), 1);
 }
+
+// An archive's members are stored a batch at a time, not each in a
+// transaction of its own (each costs the disk a few syncs): 300 members
+// take two commits. Every member is still reported as if alone, in
+// order, and a damaged one among them keeps its protocol line.
+TEST_F(FileImportTest, AnArchiveOfManyMembersIsStoredInBatches) {
+    constexpr int kMembers = 300;
+    constexpr int kDamaged = 150;
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < kMembers; ++i) {
+        const QByteArray vtd =
+            Vtd({{QStringLiteral("P%1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19), {}}});
+        entries.push_back({QStringLiteral("m%1.vtd").arg(i, 3, 10, QLatin1Char('0')).toUtf8(),
+                           i == kDamaged ? vtd.left(vtd.indexOf("<Start>")) : vtd});
+    }
+    WriteZip(import(QStringLiteral("viele.zip")), entries);
+    int commits = 0;
+    sqlite3_commit_hook(
+        v->DatabaseManager().Connection().handle(),
+        [](void* count) {
+            ++*static_cast<int*>(count);
+            return 0;
+        },
+        &commits);
+
+    const TImportRec r = run();
+    sqlite3_commit_hook(v->DatabaseManager().Connection().handle(), nullptr, nullptr);
+    EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+    EXPECT_EQ(rows(), kMembers - 1);
+    EXPECT_EQ(r.AnzahlDateien, kMembers);
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(r.Protokoll.count(QStringLiteral("m150.vtd")), 1) << r.Protokoll.toStdString();
+    // Start and end, and per member: begun, read, and each stored line.
+    EXPECT_EQ(reports.size(), 2u + kMembers * 2 + (kMembers - 1));
+    int file = 0;
+    for (const TImportRec& report : reports) {
+        EXPECT_GE(report.AnzahlDateien, file);
+        file = report.AnzahlDateien;
+    }
+}
+
+// A database error in the middle of an archive keeps what its batch stored
+// before, ends the import and leaves the archive in the journal: the next
+// import reads it again and stores the rest, each line once.
+TEST_F(FileImportTest, DatabaseErrorMidArchiveKeepsTheLinesBeforeAndTheNextImportTheRest) {
+    WriteZip(import(QStringLiteral("post.zip")), {{"m1.vtd", Vtd({{QStringLiteral("X"), At(1, 8), At(1, 9), {}}})},
+                                                  {"m2.vtd", Vtd({{QStringLiteral("A"), At(1, 9), At(1, 10), {}},
+                                                                  {QStringLiteral("B"), At(1, 9), At(1, 10), {}},
+                                                                  {QStringLiteral("C"), At(1, 9), At(1, 10), {}}})},
+                                                  {"m3.vtd", Vtd({{QStringLiteral("Y"), At(2, 9), At(2, 10), {}}})}});
+    TSqlDatabase& db = v->DatabaseManager().Connection();
+    auto services = std::make_shared<TTableVanishingServices>(ImportServices(), db);
+    const TScopedService<SetImportServices> vanishing(services);
+    TImportRec r = run();
+    EXPECT_FALSE(r.Fertig);
+    EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: m2.vtd: ")))
+        << r.Protokoll.toStdString();
+    EXPECT_EQ(r.AnzahlDateien, 2);
+    EXPECT_EQ(r.AnzahlEintraege, 4);
+    EXPECT_NE(sqlite3_get_autocommit(db.handle()), 0);
+    TSqlQuery q(db, QStringLiteral("select group_concat(PilotenName) from tbAlt"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("X,A,B"));
+    EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
+
+    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE tbAlt RENAME TO tbVantrelo")));
+    services->fRename = false;
+    r = run();
+    EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("Unterbrochenen Import fortsetzen: post.zip")));
+    EXPECT_EQ(r.AnzahlDuplikate, 3);
+    EXPECT_EQ(rows(), 5);
+    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+}

@@ -9,9 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 
+#include "exchange/CurlSession.h"
 #include "exchange/FtpLib.h"
+#include "exchange/FtpListing.h"
 #include "exchange/InstallImportServices.h"
+#include "exchange/SFTPFolderReader.h"
 #include "exchange/SFTPImporter.h"
 #include "tests/common/ScopedService.h"
 #include "tests/exchange/ExchangeFixture.h"
@@ -265,4 +269,80 @@ TEST_P(ScriptedServerTest, AFileWithoutRoomStaysOnTheServer) {
     }
     EXPECT_TRUE(pass().isEmpty());
     EXPECT_EQ(filesIn(v->ImportPath()), QStringList{"a.vtd"});
+}
+
+// A listed name of 10,000 characters hides no other file of the day: the
+// good file beside it comes, and the protocol names the one left out,
+// shortened. (curl's own SFTP listing fails as a whole on such a name.)
+TEST_P(ScriptedServerTest, AnOverlongNameHidesNoOtherFile) {
+    TScriptedServer::TBehaviour behaviour;
+    behaviour.LongName = true;
+    ASSERT_NO_FATAL_FAILURE(start(behaviour));
+    putOnServer(QStringLiteral("ok.vtd"), vtdOf(3));
+
+    const QStringList protocol = pass();
+    EXPECT_EQ(filesIn(v->ImportPath()), QStringList{"ok.vtd"});
+    ASSERT_EQ(protocol.size(), 1) << protocol.join('\n').toStdString();
+    EXPECT_THAT(protocol[0].toStdString(), HasSubstr("LLLLLLLL"));
+    EXPECT_THAT(protocol[0].toStdString(), HasSubstr(".vtd"));
+    EXPECT_LT(protocol[0].size(), 300);
+    EXPECT_TRUE(import().Fertig);
+    EXPECT_EQ(rows(), 3);
+}
+
+// The listing read past curl checks the host key as curl does: a key met
+// first is recorded and taken, a changed one refused; it keeps to the
+// listing limit and stops when asked.
+TEST(ScriptedSftpServerTest, TheDirectListingChecksTheHostKeyAndItsLimits) {
+    if (const QString missing = TScriptedServer::Missing(TTestServer::Sftp); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    QTemporaryDir dir;
+    TScriptedServer::TBehaviour behaviour;
+    behaviour.LongName = true;
+    QString error;
+    const auto server = TScriptedServer::Start(TTestServer::Sftp, behaviour, error);
+    ASSERT_NE(server, nullptr) << error.toStdString();
+    QDir().mkpath(server->Root() + "/" + Day);
+    TServerAccess access;
+    access.Host = QStringLiteral("127.0.0.1");
+    access.Port = server->Port();
+    access.User = server->Account().User;
+    access.Password = server->Account().Password;
+    access.KnownHostsFile = dir.filePath(QStringLiteral("known_hosts"));
+    TCurlSession session(access);
+    const auto list = [&](qint64 maxBytes, const std::function<bool()>& cancel, TSftpFolderListing& listing) {
+        error.clear();
+        return ReadSftpFolder(session, server->Root(), maxBytes, cancel, QStringLiteral("gestoppt"), listing, &error);
+    };
+
+    TSftpFolderListing listing;
+    ASSERT_TRUE(list(-1, {}, listing)) << error.toStdString();
+    EXPECT_FALSE(listing.OverLimit);
+    const QList<TFtpListEntry> entries = ParseFtpListing(listing.Lines, false);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].Name.size(), 10000);
+    EXPECT_EQ(entries[1].Name, Day);
+    EXPECT_TRUE(entries[1].IsDir);
+    const QByteArray known = readFile(access.KnownHostsFile);
+    EXPECT_TRUE(known.startsWith(QStringLiteral("[127.0.0.1]:%1 ssh-ed25519 ").arg(access.Port).toUtf8()))
+        << known.toStdString();
+
+    EXPECT_TRUE(list(5000, {}, listing)) << error.toStdString();
+    EXPECT_TRUE(listing.OverLimit);
+    EXPECT_TRUE(listing.Lines.isEmpty());  // the long entry alone is over the limit
+
+    EXPECT_FALSE(list(
+        -1, [] { return true; }, listing));
+    EXPECT_EQ(error, QStringLiteral("gestoppt"));
+    EXPECT_TRUE(listing.Lines.isEmpty());
+
+    // Another ed25519 key for the same host and port.
+    const QByteArray type = "ssh-ed25519";
+    const QByteArray blob =
+        QByteArray::fromHex("0000000b") + type + QByteArray::fromHex("00000020") + QByteArray(32, 7);
+    writeFile(access.KnownHostsFile,
+              QStringLiteral("[127.0.0.1]:%1 ssh-ed25519 ").arg(access.Port).toUtf8() + blob.toBase64() + "\n");
+    EXPECT_FALSE(list(-1, {}, listing));
+    EXPECT_THAT(error.toStdString(), HasSubstr("anderen Schlüssel"));
+    EXPECT_TRUE(listing.Lines.isEmpty());
 }

@@ -193,10 +193,10 @@ protected:
         return EncodeDateTime(QDate(2026, 5, 1 + day % 28), QTime(8 + minute / 60 % 10, minute % 60));
     }
 
-    // A VTD of n lines as another installation writes it.
-    static QByteArray vtd(int n) {
+    // A VTD of the lines first to first + n - 1 as another installation writes it.
+    static QByteArray vtd(int n, int first = 0) {
         QByteArray text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Vantrelo>\n";
-        for (int i = 0; i < n; ++i)
+        for (int i = first; i < first + n; ++i)
             text += QStringLiteral(
                         "<Eintrag><PilotenName>Pilot %1</PilotenName><Start>%2</Start><Ende>%3</Ende>"
                         "<Modellbezeichnung>Rex</Modellbezeichnung><Kanal>5</Kanal>"
@@ -241,7 +241,8 @@ protected:
             EXPECT_TRUE(allowed(file)) << "left behind: " << file.toStdString();
     }
 
-    void killedImport(bool asArchive);
+    enum class TSource { Loose, Archive, ManyMembers };
+    void killedImport(TSource source);
     void killedExport(const char* kind);
 
     // Each export file is whole: n lines, its closing part at the end.
@@ -267,15 +268,26 @@ protected:
     }
 };
 
-// A large exchange file, loose or in an archive, killed once its journal
-// is in place, right after its move, and half-way through writing its
-// lines into the logbook; the next run stores every line once.
-void KillTest::killedImport(bool asArchive) {
+// A large exchange file, loose or in an archive, or an archive of many
+// small members, killed once its journal is in place, right after its
+// move, and half-way through writing its lines into the logbook; the next
+// run stores every line once.
+void KillTest::killedImport(TSource source) {
     const int n = 500 * kSize;
     writeFile(path(QStringLiteral("src/big.vtd")), vtd(n));
+    QStringList members{path(QStringLiteral("src/big.vtd"))};
+    if (source == TSource::ManyMembers) {
+        // More members than the import stores in one transaction.
+        const int linesPerMember = n / 300;
+        members.clear();
+        for (int first = 0; first < n; first += linesPerMember) {
+            members << path(QStringLiteral("src/members/m%1.vtd").arg(first));
+            writeFile(members.last(), vtd(std::min(linesPerMember, n - first), first));
+        }
+    }
     QString archive = path(QStringLiteral("src/big.zip"));
-    ASSERT_TRUE(ZipFiles(archive, {path(QStringLiteral("src/big.vtd"))}, false));
-    const QString name = asArchive ? QStringLiteral("big.zip") : QStringLiteral("big.vtd");
+    ASSERT_TRUE(ZipFiles(archive, members, false));
+    const QString name = source == TSource::Loose ? QStringLiteral("big.vtd") : QStringLiteral("big.zip");
     const auto prepared = [&](const QString& folderName) {
         const QString folder = installation(folderName);
         EXPECT_TRUE(QFile::copy(path(QStringLiteral("src/") + name), folder + QStringLiteral("/Import/") + name));
@@ -307,14 +319,21 @@ void KillTest::killedImport(bool asArchive) {
     }
     ASSERT_FALSE(intoLogbook.isEmpty()) << full.events.join(u'\n').toStdString();
 
-    const struct {
+    struct TPoint {
         const char* when;
         TStop stop;
-    } points[] = {
-        {"journal written", {QStringLiteral("rename"), 1, {journal}}},
-        {"file moved", {QStringLiteral("rename"), 1, {backup}}},
-        {"half-way", {QStringLiteral("write"), intoLogbook[intoLogbook.size() / 2], {logbookFiles}}},
+        bool moved = true;  // the file is in the backup folder
     };
+    const TPoint halfWay{"half-way", {QStringLiteral("write"), intoLogbook[intoLogbook.size() / 2], {logbookFiles}}};
+    // Members are stored in batches: the last write comes once the batches
+    // before are kept.
+    const std::vector<TPoint> points =
+        source == TSource::ManyMembers
+            ? std::vector<TPoint>{halfWay,
+                                  {"last batch", {QStringLiteral("write"), intoLogbook.last(), {logbookFiles}}}}
+            : std::vector<TPoint>{{"journal written", {QStringLiteral("rename"), 1, {journal}}, false},
+                                  {"file moved", {QStringLiteral("rename"), 1, {backup}}},
+                                  halfWay};
     int number = 0;
     for (const auto& point : points) {
         SCOPED_TRACE(point.when);
@@ -323,7 +342,7 @@ void KillTest::killedImport(bool asArchive) {
         EXPECT_TRUE(killed.killed);
         // Once the file is moved its lines are not all stored before the
         // logbook's writes have ended.
-        if (number >= 2) {
+        if (point.moved) {
             EXPECT_LT(lines(folder).first, n);
         }
         EXPECT_EQ(integrity(folder), QStringLiteral("ok"));
@@ -383,11 +402,15 @@ void KillTest::killedExport(const char* kind) {
 }
 
 TEST_F(KillTest, KilledImportOfAnExchangeFileIsFinishedByTheNextImport) {
-    killedImport(false);
+    killedImport(TSource::Loose);
 }
 
 TEST_F(KillTest, KilledImportOfAnArchiveIsFinishedByTheNextImport) {
-    killedImport(true);
+    killedImport(TSource::Archive);
+}
+
+TEST_F(KillTest, KilledImportOfAnArchiveOfManyMembersIsFinishedByTheNextImport) {
+    killedImport(TSource::ManyMembers);
 }
 
 TEST_F(KillTest, KilledCsvExportLeavesNoCutOffFile) {

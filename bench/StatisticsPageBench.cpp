@@ -15,8 +15,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QScrollArea>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 

@@ -132,6 +132,7 @@ const TAddedText kRows[] = {
 
     // The statistics page and its report.
     {"Statistik", "Statistics", "Estadística", "Statistiche", "Estadística"},
+    {"Auswertung:", "Evaluation:", "Evaluación:", "Valutazione:", "Avaluació:"},
     {"Exportieren", "Export", "Exportar", "Esporta", "Exportar"},
     {"Die Statistik konnte nicht gelesen werden:", "The statistics could not be read:", "No se han podido leer las estadísticas:", "Non è stato possibile leggere le statistiche:", "No s'han pogut llegir les estadístiques:"},
     {"Flugstatistik vom", "Flight statistics from", "Estadística de vuelos del", "Statistica dei voli dal", "Estadística de vols del"},

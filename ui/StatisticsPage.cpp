@@ -6,19 +6,22 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QStyle>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include "core/Prompter.h"
 #include "core/StatisticsServices.h"
@@ -79,7 +82,11 @@ QChart* MakeChart(const QString& title, const TChartData& data, const QFont& fon
     QStringList labels = data.Labels;
     QList<double> values = data.Values;
     // Horizontal bars are drawn from the bottom up: the leading one on top.
+    // A long name (a site's address) leaves the bars a third of the width
+    // at least; the table beside has it whole.
     if (data.Horizontal) {
+        const QFontMetrics metrics(font);
+        for (QString& label : labels) label = metrics.elidedText(label, Qt::ElideRight, 150);
         std::reverse(labels.begin(), labels.end());
         std::reverse(values.begin(), values.end());
     }
@@ -93,6 +100,11 @@ QChart* MakeChart(const QString& title, const TChartData& data, const QFont& fon
     auto* categories = new QBarCategoryAxis;
     categories->append(labels);
     categories->setLabelsFont(font);
+    // Names are read whole; the bars take the room left.
+    categories->setTruncateLabels(false);
+    // Twelve months side by side leave no room for their names lying down.
+    if (!data.Horizontal && labels.size() > 8 && labels.size() < 20)
+        categories->setLabelsAngle(-90);
     auto* scale = new QValueAxis;
     scale->setLabelsFont(font);
     scale->setLabelFormat(QStringLiteral("%.0f"));
@@ -191,8 +203,8 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
     titleFont.setBold(true);
     fLbStatistikTitel->setFont(titleFont);
     PageLayout()->addWidget(fLbStatistikTitel);
-    for (QLabel** label : {&fLbStatistikZeitraum, &fLbStatistikOrt, &fLbStatistikSumme, &fLbStatistikDienste,
-                           &fLbStatistikOffen}) {
+    for (QLabel** label :
+         {&fLbStatistikZeitraum, &fLbStatistikOrt, &fLbStatistikSumme, &fLbStatistikDienste, &fLbStatistikOffen}) {
         *label = new QLabel(this);
         (*label)->setWordWrap(true);
         PageLayout()->addWidget(*label);
@@ -204,23 +216,26 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
     fLbStatistikOffen->setObjectName(QStringLiteral("lbStatistikOffen"));
     fBtStatistikExport = NamedButton(QStringLiteral("btStatistikExport"), QStringLiteral("Exportieren"), this);
     PageLayout()->addWidget(fBtStatistikExport);
-    // A grouping at a time, its chart above its table: the page stays as
-    // high as the window, and a long table scrolls in itself.
-    fTabControlStatistik = new QTabWidget(this);
-    fTabControlStatistik->setObjectName(QStringLiteral("TabControlStatistik"));
-    // The tabs share the width among them; the arrows go from tab to tab.
-    fTabControlStatistik->setUsesScrollButtons(false);
-    fTabControlStatistik->setElideMode(Qt::ElideRight);
-    fTabControlStatistik->tabBar()->setExpanding(true);
-    PageLayout()->addWidget(fTabControlStatistik, 1);
+    // A grouping at a time, its chart above its table, chosen in a picker
+    // (seven tabs would not fit a phone's width): the page stays as high as
+    // the window, and a long table scrolls in itself.
+    auto* art = new QHBoxLayout;
+    fCbStatistikArt = new QComboBox(this);
+    fCbStatistikArt->setObjectName(QStringLiteral("cbStatistikArt"));
+    art->addWidget(FieldLabel(QStringLiteral("lbStatistikArt"), QStringLiteral("Auswertung:"), fCbStatistikArt));
+    art->addWidget(fCbStatistikArt, 1);
+    PageLayout()->addLayout(art);
+    fStatistikSeiten = new QStackedWidget(this);
+    fStatistikSeiten->setObjectName(QStringLiteral("StatistikSeiten"));
+    PageLayout()->addWidget(fStatistikSeiten, 1);
 
-    AddSection(TGrouping::Monat, "Monat", "Monat", "Je Monat", "Flugzeit je Monat (Stunden)", false);
-    AddSection(TGrouping::Wochentag, "Wochentag", "Wochentag", "Je Wochentag", "Flüge je Wochentag", false);
-    AddSection(TGrouping::Stunde, "Stunde", "Stunde", "Je Stunde des Starts", "Flüge je Stunde des Starts", false);
-    AddSection(TGrouping::Pilot, "Pilot", "Pilot", "Je Pilot", "Piloten mit der längsten Flugzeit (Stunden)", true);
-    AddSection(TGrouping::Modell, "Modell", "Modell", "Je Modell", nullptr, true);
-    AddSection(TGrouping::Modelltyp, "Modelltyp", "Modelltyp", "Je Modelltyp", nullptr, false);
-    AddSection(TGrouping::Gelaende, "Gelaende", "Fluggelände", "Je Fluggelände", "Fluggelände mit der längsten Flugzeit (Stunden)",
+    AddSection(TGrouping::Monat, "Monat", "Je Monat", "Flugzeit je Monat (Stunden)", false);
+    AddSection(TGrouping::Wochentag, "Wochentag", "Je Wochentag", "Flüge je Wochentag", false);
+    AddSection(TGrouping::Stunde, "Stunde", "Je Stunde des Starts", "Flüge je Stunde des Starts", false);
+    AddSection(TGrouping::Pilot, "Pilot", "Je Pilot", "Piloten mit der längsten Flugzeit (Stunden)", true);
+    AddSection(TGrouping::Modell, "Modell", "Je Modell", nullptr, true);
+    AddSection(TGrouping::Modelltyp, "Modelltyp", "Je Modelltyp", nullptr, false);
+    AddSection(TGrouping::Gelaende, "Gelaende", "Je Fluggelände", "Fluggelände mit der längsten Flugzeit (Stunden)",
                true);
 
     ShowTexts();
@@ -228,6 +243,7 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
     FillCharts();
 
     connect(fBtStatistikExport, &QPushButton::clicked, this, &TStatisticsPage::btStatistikExportClick);
+    connect(fCbStatistikArt, &QComboBox::currentIndexChanged, fStatistikSeiten, &QStackedWidget::setCurrentIndex);
     const auto selectionChanged = [this] {
         if (Host().ActivePage() == this)
             Recompute();
@@ -248,8 +264,8 @@ TStatisticsPage::~TStatisticsPage() = default;
 
 // dataRows: the first column holds the logbook's own names, which no
 // change of language touches.
-void TStatisticsPage::AddSection(TGrouping grouping, const char* objectSuffix, const char* tabText,
-                                 const char* title, const char* chartTitle, bool dataRows) {
+void TStatisticsPage::AddSection(TGrouping grouping, const char* objectSuffix, const char* title,
+                                 const char* chartTitle, bool dataRows) {
     auto section = std::make_unique<TSection>();
     section->Grouping = grouping;
     section->Title = title;
@@ -296,7 +312,8 @@ void TStatisticsPage::AddSection(TGrouping grouping, const char* objectSuffix, c
     SetAccessibleCaption(section->Table, QString::fromUtf8(title));
     layout->addWidget(section->Table, 1);
     section->Tab = tab;
-    fTabControlStatistik->addTab(tab, QString::fromUtf8(tabText));
+    fStatistikSeiten->addWidget(tab);
+    fCbStatistikArt->addItem(QString::fromUtf8(title));
     fSections.push_back(std::move(section));
 }
 
@@ -390,9 +407,10 @@ void TStatisticsPage::ShowTexts() {
                     {TTextPart::Caption(QStringLiteral("Flugstatistik vom")),
                      TTextPart::Data(u' ' + DateText(s.Request.Von) + u' '), TTextPart::Caption(QStringLiteral("bis")),
                      TTextPart::Data(u' ' + DateText(s.Request.Bis))});
-    SetComposedText(fLbStatistikOrt, {TTextPart::Caption(QStringLiteral("Aufstiegs-Ort:")), TTextPart::Data(QStringLiteral(" ")),
-                                      s.Request.AllSites() ? TTextPart::Caption(QStringLiteral("alle Fluggelände"))
-                                                           : TTextPart::Data(s.Request.OrtName)});
+    SetComposedText(fLbStatistikOrt,
+                    {TTextPart::Caption(QStringLiteral("Aufstiegs-Ort:")), TTextPart::Data(QStringLiteral(" ")),
+                     s.Request.AllSites() ? TTextPart::Caption(QStringLiteral("alle Fluggelände"))
+                                          : TTextPart::Data(s.Request.OrtName)});
     SetComposedText(fLbStatistikSumme, {TTextPart::Caption(QStringLiteral("Flüge")),
                                         TTextPart::Data(QStringLiteral(": %1, ").arg(s.Total.Flights)),
                                         TTextPart::Caption(QStringLiteral("Flugzeit")),
@@ -429,7 +447,10 @@ void TStatisticsPage::FillTables() {
                 qint64 most = 0;
                 for (const TStatisticsRow& row : rows) {
                     const TStatisticsFigures& f = row.Figures;
-                    most = std::max(most, c == 1 ? f.Flights : c == 2 ? f.FlightSeconds : c == 3 ? f.Duties : f.DutySeconds);
+                    most = std::max(most, c == 1   ? f.Flights
+                                          : c == 2 ? f.FlightSeconds
+                                          : c == 3 ? f.Duties
+                                                   : f.DutySeconds);
                 }
                 const bool isTime = c == 2 || c == 4;
                 width = std::max(width, cells.horizontalAdvance(isTime ? HoursMinutes(most) : QString::number(most)));
@@ -463,7 +484,14 @@ void TStatisticsPage::FillTables() {
     // The sites are told apart only when every site counts.
     const bool allSites = s.Request.AllSites();
     TSection& sites = SectionOf(TGrouping::Gelaende);
-    fTabControlStatistik->setTabVisible(fTabControlStatistik->indexOf(sites.Tab), allSites);
+    // Hidden in the picker's list and skipped by its keys.
+    const int row = fStatistikSeiten->indexOf(sites.Tab);
+    if (auto* items = qobject_cast<QStandardItemModel*>(fCbStatistikArt->model()))
+        items->item(row)->setEnabled(allSites);
+    if (auto* list = qobject_cast<QListView*>(fCbStatistikArt->view()))
+        list->setRowHidden(row, !allSites);
+    if (!allSites && fCbStatistikArt->currentIndex() == row)
+        fCbStatistikArt->setCurrentIndex(0);
 }
 
 void TStatisticsPage::FillCharts() {

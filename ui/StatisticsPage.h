@@ -4,9 +4,10 @@
 // one, as the export counts them): flights and flight time per month,
 // weekday and hour of the take-off, per pilot with the flight-director
 // duties, per model, per model type and, for every site, per site; open
-// lines counted apart. A tab per grouping holds its chart and the same
-// figures as a table, for screen readers and for reading them exactly; the
-// page stays as high as the window and a long table scrolls in itself.
+// lines counted apart. Each grouping, chosen in a picker, shows its chart
+// and the same figures as a table, for screen readers and for reading them
+// exactly; the page stays as high as the window and a long table scrolls
+// in itself.
 //
 // The figures are read on a worker as a job each time the page is shown
 // and whenever the selection changes while it is shown; the main thread
@@ -22,7 +23,8 @@
 class QChartView;
 class QLabel;
 class QPushButton;
-class QTabWidget;
+class QComboBox;
+class QStackedWidget;
 class QTableView;
 
 class TStatisticsPage : public TPage {
@@ -36,7 +38,7 @@ public:
     bool LocksKeyboardHandler() const override { return true; }
     void RefreshLanguageDependentTexts() override;
 
-    // The groupings the page shows, each on a tab of its own.
+    // The groupings the page shows, each on a page of its own.
     enum class TGrouping { Monat, Wochentag, Stunde, Pilot, Modell, Modelltyp, Gelaende };
 
     QLabel* lbStatistikTitel() const { return fLbStatistikTitel; }
@@ -46,8 +48,10 @@ public:
     QLabel* lbStatistikDienste() const { return fLbStatistikDienste; }
     QLabel* lbStatistikOffen() const { return fLbStatistikOffen; }
     QPushButton* btStatistikExport() const { return fBtStatistikExport; }
-    // A tab per grouping: its title, its chart (most) and its table.
-    QTabWidget* TabControlStatistik() const { return fTabControlStatistik; }
+    // Which grouping is shown: one page each, its title, its chart (most)
+    // and its table, in the order of TGrouping.
+    QComboBox* cbStatistikArt() const { return fCbStatistikArt; }
+    QStackedWidget* StatistikSeiten() const { return fStatistikSeiten; }
     QLabel* Title(TGrouping grouping) const;
     // None for the groupings shown as a table only.
     QChartView* Chart(TGrouping grouping) const;
@@ -69,8 +73,8 @@ public:
 private:
     struct TSection;
 
-    void AddSection(TGrouping grouping, const char* objectSuffix, const char* tabText, const char* title,
-                    const char* chartTitle, bool dataRows);
+    void AddSection(TGrouping grouping, const char* objectSuffix, const char* title, const char* chartTitle,
+                    bool dataRows);
     void ShowTexts();
     void FillTables();
     void FillCharts();
@@ -83,7 +87,8 @@ private:
     QLabel* fLbStatistikDienste = nullptr;
     QLabel* fLbStatistikOffen = nullptr;
     QPushButton* fBtStatistikExport = nullptr;
-    QTabWidget* fTabControlStatistik = nullptr;
+    QComboBox* fCbStatistikArt = nullptr;
+    QStackedWidget* fStatistikSeiten = nullptr;
     std::vector<std::unique_ptr<TSection>> fSections;
 
     std::unique_ptr<TLogbookStatistics> fStatistics;

@@ -6,11 +6,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QChartView>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTabBar>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTableView>
 
 #include "core/LogbookStatistics.h"
@@ -93,20 +93,22 @@ protected:
         QList<TStatisticsRow> months;
         for (const TStatisticsMonth& m : s.Months) months.append({m.First.toString("MM.yyyy"), m.Figures});
         EXPECT_EQ(rowsOf(p->Table(TGrouping::Monat)), expectedRows(months, false));
-        const char* const weekdays[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag",
-                                        "Freitag", "Samstag", "Sonntag"};
+        const char* const weekdays[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
+                                        "Freitag", "Samstag",  "Sonntag"};
         QList<TStatisticsRow> days;
         for (int d = 0; d < 7; ++d) days.append({QString::fromUtf8(weekdays[d]), s.Weekdays[d]});
         EXPECT_EQ(rowsOf(p->Table(TGrouping::Wochentag)), expectedRows(days, false));
         QList<TStatisticsRow> hours;
-        for (int h = 0; h < 24; ++h) hours.append({QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')), s.Hours[h]});
+        for (int h = 0; h < 24; ++h)
+            hours.append({QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')), s.Hours[h]});
         EXPECT_EQ(rowsOf(p->Table(TGrouping::Stunde)), expectedRows(hours, false));
         EXPECT_EQ(rowsOf(p->Table(TGrouping::Pilot)), expectedRows(s.Pilots, true));
         EXPECT_EQ(rowsOf(p->Table(TGrouping::Modell)), expectedRows(s.Models, false));
         EXPECT_EQ(rowsOf(p->Table(TGrouping::Modelltyp)).size(), s.ModelTypes.size());
         EXPECT_EQ(rowsOf(p->Table(TGrouping::Gelaende)), expectedRows(s.Sites, true));
-        QTabWidget* tabs = p->TabControlStatistik();
-        EXPECT_EQ(tabs->isTabVisible(tabs->indexOf(p->Table(TGrouping::Gelaende)->parentWidget())),
+        // The sites are a choice only when every site counts.
+        const int sites = p->StatistikSeiten()->indexOf(p->Table(TGrouping::Gelaende)->parentWidget());
+        EXPECT_EQ(p->cbStatistikArt()->model()->index(sites, 0).flags().testFlag(Qt::ItemIsEnabled),
                   s.Request.AllSites());
     }
 
@@ -213,8 +215,8 @@ protected:
 
 }  // namespace
 
-// Opened from the menu by keys, Tab goes from "Exportieren" to the tabs of
-// the groupings and through each one's chart and table, the arrows move in
+// Opened from the menu by keys, Tab goes from "Exportieren" to the picker
+// of the groupings and through each one's chart and table, the arrows move in
 // a table, and each chart and table is read by its title in the language.
 TEST_P(StatisticsPageKeysTest, ReachedWalkedAndReadByKeys) {
     const TAppLanguage language = GetParam();
@@ -238,31 +240,35 @@ TEST_P(StatisticsPageKeysTest, ReachedWalkedAndReadByKeys) {
 
     const struct {
         TGrouping grouping;
-        const char* tab;
         const char* title;
         const char* chartTitle;
     } sections[] = {
-        {TGrouping::Monat, "Monat", "Je Monat", "Flugzeit je Monat (Stunden)"},
-        {TGrouping::Wochentag, "Wochentag", "Je Wochentag", "Flüge je Wochentag"},
-        {TGrouping::Stunde, "Stunde", "Je Stunde des Starts", "Flüge je Stunde des Starts"},
-        {TGrouping::Pilot, "Pilot", "Je Pilot", "Piloten mit der längsten Flugzeit (Stunden)"},
-        {TGrouping::Modell, "Modell", "Je Modell", nullptr},
-        {TGrouping::Modelltyp, "Modelltyp", "Je Modelltyp", nullptr},
-        {TGrouping::Gelaende, "Fluggelände", "Je Fluggelände", "Fluggelände mit der längsten Flugzeit (Stunden)"},
+        {TGrouping::Monat, "Je Monat", "Flugzeit je Monat (Stunden)"},
+        {TGrouping::Wochentag, "Je Wochentag", "Flüge je Wochentag"},
+        {TGrouping::Stunde, "Je Stunde des Starts", "Flüge je Stunde des Starts"},
+        {TGrouping::Pilot, "Je Pilot", "Piloten mit der längsten Flugzeit (Stunden)"},
+        {TGrouping::Modell, "Je Modell", nullptr},
+        {TGrouping::Modelltyp, "Je Modelltyp", nullptr},
+        {TGrouping::Gelaende, "Je Fluggelände", "Fluggelände mit der längsten Flugzeit (Stunden)"},
     };
-    // Tab: the tab bar, then the chart and the table of the grouping shown;
-    // the arrows on the tab bar go from grouping to grouping.
-    QTabBar* bar = page->TabControlStatistik()->tabBar();
+    // Tab: the picker of the grouping, then its chart and its table; the
+    // arrows on the picker go from grouping to grouping.
+    QComboBox* art = page->cbStatistikArt();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), bar);
-    EXPECT_EQ(bar->currentIndex(), 0);
+    ASSERT_EQ(QApplication::focusWidget(), art);
+    // A combo is read with its label, the label's buddy.
+    auto* artLabel = page->findChild<QLabel*>(QStringLiteral("lbStatistikArt"));
+    ASSERT_NE(artLabel, nullptr);
+    EXPECT_EQ(artLabel->buddy(), art);
+    EXPECT_EQ(artLabel->text(), inLanguage("Auswertung:", language));
+    EXPECT_EQ(art->currentIndex(), 0);
     for (const auto& s : sections) {
         SCOPED_TRACE(s.title);
-        bar->setFocus(Qt::TabFocusReason);
+        art->setFocus(Qt::TabFocusReason);
         if (&s != &sections[0])
-            QTest::keyClick(bar, Qt::Key_Right);
-        EXPECT_EQ(bar->tabText(bar->currentIndex()), inLanguage(s.tab, language));
-        EXPECT_EQ(page->TabControlStatistik()->currentWidget(), page->Table(s.grouping)->parentWidget());
+            QTest::keyClick(art, Qt::Key_Down);
+        EXPECT_EQ(art->currentText(), inLanguage(s.title, language));
+        EXPECT_EQ(page->StatistikSeiten()->currentWidget(), page->Table(s.grouping)->parentWidget());
         if (s.chartTitle) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), page->Chart(s.grouping));
@@ -278,7 +284,7 @@ TEST_P(StatisticsPageKeysTest, ReachedWalkedAndReadByKeys) {
     }
 
     // The arrows move through the hours; Tab leaves the table.
-    bar->setCurrentIndex(page->TabControlStatistik()->indexOf(page->Table(TGrouping::Stunde)->parentWidget()));
+    art->setCurrentIndex(page->StatistikSeiten()->indexOf(page->Table(TGrouping::Stunde)->parentWidget()));
     QTableView* hours = page->Table(TGrouping::Stunde);
     hours->setFocus(Qt::TabFocusReason);
     QTest::keyClick(hours, Qt::Key_Down);

@@ -4,7 +4,8 @@
 // longest stretch the window's thread could not answer (the longest gap
 // between the ticks of a 1 ms timer, from the page's entry until its
 // figures are painted), "ready_ms" the time until they are painted,
-// "show_ms" the filling, layout and paint alone.
+// "show_ms" the filling, layout and paint alone (several turns of the
+// event loop: the charts are made one per turn after the tables).
 //
 //   Statistics/PageStall/<year>/<lines>  the year 2025 (99,900 lines at
 //                                        1,000,000) or 2024 (1,000 lines)
@@ -119,8 +120,8 @@ void BM_PageStall(benchmark::State& state, int year, int lines) {
         const qint64 entered = lastTick;
         page->PageEntered();
         while (host.Jobs().IsRunning()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QApplication::processEvents();
-        QApplication::processEvents();
+        // The tables, then each chart in a turn of its own, then their paint.
+        for (int turn = 0; turn < 10; ++turn) QApplication::processEvents();
         const qint64 painted = clock.nsecsElapsed();
         longest = std::max(longest, painted - lastTick);
         ticker.stop();
@@ -133,8 +134,7 @@ void BM_PageStall(benchmark::State& state, int year, int lines) {
         QElapsedTimer alone;
         alone.start();
         page->ShowStatistics(page->Statistics());
-        QApplication::processEvents();
-        QApplication::processEvents();
+        for (int turn = 0; turn < 10; ++turn) QApplication::processEvents();
         show = std::max(show, double(alone.nsecsElapsed()) / 1e6);
     }
     state.counters["flights"] = flights;

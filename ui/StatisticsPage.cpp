@@ -496,13 +496,20 @@ void TStatisticsPage::FillTables() {
 
 void TStatisticsPage::FillCharts() {
     const TLogbookStatistics& s = *fStatistics;
-    const QFont font = this->font();
-    const auto show = [this, &font](TGrouping grouping, const TChartData& data) {
-        TSection& section = SectionOf(grouping);
-        QChart* old = section.Chart->chart();
-        section.Chart->setChart(MakeChart(T(section.ChartTitle), data, font));
-        // The view gives up the chart it showed; it is ours to free.
-        delete old;
+    // Each chart is made in a turn of the event loop of its own, after the
+    // tables are shown: together they would hold the window's thread longer
+    // than a tap may wait. Only the charts of the latest figures are made.
+    const int generation = ++fChartGeneration;
+    const auto show = [this, generation](TGrouping grouping, const TChartData& data) {
+        QTimer::singleShot(0, this, [this, generation, grouping, data] {
+            if (generation != fChartGeneration)
+                return;
+            TSection& section = SectionOf(grouping);
+            QChart* old = section.Chart->chart();
+            section.Chart->setChart(MakeChart(T(section.ChartTitle), data, font()));
+            // The view gives up the chart it showed; it is ours to free.
+            delete old;
+        });
     };
 
     TChartData months;

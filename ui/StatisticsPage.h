@@ -65,7 +65,8 @@ public:
     // Reads the figures as a job; one asked for while a job runs follows
     // once it has ended.
     void Recompute();
-    // The figures into the labels, tables and charts (main thread).
+    // The figures into the labels and tables, and the charts queued, each
+    // made in a turn of the event loop of its own (main thread).
     void ShowStatistics(const TLogbookStatistics& statistics);
     // Writes the report and the table as a job, then names the files.
     void btStatistikExportClick();
@@ -94,4 +95,7 @@ private:
     std::unique_ptr<TLogbookStatistics> fStatistics;
     // A reading asked for while a job ran.
     bool fRecomputeWaiting = false;
+    // Counts the fillings of the charts; a chart queued for an older one is
+    // not made.
+    int fChartGeneration = 0;
 };

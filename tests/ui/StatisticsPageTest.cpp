@@ -231,6 +231,8 @@ TEST_P(StatisticsPageKeysTest, ReachedWalkedAndReadByKeys) {
     QTest::keyClick(item, Qt::Key_Return);
     ASSERT_EQ(pageName(), QStringLiteral("tabStatistik"));
     ASSERT_TRUE(waitForJob());
+    // The charts follow the tables, each in a turn of the event loop.
+    QApplication::processEvents();
     auto* page = pageNamed<TStatisticsPage>("tabStatistik");
 
     for (int i = 0; i < 40 && QApplication::focusWidget() != page->btStatistikExport(); ++i)

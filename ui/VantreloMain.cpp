@@ -44,6 +44,7 @@
 #include "ui/ScreenFit.h"
 #include "ui/Selection.h"
 #include "ui/StartUpOffers.h"
+#include "ui/StatisticsPage.h"
 #include "ui/SubAuswahlManager.h"
 #include "ui/TimerTab.h"
 #include "ui/Unterschrift.h"
@@ -145,9 +146,10 @@ void TVantreloMainDlg::CreatePages() {
     fTabAppEinstellungen = new TAppEinstellungenPage(*this);
     fTabBemerkungstexte = new TBemerkungstextePage(*this);
     fTabClean = new TCleanPage(*this);
+    fTabStatistik = new TStatisticsPage(*this);
     fTabControl1->AddPages({fTabUebersicht, fTabEintrag, fTabOrt, fTabPilot, fTabModell, fTabUnterschrift, fTabExport,
                             fTabImport, fTabLizenzInfo, fTabFTPZugangsdaten, fTabQRScanner, fTabFtpQrCode,
-                            fTabAppEinstellungen, fTabBemerkungstexte, fTabClean});
+                            fTabAppEinstellungen, fTabBemerkungstexte, fTabClean, fTabStatistik});
     fPreviousPage = fTabUebersicht;
     fScannerHandOff = new TScannerHandOff(*this, fTabQRScanner);
     fQrReader = std::make_unique<TQrCodeReader>(*this);
@@ -217,6 +219,7 @@ void TVantreloMainDlg::CreateMenu() {
     item("lbMenuImportXML", "Importiere Dateien", std::bind_front(&TImportPage::ImportDateienClick, fTabImport));
     item("lbMenueFtpZugangsdaten", "FTP Zugangsdaten",
          std::bind_front(&TFTPZugangsdatenPage::EditAccountInUse, fTabFTPZugangsdaten));
+    item("lbMenuStatistik", "Statistik", [this] { ShowPage(fTabStatistik); });
     item("lbMenuAppEinstellungen", "App Einstellungen", [this] { ShowPage(fTabAppEinstellungen); });
     item("lbMenuAssis", "Einrichtungsassistenten starten", [this] {
         fLbMenu->hide();

@@ -64,6 +64,7 @@ class TOverviewPage;
 class TPilot;
 class TPilotPage;
 class TQRScannerPage;
+class TStatisticsPage;
 class TScannerHandOff;
 class TUnterschrift;
 class TUnterschriftPage;
@@ -281,6 +282,7 @@ private:
     TAppEinstellungenPage* fTabAppEinstellungen = nullptr;
     TBemerkungstextePage* fTabBemerkungstexte = nullptr;
     TCleanPage* fTabClean = nullptr;
+    TStatisticsPage* fTabStatistik = nullptr;
     TDatabaseErrorPanel* fNoDatabasePanel = nullptr;
 
     std::unique_ptr<TVantrelo> fVantrelo;

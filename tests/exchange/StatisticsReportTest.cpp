@@ -10,24 +10,20 @@
 #include "core/LogbookStatistics.h"
 #include "core/SqliteDb.h"
 #include "exchange/StatisticsReport.h"
+#include "lang/AddedTexts.h"
 #include "lang/SprachenLib.h"
-#include "lang/StatisticsTexts.h"
 #include "tests/common/ScopedTimeZone.h"
 #include "tests/common/StatisticsLogbook.h"
 #include "tests/exchange/ExportFixture.h"
 
 namespace {
 
-// A German text as the language shows it: from the statistics texts or the
+// A German text as the language shows it: from our own texts or the
 // built-in table.
 QString inLanguage(const char* german, TAppLanguage language) {
     const QString key = QString::fromUtf8(german);
-    for (const TStatisticsTextRow& row : StatisticsTexts()) {
-        if (key != QString::fromUtf8(row.Deutsch))
-            continue;
-        const char* const columns[] = {row.Deutsch, row.Englisch, row.Spanisch, row.Italienisch, row.Katalanisch};
-        return QString::fromUtf8(columns[int(language)]);
-    }
+    if (const qsizetype row = AddedTexts(TAppLanguage::de).indexOf(key); row >= 0)
+        return AddedTexts(language).at(row);
     const qsizetype row = TSprachValues::GetDeutscheVorlage().indexOf(key);
     return row < 0 ? key : TSprachValues::GetBuiltinList(language).value(row);
 }
@@ -83,6 +79,11 @@ TEST_P(StatisticsReportLanguageTest, HeadingTablesAndFiguresInTheWindowsLanguage
     ASSERT_EQ(all.CreatedFiles, QStringList({path("Pdf/Vantrelo_Statistik_010126_311226_" + kId + ".PDF"),
                                              path("Export/Vantrelo_Statistik_010126_311226_" + kId + ".CSV")}))
         << all.Notices.join('\n').toStdString();
+    // The CSV's header is its file format, the same in every language.
+    EXPECT_TRUE(
+        readFile(all.CreatedFiles.last())
+            .startsWith("Pilot;Fl\xfcge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n\"Berg, Anna\";4;228;0;0\r\n"))
+        << readFile(all.CreatedFiles.last()).toStdString();
     const QString text = pdfText(all.CreatedFiles.first());
     if (text.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
@@ -91,18 +92,21 @@ TEST_P(StatisticsReportLanguageTest, HeadingTablesAndFiguresInTheWindowsLanguage
          {t("Flugstatistik vom") + " 01.01.2026 " + t("bis") + " 31.12.2026",
           t("Aufstiegs-Ort:") + ' ' + t("alle Fluggelände"), t("Flüge") + ": 7, " + t("Flugzeit") + ": 6:58",
           t("Flugleiterdienste") + ": 2, " + t("Flugleiterzeit") + ": 14:00",
-          t("Offene Einträge (nicht in den Zeiten)") + ": 3",
-          t("Pilot") + ' ' + t("Flüge") + ' ' + t("Flugzeit") + ' ' + t("Flugleiterdienste") + ' ' +
-              t("Flugleiterzeit"),
-          QStringLiteral("Berg, Anna 4 3:48 0 0:00"), QStringLiteral("Ott, Bernd 2 2:10 1 4:00"),
-          QStringLiteral("Dorn, \"Charly\"; Carl 1 1:00 1 10:00"), QStringLiteral("05.2026 5 2:58"),
-          t("Samstag") + " 3 1:46", QStringLiteral("23:00 1 1:10"), QStringLiteral("Falke 2 3:01"),
-          t("Segler") + " 4 3:48", QStringLiteral("Wiese Süd, Musterstadt 3 5:00 0 0:00")})
+          t("Offene Einträge (nicht in den Zeiten)") + ": 3", QStringLiteral("Berg, Anna 4 3:48 0 0:00"),
+          QStringLiteral("Ott, Bernd 2 2:10 1 4:00"), QStringLiteral("Dorn, \"Charly\"; Carl 1 1:00 1 10:00"),
+          QStringLiteral("05.2026 5 2:58"), t("Samstag") + " 3 1:46", QStringLiteral("23:00 1 1:10"),
+          QStringLiteral("Falke 2 3:01"), t("Segler") + " 4 3:48",
+          QStringLiteral("Wiese Süd, Musterstadt 3 5:00 0 0:00")})
         EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     for (const char* title : {"Flugzeit je Monat (Stunden)", "Flüge je Wochentag", "Flüge je Stunde des Starts",
                               "Piloten mit der längsten Flugzeit (Stunden)", "Je Monat", "Je Wochentag",
                               "Je Stunde des Starts", "Je Pilot", "Je Modell", "Je Modelltyp", "Je Fluggelände"})
         EXPECT_TRUE(lines.contains(t(title))) << title;
+    // A column header longer than its column wraps within it: its words are there.
+    const QStringList words = text.simplified().split(u' ');
+    for (const char* column : {"Pilot", "Flüge", "Flugzeit", "Flugleiterdienste", "Flugleiterzeit"})
+        for (const QString& word : t(column).split(u' '))
+            EXPECT_TRUE(words.contains(word)) << column << ": " << word.toStdString();
     // The charts are drawn, not pictures.
     EXPECT_FALSE(QString::fromLatin1(readFile(all.CreatedFiles.first()))
                      .contains(QRegularExpression(QStringLiteral("/Subtype\\s*/Image\\b"))));
@@ -116,8 +120,9 @@ TEST_P(StatisticsReportLanguageTest, HeadingTablesAndFiguresInTheWindowsLanguage
     EXPECT_FALSE(nordLines.contains(t("Je Fluggelände")));
 }
 
-// The other languages follow once the translator reads the statistics texts.
-INSTANTIATE_TEST_SUITE_P(WindowLanguage, StatisticsReportLanguageTest, ::testing::Values(TAppLanguage::de));
+INSTANTIATE_TEST_SUITE_P(WindowLanguage, StatisticsReportLanguageTest,
+                         ::testing::Values(TAppLanguage::de, TAppLanguage::en, TAppLanguage::es, TAppLanguage::it,
+                                           TAppLanguage::ca));
 
 TEST_F(StatisticsReportTest, AFileThatCannotBeWrittenIsToldAndLeftOut) {
     // A file where the Export folder should be.

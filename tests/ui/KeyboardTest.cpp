@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -110,8 +111,11 @@ QList<QWidget*> TabChain(QWidget* start, int limit = 200) {
 }
 
 // Of a group of radio buttons Tab stops at the one checked; the arrows
-// move in the group.
+// move in the group. A table's header is read and moved through with its
+// table.
 bool ReachedAsGroup(const QWidget* w, const QList<QWidget*>& reached) {
+    if (const auto* header = qobject_cast<const QHeaderView*>(w))
+        return reached.contains(header->parentWidget());
     const auto* radio = qobject_cast<const QRadioButton*>(w);
     if (!radio || !radio->autoExclusive())
         return false;

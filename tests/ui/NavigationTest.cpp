@@ -32,7 +32,7 @@ const QStringList kPages = {
     "tabUebersicht",       "tabEintrag",         "tabOrt",       "tabPilot",
     "tabModell",           "tabUnterschrift",    "tabExport",    "tabImport",
     "tabLizenzInfo",       "tabFTPZugangsdaten", "tabQRScanner", "tabFtpQrCode",
-    "tabAppEinstellungen", "tabBemerkungstexte", "tabClean",
+    "tabAppEinstellungen", "tabBemerkungstexte", "tabClean",     "tabStatistik",
 };
 }  // namespace
 
@@ -86,6 +86,7 @@ TEST_F(NavigationTest, MenuItemsOpenTheirPagesAndBackReturns) {
         {"lbMenuAppEinstellungen", "tabAppEinstellungen"},
         {"lbMenuDeleteData", "tabClean"},
         {"lbMenuLizenzInfo", "tabLizenzInfo"},
+        {"lbMenuStatistik", "tabStatistik"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -119,7 +120,7 @@ TEST_F(NavigationTest, FullAndReducedMenu) {
     full.removeAll(QStringLiteral("lbMenuEintragLoeschen"));
     full.removeAll(QStringLiteral("lbMenuEintragAbmelden"));
     EXPECT_EQ(visibleMenuItems(), full);
-    EXPECT_EQ(full.size(), 13);
+    EXPECT_EQ(full.size(), 14);
     clickMenu();
     EXPECT_FALSE(window->MenuList()->isVisible());
 

@@ -91,24 +91,23 @@ bool TCleanPage::ConfirmDeleteEintraege(TDateTime bis) {
                                 false);
 }
 
+// The button is disabled only once the user has said Yes: disabled under
+// the question, it would have lost the focus to the next control by the time
+// No returns to the page.
 bool TCleanPage::btStartCleanTap() {
-    fBtStartClean->setEnabled(false);
     const bool deleteTempData = fSwitchDeleteTempData->isChecked();
     // The edit never holds a day of the retention period; the central object
     // refuses one all the same.
     const TDateTime bis =
         fSwitchDeleteEintraege->isChecked() ? EncodeDateTime(qMin(fDateEditDelete->date(), LetzterLoeschtag())) : 0;
     const TJobRef job = Host().Jobs().NewJob();
-    if (!job) {
-        fBtStartClean->setEnabled(true);
+    if (!job)
         return false;
-    }
     // Counted and decided inside the job, so no other work changes the
     // logbook between the question and the delete.
-    if (bis > 0 && !ConfirmDeleteEintraege(bis)) {
-        fBtStartClean->setEnabled(true);
+    if (bis > 0 && !ConfirmDeleteEintraege(bis))
         return false;
-    }
+    fBtStartClean->setEnabled(false);
     Host().ShowUebersicht();
     auto result = std::make_shared<std::pair<bool, QString>>(false, QString());
     TVantrelo* vantrelo = Vantrelo();

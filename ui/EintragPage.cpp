@@ -190,7 +190,8 @@ bool TEintragPage::eventFilter(QObject* watched, QEvent* event) {
         auto* edit = static_cast<QTimeEdit*>(watched);
         if (edit == fTeEintragEnde && edit->time() == QTime(0, 0)) {
             const QTime start = fTeEintragStart->time();
-            edit->setTime(QTime(start.hour(), start.minute()));
+            fEndeVorbelegt = QTime(start.hour(), start.minute());
+            edit->setTime(*fEndeVorbelegt);
         }
         // After the tap has put the cursor where it landed.
         QTimer::singleShot(0, edit, [edit] { edit->setSelectedSection(QDateTimeEdit::HourSection); });
@@ -320,11 +321,34 @@ QTime TEintragPage::ShownTime(const QTimeEdit* edit, const QTime& filled) {
     return minute == QTime(filled.hour(), filled.minute()) ? filled : minute;
 }
 
+QTime TEintragPage::ShownStart() const {
+    return ShownTime(fTeEintragStart, TimeOf(fEintrag->Start));
+}
+
+// Passed through by Tab or a tap, the end holds the start it was given and
+// the entry stays open, whether the start was typed or not.
+QTime TEintragPage::ShownEnde() const {
+    if (fEndeVorbelegt && fTeEintragEnde->time() == *fEndeVorbelegt)
+        return QTime(0, 0);
+    return ShownTime(fTeEintragEnde, fEintrag->IstOffen() ? QTime(0, 0) : TimeOf(fEintrag->Ende));
+}
+
+bool TEintragPage::HoldsUnsavedInput() const {
+    if (!fEintrag || fEintrag.get() != fGefuellt || !fGridPanelLayoutEintrag->isEnabled())
+        return false;
+    const QTime ende = fEintrag->IstOffen() ? QTime(0, 0) : TimeOf(fEintrag->Ende);
+    return fDeEintragDatum->date() != DateOf(fEintrag->Start) || ShownStart() != TimeOf(fEintrag->Start) ||
+           ShownEnde() != ende || fMemEintragNotiz->toPlainText() != fNotizGefuellt;
+}
+
 void TEintragPage::FillEdits(const TVantreloEintrag& eintrag) {
+    fEndeVorbelegt.reset();
     fDeEintragDatum->setDate(DateOf(eintrag.Start));
     fTeEintragStart->setTime(TimeOf(eintrag.Start));
     fTeEintragEnde->setTime(eintrag.IstOffen() ? QTime(0, 0) : TimeOf(eintrag.Ende));
     fMemEintragNotiz->setPlainText(eintrag.Notizen);
+    fNotizGefuellt = fMemEintragNotiz->toPlainText();
+    fGefuellt = &eintrag;
 }
 
 void TEintragPage::ShowEintragUnterschrift(const std::optional<QByteArray>& png) {
@@ -372,8 +396,8 @@ void TEintragPage::btEintragSpeichernTap() {
         return;
     }
     const QDate day = fDeEintragDatum->date();
-    const TDateTime start = EncodeDateTime(day, ShownTime(fTeEintragStart, TimeOf(fEintrag->Start)));
-    const QTime endTime = ShownTime(fTeEintragEnde, fEintrag->IstOffen() ? QTime(0, 0) : TimeOf(fEintrag->Ende));
+    const TDateTime start = EncodeDateTime(day, ShownStart());
+    const QTime endTime = ShownEnde();
     // An end left empty keeps the entry open.
     TDateTime ende = endTime == QTime(0, 0) ? 0 : EncodeDateTime(day, endTime);
     if (ende != 0 && ende < start) {

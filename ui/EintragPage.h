@@ -47,6 +47,9 @@ public:
     QPushButton* btDeleteEintrag() const { return fBtDeleteEintrag; }
 
     void RefreshLanguageDependentTexts() override { ShowModellDetails(); }
+    // The day, times or notes differ from the entry's (an end the page
+    // filled in itself and left alone counts as untouched).
+    bool HoldsUnsavedInput() const override;
     bool AuswahlItemClick(QWidget* Sender, QListWidgetItem* Item) override;
 
     // The entry on the page; none when no entry is open.
@@ -102,6 +105,9 @@ private:
     void FillEdits(const TVantreloEintrag& eintrag);
     // The time an edit holds, as stored; filled is what the edit was filled with.
     static QTime ShownTime(const QTimeEdit* edit, const QTime& filled);
+    // The start and the end as the save stores them; the end 00:00 when open.
+    QTime ShownStart() const;
+    QTime ShownEnde() const;
 
     QLabel* fLbVantreloEintrag = nullptr;
     QWidget* fGridPanelLayoutEintrag = nullptr;
@@ -117,4 +123,11 @@ private:
     QPushButton* fBtEintragDetails = nullptr;
     QPushButton* fBtDeleteEintrag = nullptr;
     TVantreloEintragPtr fEintrag;
+    // The start time the empty end took when it got the focus; an end that
+    // still holds it was never typed over.
+    std::optional<QTime> fEndeVorbelegt;
+    // The entry the edits were filled from, and the notes as the memo
+    // showed them then.
+    const TVantreloEintrag* fGefuellt = nullptr;
+    QString fNotizGefuellt;
 };

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,10 +79,10 @@ TErstEinrichtungDlg::TErstEinrichtungDlg(TWizardHost& host) : QDialog(nullptr), 
     start->addWidget(fSpracheHost);
     // Bilingual in German, the language of a first start: the user may not
     // read it. SetSprache puts it into the language chosen.
-    auto* label1 = new QLabel(fTsStart);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setWordWrap(true);
-    start->addWidget(label1);
+    fLabel1 = new QLabel(fTsStart);
+    fLabel1->setObjectName(QStringLiteral("Label1"));
+    fLabel1->setWordWrap(true);
+    start->addWidget(fLabel1);
     start->addStretch();
 
     fTsPilot = page("tsPilot", fTabControlAssi);
@@ -99,10 +100,10 @@ TErstEinrichtungDlg::TErstEinrichtungDlg(TWizardHost& host) : QDialog(nullptr), 
 
     fTsAbschluss = page("tsAbschluss", fTabControlAssi);
     auto* abschluss = new QVBoxLayout(fTsAbschluss);
-    auto* label2 = new QLabel(fTsAbschluss);
-    label2->setObjectName(QStringLiteral("Label2"));
-    label2->setWordWrap(true);
-    abschluss->addWidget(label2);
+    fLabel2 = new QLabel(fTsAbschluss);
+    fLabel2->setObjectName(QStringLiteral("Label2"));
+    fLabel2->setWordWrap(true);
+    abschluss->addWidget(fLabel2);
     fRbVereinsFTP = new QRadioButton(fTsAbschluss);
     fRbVereinsFTP->setObjectName(QStringLiteral("rbVereinsFTP"));
     fRbKeinGelaende = new QRadioButton(fTsAbschluss);
@@ -153,12 +154,11 @@ void TErstEinrichtungDlg::showEvent(QShowEvent* event) {
 
 // The wizard does not go through the form translation: exactly these.
 void TErstEinrichtungDlg::SetSprache() {
-    findChild<QLabel*>(QStringLiteral("Label1"))
-        ->setText(TranslateText(QString::fromUtf8("Bitte wählen Sie die Sprache des Assistenen:\nPlease select the "
-                                                  "language of the assistant:")));
-    findChild<QLabel*>(QStringLiteral("Label2"))
-        ->setText(
-            TranslateText(QStringLiteral("Bitte wählen Sie den weiteren Vorgang:\nPlease select the next step:")));
+    fLabel1->setText(
+        TranslateText(QString::fromUtf8("Bitte wählen Sie die Sprache des Assistenen:\nPlease select the "
+                                        "language of the assistant:")));
+    fLabel2->setText(
+        TranslateText(QStringLiteral("Bitte wählen Sie den weiteren Vorgang:\nPlease select the next step:")));
     fBtNext->setText(TranslateText(fStep == kStepAbschluss ? QStringLiteral("fertig") : QStringLiteral("weiter")));
     fBtPrior->setText(TranslateText(QStringLiteral("zurück")));
     fBtUnterschriftZurueck->setText(TranslateText(QStringLiteral("zurück")));
@@ -232,6 +232,18 @@ void TErstEinrichtungDlg::btUnterschriftZurueckClick() {
     fHost.UnterschriftToPilotImage();
     fTabControlAssi->setCurrentWidget(fTsPilot);
     fPanel1->show();
+}
+
+void TErstEinrichtungDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape && event->key() != Qt::Key_Back) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!fHost.MayDropPilotInput())
+        return;
+    fClosedByEscape = true;
+    reject();
 }
 
 void TErstEinrichtungDlg::done(int result) {

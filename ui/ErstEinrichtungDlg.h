@@ -53,10 +53,15 @@ public:
     // Every way of closing ends here ("fertig", "zurück" on the first step,
     // the window's close button, Escape).
     void done(int result) override;
+    // Closed by Escape (or the back key): the user left the wizard, and no
+    // choice of its last step is acted on.
+    bool ClosedByEscape() const { return fClosedByEscape; }
 
 protected:
     // Never larger than the screen it opens on.
     void showEvent(QShowEvent* event) override;
+    // Escape and the back key ask before a pilot typed and not stored is dropped.
+    void keyPressEvent(QKeyEvent* event) override;
 
 signals:
     // The wizard is closing; the borrowed controls go back now, while it
@@ -70,8 +75,11 @@ private:
     TWizardHost& fHost;
     int fStep = 0;
     bool fClosing = false;
+    bool fClosedByEscape = false;
 
     QLabel* fLbUeberschrift;
+    QLabel* fLabel1;
+    QLabel* fLabel2;
     QScrollArea* fScrollBoxAssi;
     QStackedWidget* fTabControlAssi;
     QWidget* fTsStart;

@@ -190,7 +190,8 @@ void TOverviewList::StartPullRefresh() {
 
 // Enter on a line opens it as a long tap does, the context-menu key (or
 // Shift+F10) opens the list's menu at the current line as the right
-// button does, F5 reads the server's new entries as a pull does.
+// button does, F5 reads the server's new entries as a pull does, End and
+// Home (with Ctrl too) go to the last and the first line.
 bool TOverviewList::ListKeyEvent(QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
@@ -214,7 +215,32 @@ bool TOverviewList::ListKeyEvent(QEvent* event) {
             StartPullRefresh();
         return true;
     }
+    const bool toEnd = key->key() == Qt::Key_End;
+    if ((toEnd || key->key() == Qt::Key_Home) && (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier)) {
+        GoToEnd(toEnd);
+        return true;
+    }
     return false;
+}
+
+// The list reads its lines in pieces as it scrolls: the last line is the
+// period's last, not the last of the pieces read so far.
+void TOverviewList::GoToEnd(bool last) {
+    if (last)
+        fModel->FetchAll();
+    const int count = fModel->rowCount();
+    for (int i = 0; i < count; ++i) {
+        const QModelIndex index = fModel->index(last ? count - 1 - i : i, 0);
+        if (fModel->flags(index) & Qt::ItemIsSelectable) {
+            setCurrentIndex(index);
+            // From the top, the day's header above the first line shows too.
+            if (last)
+                scrollTo(index);
+            else
+                scrollToTop();
+            return;
+        }
+    }
 }
 
 void TOverviewList::LongTapFired() {

@@ -71,6 +71,8 @@ private:
     bool ListMouseEvent(QEvent* event);
     // The keys beside the list's gestures; true when the key was used.
     bool ListKeyEvent(QEvent* event);
+    // The last line of the whole period (last) or the first one made current.
+    void GoToEnd(bool last);
     void StartPullRefresh();
     void LongTapFired();
     void PlaceRefreshIndicator();

@@ -29,6 +29,9 @@ public:
     // The keyboard handler keeps the normal position on this page: it has
     // no edit field that the on-screen keyboard could cover.
     virtual bool LocksKeyboardHandler() const { return false; }
+    // The page holds input the user typed and has not saved; the back key
+    // asks before it drops it (MayDropInput).
+    virtual bool HoldsUnsavedInput() const { return false; }
     // A language was applied: texts made from data and translated parts,
     // and lists whose items are made translated, are made anew.
     virtual void RefreshLanguageDependentTexts() {}

@@ -165,6 +165,14 @@ bool TPilotPage::CheckPilotAngabenOK() const {
     return !IsBlank(fEdPilotNachname->text()) && !IsBlank(fEdPilotVorname->text());
 }
 
+bool TPilotPage::HoldsUnsavedInput() const {
+    if (!fPilotObj)
+        return !fEdPilotNachname->text().isEmpty() || !fEdPilotVorname->text().isEmpty() ||
+               fCbHatSchulungsnachweis->isChecked();
+    return fEdPilotNachname->text() != fPilotObj->Name || fEdPilotVorname->text() != fPilotObj->VorName ||
+           fCbHatSchulungsnachweis->isChecked() != fPilotObj->hatSchulungsnachweis;
+}
+
 void TPilotPage::ShowPilotSignature() {
     if (fPilotObj && fPilotObj->Unterschrift && !fUnterschriftGeloescht)
         fImageUnterschrift->LoadPng(*fPilotObj->Unterschrift);

@@ -55,6 +55,9 @@ public:
     void ShowSelectPilot(QObject* Sender);
     // Surname and first name are given.
     bool CheckPilotAngabenOK() const;
+    // The names or the training proof differ from the pilot shown (from
+    // nothing for a new one).
+    bool HoldsUnsavedInput() const override;
     // The signature image white, at the image's size.
     void ClearSignatureImage();
     // Back from the pad: what was drawn, else the signature the pilot has.

@@ -133,10 +133,18 @@ void TTimerTab::ShowTimerStart() {
 
 // A running entry can always be stopped, also while the overview shows
 // another day: Stop ends the entry that was started, whatever is listed.
+// The focus on the button just pressed moves to the other one before the
+// pressed one is disabled; else Qt hands it on along the chain, away from
+// the timer.
 void TTimerTab::SetButtons(bool running, bool overviewShowsToday) {
+    const bool buttonFocused = fBtTimeStart->hasFocus() || fBtTimeStop->hasFocus();
     fBtTimeStart->setChecked(running);
-    fBtTimeStart->setEnabled(!running && overviewShowsToday);
-    fBtTimeStop->setEnabled(running);
+    QPushButton* usable = running ? fBtTimeStop : fBtTimeStart;
+    QPushButton* unusable = running ? fBtTimeStart : fBtTimeStop;
+    usable->setEnabled(running || overviewShowsToday);
+    if (buttonFocused && usable->isEnabled())
+        usable->setFocus(Qt::OtherFocusReason);
+    unusable->setEnabled(false);
     fCbTimerFlugleiter->setEnabled(!running);
     if (!running)
         fCbTimerFlugleiter->setChecked(false);

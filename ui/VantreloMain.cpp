@@ -20,6 +20,7 @@
 #include "ui/BemerkungstextePage.h"
 #include "ui/CleanPage.h"
 #include "ui/DatabaseErrorPanel.h"
+#include "ui/DropInputQuestion.h"
 #include "ui/EintragPage.h"
 #include "ui/Expander.h"
 #include "ui/ExportPage.h"
@@ -514,7 +515,10 @@ void TVantreloMainDlg::TabControl1Change() {
     page->PageEntered();
 }
 
+// Typed input is dropped only once the user has agreed.
 void TVantreloMainDlg::btZurueckClick() {
+    if (!MayDropInput(*ActivePage(), *Prompter()))
+        return;
     if (fTabControl1->currentWidget() == fTabEintrag)
         fTabEintrag->DropUnsavedEntry();
     ShowUebersicht();

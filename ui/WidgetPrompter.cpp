@@ -2,10 +2,15 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 namespace {
 QWidget* dialogParent() {
@@ -50,13 +55,28 @@ bool TWidgetPrompter::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
-// Several lines, so a note with line breaks comes back as it went in.
+// Several lines, so a note with line breaks comes back as it went in. Tab
+// moves on, as in every other field: a TAB typed into a note would be
+// stored unseen. The field is named by its prompt (the label's buddy).
 bool TWidgetPrompter::inputText(const QString& caption, const QString& prompt, QString& value) {
-    bool ok = false;
-    const QString text = QInputDialog::getMultiLineText(dialogParent(), caption, prompt, value, &ok);
-    if (ok)
-        value = text;
-    return ok;
+    QDialog dialog(dialogParent());
+    dialog.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(prompt, &dialog);
+    auto* edit = new QPlainTextEdit(value, &dialog);
+    edit->setTabChangesFocus(true);
+    label->setBuddy(edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    edit->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = edit->toPlainText();
+    return true;
 }
 
 bool TWidgetPrompter::inputLine(const QString& caption, const QString& prompt, QString& value) {

@@ -9,6 +9,7 @@
 #include "lang/Translate.h"
 #include "ui/AppEinstellungenPage.h"
 #include "ui/DelayTimer.h"
+#include "ui/DropInputQuestion.h"
 #include "ui/ErstEinrichtungDlg.h"
 #include "ui/FtpQrCodePage.h"
 #include "ui/OrtPage.h"
@@ -54,9 +55,15 @@ void TWizardHost::StartErstEinrichtung() {
     wizard->show();
 }
 
+// Escape leaves the wizard as a cancel: the preselected choice of its last
+// step is no choice the user made, so no site is made and no scanner opens.
 void TWizardHost::ErstEinrichtungClosing(TErstEinrichtungDlg* wizard) {
     fErstEinrichtung = nullptr;
     ReparentAssiControls(nullptr);
+    if (wizard->ClosedByEscape()) {
+        fWindow.ShowUebersicht();
+        return;
+    }
     if (wizard->rbVereinsFTP()->isChecked()) {
         if (fPages.scanner->CanUseScanner()) {
             fWindow.ScannerHandOff().btScanQRClick();
@@ -99,8 +106,12 @@ void TWizardHost::ReparentAssiControls(TErstEinrichtungDlg* wizard) {
     fPages.ort->ToolBarGelaende()->show();
 }
 
+// The control the language was changed with (the lent combo) keeps the
+// focus: sent home and back, it would leave the wizard's focus to its first
+// button, "zurück", which the next Enter would press.
 void TWizardHost::ChangeLanguage(const std::function<void()>& change) {
     TErstEinrichtungDlg* wizard = fErstEinrichtung.data();
+    const QPointer<QWidget> focused = wizard ? wizard->focusWidget() : nullptr;
     if (wizard)
         ReparentAssiControls(nullptr);
     change();
@@ -109,6 +120,8 @@ void TWizardHost::ChangeLanguage(const std::function<void()>& change) {
     ReparentAssiControls(wizard);
     wizard->SetSprache();
     InitAssis();
+    if (focused && wizard->isAncestorOf(focused))
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 void TWizardHost::Shutdown() {
@@ -127,6 +140,10 @@ void TWizardHost::InitAssis() {
 
 bool TWizardHost::CheckPilotAngabenOK() const {
     return fPages.pilot->CheckPilotAngabenOK();
+}
+
+bool TWizardHost::MayDropPilotInput() const {
+    return MayDropInput(*fPages.pilot, *fWindow.Prompter());
 }
 
 bool TWizardHost::SavePilotFromPage() {

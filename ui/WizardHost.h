@@ -62,6 +62,9 @@ public:
     // InitAssis: the pilot page filled from the strip's pilot (cleared without one).
     void InitAssis();
     bool CheckPilotAngabenOK() const;
+    // Nothing typed on the pilot step is left unstored, or the user agreed
+    // to drop it.
+    bool MayDropPilotInput() const;
     // The pilot page's input stored; false when refused or failed.
     bool SavePilotFromPage();
     // The signature pad, made when there is none, cleared.

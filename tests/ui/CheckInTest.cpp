@@ -1,6 +1,7 @@
 // Check-in, the entry page and check-out, driven through the window's
 // controls as a pilot at the field uses them.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <functional>
@@ -272,6 +274,116 @@ TEST_F(CheckInTest, TypedTimesReplaceTheShownOnesAndAnUntouchedEndStaysOpen) {
     click("btEintragSpeichern");
     EXPECT_EQ(stored(timed, "Start"), TodayAt(0, 45));
     EXPECT_EQ(stored(timed, "Ende"), TodayAt(1, 30));
+}
+
+// The end is passed through by Tab after a start was typed: the end took
+// the start to be typed over and was left alone, so the line stays open.
+// An end typed, also one typed after the start was typed, is stored.
+TEST_F(CheckInTest, AnEndTabbedThroughStaysOpenAlsoAfterATypedStart) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const struct {
+        const char* name;
+        const char* start;       // typed into the start, or nothing
+        const char* ende;        // typed into the end, or nothing
+        const char* startAgain;  // typed into the start after Shift+Tab from the end
+        QTime stored;            // the end stored; none for open
+    } cases[] = {
+        {"typed start, end tabbed through", "0930", nullptr, nullptr, QTime()},
+        {"untouched start, end tabbed through", nullptr, nullptr, nullptr, QTime()},
+        {"start typed again after the end took it", "0930", nullptr, "0900", QTime()},
+        {"typed start and end", "0930", "1015", nullptr, QTime(10, 15)},
+    };
+    // Tab moves through the sections of a time first, then on.
+    const auto tabOut = [](QWidget* edit) {
+        for (int i = 0; i < 3 && QApplication::focusWidget() == edit; ++i) QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = AddEntry(*window->Vantrelo(), {QStringLiteral("Meier, Anna"), QString(), TodayAt(8, 0, 30), 0});
+        window->RefreshEintragListe(Today(), 0);
+        openLine(id);
+        auto* start = control<QTimeEdit>("teEintragStart");
+        start->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (c.start)
+            QTest::keyClicks(start, QString::fromLatin1(c.start));
+        tabOut(start);
+        ASSERT_EQ(QApplication::focusWidget(), endEdit());
+        if (c.ende)
+            QTest::keyClicks(endEdit(), QString::fromLatin1(c.ende));
+        if (c.startAgain) {
+            start->setFocus(Qt::BacktabFocusReason);
+            QCoreApplication::processEvents();
+            QTest::keyClicks(start, QString::fromLatin1(c.startAgain));
+            tabOut(start);
+        }
+        tabOut(endEdit());
+        click("btEintragSpeichern");
+        ASSERT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+        EXPECT_EQ(stored(id, "Ende"), c.stored.isValid() ? TodayAt(c.stored.hour(), c.stored.minute()) : 0);
+    }
+}
+
+// Escape, the back key and the back button ask before they drop what was
+// typed on a page and not saved; No (the default) keeps the page as it is,
+// Yes goes back with nothing stored. With nothing typed they go back at once.
+TEST_F(CheckInTest, LeavingAPageAsksBeforeTypedInputIsDropped) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto typedNote = [this]() -> QWidget* {
+        click("btAnmelden");
+        auto* memo = control<QPlainTextEdit>("memEintragNotiz");
+        memo->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(memo, QStringLiteral("Windig"));
+        return memo;
+    };
+    const auto typedPilot = [this]() -> QWidget* {
+        pageNamed<TPilotPage>("tabPilot")->EditPilot(true);
+        auto* nachname = control<QLineEdit>("edPilotNachname");
+        QTest::keyClicks(nachname, QStringLiteral("Schmidt"));
+        QTest::keyClicks(control<QLineEdit>("edPilotVorname"), QStringLiteral("Anna"));
+        return nachname;
+    };
+    const auto back = [this](QWidget* focus, int how) {
+        if (how == 2)
+            window->btZurueckClick();
+        else
+            QTest::keyClick(focus, how == 0 ? Qt::Key_Escape : Qt::Key_Back);
+    };
+    const struct {
+        const char* name;
+        std::function<QWidget*()> type;
+        const char* page;
+    } cases[] = {{"check-in with a note", typedNote, "tabEintrag"}, {"new pilot", typedPilot, "tabPilot"}};
+    for (const auto& c : cases)
+        for (int how : {0, 1, 2}) {  // Escape, the back key, the back button
+            SCOPED_TRACE(QStringLiteral("%1, way %2").arg(QLatin1String(c.name)).arg(how).toStdString());
+            prompter().clear();
+            QWidget* focus = c.type();
+            ASSERT_EQ(pageName(), QLatin1String(c.page));
+            back(focus, how);
+            EXPECT_EQ(prompter().questions(), QStringList{QString::fromUtf8("Änderungen verwerfen?")});
+            EXPECT_EQ(pageName(), QLatin1String(c.page));
+            EXPECT_TRUE(window->ActivePage()->HoldsUnsavedInput());
+
+            prompter().queueAnswer(true);
+            back(focus, how);
+            EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+            EXPECT_EQ(prompter().questions().size(), 2);
+            EXPECT_EQ(lineCount(), 0);
+            EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 2);
+        }
+
+    // Nothing typed: back at once.
+    prompter().clear();
+    click("btAnmelden");
+    QTest::keyClick(control("memEintragNotiz"), Qt::Key_Escape);
+    pageNamed<TPilotPage>("tabPilot")->EditPilot(false);
+    QTest::keyClick(control("edPilotNachname"), Qt::Key_Escape);
+    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    EXPECT_TRUE(prompter().questions().isEmpty());
 }
 
 // A save the database refuses keeps the page with what was typed, and the

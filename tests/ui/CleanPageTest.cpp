@@ -2,11 +2,13 @@
 // before logbook lines go, the job that deletes exactly the temporary files
 // and the old lines, and its failures.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDirIterator>
 #include <QPushButton>
+#include <QTest>
 
 #include "core/VantreloConst.h"
 #include "tests/ui/EntryWindowFixture.h"
@@ -150,6 +152,15 @@ TEST_F(CleanPageTest, NoKeepsTheLinesTheQuestionCounts) {
     EXPECT_TRUE(exists(later));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Export/a.vtd"))));
     EXPECT_TRUE(prompter().messages().isEmpty());
+
+    // Pressed by keys, No leaves the focus on the button.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    prompter().clear();
+    clean()->btStartClean()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(clean()->btStartClean(), Qt::Key_Space);
+    EXPECT_EQ(prompter().questions().size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), clean()->btStartClean());
 
     // In the window's language, the count written as that language does.
     auto* language = control<QComboBox>("cbLanguage");

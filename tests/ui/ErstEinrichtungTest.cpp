@@ -204,8 +204,11 @@ TEST_F(ErstEinrichtungTest, EveryWayOfClosingGivesTheControlsBack) {
                 while (wizard && wizard->isVisible()) QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
             else if (way == 1)
                 wizard->close();
-            else
+            else {
+                if (step == 1)
+                    prompter().queueAnswer(true);  // drop the pilot typed
                 QTest::keyClick(wizard, Qt::Key_Escape);
+            }
             closed();
             expectControlsAtHome();
             EXPECT_EQ(siteNames(), QStringList{QString::fromUtf8("außerhalb Vereinsgelände")});
@@ -361,6 +364,73 @@ TEST_F(ErstEinrichtungTest, ALanguageChosenInTheWizardTranslatesBoth) {
     closed();
     expectControlsAtHome();
     EXPECT_EQ(siteNames(), QStringList{english("außerhalb Vereinsgelände")});
+}
+
+// The language chosen by keys as a user does it: Down on the focused combo
+// until English shows, then Enter. Each change keeps the focus on the
+// combo, and Enter then leads on to the pilot, as before any change.
+TEST_F(ErstEinrichtungTest, ALanguageChosenByKeysKeepsTheFocusAndEnterLeadsOn) {
+    ASSERT_NE(startWizard(), nullptr);
+    wizard->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wizard));
+    auto* combo = wizard->findChild<QComboBox*>(QStringLiteral("cbLanguage"));
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus(Qt::TabFocusReason);
+    for (int presses = 0; combo->currentIndex() != int(TAppLanguage::en) && presses < combo->count(); ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_EQ(QApplication::focusWidget(), combo) << "after " << presses + 1 << " presses";
+    }
+    ASSERT_EQ(combo->currentIndex(), int(TAppLanguage::en));
+    pressEnter();
+    ASSERT_FALSE(wizard.isNull());
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->Step(), 1);
+    EXPECT_TRUE(siteNames().isEmpty());
+    EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 0);
+}
+
+// Escape is the user leaving the wizard: a pilot typed and not stored is
+// dropped only after Yes (No keeps the step as it was), and the preselected
+// "außerhalb Vereinsgelände" is no choice the user made: no site comes of it.
+TEST_F(ErstEinrichtungTest, EscapeAsksBeforeATypedPilotGoesAndMakesNoSite) {
+    ASSERT_NE(startWizard(), nullptr);
+    wizard->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wizard));
+    pressEnter();
+    ASSERT_EQ(wizard->Step(), 1);
+    prompter().clear();
+    auto* nachname = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"));
+    auto* vorname = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotVorname"));
+    ASSERT_TRUE(nachname && vorname);
+    QTest::keyClicks(nachname, QStringLiteral("Schmidt"));
+    QTest::keyClicks(vorname, QStringLiteral("Anna"));
+
+    prompter().queueAnswer(false);
+    QTest::keyClick(vorname, Qt::Key_Escape);
+    EXPECT_EQ(prompter().questions(), QStringList{QString::fromUtf8("Änderungen verwerfen?")});
+    ASSERT_FALSE(wizard.isNull());
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->Step(), 1);
+    EXPECT_EQ(nachname->text(), QStringLiteral("Schmidt"));
+    EXPECT_EQ(vorname->text(), QStringLiteral("Anna"));
+
+    prompter().queueAnswer(true);
+    QTest::keyClick(vorname, Qt::Key_Escape);
+    closed();
+    expectControlsAtHome();
+    EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 0);
+    EXPECT_TRUE(siteNames().isEmpty());
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
+
+    // With nothing typed it goes at once, and still makes no site.
+    prompter().clear();
+    window->WizardHost().StartErstEinrichtung();
+    wizard = window->WizardHost().ErstEinrichtung();
+    ASSERT_NE(wizard, nullptr);
+    QTest::keyClick(wizard, Qt::Key_Escape);
+    closed();
+    EXPECT_TRUE(prompter().questions().isEmpty());
+    EXPECT_TRUE(siteNames().isEmpty());
 }
 
 // With a site already selected, closing only shows the overview; a window

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "lang/Translate.h"
 #include "tests/ui/AllPagesAllLanguages.h"
 #include "tests/ui/PageOf.h"
 #include "ui/AuswahlStrip.h"
@@ -28,6 +29,7 @@
 #include "ui/MenuList.h"
 #include "ui/ModellPage.h"
 #include "ui/OverviewList.h"
+#include "ui/OverviewListModel.h"
 #include "ui/OverviewPage.h"
 #include "ui/SubAuswahlManager.h"
 
@@ -289,8 +291,10 @@ TEST_P(KeyboardTest, EscapeWithAPickListOpenKeepsThePageAndItsEntry) {
     EXPECT_EQ(memo->toPlainText(), typed);
     EXPECT_EQ(QApplication::focusWidget(), texte);
 
-    // With nothing open the key leads back again.
+    // With nothing open the key leads back again, once the typed note may go.
+    prompter().queueAnswer(true);
     QTest::keyClick(texte, Qt::Key_Escape);
+    EXPECT_EQ(prompter().questions(), QStringList{TranslateText(QString::fromUtf8("Änderungen verwerfen?"))});
     EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
 }
 
@@ -397,6 +401,75 @@ TEST_F(EntryWindowTest, OverviewListGesturesHaveTheirKeys) {
     QTest::keyClick(list, Qt::Key_F5);
     EXPECT_EQ(pulled.count(), 1);
     EXPECT_TRUE(waitForJob());
+}
+
+// Back on the overview, the focus is where the user left it: on the line
+// opened with Enter, on the menu button whose item opened the page; never
+// on a check-in or check-out button that the next Space would press.
+TEST_F(EntryWindowTest, EscapeReturnsTheFocusToTheControlThatLeftTheOverview) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const int id = addEintrag(vantrelo(), Now() - 0.01, 0);
+    window->RefreshListDataset();
+    ASSERT_TRUE(selectLine(id));
+    QListView* list = page->lvVantrelo();
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    QWidget* menu = control("btMenu");
+    menu->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(menu, Qt::Key_Space);
+    QWidget* item = menuItem("lbMenuLizenzInfo");
+    while (QApplication::focusWidget() != item && window->MenuList()->isAncestorOf(QApplication::focusWidget()))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(item, Qt::Key_Return);
+    ASSERT_EQ(pageName(), QStringLiteral("tabLizenzInfo"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    EXPECT_EQ(QApplication::focusWidget(), menu);
+}
+
+// The list reads a long period in pieces as it scrolls; End (with Ctrl
+// too) still goes to the period's last line at once, Home to its first.
+TEST_F(EntryWindowTest, EndAndHomeGoToTheLastAndFirstLineOfThePeriod) {
+    const int lines = 2 * TOverviewListModel::kFetchLines + 7;
+    TSqlDatabase& db = window->Vantrelo()->DatabaseManager().Connection();
+    ASSERT_TRUE(db.exec(QStringLiteral("BEGIN")));
+    {
+        TSqlQuery insert(db,
+                         QStringLiteral("insert into tbVantrelo (PilotenName, Aufstiegsort, Start, Ende, "
+                                        "Modellbezeichnung, SteuererID, istFlugleiter) values (?, ?, ?, ?, ?, ?, 0)"));
+        for (int i = 0; i < lines; ++i) {
+            const TDateTime start = TodayAt(6) + i / 1440.0;
+            insert.bind(1, QStringLiteral("Meier, Anna"));
+            insert.bind(2, QStringLiteral("Berg, Musterstadt"));
+            insert.bind(3, DateTimeToDbText(start));
+            insert.bind(4, DateTimeToDbText(start + 0.001));
+            insert.bind(5, QStringLiteral("Piper"));
+            insert.bind(6, annaId);
+            ASSERT_TRUE(insert.exec()) << insert.errorText().toStdString();
+            insert.reset();
+        }
+    }
+    ASSERT_TRUE(db.exec(QStringLiteral("COMMIT")));
+    const int newest = lastId();
+    const int earliest = newest - lines + 1;
+    window->RefreshEintragListe(Today(), 0);
+    QListView* list = page->lvVantrelo();
+    ASSERT_LT(list->model()->rowCount(), lines);
+    list->setFocus(Qt::TabFocusReason);
+    for (Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ControlModifier}) {
+        SCOPED_TRACE(int(modifier));
+        QTest::keyClick(list, Qt::Key_End, modifier);
+        EXPECT_EQ(window->GetListItemId(list->currentIndex().row()), earliest);
+        EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+        QTest::keyClick(list, Qt::Key_Home, modifier);
+        EXPECT_EQ(window->GetListItemId(list->currentIndex().row()), newest);
+    }
 }
 
 // A pick list opened over the open menu has the keyboard, and Escape

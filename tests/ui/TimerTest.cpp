@@ -2,6 +2,7 @@
 // check-out end, and the recovery of a running entry after the program
 // went down without its normal end.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,6 +15,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <csignal>
@@ -97,6 +99,20 @@ TEST_F(TimerTest, StartStoresAndRecordsTheEntryAndStopEndsIt) {
     EXPECT_EQ(ende, running->Ende);
     EXPECT_EQ(timer->lbEndTime()->text(), running->EndeAsString(true));
     EXPECT_EQ(window->tabModeTimer()->RunningEntry(), running);  // the stopped entry stays shown
+}
+
+// By keys: the button pressed hands the focus to the other one, so Stop
+// is where Start was pressed and the other way round.
+TEST_F(TimerTest, StartAndStopByKeysHandTheFocusToEachOther) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    timer->btTimeStart()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(timer->btTimeStart(), Qt::Key_Space);
+    ASSERT_TRUE(window->IsTimerRunning());
+    EXPECT_EQ(QApplication::focusWidget(), timer->btTimeStop());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(window->IsTimerRunning());
+    EXPECT_EQ(QApplication::focusWidget(), timer->btTimeStart());
 }
 
 // "bin Flugleiter" ticked: the timed line is a flight director's, stored so

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -127,4 +128,31 @@ TEST(WidgetPrompterTest, ALineInputTakesEnterAsOkAndTabAsMovingOn) {
     });
     EXPECT_TRUE(seen->ok);
     EXPECT_EQ(seen->value, QStringLiteral("Wind"));
+}
+
+// The notes dialog: Tab leaves the field instead of typing a TAB into the
+// note, the field is named by its prompt, and line breaks stay.
+TEST(WidgetPrompterTest, TheNotesInputTakesLineBreaksAndTabAsMovingOn) {
+    QString value = QStringLiteral("Zeile 1");
+    QWidget* buddyOfPrompt = nullptr;
+    QWidget* field = nullptr;
+    QTimer::singleShot(0, [&] {
+        QPointer<QWidget> dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        field = dialog->focusWidget();
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("Text:"))
+                buddyOfPrompt = label->buddy();
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, QStringLiteral("A"));
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_NE(dialog->focusWidget(), field);
+        QTest::keyClicks(dialog->focusWidget(), QStringLiteral("B"));
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    ASSERT_TRUE(TWidgetPrompter().inputText(QStringLiteral("Notiz eingeben"), QStringLiteral("Text:"), value));
+    EXPECT_EQ(value, QStringLiteral("Zeile 1\nA"));
+    EXPECT_NE(field, nullptr);
+    EXPECT_EQ(buddyOfPrompt, field);
 }

@@ -51,9 +51,9 @@ TEST(ScreenFitTest, TheWholeFrameStaysOnScreenUnderAWindowManager) {
     }
     // Xvfb takes a free display and writes its number once it takes clients.
     QProcess server;
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
+    server.start(xvfb,
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QByteArray number;
     while (!number.contains('\n') && server.waitForReadyRead(30000)) number += server.readAllStandardOutput();
     ASSERT_TRUE(number.contains('\n')) << "Xvfb did not start";
@@ -66,8 +66,8 @@ TEST(ScreenFitTest, TheWholeFrameStaysOnScreenUnderAWindowManager) {
     const QString managing = folder.filePath(QStringLiteral("managing"));
     QProcess manager;
     manager.setProcessEnvironment(env);
-    manager.start(openbox, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                            QStringLiteral("touch ") + managing});
+    manager.start(openbox,
+                  {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + managing});
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(managing); }, 30000)) << "openbox did not start";
 
     QProcess child;
@@ -100,8 +100,7 @@ TEST(ScreenFitUnderWindowManager, TheFrameFitsOnceTheWindowIsFramed) {
     window.show();
     const auto framedAndFitted = [&] {
         const QRect outer = window.frameGeometry();
-        return outer.height() > window.height() && available.contains(outer) &&
-               outer.height() == available.height();
+        return outer.height() > window.height() && available.contains(outer) && outer.height() == available.height();
     };
     EXPECT_TRUE(QTest::qWaitFor(framedAndFitted, 15000))
         << "frame " << window.frameGeometry().y() << "+" << window.frameGeometry().height() << ", window "

@@ -40,6 +40,15 @@ const TAddedText kRows[] = {
     {"Bitte wählen Sie die Sprache des Assistenen:\nPlease select the language of the assistant:", "Please select the language of the assistant:", "Seleccione el idioma del asistente:", "Selezionare la lingua dell'assistente:", "Seleccioneu l'idioma de l'assistent:"},
     {"Bitte wählen Sie den weiteren Vorgang:\nPlease select the next step:", "Please select the next step:", "Seleccione el paso siguiente:", "Selezionare il passo successivo:", "Seleccioneu el pas següent:"},
 
+    // What a screen reader reads: a line of the overview, and names of
+    // controls that show no caption of their own or the same one as another.
+    {"%1 bis %2", "%1 to %2", "de %1 a %2", "dalle %1 alle %2", "de %1 a %2"},
+    {"ab %1, offen", "from %1, open", "desde %1, abierto", "dalle %1, aperto", "des de %1, obert"},
+    {"Sprache:", "Language:", "Idioma:", "Lingua:", "Idioma:"},
+    {"Flugleiter anmelden", "Log in as flight director", "Registrar como jefe del campo", "Registrazione come direttore di volo", "Registrar com a cap del camp"},
+    {"Flugleiter abmelden", "Log out as flight director", "Cerrar sesión como jefe del campo", "Disconnettersi come direttore di volo", "Tancar sessió com a cap del camp"},
+    {"Beschriftungen der Modelldetails", "Captions of the model details", "Rótulos de los detalles del modelo", "Didascalie dei dettagli del modello", "Rètols dels detalls del model"},
+
     // Questions and messages of the window.
     {"%1 Einträge bis %2 löschen?", "Delete %1 entries up to %2?", "¿Borrar %1 registros hasta el %2?", "Eliminare %1 voci fino al %2?", "Esborrar %1 registres fins al %2?"},
     {"FTP-Zugang löschen?", "Delete the FTP access?", "¿Borrar el acceso FTP?", "Eliminare l'accesso FTP?", "Esborrar l'accés FTP?"},

@@ -85,12 +85,15 @@ TAppEinstellungenPage::TAppEinstellungenPage(IPageHost& host) : TPage(QStringLit
     fAppEinstItemSprache = settingsItem(QStringLiteral("AppEinstItemSprache"), fLbAppEinstellungen, &row);
     fCbLanguage = new QComboBox(fAppEinstItemSprache);
     fCbLanguage->setObjectName(QStringLiteral("cbLanguage"));
-    SetAccessibleCaption(fCbLanguage, QStringLiteral("Sprache"));
+    // A combo box is read by the value it shows; what it is for comes from
+    // the label tied to it, which goes with it when it is lent.
+    fLbLanguage = FieldLabel(QStringLiteral("lbLanguage"), QStringLiteral("Sprache:"), fCbLanguage);
     // Each language under its own name, never translated.
     fCbLanguage->setProperty(kKeepTextsProperty, true);
     fCbLanguage->addItems({QStringLiteral("DE (Deutsch)"), QStringLiteral("EN (English)"),
                            QString::fromUtf8("ES (Español)"), QStringLiteral("IT (Italiano)"),
                            QString::fromUtf8("CA (Català)"), QStringLiteral("Custom (Extern Language)")});
+    row->addWidget(fLbLanguage);
     row->addWidget(fCbLanguage, 1);
     list->addWidget(fAppEinstItemSprache);
 
@@ -101,7 +104,7 @@ TAppEinstellungenPage::TAppEinstellungenPage(IPageHost& host) : TPage(QStringLit
 
     PageLayout()->addWidget(fLbAppEinstellungen);
     PageLayout()->addStretch();
-    fLent = TLentControls({fCbLanguage});
+    fLent = TLentControls({fLbLanguage, fCbLanguage});
 
     connect(fCbLanguage, &QComboBox::currentIndexChanged, this, &TAppEinstellungenPage::cbLanguageChange);
     connect(fBtEditBemerkungstexte, &QPushButton::clicked, this, &TAppEinstellungenPage::BemerkungstexteRequested);

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -30,6 +31,7 @@ public:
     QCheckBox* SwitchPrintModellbezeichnung() const { return fSwitchPrintModellbezeichnung; }
     QPushButton* btEditBemerkungstexte() const { return fBtEditBemerkungstexte; }
     QWidget* AppEinstItemSprache() const { return fAppEinstItemSprache; }
+    QLabel* lbLanguage() const { return fLbLanguage; }
     QComboBox* cbLanguage() const { return fCbLanguage; }
     QPushButton* btLanguageEdit() const { return fBtLanguageEdit; }
 
@@ -47,7 +49,7 @@ public:
     // The editor that is open; none otherwise.
     TLanguageDlg* LanguageDlg() const { return fLanguageDlg.data(); }
 
-    // The language combo into host (the wizard), and back.
+    // The language combo with its label into host (the wizard), and back.
     void LendLanguage(QWidget* host) { fLent.Lend(host); }
     void ReturnLanguage() { fLent.GiveBack(); }
 
@@ -66,6 +68,7 @@ private:
     QCheckBox* fSwitchPrintModellbezeichnung = nullptr;
     QPushButton* fBtEditBemerkungstexte = nullptr;
     QWidget* fAppEinstItemSprache = nullptr;
+    QLabel* fLbLanguage = nullptr;
     QComboBox* fCbLanguage = nullptr;
     QPushButton* fBtLanguageEdit = nullptr;
     QPointer<TLanguageDlg> fLanguageDlg;

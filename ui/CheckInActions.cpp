@@ -91,10 +91,10 @@ void TCheckInActions::CreateTabs(QWidget* page) {
     auto* images = new QHBoxLayout(flugleiterControls);
     fImgFlugleiterStart =
         flugleiterImage(QStringLiteral("imgFlugleiterStart"), QColor(0xFF2E8B57), true, flugleiterControls);
-    SetAccessibleCaption(fImgFlugleiterStart, QStringLiteral("Anmelden"));
+    SetAccessibleCaption(fImgFlugleiterStart, QStringLiteral("Flugleiter anmelden"));
     fImgFlugleiterEnde =
         flugleiterImage(QStringLiteral("imgFlugleiterEnde"), QColor(0xFFCD2626), false, flugleiterControls);
-    SetAccessibleCaption(fImgFlugleiterEnde, QStringLiteral("Abmelden"));
+    SetAccessibleCaption(fImgFlugleiterEnde, QStringLiteral("Flugleiter abmelden"));
     images->addStretch();
     images->addWidget(fImgFlugleiterStart);
     images->addStretch();

@@ -30,6 +30,20 @@ constexpr int kSonderTexteOffset = 80;
 const char* const kDetailLabels[] = {
     "Bezeichnung:", "Modell Typ:", "Motor Typ:", "Gewichtsklasse:", "Frequenz:", "Schulungsnachweis:", "Gelände:"};
 
+// Each value of the details with the caption it stands beside, one pair a
+// line: a screen reader reads the value memo alone, and values such as "ja"
+// or "2,4 GHz" say nothing without their caption.
+QString captionedLines(const QPlainTextEdit* captions, const QPlainTextEdit* values) {
+    const QStringList names = captions->toPlainText().split(QLatin1Char('\n'));
+    const QString shown = values->toPlainText();
+    if (shown.isEmpty())
+        return {};
+    QStringList lines = shown.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size() && i < names.size(); ++i)
+        lines[i] = names.at(i) + QLatin1Char(' ') + lines.at(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
 QPlainTextEdit* memo(const QString& name, QWidget* parent) {
     auto* edit = new QPlainTextEdit(parent);
     edit->setObjectName(name);
@@ -87,7 +101,8 @@ void TEintragPage::CreateControls() {
     fAuswahlSonderTexte->setMinimumHeight(40);
 
     fMemEintragModellDetails1 = memo(QStringLiteral("memEintragModellDetails1"), g);
-    SetAccessibleCaption(fMemEintragModellDetails1, QStringLiteral("Details zum gewähltem Modell:"));
+    // The values' memo is the one named by the label above both.
+    SetAccessibleCaption(fMemEintragModellDetails1, QStringLiteral("Beschriftungen der Modelldetails"));
     fMemEintragModellDetails1->setReadOnly(true);
     QStringList labels;
     for (const char* label : kDetailLabels) labels << QString::fromUtf8(label);
@@ -108,6 +123,11 @@ void TEintragPage::CreateControls() {
     fMemEintragModellDetails2->setReadOnly(true);
     fMemEintragModellDetails2->setLineWrapMode(QPlainTextEdit::NoWrap);
     fMemEintragModellDetails2->setProperty(kKeepTextsProperty, true);
+    const auto describeDetails = [captions = fMemEintragModellDetails1, values = fMemEintragModellDetails2] {
+        values->setAccessibleDescription(captionedLines(captions, values));
+    };
+    connect(fMemEintragModellDetails1, &QPlainTextEdit::textChanged, fMemEintragModellDetails2, describeDetails);
+    connect(fMemEintragModellDetails2, &QPlainTextEdit::textChanged, fMemEintragModellDetails2, describeDetails);
     // Seven lines side by side; a long site text scrolls sideways below them.
     for (QPlainTextEdit* details : {fMemEintragModellDetails1, fMemEintragModellDetails2}) {
         details->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

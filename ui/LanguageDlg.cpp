@@ -82,6 +82,8 @@ TLanguageDlg::TLanguageDlg(QWidget* parent) : QDialog(parent) {
     fLbSprache = new QScrollArea(this);
     fLbSprache->setObjectName(QStringLiteral("lbSprache"));
     fLbSprache->setWidgetResizable(true);
+    // Tab stops at the rows' fields, not at the area that holds them.
+    fLbSprache->setFocusPolicy(Qt::NoFocus);
     fRows = new QWidget(fLbSprache);
     fRowsLayout = new QVBoxLayout(fRows);
     fRowsLayout->setContentsMargins(3, 3, 3, 3);

@@ -6,8 +6,10 @@
 #include "core/LogbookFilter.h"
 #include "core/Prompter.h"
 #include "core/SqliteDb.h"
+#include "core/VantreloEintrag.h"
 #include "lang/Translate.h"
 #include "ui/OverviewIdReader.h"
+#include "ui/OverviewLineText.h"
 
 namespace {
 
@@ -281,9 +283,11 @@ bool TOverviewListModel::FetchLines(int count, QList<TOverviewRow>& rows) {
             row.endZeit = shownTimes(*fDb, query.value(2)).zeit;
             row.pilotenName = query.value(3).toString();
             row.modellbezeichnung = query.value(4).toString();
-            row.tag = start.tag + QLatin1Char(' ') + query.value(5).toString();
+            row.aufstiegsort = query.value(5).toString();
+            row.tag = start.tag + QLatin1Char(' ') + row.aufstiegsort;
             row.steuererId = query.value(6).toInt();
             row.istFlugleiter = VariantToBool(query.value(7));
+            row.istOffen = IstOffenesEnde(VariantToDateTime(query.value(1)), VariantToDateTime(query.value(2)));
             read.insert(row.id, row);
         }
         if (!query.isValid() || !query.ok()) {
@@ -352,6 +356,10 @@ QVariant TOverviewListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             return row.isHeader ? row.tag : row.pilotenName;
+        case Qt::AccessibleTextRole:
+            return row.isHeader ? row.tag : OverviewLineSpokenText(row);
+        case Qt::AccessibleDescriptionRole:
+            return row.isHeader ? QString() : row.tag;
         case IsHeaderRole:
             return row.isHeader;
         case TagRole:

@@ -60,9 +60,11 @@ struct TOverviewRow {
     QString endZeit;
     QString pilotenName;
     QString modellbezeichnung;
+    QString aufstiegsort;
     int id = -1;
     int steuererId = -1;
     bool istFlugleiter = false;
+    bool istOffen = false;  // end without time of day, or equal to the start
 };
 
 class TOverviewListModel : public QAbstractListModel {

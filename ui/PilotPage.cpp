@@ -55,6 +55,8 @@ void TPilotPage::CreateControls() {
     SetAccessibleCaption(fVertScrollBoxPilot, QStringLiteral("Pilot"));
     fVertScrollBoxPilot->setWidgetResizable(true);
     fVertScrollBoxPilot->setFrameShape(QFrame::NoFrame);
+    // Tab stops at the fields, not at the area that holds them.
+    fVertScrollBoxPilot->setFocusPolicy(Qt::NoFocus);
     auto* fields = new QWidget;
     fields->setObjectName(QStringLiteral("LayoutPilotFelder"));
     auto* grid = new QGridLayout(fields);

@@ -8,5 +8,7 @@ class QWidget;
 
 // Sizes window to wanted (its present size when none is given), no larger
 // than the available area of its screen with the frame included, and moves
-// it into that area. The frame is known only once the window is shown.
+// it into that area. The frame is known only once the window is shown, and
+// under a window manager only once it has framed the window: the window is
+// fitted again then, and whenever its frame changes.
 void KeepOnScreen(QWidget* window, QSize wanted = QSize());

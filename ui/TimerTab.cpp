@@ -18,6 +18,7 @@
 #include "lang/ComposedText.h"
 #include "ui/PageHost.h"
 #include "ui/Selection.h"
+#include "ui/ToggleButton.h"
 
 namespace {
 constexpr int kTimerInterval = 500;
@@ -61,10 +62,10 @@ TTimerTab::TTimerTab(IPageHost& host, QWidget* parent) : QWidget(parent), fHost(
     fLbStartTime = timeLabel(QStringLiteral("lbStartTime"), content);
     fLbRunning = timeLabel(QStringLiteral("lbRunning"), content);
     fLbEndTime = timeLabel(QStringLiteral("lbEndTime"), content);
-    fBtTimeStart = timerButton(QStringLiteral("btTimeStart"), QStringLiteral("Start"),
-                               QStringLiteral("Start eines Eintrages (Timer startet)"), content);
     // Stays pressed while its entry runs.
-    fBtTimeStart->setCheckable(true);
+    fBtTimeStart = new TToggleButton(QStringLiteral("Start"), content);
+    fBtTimeStart->setObjectName(QStringLiteral("btTimeStart"));
+    fBtTimeStart->setToolTip(QStringLiteral("Start eines Eintrages (Timer startet)"));
     fBtTimeStop = timerButton(QStringLiteral("btTimeStop"), QStringLiteral("Stop"),
                               QStringLiteral("Beenden eines Eintrages"), content);
 

@@ -15,6 +15,7 @@
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
+#include "ui/AccessibleControls.h"
 #include "ui/AppEinstellungenPage.h"
 #include "ui/BackKeyFilter.h"
 #include "ui/BemerkungstextePage.h"
@@ -82,6 +83,8 @@ TVantreloMainDlg::~TVantreloMainDlg() {
 // --- the frame ---
 
 void TVantreloMainDlg::CreateControls() {
+    // Before any control is asked what it is.
+    InstallAccessibleControls();
     // The pages wire themselves to the jobs when they are made.
     fJobs = new TJobControl(*this);
     connect(fJobs, &TJobControl::Ended, this, [this] {

@@ -12,6 +12,9 @@ TVertScrollBox::TVertScrollBox(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the page's controls, never to the area that shows them:
+    // a stop there shows nothing, and what is typed next goes nowhere.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 // The vertical scroll bar is counted in: a short window shows it.

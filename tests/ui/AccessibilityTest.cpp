@@ -7,30 +7,37 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <optional>
 
 #include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "tests/ui/AllPagesAllLanguages.h"
+#include "tests/ui/OverviewFixture.h"
 #include "tests/ui/PageOf.h"
 #include "ui/AppEinstellungenPage.h"
 #include "ui/EintragPage.h"
 #include "ui/ErstEinrichtungDlg.h"
 #include "ui/LanguageDlg.h"
 #include "ui/MenuList.h"
+#include "ui/OverviewList.h"
+#include "ui/OverviewPage.h"
+#include "ui/SubAuswahlManager.h"
 #include "ui/TouchStyle.h"
 #include "ui/WizardHost.h"
 
 namespace {
 
-// What a screen reader calls the control: its own name, else the text of
-// the label tied to it, else its caption. A combo box's name on this
-// platform is the value it shows, which tells nothing of what it is for.
+// What a screen reader on Linux calls the control, read as AT-SPI reads it
+// through the accessibility interface: the text of the label tied to it,
+// else its accessible name. A combo box's name there is the value it shows,
+// which tells nothing of what it is for: it is named by its label alone.
 QString SpokenName(QWidget* control) {
-    if (!control->accessibleName().isEmpty())
-        return control->accessibleName();
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
     if (!iface)
         return {};
@@ -225,6 +232,202 @@ TEST_F(SwitchTest, ATapOnTheLabelOrAnywhereOnTheSwitchSwitchesIt) {
         EXPECT_EQ(box->isChecked(), before);
         box->setEnabled(true);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Today's lines at one site: a closed flight, an open flight-director duty
+// and a flight whose end was stored as its start.
+class OverviewLinesReadTest : public WindowFixture {
+protected:
+    void MakeClub(TClubBuilder& club) override {
+        const int berg = club.Site({.name = QStringLiteral("Berg"), .town = QStringLiteral("Musterstadt")});
+        const int anna = club.Pilot({.name = QStringLiteral("Meier"), .firstName = QStringLiteral("Anna")});
+        club.Select(berg, anna, -1);
+        const QString site = QStringLiteral("Berg, Musterstadt");
+        club.Line({QStringLiteral("Meier, Anna"), site, TodayAt(9, 5), TodayAt(11, 45)});
+        club.Line({QStringLiteral("Huber, Bernd"), site, TodayAt(8), 0, true});
+        club.Line({QStringLiteral("Meier, Anna"), site, TodayAt(10), TodayAt(10)});
+    }
+
+    // What a screen reader reads for each line of the overview, through the
+    // list's accessibility interface: name, and description after a "|".
+    QStringList ReadLines() {
+        QStringList lines;
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window->OverviewPage()->lvVantrelo());
+        if (!list)
+            return lines;
+        for (int i = 0; i < list->childCount(); ++i)
+            if (QAccessibleInterface* cell = list->child(i);
+                cell && (cell->role() == QAccessible::ListItem || cell->role() == QAccessible::Cell))
+                lines << cell->text(QAccessible::Name) + u'|' + cell->text(QAccessible::Description);
+        return lines;
+    }
+};
+
+// Each line reads as what it shows: its times, or that it is open since its
+// start, the pilot, the model or the duty, and the site; the day and site
+// of its header follow as its description. In the window's language.
+TEST_F(OverviewLinesReadTest, EachLineReadsAsWhatItShows) {
+    const QString header = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + u' ';
+    const QString day = u'|' + header + QStringLiteral("Berg, Musterstadt");
+    EXPECT_EQ(ReadLines(),
+              QStringList({header + QStringLiteral("Berg, Musterstadt|"),
+                           QStringLiteral("ab 10:00, offen, Meier, Anna, Ka 8, Berg, Musterstadt") + day,
+                           QStringLiteral("09:05 bis 11:45, Meier, Anna, Ka 8, Berg, Musterstadt") + day,
+                           QStringLiteral("ab 08:00, offen, Huber, Bernd, Flugleiter, Berg, Musterstadt") + day}));
+
+    control<QComboBox>("cbLanguage")->setCurrentIndex(int(TAppLanguage::en));
+    const QStringList english = ReadLines();
+    ASSERT_EQ(english.size(), 4);
+    EXPECT_TRUE(english.at(2).startsWith(QStringLiteral("09:05 to 11:45, Meier, Anna, Ka 8,")))
+        << english.at(2).toStdString();
+    EXPECT_TRUE(english.at(3).startsWith(QStringLiteral("from 08:00, open, Huber, Bernd, Flight director,")))
+        << english.at(3).toStdString();
+}
+
+class AccessibleRolesTest : public EntryWindowTest {
+protected:
+    void MakeClub(TClubBuilder& club) override {
+        EntryWindowTest::MakeClub(club);
+        club.Vantrelo().Settings().setValue(TIniKey::ShowTimerMode, true);
+    }
+};
+
+// The role, the rectangle and the action a screen reader is given are what
+// the control is: a switch is a check box as large as it is drawn and
+// tapped, the timer's Start a button that stays down, the filter field a
+// button named by its label; the flight-director images are named for the
+// duty, and of the two detail memos only the one with the values bears the
+// label's name, with each value beside its caption.
+TEST_F(AccessibleRolesTest, ControlsTellWhatTheyAreWhereTheyAreDrawnAndWhatTheyDo) {
+    const struct {
+        const char* page;
+        const char* name;
+        QAccessible::Role role;
+        bool checkable;
+    } controls[] = {
+        {"tabAppEinstellungen", "SwitchTimermodus", QAccessible::CheckBox, true},
+        {"tabAppEinstellungen", "SwitchAutoFtpUpload", QAccessible::CheckBox, true},
+        {"tabClean", "SwitchDeleteTempData", QAccessible::CheckBox, true},
+        {"tabUebersicht", "btTimeStart", QAccessible::Button, true},
+        {"tabUebersicht", "AuswahlFilterArt", QAccessible::Button, false},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        showPage(c.page);
+        QWidget* widget = control(c.name);
+        ASSERT_NE(widget, nullptr);
+        // The timer's buttons stand on a tab of their own.
+        if (widget == control("btTimeStart"))
+            control<QTabWidget>("tabControlEingabeMode")->setCurrentWidget(control("tabModeTimer"));
+        QApplication::processEvents();
+        ASSERT_TRUE(widget->isVisible());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), c.role);
+        EXPECT_EQ(iface->rect(), QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+        EXPECT_FALSE(SpokenName(widget).isEmpty());
+        EXPECT_EQ(iface->state().checkable, c.checkable);
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+
+    // A switch is pressed through its action as by a tap, and says so.
+    showPage("tabAppEinstellungen");
+    auto* timerMode = control<QCheckBox>("SwitchTimermodus");
+    const bool before = timerMode->isChecked();
+    QAccessible::queryAccessibleInterface(timerMode)->actionInterface()->doAction(
+        QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(timerMode->isChecked(), !before);
+    EXPECT_EQ(vantrelo().Settings().Bool(TIniKey::ShowTimerMode), !before);
+    EXPECT_EQ(bool(QAccessible::queryAccessibleInterface(timerMode)->state().checked), !before);
+
+    // "Filtern:" is the label's text, tied to the field it names.
+    showPage("tabUebersicht");
+    QAccessibleInterface* filtern = QAccessible::queryAccessibleInterface(control("lbFiltern"));
+    EXPECT_EQ(filtern->role(), QAccessible::StaticText);
+    const auto named = filtern->relations(QAccessible::Labelled);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named.first().first->object(), control("AuswahlFilterArt"));
+    QAccessible::queryAccessibleInterface(control("AuswahlFilterArt"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(window->AuswahlManager()->IsOpen());
+    click("SubAuswahlBack");
+
+    EXPECT_NE(SpokenName(control("imgFlugleiterStart")), SpokenName(control("btAnmelden")));
+    EXPECT_NE(SpokenName(control("imgFlugleiterEnde")), SpokenName(control("btPilotAbmelden")));
+
+    ASSERT_TRUE(PageOf<TEintragPage>(*window)->NewEditEintrag(-1, false));
+    auto* captions = control<QPlainTextEdit>("memEintragModellDetails1");
+    auto* values = control<QPlainTextEdit>("memEintragModellDetails2");
+    EXPECT_EQ(SpokenName(values), control<QLabel>("lbEintragModellDetails")->text());
+    EXPECT_NE(SpokenName(captions), SpokenName(values));
+    const QString described = QAccessible::queryAccessibleInterface(values)->text(QAccessible::Description);
+    EXPECT_TRUE(described.startsWith(QStringLiteral("Bezeichnung: ") + values->toPlainText().section(u'\n', 0, 0)))
+        << described.toStdString();
+    EXPECT_EQ(described.count(u'\n'), values->toPlainText().count(u'\n'));
+}
+
+}  // namespace
+
+namespace {
+
+class ScrollAreaFocusTest : public WindowFixture {};
+
+// A scroll area only shows what it holds: Tab never stops there, in the
+// window, the wizard or the language editor. On the wizard's pilot step Tab
+// goes round the step's fields and buttons, and what is typed at the first
+// field lands there.
+TEST_F(ScrollAreaFocusTest, ScrollAreasAreNoTabStops) {
+    const auto tabStops = [](QWidget* root) {
+        QStringList stops;
+        for (QScrollArea* area : root->findChildren<QScrollArea*>())
+            if (area->focusPolicy() & Qt::TabFocus)
+                stops << area->objectName();
+        return stops;
+    };
+    EXPECT_EQ(tabStops(window.get()), QStringList());
+
+    window->WizardHost().StartErstEinrichtung();
+    TErstEinrichtungDlg* wizard = window->WizardHost().ErstEinrichtung();
+    ASSERT_NE(wizard, nullptr);
+    wizard->show();
+    QApplication::setActiveWindow(wizard);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wizard));
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    ASSERT_EQ(wizard->Step(), 1);
+    EXPECT_EQ(tabStops(wizard), QStringList());
+    QLineEdit* first = nullptr;
+    if (!QApplication::focusWidget())
+        wizard->btNext()->setFocus();
+    QWidget* start = QApplication::focusWidget();
+    ASSERT_NE(start, nullptr);
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(qobject_cast<QScrollArea*>(focused), nullptr) << focused->objectName().toStdString();
+        if (!first)
+            first = qobject_cast<QLineEdit*>(focused);
+        if (focused == start)
+            break;
+    }
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("Muster"));
+    EXPECT_EQ(first->text(), QStringLiteral("Muster"));
+    wizard->close();
+
+    TLanguageDlg* editor = PageOf<TAppEinstellungenPage>(*window)->btLanguageEditClick();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(tabStops(editor), QStringList());
+    editor->close();
 }
 
 }  // namespace

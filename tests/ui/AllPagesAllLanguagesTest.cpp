@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTabBar>
 #include <QTest>
 
 #include "lang/AddedTexts.h"
@@ -226,9 +225,7 @@ private:
                                  "lvBemerkungstexte", "memEintragModellDetails2", "memImportProtokoll", "lbScanInfo"})
             if (w->objectName() == QLatin1String(name))
                 return true;
-        // Qt names the scroll buttons of a tab bar once, in the language of
-        // its own texts at that moment, and never again (a known gap).
-        return qobject_cast<const QTabBar*>(w->parentWidget()) != nullptr;
+        return false;
     }
 };
 

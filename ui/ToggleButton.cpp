@@ -1,0 +1,5 @@
+#include "ui/ToggleButton.h"
+
+TToggleButton::TToggleButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    setCheckable(true);
+}

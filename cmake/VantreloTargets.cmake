@@ -8,11 +8,11 @@ function(vantrelo_library name folder)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# Precompiles headers most files of a target include, with clang only (the
-# fuzz and sanitizer builds): clang loads a precompiled header lazily and
+# Precompiles headers most files of a target include, with clang only (what
+# scripts/test.sh and scripts/run.sh build with): clang loads a precompiled header lazily and
 # compiles a file in about half the time with it. GCC 12 loads its
 # precompiled Qt and GoogleTest headers eagerly and relocates them, which
-# took as long as parsing the headers did, so the GCC build goes without.
+# took as long as parsing the headers did, so a GCC build goes without.
 # Every file still includes what it uses: the header only goes first.
 option(VANTRELO_PCH "Precompile the common headers where the compiler gains from it (clang)" ON)
 function(vantrelo_pch target)

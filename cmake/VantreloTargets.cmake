@@ -8,11 +8,11 @@ function(vantrelo_library name folder)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# Precompiles headers most files of a target include, with clang only (the
-# fuzz build): clang loads a precompiled header lazily and compiles a file
-# of core/ or exchange/ in about half the time with it. GCC 12 loads its
+# Precompiles headers most files of a target include, with clang only (what
+# scripts/test.sh and scripts/run.sh build with): clang loads a precompiled header lazily and
+# compiles a file in about half the time with it. GCC 12 loads its
 # precompiled Qt and GoogleTest headers eagerly and relocates them, which
-# took as long as parsing the headers did, so the GCC builds go without.
+# took as long as parsing the headers did, so a GCC build goes without.
 # Every file still includes what it uses: the header only goes first.
 option(VANTRELO_PCH "Precompile the common headers where the compiler gains from it (clang)" ON)
 function(vantrelo_pch target)
@@ -20,6 +20,10 @@ function(vantrelo_pch target)
     target_precompile_headers(${target} PRIVATE ${ARGN})
   endif()
 endfunction()
+
+# What nearly every test file includes: GoogleTest, Qt Test and the widgets.
+set(VANTRELO_TEST_PCH <gtest/gtest.h> <QTest> <QSignalSpy> <QtWidgets>
+  ${CMAKE_SOURCE_DIR}/tests/common/QtPrinters.h)
 
 # One test program per library folder, each case registered with CTest
 # under LABEL: "unit" for the fast ones, "gui" for those that build the
@@ -35,6 +39,7 @@ function(vantrelo_test_suite name folder)
   endif()
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE vantrelo_testsupport ${arg_LIBRARIES})
+  vantrelo_pch(${name} ${VANTRELO_TEST_PCH})
   set(_filter "*")
   if(arg_SERVER_TESTS)
     set(_filter "-${arg_SERVER_TESTS}")

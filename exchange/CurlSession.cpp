@@ -1,10 +1,15 @@
 #include "exchange/CurlSession.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageAuthenticationCode>
 #include <QUrl>
 #include <QtEndian>
+#include <deque>
 #include <mutex>
 
 #include "core/Environment.h"
@@ -17,11 +22,23 @@ void initCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// curl says goodbye to an SFTP server on the connection of a request it
+// ends early and gives up after a second; a server still answering the
+// reads or writes sent ahead (a slow one) takes longer, and curl then
+// leaves the whole libssh2 session behind in memory. With the connection
+// shut, each step of the goodbye fails at once and frees what it holds.
+// Such a connection is never used again (Perform closes it).
+void shutConnection(const int* socket) {
+    if (socket && *socket >= 0)
+        ::shutdown(*socket, SHUT_RDWR);
+}
+
 // Where a download's bytes go, and how many it may bring.
 struct TSinkState {
     QIODevice* Device = nullptr;
     qint64 Max = -1;
     TCurlResult* Result = nullptr;
+    const int* Socket = nullptr;
 };
 
 size_t writeToDevice(char* data, size_t size, size_t count, void* userdata) {
@@ -31,6 +48,7 @@ size_t writeToDevice(char* data, size_t size, size_t count, void* userdata) {
     // A server that sends on and on must not fill the disk or the memory.
     if (sink->Max >= 0 && sink->Result->BytesOffered > sink->Max) {
         sink->Result->OverLimit = true;
+        shutConnection(sink->Socket);
         return 0;
     }
     // A short write makes curl stop the transfer with a write error.
@@ -39,11 +57,6 @@ size_t writeToDevice(char* data, size_t size, size_t count, void* userdata) {
 
 size_t discard(char*, size_t size, size_t count, void*) {
     return size * count;
-}
-
-int progressCheck(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* cancel = static_cast<const std::function<bool()>*>(clientp);
-    return (*cancel)() ? 1 : 0;
 }
 
 size_t readFromDevice(char* buffer, size_t size, size_t count, void* userdata) {
@@ -60,6 +73,66 @@ constexpr long LowSpeedLimit = 1024;
 long LowSpeedSeconds() {
     const std::optional<int> seconds = Environment::LowSpeedSeconds();
     return seconds && *seconds > 0 ? *seconds : 60;
+}
+
+// Whether a transfer moved fewer than LowSpeedLimit bytes a second, both
+// ways together, over the last LowSpeedSeconds of its transfer phase, as
+// curl's own low-speed limit counts.
+class TSpeedWatch {
+public:
+    TSpeedWatch() : fWindowMs(LowSpeedSeconds() * 1000) { fClock.start(); }
+
+    bool TooSlow(qint64 bytes) {
+        const qint64 now = fClock.elapsed();
+        // A sample a tenth of a second keeps a fast transfer's list short.
+        if (fSamples.empty() || now - fSamples.back().Ms >= 100)
+            fSamples.push_back({now, bytes});
+        while (fSamples.size() > 1 && fSamples[1].Ms <= now - fWindowMs) fSamples.pop_front();
+        return now - fSamples.front().Ms >= fWindowMs &&
+               bytes - fSamples.front().Bytes < LowSpeedLimit * (fWindowMs / 1000);
+    }
+
+private:
+    struct TSample {
+        qint64 Ms;
+        qint64 Bytes;
+    };
+    QElapsedTimer fClock;
+    qint64 fWindowMs;
+    std::deque<TSample> fSamples;
+};
+
+// Why the progress callback stopped a request.
+enum class TStopped { No, Cancelled, TooSlow };
+
+struct TProgressState {
+    CURL* Easy = nullptr;
+    const std::function<bool()>* Cancel = nullptr;
+    const int* Socket = nullptr;
+    TSpeedWatch Speed;
+    TStopped Stopped = TStopped::No;
+
+    // curl's limit counts from the transfer on, not while it logs in or
+    // opens the file (timed by its connection and answer timeouts).
+    bool Transferring() const {
+        curl_off_t since = 0;
+        return curl_easy_getinfo(Easy, CURLINFO_PRETRANSFER_TIME_T, &since) == CURLE_OK && since > 0;
+    }
+};
+
+// Ends a request asked to stop, or slower than the limit: a server that
+// keeps a transfer alive at a few bytes per second would hold the window
+// for ever. curl's own limit would end it without the shut connection.
+int progressCheck(void* clientp, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+    auto* state = static_cast<TProgressState*>(clientp);
+    if (*state->Cancel && (*state->Cancel)())
+        state->Stopped = TStopped::Cancelled;
+    else if (state->Transferring() && state->Speed.TooSlow(qint64(dlnow) + qint64(ulnow)))
+        state->Stopped = TStopped::TooSlow;
+    else
+        return 0;
+    shutConnection(state->Socket);
+    return 1;
 }
 
 // Failures of the network itself rather than of the server's answer.
@@ -251,15 +324,22 @@ bool TCurlSession::AcceptHostKey(const curl_khkey* knownkey, const curl_khkey* f
     }
 }
 
+int TCurlSession::SocketMade(void* clientp, curl_socket_t socket, curlsocktype) {
+    static_cast<TCurlSession*>(clientp)->fSocket = socket;
+    return CURL_SOCKOPT_OK;
+}
+
+int TCurlSession::CloseSocket(void* clientp, curl_socket_t socket) {
+    auto* self = static_cast<TCurlSession*>(clientp);
+    if (self->fSocket == socket)
+        self->fSocket = -1;
+    return ::close(socket);
+}
+
 void TCurlSession::ApplyCommonOptions() {
     curl_easy_setopt(fCurl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(fCurl, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(fCurl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
-    // A server that keeps a transfer alive at a few bytes per second would
-    // hold the window for ever: slower than the limit for the whole time
-    // counts as broken.
-    curl_easy_setopt(fCurl, CURLOPT_LOW_SPEED_LIMIT, LowSpeedLimit);
-    curl_easy_setopt(fCurl, CURLOPT_LOW_SPEED_TIME, LowSpeedSeconds());
     curl_easy_setopt(fCurl, CURLOPT_USERNAME, fAccess.User.toUtf8().constData());
     curl_easy_setopt(fCurl, CURLOPT_PASSWORD, fAccess.Password.toUtf8().constData());
     if (fAccess.UseFTPS) {
@@ -279,6 +359,11 @@ void TCurlSession::ApplyCommonOptions() {
         curl_easy_setopt(fCurl, CURLOPT_SSH_KNOWNHOSTS, fAccess.KnownHostsFile.toLocal8Bit().constData());
         curl_easy_setopt(fCurl, CURLOPT_SSH_KEYFUNCTION, &TCurlSession::KeyCallback);
         curl_easy_setopt(fCurl, CURLOPT_SSH_KEYDATA, this);
+        // The connection's socket, known from its making to its closing.
+        curl_easy_setopt(fCurl, CURLOPT_SOCKOPTFUNCTION, &TCurlSession::SocketMade);
+        curl_easy_setopt(fCurl, CURLOPT_SOCKOPTDATA, this);
+        curl_easy_setopt(fCurl, CURLOPT_CLOSESOCKETFUNCTION, &TCurlSession::CloseSocket);
+        curl_easy_setopt(fCurl, CURLOPT_CLOSESOCKETDATA, this);
     }
 }
 
@@ -318,7 +403,7 @@ bool TCurlSession::Perform(const TCurlRequest& request, TCurlResult& result, QSt
         curl_easy_setopt(fCurl, CURLOPT_READDATA, request.Source);
         curl_easy_setopt(fCurl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.SourceSize));
     }
-    TSinkState sink{request.Sink, request.MaxDown, &result};
+    TSinkState sink{request.Sink, request.MaxDown, &result, &fSocket};
     if (request.Sink) {
         curl_easy_setopt(fCurl, CURLOPT_WRITEFUNCTION, &writeToDevice);
         curl_easy_setopt(fCurl, CURLOPT_WRITEDATA, &sink);
@@ -327,11 +412,13 @@ bool TCurlSession::Perform(const TCurlRequest& request, TCurlResult& result, QSt
         // headers, by default onto standard output.
         curl_easy_setopt(fCurl, CURLOPT_WRITEFUNCTION, &discard);
     }
-    if (request.Cancel) {
-        curl_easy_setopt(fCurl, CURLOPT_XFERINFOFUNCTION, &progressCheck);
-        curl_easy_setopt(fCurl, CURLOPT_XFERINFODATA, &request.Cancel);
-        curl_easy_setopt(fCurl, CURLOPT_NOPROGRESS, 0L);
-    }
+    TProgressState progress;
+    progress.Easy = fCurl;
+    progress.Cancel = &request.Cancel;
+    progress.Socket = &fSocket;
+    curl_easy_setopt(fCurl, CURLOPT_XFERINFOFUNCTION, &progressCheck);
+    curl_easy_setopt(fCurl, CURLOPT_XFERINFODATA, &progress);
+    curl_easy_setopt(fCurl, CURLOPT_NOPROGRESS, 0L);
     fHostKeyError.clear();
 
     const CURLcode code = curl_easy_perform(fCurl);
@@ -355,17 +442,16 @@ bool TCurlSession::Perform(const TCurlRequest& request, TCurlResult& result, QSt
     result.Code = code;
     if (code == CURLE_OK)
         return true;
-    result.NetworkFailure = isNetworkFailure(code);
+    const TStopped stopped = code == CURLE_ABORTED_BY_CALLBACK ? progress.Stopped : TStopped::No;
+    // A line too slow to use is as broken as one that failed.
+    result.NetworkFailure = isNetworkFailure(code) || stopped == TStopped::TooSlow;
     result.Partial = code == CURLE_PARTIAL_FILE;
     QString reason;
     if (!fHostKeyError.isEmpty())
         reason = fHostKeyError;
-    else if (code == CURLE_ABORTED_BY_CALLBACK && !request.CancelText.isEmpty())
+    else if (stopped == TStopped::Cancelled && !request.CancelText.isEmpty())
         reason = request.CancelText;
-    else if (code == CURLE_OPERATION_TIMEDOUT && QByteArray(errorBuffer).startsWith("Operation too slow"))
-        // curl's own words for its low-speed limit ("Operation too slow.
-        // Less than ... bytes/sec ..."), the same for both protocols, tell
-        // a user at the field little.
+    else if (stopped == TStopped::TooSlow)
         reason = TranslateText(
                      "Übertragung abgebrochen: Der Server hat %1 Sekunden lang weniger als %2 Bytes pro "
                      "Sekunde übertragen.")

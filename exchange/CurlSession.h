@@ -103,9 +103,13 @@ private:
     bool RecordHostKey(const curl_khkey* key);
     static int KeyCallback(CURL* easy, const curl_khkey* knownkey, const curl_khkey* foundkey, curl_khmatch match,
                            void* clientp);
+    static int SocketMade(void* clientp, curl_socket_t socket, curlsocktype purpose);
+    static int CloseSocket(void* clientp, curl_socket_t socket);
 
     TServerAccess fAccess;
     CURL* fCurl = nullptr;
     QByteArray fHostPart;
     QString fHostKeyError;
+    // SFTP: the socket of the open connection; -1 when there is none.
+    int fSocket = -1;
 };

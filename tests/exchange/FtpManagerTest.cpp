@@ -20,7 +20,6 @@
 #include "exchange/CurlSession.h"
 #include "exchange/FtpLib.h"
 #include "exchange/FtpListing.h"
-#include "tests/common/LeakCheckPause.h"
 #include "tests/common/TestSupport.h"
 #include "tests/servers/TestServers.h"
 
@@ -518,9 +517,6 @@ TEST_P(FtpServerTest, ATricklingTransferIsGivenUpWithItsReason) {
     const QString reason = QStringLiteral(
         "Übertragung abgebrochen: Der Server hat 2 Sekunden lang weniger als 1024 Bytes pro Sekunde übertragen.");
 
-    // libcurl leaves the libssh2 session of an SFTP transfer it gives up
-    // behind; that memory is the library's, not ours.
-    const TLeakCheckPause libraryLeak(!ftps());
     const auto downloader = slowClient();
     const auto uploader = slowClient();
     ASSERT_TRUE(downloader->Connect(false)) << lastErrorOf(*downloader);
@@ -529,7 +525,6 @@ TEST_P(FtpServerTest, ATricklingTransferIsGivenUpWithItsReason) {
     bool uploaded = true;
     qint64 uploadTime = 0;
     std::thread upload([&] {
-        const TLeakCheckPause libraryLeakOfThisThread(!ftps());
         QElapsedTimer timer;
         timer.start();
         uploaded = uploader->UploadFileStream(path("big.vtd"));

@@ -177,6 +177,8 @@ void TErstEinrichtungDlg::ShowStep() {
             break;
         case kStepPilot:
             fTabControlAssi->setCurrentWidget(fTsPilot);
+            // What is typed next is the pilot's name, not lost on a hidden control.
+            fHost.FocusPilotFields();
             break;
         case kStepAbschluss:
             fBtNext->setText(TranslateText(QStringLiteral("fertig")));

@@ -1,5 +1,6 @@
 #include "ui/WizardHost.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -144,6 +145,10 @@ bool TWizardHost::CheckPilotAngabenOK() const {
 
 bool TWizardHost::MayDropPilotInput() const {
     return MayDropInput(*fPages.pilot, *fWindow.Prompter());
+}
+
+void TWizardHost::FocusPilotFields() {
+    fPages.pilot->edPilotNachname()->setFocus(Qt::OtherFocusReason);
 }
 
 bool TWizardHost::SavePilotFromPage() {

@@ -65,6 +65,8 @@ public:
     // Nothing typed on the pilot step is left unstored, or the user agreed
     // to drop it.
     bool MayDropPilotInput() const;
+    // The focus into the pilot's first field.
+    void FocusPilotFields();
     // The pilot page's input stored; false when refused or failed.
     bool SavePilotFromPage();
     // The signature pad, made when there is none, cleared.

@@ -387,6 +387,8 @@ TEST_F(ErstEinrichtungTest, ALanguageChosenByKeysKeepsTheFocusAndEnterLeadsOn) {
     EXPECT_EQ(wizard->Step(), 1);
     EXPECT_TRUE(siteNames().isEmpty());
     EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 0);
+    // What is typed next is the pilot's surname.
+    EXPECT_EQ(QApplication::focusWidget(), wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname")));
 }
 
 // Escape is the user leaving the wizard: a pilot typed and not stored is

@@ -84,6 +84,8 @@ const TAddedText kRows[] = {
     {"Übertragung abgebrochen: Der Server hat %1 Sekunden lang weniger als %2 Bytes pro Sekunde übertragen.", "Transfer aborted: for %1 seconds the server sent less than %2 bytes per second.", "Transferencia cancelada: durante %1 segundos el servidor ha enviado menos de %2 bytes por segundo.", "Trasferimento interrotto: per %1 secondi il server ha inviato meno di %2 byte al secondo.", "Transferència cancel·lada: durant %1 segons el servidor ha enviat menys de %2 bytes per segon."},
     {"Lade Dateien vom FTP Server", "Loading files from the FTP server", "Cargando ficheros del servidor FTP", "Caricamento dei file dal server FTP", "Carregant fitxers del servidor FTP"},
     {"Verbinde zum SFTP-Server", "Connecting to the SFTP server", "Conectando con el servidor SFTP", "Connessione al server SFTP", "Connectant amb el servidor SFTP"},
+    {"Der Name ist mit %1 Zeichen zu lang für eine Datei; sie wird nicht geholt.", "At %1 characters the name is too long for a file; it is not fetched.", "Con %1 caracteres el nombre es demasiado largo para un fichero; no se descarga.", "Con %1 caratteri il nome è troppo lungo per un file; non viene scaricato.", "Amb %1 caràcters el nom és massa llarg per a un fitxer; no es baixa."},
+    {"SFTP-Fehler %1", "SFTP error %1", "Error SFTP %1", "Errore SFTP %1", "Error SFTP %1"},
 
     // The file import and its protocol.
     {"Importiere Stammdaten", "Importing master data", "Importando datos maestros", "Importazione dei dati anagrafici", "Important dades mestres"},

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/FileWriting.h"
+#include "core/StatisticsWording.h"
 #include "core/TextCodec.h"
 #include "exchange/ExchangeFormat.h"
 #include "exchange/PDFCreator.h"
@@ -18,25 +19,8 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-// Monday first, as the figures count them.
-const char* const kWochentage[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
-const char* const kWochentageKurz[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-
-// The bars of a chart of names: the leading ones only.
-constexpr int kChartNames = 10;
-
 QString T(const char* german) {
     return TranslateText(QString::fromUtf8(german));
-}
-
-// Hours and minutes of a sum of seconds ("123:05"); the seconds left over
-// are dropped, as the CSV's minutes drop them.
-QString HoursMinutes(qint64 seconds) {
-    return QStringLiteral("%1:%2").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
-}
-
-double Hours(qint64 seconds) {
-    return double(seconds) / 3600.0;
 }
 
 QString Quoted(const QString& text) {
@@ -82,11 +66,11 @@ private:
         fPdf.AddText(QString(), true);
         const TStatisticsFigures& total = fStatistics.Total;
         fPdf.AddText(T("Flüge") + QStringLiteral(": ") + QString::number(total.Flights) + QStringLiteral(", ") +
-                         T("Flugzeit") + QStringLiteral(": ") + HoursMinutes(total.FlightSeconds),
+                         T("Flugzeit") + QStringLiteral(": ") + StatisticsHoursMinutes(total.FlightSeconds),
                      true);
         fPdf.AddText(T("Flugleiterdienste") + QStringLiteral(": ") + QString::number(total.Duties) +
                          QStringLiteral(", ") + T("Flugleiterzeit") + QStringLiteral(": ") +
-                         HoursMinutes(total.DutySeconds),
+                         StatisticsHoursMinutes(total.DutySeconds),
                      true);
         fPdf.AddText(
             T("Offene Einträge (nicht in den Zeiten)") + QStringLiteral(": ") + QString::number(fStatistics.OpenLines),
@@ -105,11 +89,11 @@ private:
         chart.Title = T(title);
         chart.Horizontal = true;
         for (const TStatisticsRow& row : rows) {
-            if (chart.Values.size() == kChartNames || row.Figures.FlightSeconds == 0)
+            if (chart.Values.size() == kStatisticsChartNames || row.Figures.FlightSeconds == 0)
                 break;
             chart.Labels << row.Name;
-            chart.Values << Hours(row.Figures.FlightSeconds);
-            chart.ValueTexts << HoursMinutes(row.Figures.FlightSeconds);
+            chart.Values << StatisticsHours(row.Figures.FlightSeconds);
+            chart.ValueTexts << StatisticsHoursMinutes(row.Figures.FlightSeconds);
         }
         if (!chart.Values.isEmpty())
             Chart(chart);
@@ -120,15 +104,15 @@ private:
         months.Title = T("Flugzeit je Monat (Stunden)");
         for (const TStatisticsMonth& m : fStatistics.Months) {
             months.Labels << m.First.toString(QStringLiteral("MM.yy"));
-            months.Values << Hours(m.Figures.FlightSeconds);
-            months.ValueTexts << HoursMinutes(m.Figures.FlightSeconds);
+            months.Values << StatisticsHours(m.Figures.FlightSeconds);
+            months.ValueTexts << StatisticsHoursMinutes(m.Figures.FlightSeconds);
         }
         Chart(months);
 
         TBarChart weekdays;
         weekdays.Title = T("Flüge je Wochentag");
         for (std::size_t d = 0; d < fStatistics.Weekdays.size(); ++d) {
-            weekdays.Labels << T(kWochentageKurz[d]);
+            weekdays.Labels << StatisticsWeekdayName(int(d), true);
             weekdays.Values << fStatistics.Weekdays[d].Flights;
             weekdays.ValueTexts << QString::number(fStatistics.Weekdays[d].Flights);
         }
@@ -160,9 +144,9 @@ private:
             fPdf.AddCellText(calc.CalculateRowsInArray(cells), calc.CellXPos);
         };
         const auto cellsOf = [withDuties](const QString& name, const TStatisticsFigures& f) {
-            QStringList cells{name, QString::number(f.Flights), HoursMinutes(f.FlightSeconds)};
+            QStringList cells{name, QString::number(f.Flights), StatisticsHoursMinutes(f.FlightSeconds)};
             if (withDuties)
-                cells << QString::number(f.Duties) << HoursMinutes(f.DutySeconds);
+                cells << QString::number(f.Duties) << StatisticsHoursMinutes(f.DutySeconds);
             return cells;
         };
 
@@ -186,7 +170,7 @@ private:
 
         rows.clear();
         for (std::size_t d = 0; d < fStatistics.Weekdays.size(); ++d)
-            rows.append({T(kWochentage[d]), fStatistics.Weekdays[d]});
+            rows.append({StatisticsWeekdayName(int(d), false), fStatistics.Weekdays[d]});
         Table("Je Wochentag", "Wochentag", rows, false);
 
         rows.clear();

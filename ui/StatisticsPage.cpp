@@ -25,6 +25,7 @@
 
 #include "core/Prompter.h"
 #include "core/StatisticsServices.h"
+#include "core/StatisticsWording.h"
 #include "core/VantreloObjects.h"
 #include "exchange/VantreloExporter.h"
 #include "lang/ComposedText.h"
@@ -36,24 +37,8 @@
 
 namespace {
 
-// Monday first, as the figures count them.
-const char* const kWochentage[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
-const char* const kWochentageKurz[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-
-// The bars of a chart of names: the leading ones only; the table has all.
-constexpr int kChartNames = 10;
-
 QString T(const char* german) {
     return TranslateText(QString::fromUtf8(german));
-}
-
-// Hours and minutes of a sum of seconds, as the report writes them.
-QString HoursMinutes(qint64 seconds) {
-    return QStringLiteral("%1:%2").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
-}
-
-double Hours(qint64 seconds) {
-    return double(seconds) / 3600.0;
 }
 
 QString DateText(const QDate& date) {
@@ -150,11 +135,11 @@ public:
             case 1:
                 return QString::number(row.Figures.Flights);
             case 2:
-                return HoursMinutes(row.Figures.FlightSeconds);
+                return StatisticsHoursMinutes(row.Figures.FlightSeconds);
             case 3:
                 return QString::number(row.Figures.Duties);
             case 4:
-                return HoursMinutes(row.Figures.DutySeconds);
+                return StatisticsHoursMinutes(row.Figures.DutySeconds);
         }
         return {};
     }
@@ -174,10 +159,10 @@ TChartData NamesChart(const QList<TStatisticsRow>& rows) {
     TChartData data;
     data.Horizontal = true;
     for (const TStatisticsRow& row : rows) {
-        if (data.Values.size() == kChartNames || row.Figures.FlightSeconds == 0)
+        if (data.Values.size() == kStatisticsChartNames || row.Figures.FlightSeconds == 0)
             break;
         data.Labels << row.Name;
-        data.Values << Hours(row.Figures.FlightSeconds);
+        data.Values << StatisticsHours(row.Figures.FlightSeconds);
     }
     return data;
 }
@@ -411,14 +396,16 @@ void TStatisticsPage::ShowTexts() {
                     {TTextPart::Caption(QStringLiteral("Aufstiegs-Ort:")), TTextPart::Data(QStringLiteral(" ")),
                      s.Request.AllSites() ? TTextPart::Caption(QStringLiteral("alle Fluggelände"))
                                           : TTextPart::Data(s.Request.OrtName)});
-    SetComposedText(fLbStatistikSumme, {TTextPart::Caption(QStringLiteral("Flüge")),
-                                        TTextPart::Data(QStringLiteral(": %1, ").arg(s.Total.Flights)),
-                                        TTextPart::Caption(QStringLiteral("Flugzeit")),
-                                        TTextPart::Data(QStringLiteral(": ") + HoursMinutes(s.Total.FlightSeconds))});
-    SetComposedText(fLbStatistikDienste, {TTextPart::Caption(QStringLiteral("Flugleiterdienste")),
-                                          TTextPart::Data(QStringLiteral(": %1, ").arg(s.Total.Duties)),
-                                          TTextPart::Caption(QStringLiteral("Flugleiterzeit")),
-                                          TTextPart::Data(QStringLiteral(": ") + HoursMinutes(s.Total.DutySeconds))});
+    SetComposedText(
+        fLbStatistikSumme,
+        {TTextPart::Caption(QStringLiteral("Flüge")), TTextPart::Data(QStringLiteral(": %1, ").arg(s.Total.Flights)),
+         TTextPart::Caption(QStringLiteral("Flugzeit")),
+         TTextPart::Data(QStringLiteral(": ") + StatisticsHoursMinutes(s.Total.FlightSeconds))});
+    SetComposedText(fLbStatistikDienste,
+                    {TTextPart::Caption(QStringLiteral("Flugleiterdienste")),
+                     TTextPart::Data(QStringLiteral(": %1, ").arg(s.Total.Duties)),
+                     TTextPart::Caption(QStringLiteral("Flugleiterzeit")),
+                     TTextPart::Data(QStringLiteral(": ") + StatisticsHoursMinutes(s.Total.DutySeconds))});
     SetComposedText(fLbStatistikOffen, {TTextPart::Caption(QStringLiteral("Offene Einträge (nicht in den Zeiten)")),
                                         TTextPart::Data(QStringLiteral(": %1").arg(s.OpenLines))});
 }
@@ -453,7 +440,8 @@ void TStatisticsPage::FillTables() {
                                                    : f.DutySeconds);
                 }
                 const bool isTime = c == 2 || c == 4;
-                width = std::max(width, cells.horizontalAdvance(isTime ? HoursMinutes(most) : QString::number(most)));
+                width = std::max(
+                    width, cells.horizontalAdvance(isTime ? StatisticsHoursMinutes(most) : QString::number(most)));
             }
             table->setColumnWidth(c, width + padding);
         }
@@ -464,7 +452,8 @@ void TStatisticsPage::FillTables() {
     fill(TGrouping::Monat, "Monat", rows, false);
 
     rows.clear();
-    for (std::size_t d = 0; d < s.Weekdays.size(); ++d) rows.append({T(kWochentage[d]), s.Weekdays[d]});
+    for (std::size_t d = 0; d < s.Weekdays.size(); ++d)
+        rows.append({StatisticsWeekdayName(int(d), false), s.Weekdays[d]});
     fill(TGrouping::Wochentag, "Wochentag", rows, false);
 
     rows.clear();
@@ -515,13 +504,13 @@ void TStatisticsPage::FillCharts() {
     TChartData months;
     for (const TStatisticsMonth& m : s.Months) {
         months.Labels << m.First.toString(QStringLiteral("MM.yy"));
-        months.Values << Hours(m.Figures.FlightSeconds);
+        months.Values << StatisticsHours(m.Figures.FlightSeconds);
     }
     show(TGrouping::Monat, months);
 
     TChartData weekdays;
     for (std::size_t d = 0; d < s.Weekdays.size(); ++d) {
-        weekdays.Labels << T(kWochentageKurz[d]);
+        weekdays.Labels << StatisticsWeekdayName(int(d), true);
         weekdays.Values << s.Weekdays[d].Flights;
     }
     show(TGrouping::Wochentag, weekdays);

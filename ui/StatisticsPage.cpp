@@ -419,7 +419,6 @@ void TStatisticsPage::FillTables() {
         if (withDuties)
             header << T("Flugleiterdienste") << T("Flugleiterzeit");
         section.Model->SetRows(header, rows);
-        TFiguresModel* model = section.Model;
         QTableView* table = section.Table;
         // Each column as wide as its header and its widest cell, measured
         // once per column from the texts, not row by row by the view.

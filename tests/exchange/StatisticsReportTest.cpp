@@ -14,19 +14,10 @@
 #include "lang/SprachenLib.h"
 #include "tests/common/ScopedTimeZone.h"
 #include "tests/common/StatisticsLogbook.h"
+#include "tests/common/TextInLanguage.h"
 #include "tests/exchange/ExportFixture.h"
 
 namespace {
-
-// A German text as the language shows it: from our own texts or the
-// built-in table.
-QString inLanguage(const char* german, TAppLanguage language) {
-    const QString key = QString::fromUtf8(german);
-    if (const qsizetype row = AddedTexts(TAppLanguage::de).indexOf(key); row >= 0)
-        return AddedTexts(language).at(row);
-    const qsizetype row = TSprachValues::GetDeutscheVorlage().indexOf(key);
-    return row < 0 ? key : TSprachValues::GetBuiltinList(language).value(row);
-}
 
 // The lines of a text with their runs of blanks made one.
 QStringList simplifiedLines(const QString& text) {
@@ -73,7 +64,7 @@ TEST_P(StatisticsReportLanguageTest, HeadingTablesAndFiguresInTheWindowsLanguage
     const TAppLanguage language = GetParam();
     GetSprachmanager().SetLanguage(TAppLanguage::de);
     GetSprachmanager().SetLanguage(language);
-    const auto t = [language](const char* german) { return inLanguage(german, language); };
+    const auto t = [language](const char* german) { return TextInLanguage(german, language); };
 
     const TExportResultRec all = ExportStatistics(figures(), kAppGuid, path("Pdf"), path("Export"));
     ASSERT_EQ(all.CreatedFiles, QStringList({path("Pdf/Vantrelo_Statistik_010126_311226_" + kId + ".PDF"),

@@ -18,6 +18,7 @@
 #include "lang/AddedTexts.h"
 #include "tests/common/ScopedTimeZone.h"
 #include "tests/common/StatisticsLogbook.h"
+#include "tests/common/TextInLanguage.h"
 #include "tests/ui/AllPagesAllLanguages.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Selection.h"
@@ -196,12 +197,10 @@ namespace {
 // built-in table (the custom language translates only that).
 QString inLanguage(const char* german, TAppLanguage language) {
     const QString key = QString::fromUtf8(german);
-    if (const qsizetype row = AddedTexts(TAppLanguage::de).indexOf(key); row >= 0)
-        return AddedTexts(language).at(row);
-    const qsizetype row = TSprachValues::GetDeutscheVorlage().indexOf(key);
-    if (row < 0)
-        return key;
-    return language == TAppLanguage::custom ? CustomTextOf(key) : TSprachValues::GetBuiltinList(language).value(row);
+    if (language == TAppLanguage::custom && !AddedTexts(TAppLanguage::de).contains(key) &&
+        TSprachValues::GetDeutscheVorlage().contains(key))
+        return CustomTextOf(key);
+    return TextInLanguage(german, language);
 }
 
 class StatisticsPageKeysTest : public AllPagesAllLanguagesTest {

@@ -407,8 +407,8 @@ def serve_sftp(listener):
         transport.set_subsystem_handler("sftp", paramiko.SFTPServer, Sftp)
         try:
             transport.start_server(server=Server())
-            while transport.is_active():
-                time.sleep(0.05)
+            # The transport is a thread of its own: it ends with the session.
+            transport.join()
         except (OSError, EOFError, paramiko.SSHException):
             pass
 

@@ -17,13 +17,13 @@
 #include "exchange/InstallImportServices.h"
 #include "exchange/VantreloExporter.h"
 #include "lang/SprachenLib.h"
-#include "ui/CommandLineRun.h"
-#include "ui/DatabaseErrorPanel.h"
-#include "ui/LanguageFormTranslator.h"
-#include "ui/TouchStyle.h"
-#include "ui/VantreloCommandLine.h"
-#include "ui/VantreloMain.h"
-#include "ui/WidgetPrompter.h"
+#include "ui/widgets/LanguageFormTranslator.h"
+#include "ui/widgets/TouchStyle.h"
+#include "ui/widgets/WidgetPrompter.h"
+#include "ui/window/CommandLineRun.h"
+#include "ui/window/DatabaseErrorPanel.h"
+#include "ui/window/VantreloCommandLine.h"
+#include "ui/window/VantreloMain.h"
 
 bool IsBatchRun(const QStringList& arguments) {
     return BatchArtOf(arguments) != TBatchArt::None;

@@ -34,7 +34,7 @@
 #include "exchange/InstallExportServices.h"
 #include "exchange/InstallImportServices.h"
 #include "exchange/VantreloExporter.h"
-#include "ui/OverviewListModel.h"
+#include "ui/overview/OverviewListModel.h"
 
 namespace {
 

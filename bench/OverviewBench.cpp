@@ -27,8 +27,8 @@
 
 #include "bench/ScaleFixture.h"
 #include "core/VantreloObjects.h"
-#include "ui/OverviewItemDelegate.h"
-#include "ui/OverviewListModel.h"
+#include "ui/overview/OverviewItemDelegate.h"
+#include "ui/overview/OverviewListModel.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include "bench/ScaleFixture.h"
 #include "core/Prompter.h"
 #include "core/VantreloObjects.h"
-#include "ui/JobControl.h"
-#include "ui/PageHost.h"
-#include "ui/Selection.h"
-#include "ui/StatisticsPage.h"
+#include "ui/statistics/StatisticsPage.h"
+#include "ui/window/JobControl.h"
+#include "ui/window/PageHost.h"
+#include "ui/window/Selection.h"
 
 namespace {
 

@@ -1,11 +1,19 @@
 # Each source folder is one static library; new files are picked up without
-# touching the build files, so every folder stays one target.
+# touching the build files, so every folder stays one target. A folder with
+# rooms (ui/) takes the files of its sub-folders too:
+#   vantrelo_library(name folder [RECURSE] libs...)
 function(vantrelo_library name folder)
-  file(GLOB _sources CONFIGURE_DEPENDS
+  set(_glob GLOB)
+  set(_libs ${ARGN})
+  if(ARGV2 STREQUAL "RECURSE")
+    set(_glob GLOB_RECURSE)
+    list(REMOVE_AT _libs 0)
+  endif()
+  file(${_glob} _sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_link_libraries(${name} PUBLIC ${_libs})
 endfunction()
 
 # Precompiles headers most files of a target include, with clang only (what

@@ -25,7 +25,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/exchange/ExportFixture.h"
 #include "tests/servers/TestServers.h"
-#include "ui/VantreloMain.h"
+#include "ui/window/VantreloMain.h"
 
 namespace {
 QString programPath() {

@@ -19,8 +19,8 @@
 #include "exchange/VantreloExporter.h"
 #include "lang/SprachenLib.h"
 #include "tests/common/TestSupport.h"
-#include "ui/VantreloMain.h"
-#include "ui/WidgetPrompter.h"
+#include "ui/widgets/WidgetPrompter.h"
+#include "ui/window/VantreloMain.h"
 
 namespace {
 QWidget* mainWindow() {

@@ -16,10 +16,10 @@
 #include "lang/AddedTexts.h"
 #include "tests/ui/AllPagesAllLanguages.h"
 #include "tests/ui/PageOf.h"
-#include "ui/EintragPage.h"
-#include "ui/ErstEinrichtungDlg.h"
-#include "ui/ModellPage.h"
-#include "ui/WizardHost.h"
+#include "ui/entry/EintragPage.h"
+#include "ui/masterdata/ModellPage.h"
+#include "ui/window/WizardHost.h"
+#include "ui/wizard/ErstEinrichtungDlg.h"
 
 namespace {
 

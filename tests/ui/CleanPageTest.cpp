@@ -12,8 +12,8 @@
 
 #include "core/VantreloConst.h"
 #include "tests/ui/EntryWindowFixture.h"
-#include "ui/CleanPage.h"
-#include "ui/JobControl.h"
+#include "ui/settings/CleanPage.h"
+#include "ui/window/JobControl.h"
 
 class CleanPageTest : public EntryWindowTest {
 protected:

@@ -4,11 +4,11 @@
 #include <QDir>
 
 #include "tests/ui/WindowFixture.h"
-#include "ui/CommandLineRun.h"
-#include "ui/OverviewList.h"
-#include "ui/OverviewListModel.h"
-#include "ui/OverviewPage.h"
-#include "ui/VantreloCommandLine.h"
+#include "ui/overview/OverviewList.h"
+#include "ui/overview/OverviewListModel.h"
+#include "ui/overview/OverviewPage.h"
+#include "ui/window/CommandLineRun.h"
+#include "ui/window/VantreloCommandLine.h"
 
 namespace {
 TDateTime day(int y, int m, int d) {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "tests/common/TestSupport.h"
-#include "ui/DelayTimer.h"
+#include "ui/widgets/DelayTimer.h"
 
 class DelayTimerTest : public TempDirTest {
 protected:

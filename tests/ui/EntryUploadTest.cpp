@@ -15,10 +15,10 @@
 #include "core/VantreloObjects.h"
 #include "tests/common/ScopedService.h"
 #include "tests/ui/EntryWindowFixture.h"
-#include "ui/AuswahlStrip.h"
-#include "ui/CheckInActions.h"
-#include "ui/SubAuswahlManager.h"
-#include "ui/TimerTab.h"
+#include "ui/entry/TimerTab.h"
+#include "ui/overview/AuswahlStrip.h"
+#include "ui/overview/CheckInActions.h"
+#include "ui/widgets/SubAuswahlManager.h"
 
 namespace {
 // Records, for every export, the ends of the lines stored at that moment.

@@ -9,8 +9,8 @@
 #include "core/SqliteDb.h"
 #include "tests/ui/OverviewFixture.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/OverviewList.h"
-#include "ui/OverviewPage.h"
+#include "ui/overview/OverviewList.h"
+#include "ui/overview/OverviewPage.h"
 
 class EntryWindowTest : public WindowFixture {
 protected:

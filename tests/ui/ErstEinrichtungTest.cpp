@@ -22,13 +22,13 @@
 #include "lang/SprachenLib.h"
 #include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/BarcodeManager.h"
-#include "ui/ErstEinrichtungDlg.h"
-#include "ui/OrtPage.h"
-#include "ui/PilotPage.h"
-#include "ui/QRScannerPage.h"
-#include "ui/Unterschrift.h"
-#include "ui/WizardHost.h"
+#include "ui/exchange/BarcodeManager.h"
+#include "ui/exchange/QRScannerPage.h"
+#include "ui/masterdata/OrtPage.h"
+#include "ui/masterdata/PilotPage.h"
+#include "ui/widgets/Unterschrift.h"
+#include "ui/window/WizardHost.h"
+#include "ui/wizard/ErstEinrichtungDlg.h"
 
 namespace {
 // A camera that is there, or not, as the test says.

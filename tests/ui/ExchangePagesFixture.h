@@ -21,13 +21,13 @@
 #include "core/ExportServices.h"
 #include "tests/ui/OverviewFixture.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/AuswahlStrip.h"
-#include "ui/ExportPage.h"
-#include "ui/ImportPage.h"
-#include "ui/JobControl.h"
-#include "ui/OverviewList.h"
-#include "ui/OverviewPage.h"
-#include "ui/SperrLayout.h"
+#include "ui/exchange/ExportPage.h"
+#include "ui/exchange/ImportPage.h"
+#include "ui/overview/AuswahlStrip.h"
+#include "ui/overview/OverviewList.h"
+#include "ui/overview/OverviewPage.h"
+#include "ui/window/JobControl.h"
+#include "ui/window/SperrLayout.h"
 
 class ScriptedExportServices : public IExportServices {
 public:

@@ -13,11 +13,11 @@
 #include "exchange/VantreloExporter.h"
 #include "tests/servers/TestServers.h"
 #include "tests/ui/ExchangePagesFixture.h"
-#include "ui/DelayTimer.h"
-#include "ui/Expander.h"
-#include "ui/OverviewList.h"
-#include "ui/OverviewListModel.h"
-#include "ui/Selection.h"
+#include "ui/overview/OverviewList.h"
+#include "ui/overview/OverviewListModel.h"
+#include "ui/widgets/DelayTimer.h"
+#include "ui/widgets/Expander.h"
+#include "ui/window/Selection.h"
 
 namespace {
 // Another installation's id, as its uploads carry it.

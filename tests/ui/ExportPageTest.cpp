@@ -16,11 +16,11 @@
 #include "core/Settings.h"
 #include "exchange/VantreloExporter.h"
 #include "tests/ui/ExchangePagesFixture.h"
-#include "ui/AuswahlStrip.h"
-#include "ui/DelayTimer.h"
-#include "ui/Expander.h"
-#include "ui/PeriodStrip.h"
-#include "ui/Selection.h"
+#include "ui/overview/AuswahlStrip.h"
+#include "ui/overview/PeriodStrip.h"
+#include "ui/widgets/DelayTimer.h"
+#include "ui/widgets/Expander.h"
+#include "ui/window/Selection.h"
 
 namespace {
 

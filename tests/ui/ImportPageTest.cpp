@@ -18,12 +18,12 @@
 #include "tests/ui/ExchangePagesFixture.h"
 #include "tests/ui/OverviewFixture.h"
 #include "tests/ui/PageOf.h"
-#include "ui/AuswahlStrip.h"
-#include "ui/DelayTimer.h"
-#include "ui/EintragPage.h"
-#include "ui/MenuList.h"
-#include "ui/OverviewList.h"
-#include "ui/OverviewListModel.h"
+#include "ui/entry/EintragPage.h"
+#include "ui/overview/AuswahlStrip.h"
+#include "ui/overview/OverviewList.h"
+#include "ui/overview/OverviewListModel.h"
+#include "ui/widgets/DelayTimer.h"
+#include "ui/window/MenuList.h"
 
 class ImportPageTest : public ExchangePagesFixture {
 protected:

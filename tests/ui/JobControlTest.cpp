@@ -19,8 +19,8 @@
 
 #include "core/MainThread.h"
 #include "tests/ui/ExchangePagesFixture.h"
-#include "ui/PeriodStrip.h"
-#include "ui/WorkerThread.h"
+#include "ui/overview/PeriodStrip.h"
+#include "ui/window/WorkerThread.h"
 
 namespace {
 // A worker runs only as a step of a job.

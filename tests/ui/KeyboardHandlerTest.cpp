@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "ui/KeyboardHandler.h"
+#include "ui/widgets/KeyboardHandler.h"
 
 // A 400 x 600 window filled by its scroll area, whose content holds one
 // field at the top and one at the bottom (y 550 to 580).

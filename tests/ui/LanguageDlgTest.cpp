@@ -12,8 +12,8 @@
 
 #include "lang/SprachenLib.h"
 #include "tests/common/TestSupport.h"
-#include "ui/LanguageDlg.h"
-#include "ui/SperrLayout.h"
+#include "ui/settings/LanguageDlg.h"
+#include "ui/window/SperrLayout.h"
 
 // The rows are built in steps after the dialog shows; the wait ends when
 // they are, and gives up only on a build that never ends (a sanitized

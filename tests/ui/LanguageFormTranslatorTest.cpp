@@ -19,7 +19,7 @@
 
 #include "lang/SprachenLib.h"
 #include "tests/common/TestSupport.h"
-#include "ui/LanguageFormTranslator.h"
+#include "ui/widgets/LanguageFormTranslator.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "tests/common/DamagedLogbook.h"
 #include "tests/common/SmallFilesystem.h"
 #include "tests/common/TestSupport.h"
-#include "ui/DatabaseErrorPanel.h"
-#include "ui/OverviewPage.h"
-#include "ui/VantreloMain.h"
+#include "ui/overview/OverviewPage.h"
+#include "ui/window/DatabaseErrorPanel.h"
+#include "ui/window/VantreloMain.h"
 
 namespace {
 QStringList folderContents(const QString& folder) {

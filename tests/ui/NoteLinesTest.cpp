@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "tests/ui/EntryWindowFixture.h"
-#include "ui/NoteLines.h"
+#include "ui/widgets/NoteLines.h"
 
 TEST(NoteLinesTest, ARemarkTextTogglesAsAWholeLine) {
     const struct {

@@ -10,7 +10,7 @@
 #include "core/VantreloObjects.h"
 #include "tests/common/ClubBuilder.h"
 #include "tests/common/TestSupport.h"
-#include "ui/OverviewListModel.h"
+#include "ui/overview/OverviewListModel.h"
 
 inline TDateTime JuneAt(int day, int hour, int minute = 0) {
     return EncodeDateTime(QDate(2025, 6, day), QTime(hour, minute));

@@ -8,8 +8,8 @@
 #include "core/SqliteDb.h"
 #include "tests/common/QueryPlanRecorder.h"
 #include "tests/ui/OverviewFixture.h"
-#include "ui/OverviewIdReader.h"
-#include "ui/OverviewListModel.h"
+#include "ui/overview/OverviewIdReader.h"
+#include "ui/overview/OverviewListModel.h"
 
 class OverviewListModelTest : public OverviewQueryFixture {
 protected:

@@ -6,7 +6,7 @@
 
 #include "tests/common/QueryPlanRecorder.h"
 #include "tests/ui/OverviewFixture.h"
-#include "ui/OverviewListModel.h"
+#include "ui/overview/OverviewListModel.h"
 
 class OverviewQueryTest : public OverviewQueryFixture {
 protected:

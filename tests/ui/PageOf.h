@@ -3,7 +3,7 @@
 
 #include <QStackedWidget>
 
-#include "ui/VantreloMain.h"
+#include "ui/window/VantreloMain.h"
 
 template <class T>
 T* PageOf(const TVantreloMainDlg& window) {

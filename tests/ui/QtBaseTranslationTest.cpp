@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 
-#include "ui/QtBaseTranslation.h"
+#include "ui/widgets/QtBaseTranslation.h"
 
 // Message boxes of a German program say "Ja"/"Nein", of a Spanish one "Sí"/"No".
 TEST(QtBaseTranslation, QtsOwnButtonsFollowTheProgramLanguage) {

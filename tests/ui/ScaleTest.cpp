@@ -26,11 +26,11 @@
 #include "core/Prompter.h"
 #include "tests/ui/AllPagesAllLanguages.h"
 #include "tests/ui/PageOf.h"
-#include "ui/AppEinstellungenPage.h"
-#include "ui/ErstEinrichtungDlg.h"
-#include "ui/LanguageDlg.h"
-#include "ui/MenuList.h"
-#include "ui/WizardHost.h"
+#include "ui/settings/AppEinstellungenPage.h"
+#include "ui/settings/LanguageDlg.h"
+#include "ui/window/MenuList.h"
+#include "ui/window/WizardHost.h"
+#include "ui/wizard/ErstEinrichtungDlg.h"
 
 namespace {
 

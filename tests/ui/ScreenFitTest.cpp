@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ui/ScreenFit.h"
+#include "ui/widgets/ScreenFit.h"
 
 namespace {
 

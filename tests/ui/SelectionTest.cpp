@@ -17,9 +17,9 @@
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/ExchangePagesFixture.h"
 #include "tests/ui/OverviewFixture.h"
-#include "ui/AuswahlStrip.h"
-#include "ui/PeriodStrip.h"
-#include "ui/Selection.h"
+#include "ui/overview/AuswahlStrip.h"
+#include "ui/overview/PeriodStrip.h"
+#include "ui/window/Selection.h"
 
 namespace {
 QStringList listedPilots(const TVantreloMainDlg& window) {

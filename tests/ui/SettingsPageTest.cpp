@@ -17,11 +17,11 @@
 #include "lang/SprachenLib.h"
 #include "tests/common/SmallFilesystem.h"
 #include "tests/ui/EntryWindowFixture.h"
-#include "ui/AppEinstellungenPage.h"
-#include "ui/CheckInActions.h"
-#include "ui/LanguageDlg.h"
-#include "ui/SubAuswahlManager.h"
-#include "ui/TimerTab.h"
+#include "ui/entry/TimerTab.h"
+#include "ui/overview/CheckInActions.h"
+#include "ui/settings/AppEinstellungenPage.h"
+#include "ui/settings/LanguageDlg.h"
+#include "ui/widgets/SubAuswahlManager.h"
 
 namespace {
 // The text of row in a built-in language, found by its German text.

@@ -15,10 +15,10 @@
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
-#include "ui/ImageView.h"
-#include "ui/PilotPage.h"
-#include "ui/Unterschrift.h"
-#include "ui/UnterschriftPage.h"
+#include "ui/entry/UnterschriftPage.h"
+#include "ui/masterdata/PilotPage.h"
+#include "ui/widgets/ImageView.h"
+#include "ui/widgets/Unterschrift.h"
 
 namespace {
 // Pixels that are clearly not white.

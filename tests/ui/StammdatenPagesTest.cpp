@@ -14,12 +14,12 @@
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
-#include "ui/AuswahlStrip.h"
-#include "ui/MenuList.h"
-#include "ui/ModellPage.h"
-#include "ui/OrtPage.h"
-#include "ui/PilotPage.h"
-#include "ui/SubAuswahlManager.h"
+#include "ui/masterdata/ModellPage.h"
+#include "ui/masterdata/OrtPage.h"
+#include "ui/masterdata/PilotPage.h"
+#include "ui/overview/AuswahlStrip.h"
+#include "ui/widgets/SubAuswahlManager.h"
+#include "ui/window/MenuList.h"
 
 class StammdatenPagesTest : public EntryWindowTest {
 protected:

@@ -13,9 +13,9 @@
 #include "exchange/InstallExportServices.h"
 #include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/EintragPage.h"
-#include "ui/TimerTab.h"
-#include "ui/WizardHost.h"
+#include "ui/entry/EintragPage.h"
+#include "ui/entry/TimerTab.h"
+#include "ui/window/WizardHost.h"
 
 // Starts of the program over a folder the test prepares: an empty one by
 // default, a first start.

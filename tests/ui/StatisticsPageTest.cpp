@@ -21,8 +21,8 @@
 #include "tests/common/TextInLanguage.h"
 #include "tests/ui/AllPagesAllLanguages.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/Selection.h"
-#include "ui/StatisticsPage.h"
+#include "ui/statistics/StatisticsPage.h"
+#include "ui/window/Selection.h"
 
 namespace {
 

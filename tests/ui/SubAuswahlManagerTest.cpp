@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ui/SubAuswahlManager.h"
+#include "ui/widgets/SubAuswahlManager.h"
 
 namespace {
 // A window with the three senders, as the main window has them.

@@ -25,13 +25,13 @@
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
-#include "ui/AuswahlStrip.h"
-#include "ui/CheckInActions.h"
-#include "ui/EintragPage.h"
-#include "ui/OverviewList.h"
-#include "ui/OverviewPage.h"
-#include "ui/PeriodStrip.h"
-#include "ui/TimerTab.h"
+#include "ui/entry/EintragPage.h"
+#include "ui/entry/TimerTab.h"
+#include "ui/overview/AuswahlStrip.h"
+#include "ui/overview/CheckInActions.h"
+#include "ui/overview/OverviewList.h"
+#include "ui/overview/OverviewPage.h"
+#include "ui/overview/PeriodStrip.h"
 
 class TimerTest : public EntryWindowTest {
 protected:

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 
 #include "tests/ui/OverviewFixture.h"
-#include "ui/WidgetPickers.h"
+#include "ui/widgets/WidgetPickers.h"
 
 class WidgetPickersTest : public TempDirTest {};
 

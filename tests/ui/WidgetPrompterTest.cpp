@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/WidgetPrompter.h"
+#include "ui/widgets/WidgetPrompter.h"
 
 namespace {
 struct SeenBox {

@@ -8,11 +8,11 @@
 
 #include "exchange/InstallExportServices.h"
 #include "exchange/InstallImportServices.h"
-#include "ui/JobControl.h"
-#include "ui/LanguageFormTranslator.h"
-#include "ui/MenuList.h"
-#include "ui/SperrLayout.h"
-#include "ui/WidgetPrompter.h"
+#include "ui/widgets/LanguageFormTranslator.h"
+#include "ui/widgets/WidgetPrompter.h"
+#include "ui/window/JobControl.h"
+#include "ui/window/MenuList.h"
+#include "ui/window/SperrLayout.h"
 
 TProgramServices::TProgramServices() {
     InstallWidgetFormTranslator();

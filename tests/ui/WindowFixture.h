@@ -35,7 +35,7 @@
 #include "tests/common/ClubBuilder.h"
 #include "tests/common/ScopedService.h"
 #include "tests/common/TestSupport.h"
-#include "ui/VantreloMain.h"
+#include "ui/window/VantreloMain.h"
 
 // What the program entry installs before the window is made, each through
 // TScopedService so the services before come back: the widget translator

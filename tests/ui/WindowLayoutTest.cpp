@@ -22,11 +22,11 @@
 #include "core/Settings.h"
 #include "lang/SprachenLib.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/CheckInActions.h"
-#include "ui/MenuList.h"
-#include "ui/OverviewList.h"
-#include "ui/OverviewPage.h"
-#include "ui/TouchStyle.h"
+#include "ui/overview/CheckInActions.h"
+#include "ui/overview/OverviewList.h"
+#include "ui/overview/OverviewPage.h"
+#include "ui/widgets/TouchStyle.h"
+#include "ui/window/MenuList.h"
 
 namespace {
 // The controls the program names itself (Qt's inner parts have no name or a "qt_" one).

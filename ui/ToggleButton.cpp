@@ -1,5 +1,0 @@
-#include "ui/ToggleButton.h"
-
-TToggleButton::TToggleButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
-    setCheckable(true);
-}

@@ -1,0 +1,76 @@
+#pragma once
+// The settings page (tabAppEinstellungen): five switches that store their
+// setting the moment they are clicked, the button to the remark texts, the
+// interface language and the button to the custom-language editor.
+//
+// The language combo can be lent to the first-run wizard and given back;
+// its change handler works wherever it stands.
+
+#include <QPointer>
+
+#include "ui/settings/LanguageDlg.h"
+#include "ui/window/Page.h"
+#include "ui/wizard/LentControls.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+class TAppEinstellungenPage : public TPage {
+    Q_OBJECT
+public:
+    explicit TAppEinstellungenPage(IPageHost& host);
+
+    QWidget* lbAppEinstellungen() const { return fLbAppEinstellungen; }
+    QCheckBox* SwitchTimermodus() const { return fSwitchTimermodus; }
+    QCheckBox* SwitchShowDlgByNewFlugleiter() const { return fSwitchShowDlgByNewFlugleiter; }
+    QCheckBox* SwitchExOrderByFlugleiter() const { return fSwitchExOrderByFlugleiter; }
+    QCheckBox* SwitchAutoFtpUpload() const { return fSwitchAutoFtpUpload; }
+    QCheckBox* SwitchPrintModellbezeichnung() const { return fSwitchPrintModellbezeichnung; }
+    QPushButton* btEditBemerkungstexte() const { return fBtEditBemerkungstexte; }
+    QWidget* AppEinstItemSprache() const { return fAppEinstItemSprache; }
+    QLabel* lbLanguage() const { return fLbLanguage; }
+    QComboBox* cbLanguage() const { return fCbLanguage; }
+    QPushButton* btLanguageEdit() const { return fBtLanguageEdit; }
+
+    // The switches and the combo from the central object, without storing
+    // anything; the timer tab shown as the setting says.
+    void LoadAppSettings();
+    // Stores what the clicked switch shows now.
+    void SwitchAppEinstellungenClick(QCheckBox* Sender);
+    // Only once the window has its stored settings in the controls.
+    void cbLanguageChange(int index);
+    // Opens the editor (application-modal, it frees itself on closing);
+    // the custom language is set aside while it is open and read again
+    // from the file once it has closed.
+    TLanguageDlg* btLanguageEditClick();
+    // The editor that is open; none otherwise.
+    TLanguageDlg* LanguageDlg() const { return fLanguageDlg.data(); }
+
+    // The language combo with its label into host (the wizard), and back.
+    void LendLanguage(QWidget* host) { fLent.Lend(host); }
+    void ReturnLanguage() { fLent.GiveBack(); }
+
+signals:
+    // Timer mode loaded or switched: the overview shows its timer tab or not.
+    void TimerModeChanged(bool visible);
+    // "Bemerkungstexte bearbeiten": the remark-texts page, filled.
+    void BemerkungstexteRequested();
+
+private:
+    QWidget* fLbAppEinstellungen = nullptr;
+    QCheckBox* fSwitchTimermodus = nullptr;
+    QCheckBox* fSwitchShowDlgByNewFlugleiter = nullptr;
+    QCheckBox* fSwitchExOrderByFlugleiter = nullptr;
+    QCheckBox* fSwitchAutoFtpUpload = nullptr;
+    QCheckBox* fSwitchPrintModellbezeichnung = nullptr;
+    QPushButton* fBtEditBemerkungstexte = nullptr;
+    QWidget* fAppEinstItemSprache = nullptr;
+    QLabel* fLbLanguage = nullptr;
+    QComboBox* fCbLanguage = nullptr;
+    QPushButton* fBtLanguageEdit = nullptr;
+    QPointer<TLanguageDlg> fLanguageDlg;
+    TLentControls fLent;
+};

@@ -1,0 +1,101 @@
+#pragma once
+// The statistics page (tabStatistik): the club's figures for the period
+// and site of the selection (every site unless the list is filtered by
+// one, as the export counts them): flights and flight time per month,
+// weekday and hour of the take-off, per pilot with the flight-director
+// duties, per model, per model type and, for every site, per site; open
+// lines counted apart. Each grouping, chosen in a picker, shows its chart
+// and the same figures as a table, for screen readers and for reading them
+// exactly; the page stays as high as the window and a long table scrolls
+// in itself.
+//
+// The figures are read on a worker as a job each time the page is shown
+// and whenever the selection changes while it is shown; the main thread
+// only fills the tables and charts once they are ready. "Exportieren"
+// writes the report (PDF) and the per-pilot table (CSV) as a job too.
+
+#include <memory>
+#include <vector>
+
+#include "core/LogbookStatistics.h"
+#include "ui/window/Page.h"
+
+class QChartView;
+class QLabel;
+class QPushButton;
+class QComboBox;
+class QStackedWidget;
+class QTableView;
+
+class TStatisticsPage : public TPage {
+    Q_OBJECT
+public:
+    explicit TStatisticsPage(IPageHost& host);
+    ~TStatisticsPage() override;
+
+    // Reads the figures of the selection anew.
+    void PageEntered() override;
+    bool LocksKeyboardHandler() const override { return true; }
+    void RefreshLanguageDependentTexts() override;
+
+    // The groupings the page shows, each on a page of its own.
+    enum class TGrouping { Monat, Wochentag, Stunde, Pilot, Modell, Modelltyp, Gelaende };
+
+    QLabel* lbStatistikTitel() const { return fLbStatistikTitel; }
+    QLabel* lbStatistikZeitraum() const { return fLbStatistikZeitraum; }
+    QLabel* lbStatistikOrt() const { return fLbStatistikOrt; }
+    QLabel* lbStatistikSumme() const { return fLbStatistikSumme; }
+    QLabel* lbStatistikDienste() const { return fLbStatistikDienste; }
+    QLabel* lbStatistikOffen() const { return fLbStatistikOffen; }
+    QPushButton* btStatistikExport() const { return fBtStatistikExport; }
+    // Which grouping is shown: one page each, its title, its chart (most)
+    // and its table, in the order of TGrouping.
+    QComboBox* cbStatistikArt() const { return fCbStatistikArt; }
+    QStackedWidget* StatistikSeiten() const { return fStatistikSeiten; }
+    QLabel* Title(TGrouping grouping) const;
+    // None for the groupings shown as a table only.
+    QChartView* Chart(TGrouping grouping) const;
+    QTableView* Table(TGrouping grouping) const;
+
+    // The figures shown; empty until the first reading has ended.
+    const TLogbookStatistics& Statistics() const { return *fStatistics; }
+    // The request the selection makes now.
+    TStatisticsRequest SelectedRequest() const;
+
+    // Reads the figures as a job; one asked for while a job runs follows
+    // once it has ended.
+    void Recompute();
+    // The figures into the labels and tables, and the charts queued, each
+    // made in a turn of the event loop of its own (main thread).
+    void ShowStatistics(const TLogbookStatistics& statistics);
+    // Writes the report and the table as a job, then names the files.
+    void btStatistikExportClick();
+
+private:
+    struct TSection;
+
+    void AddSection(TGrouping grouping, const char* objectSuffix, const char* title, const char* chartTitle,
+                    bool dataRows);
+    void ShowTexts();
+    void FillTables();
+    void FillCharts();
+    TSection& SectionOf(TGrouping grouping) const;
+
+    QLabel* fLbStatistikTitel = nullptr;
+    QLabel* fLbStatistikZeitraum = nullptr;
+    QLabel* fLbStatistikOrt = nullptr;
+    QLabel* fLbStatistikSumme = nullptr;
+    QLabel* fLbStatistikDienste = nullptr;
+    QLabel* fLbStatistikOffen = nullptr;
+    QPushButton* fBtStatistikExport = nullptr;
+    QComboBox* fCbStatistikArt = nullptr;
+    QStackedWidget* fStatistikSeiten = nullptr;
+    std::vector<std::unique_ptr<TSection>> fSections;
+
+    std::unique_ptr<TLogbookStatistics> fStatistics;
+    // A reading asked for while a job ran.
+    bool fRecomputeWaiting = false;
+    // Counts the fillings of the charts; a chart queued for an older one is
+    // not made.
+    int fChartGeneration = 0;
+};

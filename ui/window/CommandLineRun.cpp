@@ -1,0 +1,74 @@
+#include "ui/window/CommandLineRun.h"
+
+#include "core/AuswahlPicker.h"
+#include "core/Prompter.h"
+#include "core/Settings.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "ui/window/DatabaseErrorPanel.h"
+#include "ui/window/SingleInstance.h"
+#include "ui/window/VantreloBatchRun.h"
+
+namespace {
+// The strip's site picker without its control: only the chosen tag counts.
+class TTagPicker : public TAuswahlPicker {
+public:
+    void BeginUpdate() override {}
+    void EndUpdate() override {}
+    void Clear() override { fTags.clear(); }
+    void AddItem(const QString&, int tag) override { fTags << tag; }
+    int Count() const override { return int(fTags.size()); }
+    int ItemTag(int index) const override { return fTags.value(index, -1); }
+    int ItemIndex() const override { return fIndex; }
+    void SetItemIndex(int index) override { fIndex = index; }
+
+private:
+    QList<int> fTags;
+    int fIndex = -1;
+};
+}  // namespace
+
+int TCommandLineRun::RunBatch(const QString& baseDir) {
+    QStringList notices;
+    TVantrelo vantrelo(baseDir, &notices);
+    for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
+    // Loaded after the central object, so the texts it wrote while loading stay German.
+    TSprachmanager& manager = GetSprachmanager();
+    manager.SetAppPath(vantrelo.AppPath());
+    manager.SetLanguage(static_cast<TAppLanguage>(vantrelo.Settings().Integer(TIniKey::Sprache)));
+    bool aboutRights = true;
+    if (QString why; !vantrelo.HasDBConnection(&why, &aboutRights)) {
+        RefuseWithoutDatabase(why, aboutRights);
+        return fExitCode;
+    }
+    if (!CheckSingleInstance()) {
+        Finish(kExitRefused);
+        return fExitCode;
+    }
+    Finish(RunBatchCommand(vantrelo, ParseCommandLine(fArguments), StartOrtId(vantrelo)));
+    return fExitCode;
+}
+
+void TCommandLineRun::CheckInteractiveStart() {
+    if (!CheckSingleInstance())
+        Finish(kExitRefused);
+}
+
+void TCommandLineRun::RefuseWithoutDatabase(const QString& why, bool aboutRights) {
+    // A full disk is no matter of rights: the reason says what it is, and
+    // the line about the folder's rights only comes when they may be it.
+    Prompter()->message(TDatabaseErrorPanel::MessageText(aboutRights) +
+                        (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
+    Finish(kExitRefused);
+}
+
+int TCommandLineRun::StartOrtId(TVantrelo& vantrelo) {
+    TTagPicker picker;
+    vantrelo.FillComboOrte(picker, -1, false);
+    return picker.ItemIndex() < 0 ? -1 : picker.ItemTag(picker.ItemIndex());
+}
+
+void TCommandLineRun::Finish(int exitCode) {
+    fTerminationRequested = true;
+    fExitCode = exitCode;
+}

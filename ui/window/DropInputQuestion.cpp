@@ -1,0 +1,11 @@
+#include "ui/window/DropInputQuestion.h"
+
+#include "core/Prompter.h"
+#include "lang/Translate.h"
+#include "ui/window/Page.h"
+
+bool MayDropInput(const TPage& page, TPrompter& prompter) {
+    if (!page.HoldsUnsavedInput())
+        return true;
+    return prompter.question(TranslateText(QString::fromUtf8("Änderungen verwerfen?")), false, TDialogKind::Warning);
+}

@@ -1,0 +1,122 @@
+#include "ui/window/VantreloBatchRun.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QHash>
+
+#include "core/Prompter.h"
+#include "core/Settings.h"
+#include "core/StatisticsServices.h"
+#include "core/VantreloObjects.h"
+#include "exchange/SFTPImporter.h"
+#include "lang/Translate.h"
+
+namespace {
+
+// What the import folder holds: the download's files are those that are
+// new or changed afterwards.
+using TFolderSnapshot = QHash<QString, QPair<qint64, QDateTime>>;
+
+TFolderSnapshot snapshotOf(const QString& folder) {
+    TFolderSnapshot files;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        files.insert(file.fileName(), {file.size(), file.lastModified()});
+    return files;
+}
+
+bool hasNewFiles(const TFolderSnapshot& before, const TFolderSnapshot& after) {
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value())
+            return true;
+    return false;
+}
+
+int masterDataCount(TVantrelo& vantrelo) {
+    return vantrelo.ListOrte().Count() + vantrelo.ListPiloten().Count() + vantrelo.ListFlugmodelle().Count();
+}
+
+// The notices and, when no file came of it, the answer of an export.
+int ExportExitStatus(const TExportResultRec& result) {
+    for (const QString& notice : std::as_const(result.Notices)) ShowMessageToast(notice);
+    if (result.CreatedFiles.isEmpty()) {
+        if (!result.resultStr.isEmpty())
+            Prompter()->message(result.resultStr);
+        return kExitNothingDone;
+    }
+    return kExitDone;
+}
+
+int RunBatchExport(TVantrelo& vantrelo, const TBatchCommand& command) {
+    TExportEinstRec einst;
+    einst.Init();
+    einst.vonDatum = command.Von;
+    einst.bisDatum = command.Bis;
+    einst.ExPDF = command.Art == TBatchArt::Pdf;
+    einst.ExCSV = command.Art == TBatchArt::Csv;
+    einst.ExXML = command.Art == TBatchArt::Vtd;
+    if (einst.ExPDF)
+        einst.PrintModellbezeichnung = vantrelo.Settings().Bool(TIniKey::PrintModellbezeichnung);
+    TExportResultRec result;
+    result.Init();
+    vantrelo.DoExport(einst, result);
+    return ExportExitStatus(result);
+}
+
+// The figures of every site in the period.
+int RunBatchStatistics(TVantrelo& vantrelo, const TBatchCommand& command) {
+    TStatisticsRequest request;
+    request.Von = DateOf(command.Von);
+    request.Bis = DateOf(command.Bis);
+    TExportResultRec result;
+    DoStatisticsExport(vantrelo, request, result);
+    return ExportExitStatus(result);
+}
+
+// The import's counters cannot tell what was stored: a file that could not
+// be moved still counts as begun, lines read count before they are stored,
+// and a master object counts also when its save failed. What was stored
+// shows in the period of the stored lines (0 when none) and in the
+// master-data lists, which take only objects whose save succeeded.
+int RunBatchFtpImport(TVantrelo& vantrelo, const TBatchCommand& command, int ortId) {
+    // Nothing is fetched and nothing imported: one line says why.
+    if (!vantrelo.HatFTPDaten(ortId)) {
+        Prompter()->message(TranslateText(QStringLiteral("Keine FTP-Zugangsdaten hinterlegt!")));
+        return kExitNothingDone;
+    }
+    TImportParams params;
+    params.Init();
+    params.UseFtp = ftp_More;
+    vantrelo.setZeitraumVon(command.Von);
+    vantrelo.setZeitraumBis(command.Bis);
+    const QString importPath = vantrelo.ImportPath();
+    const TFolderSnapshot waiting = snapshotOf(importPath);
+    if (QString protocol; !StartSFTPImport(vantrelo, params.UseFtp, ortId, TOnChangeImportRec(), &protocol))
+        ShowMessageToast(TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + protocol, false);
+    const bool fetched = hasNewFiles(waiting, snapshotOf(importPath));
+
+    const int masterDataBefore = masterDataCount(vantrelo);
+    TImportRec outcome;
+    QStringList notices;
+    vantrelo.DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString(), &notices);
+    for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
+    const bool stored = outcome.vonDatum != 0 || outcome.bisDatum != 0 || masterDataCount(vantrelo) > masterDataBefore;
+    const bool done = fetched || stored;
+    if (!done || !outcome.Fertig)
+        Prompter()->message(outcome.Protokoll);
+    return done ? kExitDone : kExitNothingDone;
+}
+
+}  // namespace
+
+int RunBatchCommand(TVantrelo& vantrelo, const TBatchCommand& command, int ortId) {
+    switch (command.Art) {
+        case TBatchArt::None:
+            return kExitDone;
+        case TBatchArt::FtpImport:
+            return RunBatchFtpImport(vantrelo, command, ortId);
+        case TBatchArt::Statistics:
+            return RunBatchStatistics(vantrelo, command);
+        default:
+            return RunBatchExport(vantrelo, command);
+    }
+}

@@ -210,7 +210,7 @@ public:
     bool ExportFtpQrCode(const class QImage& QRCode, const QString& QRText, bool istGastCode,
                          const QString& ExternFileName, QString* errorText = nullptr);
 
-    // --- file import: VantreloImport.cpp ---
+    // --- file import: VantreloImport.cpp (the run itself: FileImport.h) ---
     // Imports avtdFile when it names a ".vtd" or ".vts" file, otherwise every
     // VTD file and ZIP archive waiting in the import folder; then in every
     // case the master-data files waiting there. Each file is moved into the

@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/EntryStore.h"
 #include "core/FileNaming.h"
 #include "core/ImportMoves.h"
 #include "core/ImportServices.h"
 #include "core/ImportStorage.h"
+#include "core/LogbookImport.h"
+#include "core/MasterData.h"
 #include "core/SaveErrorText.h"
 #include "core/Settings.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 
@@ -63,7 +67,7 @@ TFileImport::TFileImport(TVantrelo& vantrelo, std::shared_ptr<IImportServices> s
       fServices(std::move(services)),
       fOnChange(onChange),
       fNotices(notices),
-      fJournal(vantrelo.ImportJournalFileName()) {
+      fJournal(vantrelo.Import().ImportJournalFileName()) {
     fRec.Init();
 }
 
@@ -96,7 +100,7 @@ void TFileImport::Run(const QString& avtdFile) {
         Append(kCrLf + TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + fLastError);
     }
     // Later lookups read the rows again; holders keep their entries.
-    fVantrelo.Eintraege().Clear();
+    fVantrelo.Entries().Eintraege().Clear();
     SyncGui();
 }
 
@@ -146,8 +150,7 @@ bool TFileImport::ChooseFiles(const QString& avtdFile) {
     const QStringList zipFiles = FilesIn(fImportPath, QStringLiteral("*.zip"));
     fRec.maxDateien = int(zipFiles.size());
     if (!zipFiles.isEmpty()) {
-        Append(kCrLf + TranslateText(QStringLiteral("Importiere VTD Dateien aus ZIP-Archiv")) +
-               QStringLiteral("..."));
+        Append(kCrLf + TranslateText(QStringLiteral("Importiere VTD Dateien aus ZIP-Archiv")) + QStringLiteral("..."));
         for (const QString& zipFile : zipFiles)
             if (!ImportZip(zipFile))
                 return false;
@@ -189,8 +192,7 @@ bool TFileImport::ImportFiles(const QStringList& files, TKind art) {
             fJournal.Remove(nullptr);
             continue;
         }
-        const bool ok =
-            art == TKind::MasterData ? ImportStammdaten(stammArt, backupName) : ImportEintraege(backupName);
+        const bool ok = art == TKind::MasterData ? ImportStammdaten(stammArt, backupName) : ImportEintraege(backupName);
         if (!ok)
             return false;
         JournalDone();
@@ -245,7 +247,7 @@ void TFileImport::StoreLines(TStoredFile& stored, TFileTransaction& transaktion,
             // A line that could not be written is no duplicate: the
             // file stays in the journal for the next import.
             QString reason;
-            const bool saved = fVantrelo.SaveEintrag(*eintrag, true, &reason);
+            const bool saved = fVantrelo.Entries().SaveEintrag(*eintrag, true, &reason);
             if (!saved && !reason.isEmpty()) {
                 stored.StoreError = reason;
                 Tell(SaveErrorText(reason));
@@ -255,7 +257,7 @@ void TFileImport::StoreLines(TStoredFile& stored, TFileTransaction& transaktion,
                 stored.StoreError = db.errorText();
                 return false;
             }
-            stored.Outcomes.Add(saved, fVantrelo.ImportEditId() >= 0, eintrag->Start, eintrag->Ende);
+            stored.Outcomes.Add(saved, fVantrelo.Entries().ImportEditId() >= 0, eintrag->Start, eintrag->Ende);
             return true;
         },
         stored.Zeilen, &stored.ReadError);
@@ -285,9 +287,9 @@ bool TFileImport::ReportStored(TStoredFile& stored) {
     fRec.AnzahlEintraege += stored.Count;
     // A file read in part says how much of it came in.
     if (!stored.Gelesen && !stored.StoreError)
-        stored.Zeilen << stored.ReadError + QStringLiteral("; ") +
-                             TranslateText(QStringLiteral("%1 Einträge davor wurden gespeichert."))
-                                 .arg(stored.Outcomes.Stored());
+        stored.Zeilen
+            << stored.ReadError + QStringLiteral("; ") +
+                   TranslateText(QStringLiteral("%1 Einträge davor wurden gespeichert.")).arg(stored.Outcomes.Stored());
     AppendFileLines(TranslateText(QStringLiteral("Protokoll der VTD-Dateien")), stored.Zeilen);
     SyncGui();
     stored.Outcomes.Replay(fRec, [this] { SyncGui(); });
@@ -330,21 +332,21 @@ bool TFileImport::StoreStammdaten(TStammArt art, TImportStammdaten& objekte, con
     QString notice;
     const bool ok =
         StoreNew<TOrt>(
-            sa_Ort, objekte.Orte, v.fListOrte, dbm.tbOrte(), fIndex, transaktion, v.Settings(), TIniKey::LastOrt,
-            [](const TOrt& o) { return o.ID(); }, orte, &error, notice) &&
+            sa_Ort, objekte.Orte, v.MasterData().fListOrte, dbm.tbOrte(), fIndex, transaktion, v.Settings(),
+            TIniKey::LastOrt, [](const TOrt& o) { return o.ID(); }, orte, &error, notice) &&
         StoreNew<TPilot>(
-            sa_Pilot, objekte.Piloten, v.fListPiloten, dbm.tbSteuerer(), fIndex, transaktion, v.Settings(),
+            sa_Pilot, objekte.Piloten, v.MasterData().fListPiloten, dbm.tbSteuerer(), fIndex, transaktion, v.Settings(),
             TIniKey::LastPilot, [](const TPilot& p) { return p.SteuererID(); }, piloten, &error, notice) &&
         StoreNew<TFlugmodell>(
-            sa_Modell, objekte.Modelle, v.fListFlugmodelle, dbm.tbFlugmodelle(), fIndex, transaktion, v.Settings(),
-            TIniKey::LastModell, [](const TFlugmodell& m) { return m.ID(); }, modelle, &error, notice);
+            sa_Modell, objekte.Modelle, v.MasterData().fListFlugmodelle, dbm.tbFlugmodelle(), fIndex, transaktion,
+            v.Settings(), TIniKey::LastModell, [](const TFlugmodell& m) { return m.ID(); }, modelle, &error, notice);
     Tell(notice);
     if (!ok || !transaktion.Commit(&error)) {
         // Nothing of the file is kept, so the journal's next import
         // brings it whole; the lists and the index forget the rows.
         transaktion.RollBack();
         fIndex.Forget(art);
-        v.LoadStammdaten();
+        v.MasterData().LoadStammdaten();
         return Stop(fileName + QStringLiteral(": ") + error);
     }
     fRec.AnzahlOrte += orte;

@@ -62,8 +62,7 @@ bool TFileImport::ImportArchiveContents(const QString& archiv, QString* machineE
     if (entpackt) {
         const QStringList stamm = QDir(fZipPath).entryList({QStringLiteral("*.vts")}, QDir::Files, QDir::Name);
         if (!stamm.isEmpty())
-            zeilen << TranslateText(
-                          QStringLiteral("%1: Stammdaten in einem ZIP-Archiv werden nicht importiert: %2"))
+            zeilen << TranslateText(QStringLiteral("%1: Stammdaten in einem ZIP-Archiv werden nicht importiert: %2"))
                           .arg(QFileInfo(archiv).fileName(), stamm.join(QStringLiteral(", ")));
     }
     AppendFileLines(TranslateText(QStringLiteral("Protokoll der ZIP-Archive")), zeilen);

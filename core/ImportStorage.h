@@ -21,7 +21,6 @@ inline bool Fail(QString* error, const QString& reason) {
     return false;
 }
 
-
 // The lines of one file go into the logbook in one transaction: quick, and
 // a crash in the middle leaves none of them, so the next import (through
 // the journal) stores the file whole. A savepoint rather than a

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "core/FtpAccounts.h"
 #include "core/VantreloConst.h"
 #include "core/VantreloObjects.h"
 #include "exchange/FtpLib.h"
@@ -284,8 +285,9 @@ bool StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const 
     rec.Init();
     bool ok = true;
     // While a guest access is valid today it only uploads: no download runs.
-    const int ortId = aVantrelo.HatAktivenGastzugang() ? -2 : FtpOrtId;
-    if (Mode != ftp_None && aVantrelo.GetFtpDaten(rec.FtpRec, ortId, false) && !rec.FtpRec.istGastZugang()) {
+    const int ortId = aVantrelo.FtpAccounts().HatAktivenGastzugang() ? -2 : FtpOrtId;
+    if (Mode != ftp_None && aVantrelo.FtpAccounts().GetFtpDaten(rec.FtpRec, ortId, false) &&
+        !rec.FtpRec.istGastZugang()) {
         rec.importPath = aVantrelo.ImportPath();
         rec.backupPath = aVantrelo.BackupPath();
         rec.AppGuid = aVantrelo.AppGuid();

@@ -13,7 +13,11 @@
 #include <QProcess>
 #include <cerrno>
 
+#include "core/EntryStore.h"
 #include "core/FileWriting.h"
+#include "core/FtpAccounts.h"
+#include "core/LogbookExport.h"
+#include "core/MasterData.h"
 #include "core/MutexLib.h"
 #include "core/VantreloObjects.h"
 #include "exchange/InstallExportServices.h"
@@ -90,7 +94,7 @@ protected:
             eintrag.setModellbezeichnung(QStringLiteral("Segler"));
             eintrag.Start = day(2026, 5, d, 0.4);
             eintrag.Ende = day(2026, 5, d, 0.5);
-            ASSERT_TRUE(vantrelo.SaveEintrag(eintrag, false));
+            ASSERT_TRUE(vantrelo.Entries().SaveEintrag(eintrag, false));
         }
     }
     TRun run(const QStringList& arguments, int timeoutMs = 30000, const QString& workingDir = QString()) {
@@ -150,17 +154,17 @@ protected:
         account.Password = QStringLiteral("geheim");
         account.Port = QStringLiteral("1");
         account.OrtId = -1;
-        ASSERT_TRUE(vantrelo.SaveFtpDaten(account));
+        ASSERT_TRUE(vantrelo.FtpAccounts().SaveFtpDaten(account));
     }
     // A file another installation exported: two lines of "Meier, Bea" in
     // May 2026 (VTD), or its pilots (VTS); its path.
     QString otherInstallationsFile(bool stammdaten) {
         TVantrelo vantrelo(other.path());
-        if (vantrelo.ListPiloten().Count() == 0) {
+        if (vantrelo.MasterData().ListPiloten().Count() == 0) {
             auto* pilot = new TPilot;
             pilot->Name = QStringLiteral("Meier");
             pilot->VorName = QStringLiteral("Bea");
-            EXPECT_TRUE(vantrelo.SavePilot(std::unique_ptr<TPilot>(pilot)));
+            EXPECT_TRUE(vantrelo.MasterData().SavePilot(std::unique_ptr<TPilot>(pilot)));
             for (int d : {5, 6}) {
                 TVantreloEintrag eintrag;
                 eintrag.Pilot = QStringLiteral("Meier, Bea");
@@ -168,7 +172,7 @@ protected:
                 eintrag.setModellbezeichnung(QStringLiteral("Motorsegler"));
                 eintrag.Start = day(2026, 5, d, 0.4);
                 eintrag.Ende = day(2026, 5, d, 0.5);
-                EXPECT_TRUE(vantrelo.SaveEintrag(eintrag, false));
+                EXPECT_TRUE(vantrelo.Entries().SaveEintrag(eintrag, false));
             }
         }
         TExportEinstRec einst;
@@ -179,7 +183,7 @@ protected:
         if (stammdaten)
             einst.ExStamm = TStammArten{sa_Pilot};
         TExportResultRec result;
-        vantrelo.DoExport(einst, result);
+        vantrelo.Export().DoExport(einst, result);
         EXPECT_EQ(result.CreatedFiles.size(), 1) << result.resultStr.toStdString();
         return result.CreatedFiles.value(0);
     }
@@ -226,7 +230,7 @@ TEST_F(BatchFtpImportTest, NewMasterDataAloneIsWorkDone) {
     const TRun r = run({"-ftpimport"});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
-    EXPECT_EQ(TVantrelo(dir()).ListPiloten().Count(), 1);
+    EXPECT_EQ(TVantrelo(dir()).MasterData().ListPiloten().Count(), 1);
 }
 
 TEST_F(BatchFtpImportTest, AFileThatCannotBeMovedIsNothingDone) {
@@ -290,7 +294,7 @@ protected:
         account.Port = QString::number(server->Port());
         account.Dir = server->Root();
         account.OrtId = -1;
-        ASSERT_TRUE(vantrelo.SaveFtpDaten(account));
+        ASSERT_TRUE(vantrelo.FtpAccounts().SaveFtpDaten(account));
     }
     // Puts a copy of file into today's day folder on the server.
     void onServerToday(const QString& file, const QString& name) {
@@ -553,7 +557,7 @@ TEST_F(BatchRunTest, EverythingAFirstStartAndItsBatchRunsCreateIsTheOwnersAlone)
         eintrag.setModellbezeichnung(QStringLiteral("Segler"));
         eintrag.Start = day(2026, 5, 3, 0.4);
         eintrag.Ende = day(2026, 5, 3, 0.5);
-        ASSERT_TRUE(vantrelo.SaveEintrag(eintrag, false));
+        ASSERT_TRUE(vantrelo.Entries().SaveEintrag(eintrag, false));
     }
     for (const char* kind : {"-csv", "-vtd", "-pdf"}) {
         SCOPED_TRACE(kind);

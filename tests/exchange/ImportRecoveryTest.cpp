@@ -11,6 +11,8 @@
 
 #include "core/FileWriting.h"
 #include "core/ImportJournal.h"
+#include "core/LogbookImport.h"
+#include "core/MasterData.h"
 #include "exchange/ZipArchive.h"
 #include "tests/common/ScopedService.h"
 #include "tests/common/SmallFilesystem.h"
@@ -39,7 +41,7 @@ TEST_F(FileImportTest, LinksInTheImportFolderAreRefused) {
     ASSERT_TRUE(QFile::link(path(QStringLiteral("aussen/geheim.vtd")), import(QStringLiteral("a.vtd"))));
     ASSERT_TRUE(QFile::link(zip, import(QStringLiteral("b.zip"))));
     ASSERT_TRUE(QFile::link(path(QStringLiteral("nirgends.vtd")), import(QStringLiteral("c.vtd"))));
-    EXPECT_FALSE(v->HasNewImportFiles());
+    EXPECT_FALSE(v->Import().HasNewImportFiles());
     writeFile(import(QStringLiteral("d.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
 
     const TImportRec r = run();
@@ -78,7 +80,7 @@ TEST_F(FileImportTest, LinkedBackupOrTmpZipEndsThePassCleanly) {
     EXPECT_EQ(rows(), 1);  // the exchange file before the archive came in
     EXPECT_TRUE(QFile::exists(zip));
     EXPECT_TRUE(emptyFolder(path(QStringLiteral("woanders"))));
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
 
     ASSERT_TRUE(QFile::remove(tmpZip));
     ASSERT_TRUE(QDir(backupFolder).removeRecursively());
@@ -174,9 +176,9 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
         if (!f.waiting.isNull())
             writeFile(import(f.journal.File), f.waiting);
         writeFile(v->ZipPath() + QStringLiteral("/alt.vtd"), Vtd({{QStringLiteral("Alt"), At(1, 5), At(1, 6), {}}}));
-        TImportJournal journal(v->ImportJournalFileName());
+        TImportJournal journal(v->Import().ImportJournalFileName());
         if (f.raw) {
-            writeFile(v->ImportJournalFileName(), f.raw);
+            writeFile(v->Import().ImportJournalFileName(), f.raw);
         } else {
             ASSERT_TRUE(journal.Write(f.journal, nullptr));
         }
@@ -188,8 +190,8 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
             EXPECT_FALSE(r.Protokoll.contains(QString::fromUtf8(f.ohne))) << r.Protokoll.toStdString();
         }
         EXPECT_EQ(rows(), f.lines);
-        EXPECT_EQ(v->ListPiloten().Count(), f.piloten);
-        EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+        EXPECT_EQ(v->MasterData().ListPiloten().Count(), f.piloten);
+        EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
         EXPECT_TRUE(QFile::exists(backup(f.journal.File)));
         // The archive's leftovers are never read and go with it.
         if (f.journal.Kind == A::Archive) {
@@ -253,42 +255,42 @@ TEST_F(FileImportTest, AnArchiveWithoutRoomBlocksNoOtherFile) {
             << r.Protokoll.toStdString();
         EXPECT_EQ(rows(), 20 * lauf);
         EXPECT_TRUE(QFile::exists(backup(QStringLiteral("gross.zip"))));
-        EXPECT_TRUE(v->HasNewImportFiles());
+        EXPECT_TRUE(v->Import().HasNewImportFiles());
     }
     noRoom.reset();
     const TImportRec r = run();
     EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
     EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\nUnterbrochenen Import fortsetzen: gross.zip")));
     EXPECT_EQ(rows(QStringLiteral("PilotenName = 'Gross'")), 1);
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
-    EXPECT_FALSE(v->HasNewImportFiles());
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
+    EXPECT_FALSE(v->Import().HasNewImportFiles());
 }
 
 // The new-files hint also shows an import that a kill left unfinished:
 // the journal names a file whose copy waits in the backup folder.
 TEST_F(FileImportTest, TheHintShowsAnUnfinishedImport) {
-    EXPECT_FALSE(v->HasNewImportFiles());
-    ASSERT_TRUE(TImportJournal(v->ImportJournalFileName())
+    EXPECT_FALSE(v->Import().HasNewImportFiles());
+    ASSERT_TRUE(TImportJournal(v->Import().ImportJournalFileName())
                     .Write({TImportJournal::TKind::Exchange, QStringLiteral("a.vtd"), sa_None}, nullptr));
     // Cut short before the move: nothing waits in the backup folder.
-    EXPECT_FALSE(v->HasNewImportFiles());
+    EXPECT_FALSE(v->Import().HasNewImportFiles());
     writeFile(backup(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
-    EXPECT_TRUE(v->HasNewImportFiles());
+    EXPECT_TRUE(v->Import().HasNewImportFiles());
     EXPECT_TRUE(run().Fertig);
-    EXPECT_FALSE(v->HasNewImportFiles());
+    EXPECT_FALSE(v->Import().HasNewImportFiles());
 }
 
 // A journal that makes no sense (here: one leading out of the backup
 // folder) is reported and removed; nothing is read through it.
 TEST_F(FileImportTest, NonsenseJournalIsReportedAndRemoved) {
     writeFile(path(QStringLiteral("geheim.vtd")), Vtd({{QStringLiteral("Geheim"), At(1, 9), At(1, 10), {}}}));
-    writeFile(v->ImportJournalFileName(), "Art=vtd\nDatei=../../geheim.vtd\nVersuche=1\n");
+    writeFile(v->Import().ImportJournalFileName(), "Art=vtd\nDatei=../../geheim.vtd\nVersuche=1\n");
     const TImportRec r = run();
     EXPECT_TRUE(r.Fertig);
-    EXPECT_TRUE(r.Protokoll.contains(v->ImportJournalFileName() + QStringLiteral(": unlesbar")))
+    EXPECT_TRUE(r.Protokoll.contains(v->Import().ImportJournalFileName() + QStringLiteral(": unlesbar")))
         << r.Protokoll.toStdString();
     EXPECT_EQ(rows(), 0);
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
 }
 
 // A line or master object that cannot be written is no duplicate and no
@@ -308,7 +310,7 @@ TEST_F(FileImportTest, FailedSavesAreNotCountedAndTheFileComesAgain) {
     EXPECT_FALSE(r.Fertig);
     EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("Fehler beim Import: Vantrelo_Piloten.vts: Pilot abgelehnt"));
     EXPECT_EQ(r.AnzahlPiloten, 0);
-    EXPECT_EQ(v->ListPiloten().Count(), 0);  // what was stored before is taken back
+    EXPECT_EQ(v->MasterData().ListPiloten().Count(), 0);  // what was stored before is taken back
     TSqlQuery q(db, QStringLiteral("select count(*) from tbSteuerer"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
@@ -317,7 +319,7 @@ TEST_F(FileImportTest, FailedSavesAreNotCountedAndTheFileComesAgain) {
     r = run();
     EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
     EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("3 Piloten wurden importiert!"));
-    EXPECT_EQ(v->ListPiloten().Count(), 3);
+    EXPECT_EQ(v->MasterData().ListPiloten().Count(), 3);
 
     writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("A"), At(1, 9), At(1, 10), {}},
                                                     {QStringLiteral("Kaputt"), At(1, 9), At(1, 10), {}},
@@ -379,9 +381,9 @@ TEST_F(FileImportTest, RepeatedMasterObjectsOfOneFileAreStoredOnce) {
               "\" MÜLLER\";\"eva \";1;\r\n");
     const TImportRec r = run();
     EXPECT_EQ(r.AnzahlPiloten, 2);
-    ASSERT_EQ(v->ListPiloten().Count(), 2);
+    ASSERT_EQ(v->MasterData().ListPiloten().Count(), 2);
     // The last of the file is stored first.
-    EXPECT_EQ(v->ListPiloten()[0]->Name, QStringLiteral(" MÜLLER"));
+    EXPECT_EQ(v->MasterData().ListPiloten()[0]->Name, QStringLiteral(" MÜLLER"));
 }
 
 // Skipped lines and odd headers reach the import's protocol, named by file.
@@ -397,8 +399,8 @@ TEST_F(FileImportTest, ReaderLinesReachTheImportProtocol) {
         QStringLiteral("\r\nVantrelo_Orte.vts: Kopfzeile nennt andere Spalten als: Bezeichnung, Strasse, Plz, Ort")))
         << r.Protokoll.toStdString();
     EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("1 Ort wurde importiert!"));
-    ASSERT_EQ(v->ListOrte().Count(), 1);
-    EXPECT_EQ(v->ListOrte()[0]->Ort, QStringLiteral("Dorf"));
+    ASSERT_EQ(v->MasterData().ListOrte().Count(), 1);
+    EXPECT_EQ(v->MasterData().ListOrte()[0]->Ort, QStringLiteral("Dorf"));
     EXPECT_EQ(rows(), 1);
 }
 
@@ -426,7 +428,7 @@ TEST(ImportFullDiskTest, FullDiskEndsTheImportAndLosesNothing) {
     };
     const auto run = [&v] {
         TImportRec last;
-        v->DoImport([&last](const TImportRec& r) { last = r; }, QString());
+        v->Import().DoImport([&last](const TImportRec& r) { last = r; }, QString());
         return last;
     };
     const auto lastLine = [](const QString& protokoll) { return protokoll.split(kCrLf).last(); };
@@ -434,7 +436,8 @@ TEST(ImportFullDiskTest, FullDiskEndsTheImportAndLosesNothing) {
     fs.FillUp();
     TImportRec r = run();
     EXPECT_FALSE(r.Fertig);
-    EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: ") + v->ImportJournalFileName()))
+    EXPECT_TRUE(
+        lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: ") + v->Import().ImportJournalFileName()))
         << r.Protokoll.toStdString();
     EXPECT_EQ(readFile(waiting), file);
     EXPECT_EQ(count(), std::make_pair(0, 0));
@@ -449,7 +452,7 @@ TEST(ImportFullDiskTest, FullDiskEndsTheImportAndLosesNothing) {
     EXPECT_FALSE(r.Fertig);
     EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: a.vtd: ")))
         << r.Protokoll.toStdString();
-    EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_TRUE(QFile::exists(v->Import().ImportJournalFileName()));
     EXPECT_EQ(readFile(QDir(v->BackupPath()).filePath(QStringLiteral("a.vtd"))), file);
     EXPECT_EQ(integrity(db), QStringLiteral("ok"));
     const int schon = count().first;
@@ -461,7 +464,7 @@ TEST(ImportFullDiskTest, FullDiskEndsTheImportAndLosesNothing) {
     EXPECT_EQ(r.AnzahlDuplikate, schon);
     EXPECT_EQ(count(), std::make_pair(2000, 2000));
     EXPECT_EQ(integrity(db), QStringLiteral("ok"));
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
     v.reset();
 }
 
@@ -570,9 +573,9 @@ TEST_F(FileImportTest, FileKilledTwiceIsFinishedByTheNextRun) {
             services->KillAt(n / 2, folder + QString::number(lauf), folder + QString::number(lauf + 1));
             run();
             v = std::make_unique<TVantrelo>(folder + QString::number(lauf + 1));
-            ASSERT_TRUE(QFile::exists(v->ImportJournalFileName())) << "no kill in run " << lauf;
+            ASSERT_TRUE(QFile::exists(v->Import().ImportJournalFileName())) << "no kill in run " << lauf;
             EXPECT_EQ(rows(), 0);
-            EXPECT_EQ(v->ListPiloten().Count(), 0);
+            EXPECT_EQ(v->MasterData().ListPiloten().Count(), 0);
         }
         services->KillAt(0, {}, {});
         const TImportRec r = run();
@@ -584,8 +587,8 @@ TEST_F(FileImportTest, FileKilledTwiceIsFinishedByTheNextRun) {
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), f.stammdaten ? 0 : n);
         EXPECT_EQ(q.value(1).toInt(), f.stammdaten ? 0 : n);
-        EXPECT_EQ(v->ListPiloten().Count(), f.stammdaten ? n : 0);
-        EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+        EXPECT_EQ(v->MasterData().ListPiloten().Count(), f.stammdaten ? n : 0);
+        EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
         EXPECT_TRUE(emptyFolder(v->ZipPath()));
     }
 }
@@ -618,7 +621,7 @@ TEST(ImportFullDiskTest, EveryRunOnAFullDiskLeavesTheFileForTheNext) {
         };
         const auto run = [&v] {
             TImportRec last;
-            v->DoImport([&last](const TImportRec& r) { last = r; }, QString());
+            v->Import().DoImport([&last](const TImportRec& r) { last = r; }, QString());
             return last;
         };
 
@@ -635,7 +638,7 @@ TEST(ImportFullDiskTest, EveryRunOnAFullDiskLeavesTheFileForTheNext) {
                 << r.Protokoll.toStdString();
             // The system's reason, as the writers give it, not SQLite's English.
             EXPECT_TRUE(r.Protokoll.split(kCrLf).last().endsWith(SystemErrorText(ENOSPC))) << r.Protokoll.toStdString();
-            EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
+            EXPECT_TRUE(QFile::exists(v->Import().ImportJournalFileName()));
             EXPECT_TRUE(QFile::exists(QDir(v->BackupPath()).filePath(file)));
             EXPECT_TRUE(emptyFolder(v->ZipPath()));
             EXPECT_EQ(integrity(db), QStringLiteral("ok"));
@@ -649,7 +652,7 @@ TEST(ImportFullDiskTest, EveryRunOnAFullDiskLeavesTheFileForTheNext) {
             << r.Protokoll.toStdString();
         EXPECT_EQ(r.AnzahlDuplikate, schon);
         EXPECT_EQ(count(), std::make_pair(2000, 2000));
-        EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+        EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
         EXPECT_EQ(integrity(db), QStringLiteral("ok"));
         v.reset();
     }
@@ -683,7 +686,7 @@ TEST(ImportFullDiskTest, ArchiveMemberFindingNoRoomInTheBackupIsReadAgain) {
     ASSERT_TRUE(QFile::remove(fs.FilePath(QStringLiteral("reserve"))));
     const auto run = [&v] {
         TImportRec last;
-        v->DoImport([&last](const TImportRec& r) { last = r; }, QString());
+        v->Import().DoImport([&last](const TImportRec& r) { last = r; }, QString());
         return last;
     };
     const auto rows = [&v] {
@@ -696,7 +699,7 @@ TEST(ImportFullDiskTest, ArchiveMemberFindingNoRoomInTheBackupIsReadAgain) {
     EXPECT_TRUE(r.Protokoll.split(kCrLf).last().startsWith(QStringLiteral("Fehler beim Import: a.vtd: ")))
         << r.Protokoll.toStdString();
     EXPECT_EQ(rows(), 0);
-    EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_TRUE(QFile::exists(v->Import().ImportJournalFileName()));
     EXPECT_TRUE(QFile::exists(QDir(v->BackupPath()).filePath(QStringLiteral("x.zip"))));
     EXPECT_TRUE(emptyFolder(v->ZipPath()));
 
@@ -706,6 +709,6 @@ TEST(ImportFullDiskTest, ArchiveMemberFindingNoRoomInTheBackupIsReadAgain) {
     EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\nUnterbrochenen Import fortsetzen: x.zip")))
         << r.Protokoll.toStdString();
     EXPECT_EQ(rows(), 2000);
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
     v.reset();
 }

@@ -11,6 +11,9 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include "core/FtpAccounts.h"
+#include "core/LogbookImport.h"
+#include "core/VantreloDB_Lib.h"
 #include "exchange/CurlSession.h"
 #include "exchange/FtpLib.h"
 #include "exchange/FtpListing.h"
@@ -85,7 +88,7 @@ protected:
         rec.Dir = ftps() ? QStringLiteral("/") : server->Root();
         rec.UseFTPS = ftps();
         rec.OrtId = -1;
-        ASSERT_TRUE(v->SaveFtpDaten(rec));
+        ASSERT_TRUE(v->FtpAccounts().SaveFtpDaten(rec));
     }
 
     void putOnServer(const QString& name, const QByteArray& bytes) {
@@ -102,7 +105,7 @@ protected:
 
     TImportRec import() {
         TImportRec last;
-        v->DoImport([&last](const TImportRec& r) { last = r; }, QString());
+        v->Import().DoImport([&last](const TImportRec& r) { last = r; }, QString());
         return last;
     }
 

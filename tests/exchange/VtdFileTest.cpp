@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "core/EntryStore.h"
 #include "exchange/ExchangeFormat.h"
 #include "exchange/VantreloExImportLib.h"
 #include "exchange/VtdFile.h"
@@ -22,7 +23,7 @@ TListOfEintraege entriesOf(TVantreloImporter& importer, const QString& file) {
 int importFile(TVantrelo& v, const QString& file) {
     TVantreloImporter importer;
     int stored = 0;
-    for (const auto& e : entriesOf(importer, file)) stored += v.SaveEintrag(*e, true) ? 1 : 0;
+    for (const auto& e : entriesOf(importer, file)) stored += v.Entries().SaveEintrag(*e, true) ? 1 : 0;
     return stored;
 }
 
@@ -79,7 +80,7 @@ TEST_F(VtdFileTest, AnOpenLocalEntryIsCompletedByTheFinishedImportedOne) {
     ASSERT_TRUE(ExportAsXML(*logbuch(*a), path(QStringLiteral("a.vtd")), false));
 
     EXPECT_EQ(importFile(*b, path(QStringLiteral("a.vtd"))), 1);
-    EXPECT_GE(b->ImportEditId(), 1);
+    EXPECT_GE(b->Entries().ImportEditId(), 1);
     ASSERT_EQ(count(*b), 1);
     EXPECT_TRUE(lines(*b).first().contains(QLatin1String("Ende=2026-05-01 14:30:00")));
     EXPECT_TRUE(lines(*b).first().contains(QLatin1String("Notizen=X|")));

@@ -4,7 +4,9 @@
 #include <QStringEncoder>
 #include <algorithm>
 
+#include "core/MasterData.h"
 #include "core/TextCodec.h"
+#include "core/VantreloDB_Lib.h"
 #include "exchange/CsvFile.h"
 #include "exchange/ExchangeFormat.h"
 #include "exchange/ImportLimits.h"
@@ -17,31 +19,32 @@ namespace {
 
 // Stores what is new the way the file import does, last object first.
 template <typename T, typename List>
-int storeNew(TVantrelo& v, List& list, bool (TVantrelo::*save)(std::unique_ptr<T>, QString*)) {
+int storeNew(TVantrelo& v, List& list, bool (TMasterData::*save)(std::unique_ptr<T>, QString*)) {
     int fresh = 0;
     for (int i = list.Count() - 1; i >= 0; --i) {
         int id = -1;
         std::unique_ptr<T> obj = list.Extract(list[i]);
-        if (!v.StammValueExists(*obj, id))
-            fresh += (v.*save)(std::move(obj), nullptr) ? 1 : 0;
+        if (!v.MasterData().StammValueExists(*obj, id))
+            fresh += (v.MasterData().*save)(std::move(obj), nullptr) ? 1 : 0;
     }
     return fresh;
 }
 
 QStringList sites(TVantrelo& v) {
     QStringList r;
-    for (const TOrt* o : v.ListOrte()) r << o->OrtsName() + u'|' + o->Strasse + u'|' + o->Plz + u'|' + o->Ort;
+    for (const TOrt* o : v.MasterData().ListOrte())
+        r << o->OrtsName() + u'|' + o->Strasse + u'|' + o->Plz + u'|' + o->Ort;
     return r;
 }
 QStringList piloten(TVantrelo& v) {
     QStringList r;
-    for (const TPilot* p : v.ListPiloten())
+    for (const TPilot* p : v.MasterData().ListPiloten())
         r << p->Name + u'|' + p->VorName + u'|' + QString::number(p->hatSchulungsnachweis);
     return r;
 }
 QStringList modelle(TVantrelo& v) {
     QStringList r;
-    for (const TFlugmodell* m : v.ListFlugmodelle())
+    for (const TFlugmodell* m : v.MasterData().ListFlugmodelle())
         if (!m->isTempModell())
             r << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                      .arg(m->ModellBezeichnung(), ModellTypesToStr(m->ModellTypCodes, true, false),
@@ -117,8 +120,9 @@ TEST_F(VtsFilesTest, MasterDataTravelsToAnotherInstallationOnce) {
         auto p = stammdaten(importer, sa_Pilot, files[1]);
         auto m = stammdaten(importer, sa_Modell, files[2]);
         EXPECT_FALSE(importer.HasProtokoll());
-        const int fresh = storeNew(*b, o->Orte, &TVantrelo::SaveOrt) + storeNew(*b, p->Piloten, &TVantrelo::SavePilot) +
-                          storeNew(*b, m->Modelle, &TVantrelo::SaveModell);
+        const int fresh = storeNew(*b, o->Orte, &TMasterData::SaveOrt) +
+                          storeNew(*b, p->Piloten, &TMasterData::SavePilot) +
+                          storeNew(*b, m->Modelle, &TMasterData::SaveModell);
         EXPECT_EQ(fresh, runde == 0 ? 3 : 0);
     }
     EXPECT_EQ(sites(*b), sites(*a));
@@ -234,10 +238,10 @@ TEST_F(VtsFilesTest, NamesBeyondWindows1252TravelAsUtf8) {
     auto a = installation(QStringLiteral("a"));
     auto ort = std::make_unique<TOrt>();
     ort->setOrtsName(QString::fromUtf8("Łódź"));
-    ASSERT_TRUE(a->SaveOrt(std::move(ort)));
+    ASSERT_TRUE(a->MasterData().SaveOrt(std::move(ort)));
     auto pilot = std::make_unique<TPilot>();
     pilot->Name = QStringLiteral("Meier");
-    ASSERT_TRUE(a->SavePilot(std::move(pilot)));
+    ASSERT_TRUE(a->MasterData().SavePilot(std::move(pilot)));
     QStringList files;
     ExportStammdaten({sa_Ort, sa_Pilot}, a->DatabaseManager().Connection(), a->ExportPath(), files);
     ASSERT_EQ(files.size(), 2);

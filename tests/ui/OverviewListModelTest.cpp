@@ -5,7 +5,10 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "core/EntryStore.h"
 #include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
+#include "core/VantreloEintrag.h"
 #include "tests/common/QueryPlanRecorder.h"
 #include "tests/ui/OverviewFixture.h"
 #include "ui/overview/OverviewIdReader.h"
@@ -329,7 +332,7 @@ TEST_F(OverviewReadTest, ASaveDuringALongReadSucceeds) {
     neu.Aufstiegsort = QStringLiteral("Berg");
     neu.Start = JuneAt(2, 23, 59);
     QString error;
-    EXPECT_TRUE(v->SaveEintrag(neu, false, &error)) << error.toStdString();
+    EXPECT_TRUE(v->Entries().SaveEintrag(neu, false, &error)) << error.toStdString();
     EXPECT_TRUE(waited);
     ASSERT_TRUE(finished.wait());
     model.SetWindowThreadSteps(TOverviewListModel::kWindowThreadSteps);

@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QHash>
 
+#include "core/FtpAccounts.h"
+#include "core/LogbookExport.h"
+#include "core/LogbookImport.h"
+#include "core/MasterData.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
 #include "core/StatisticsServices.h"
@@ -32,7 +36,8 @@ bool hasNewFiles(const TFolderSnapshot& before, const TFolderSnapshot& after) {
 }
 
 int masterDataCount(TVantrelo& vantrelo) {
-    return vantrelo.ListOrte().Count() + vantrelo.ListPiloten().Count() + vantrelo.ListFlugmodelle().Count();
+    return vantrelo.MasterData().ListOrte().Count() + vantrelo.MasterData().ListPiloten().Count() +
+           vantrelo.MasterData().ListFlugmodelle().Count();
 }
 
 // The notices and, when no file came of it, the answer of an export.
@@ -58,7 +63,7 @@ int RunBatchExport(TVantrelo& vantrelo, const TBatchCommand& command) {
         einst.PrintModellbezeichnung = vantrelo.Settings().Bool(TIniKey::PrintModellbezeichnung);
     TExportResultRec result;
     result.Init();
-    vantrelo.DoExport(einst, result);
+    vantrelo.Export().DoExport(einst, result);
     return ExportExitStatus(result);
 }
 
@@ -79,7 +84,7 @@ int RunBatchStatistics(TVantrelo& vantrelo, const TBatchCommand& command) {
 // master-data lists, which take only objects whose save succeeded.
 int RunBatchFtpImport(TVantrelo& vantrelo, const TBatchCommand& command, int ortId) {
     // Nothing is fetched and nothing imported: one line says why.
-    if (!vantrelo.HatFTPDaten(ortId)) {
+    if (!vantrelo.FtpAccounts().HatFTPDaten(ortId)) {
         Prompter()->message(TranslateText(QStringLiteral("Keine FTP-Zugangsdaten hinterlegt!")));
         return kExitNothingDone;
     }
@@ -97,7 +102,7 @@ int RunBatchFtpImport(TVantrelo& vantrelo, const TBatchCommand& command, int ort
     const int masterDataBefore = masterDataCount(vantrelo);
     TImportRec outcome;
     QStringList notices;
-    vantrelo.DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString(), &notices);
+    vantrelo.Import().DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString(), &notices);
     for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
     const bool stored = outcome.vonDatum != 0 || outcome.bisDatum != 0 || masterDataCount(vantrelo) > masterDataBefore;
     const bool done = fetched || stored;

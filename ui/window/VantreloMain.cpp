@@ -10,7 +10,9 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "core/LogbookImport.h"
 #include "core/Prompter.h"
+#include "core/SaveErrorText.h"
 #include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
@@ -349,7 +351,7 @@ void TVantreloMainDlg::FormShow() {
 }
 
 void TVantreloMainDlg::UpdateNeueImportDaten() {
-    fLayoutNeueImportDaten->setVisible(fVantrelo->HasNewImportFiles());
+    fLayoutNeueImportDaten->setVisible(fVantrelo->Import().HasNewImportFiles());
 }
 
 TUnterschrift* TVantreloMainDlg::Unterschrift() const {

@@ -1,6 +1,8 @@
 // The file import's entry points on the central object; the import itself
 // is TFileImport (core/FileImport.h).
 
+#include "core/LogbookImport.h"
+
 #include <QDir>
 #include <algorithm>
 #include <optional>
@@ -12,15 +14,15 @@
 #include "core/ImportServices.h"
 #include "core/VantreloObjects.h"
 
-void TVantrelo::DoImport(const TOnChangeImportRec& onChange, const QString& avtdFile, QStringList* notices) {
-    TFileImport(*this, ImportServices(), onChange, notices).Run(avtdFile);
+void TLogbookImport::DoImport(const TOnChangeImportRec& onChange, const QString& avtdFile, QStringList* notices) {
+    TFileImport(fVantrelo, ImportServices(), onChange, notices).Run(avtdFile);
 }
 
-QString TVantrelo::ImportJournalFileName() const {
-    return QDir(AppPath()).filePath(QString::fromLatin1(kImportJournalFileName));
+QString TLogbookImport::ImportJournalFileName() const {
+    return QDir(fVantrelo.AppPath()).filePath(QString::fromLatin1(kImportJournalFileName));
 }
 
-bool TVantrelo::HasNewImportFiles() const {
+bool TLogbookImport::HasNewImportFiles() const {
     // An import left unfinished (or an archive put off) is waiting too.
     TImportJournal journal(ImportJournalFileName());
     std::optional<TImportJournal::TEntry> eintrag;
@@ -29,10 +31,10 @@ bool TVantrelo::HasNewImportFiles() const {
         if (eintrag)
             names << eintrag->File;
         for (const QString& name : std::as_const(names))
-            if (IsPlainFile(QDir(BackupPath()).filePath(name)))
+            if (IsPlainFile(QDir(fVantrelo.BackupPath()).filePath(name)))
                 return true;
     }
-    const QString importPath = ImportPath();
+    const QString importPath = fVantrelo.ImportPath();
     for (const char* mask : {"*.vtd", "*.vts", "*.zip"}) {
         const QStringList files = FilesIn(importPath, QString::fromLatin1(mask));
         if (std::any_of(files.cbegin(), files.cend(), IsPlainFile))

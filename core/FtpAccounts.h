@@ -41,8 +41,8 @@ public:
     // ExternFileName's name, or the default name) and, unless QRText is
     // blank, the text beside it as ".txt". Both files are readable by their
     // owner only. False with errorText set when a file could not be written.
-    bool ExportFtpQrCode(const QImage& QRCode, const QString& QRText, bool istGastCode,
-                         const QString& ExternFileName, QString* errorText = nullptr);
+    bool ExportFtpQrCode(const QImage& QRCode, const QString& QRText, bool istGastCode, const QString& ExternFileName,
+                         QString* errorText = nullptr);
 
 private:
     TVantrelo& fVantrelo;

@@ -111,9 +111,30 @@ int RunBatchFtpImport(TVantrelo& vantrelo, const TBatchCommand& command, int ort
     return done ? kExitDone : kExitNothingDone;
 }
 
+// An argument of the period that is no date: the old switches keep their
+// period (today, or the one date before it) and say which it is; our own
+// "-statistik" refuses, as a report of a period nobody asked for is of no use.
+bool TellNotADate(const TBatchCommand& command) {
+    if (command.NotADate.isEmpty())
+        return true;
+    const QString notADate =
+        TranslateText(QString::fromUtf8("„%1“ ist kein Datum (TT.MM.JJJJ oder TT.MM.JJ).")).arg(command.NotADate);
+    if (command.Art == TBatchArt::Statistics) {
+        Prompter()->message(notADate);
+        return false;
+    }
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    Prompter()->message(notADate + QLatin1Char(' ') +
+                        TranslateText(QStringLiteral("Zeitraum: %1 bis %2"))
+                            .arg(DateOf(command.Von).toString(format), DateOf(command.Bis).toString(format)));
+    return true;
+}
+
 }  // namespace
 
 int RunBatchCommand(TVantrelo& vantrelo, const TBatchCommand& command, int ortId) {
+    if (!TellNotADate(command))
+        return kExitRefused;
     switch (command.Art) {
         case TBatchArt::None:
             return kExitDone;

@@ -5,7 +5,7 @@
 // folder. Runs on the main thread to its end, with
 // messages going to the installed prompter (standard error in a batch run).
 
-#include "ui/window/VantreloCommandLine.h"
+#include "core/CommandLine.h"
 
 class TVantrelo;
 

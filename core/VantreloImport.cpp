@@ -15,6 +15,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -84,6 +85,21 @@ bool Fail(QString* error, const QString& reason) {
     return false;
 }
 
+// Whether two files hold the same bytes.
+bool SameContent(const QString& a, const QString& b) {
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    constexpr qint64 kChunk = 1024 * 1024;
+    while (!first.atEnd()) {
+        const QByteArray part = first.read(kChunk);
+        if (part.isEmpty() || part != second.read(kChunk))
+            return false;
+    }
+    return true;
+}
+
 // The lines of one file go into the logbook in one transaction: quick, and
 // a crash in the middle leaves none of them, so the next import (through
 // the journal) stores the file whole. A savepoint rather than a
@@ -101,6 +117,7 @@ public:
     bool Begin(QString* error) {
         if (!fDb.isOpen())
             return true;
+        fOuter = fDb.handle() && sqlite3_get_autocommit(fDb.handle()) != 0;
         if (!fDb.exec(QStringLiteral("SAVEPOINT import_datei")))
             return Fail(error, fDb.errorText());
         fOpen = true;
@@ -124,18 +141,28 @@ public:
         fOpen = false;
         return true;
     }
+    // A transaction of its own ends whole: after a commit refused for a
+    // lock (SQLITE_BUSY) SQLite keeps it open, and "ROLLBACK TO" and
+    // "RELEASE" would leave it so, as the release is that commit again.
+    // Every later save would then join a transaction never committed, and
+    // be lost when the program ends.
     void RollBack() {
         if (!fOpen)
             return;
         fOpen = false;
-        if (fDb.handle() && sqlite3_get_autocommit(fDb.handle()) == 0 &&
-            fDb.exec(QStringLiteral("ROLLBACK TO import_datei")))
+        if (!fDb.handle() || sqlite3_get_autocommit(fDb.handle()) != 0)
+            return;
+        if (fOuter)
+            fDb.exec(QStringLiteral("ROLLBACK"));
+        else if (fDb.exec(QStringLiteral("ROLLBACK TO import_datei")))
             fDb.exec(QStringLiteral("RELEASE import_datei"));
     }
 
 private:
     TSqlDatabase& fDb;
     bool fOpen = false;
+    // The savepoint began the transaction (none was open before).
+    bool fOuter = false;
 };
 
 // What storing the lines of one file came to, reported line by line once
@@ -398,7 +425,7 @@ private:
                 Append(kCrLf + TranslateText(QStringLiteral("Unterbrochenen Import fortsetzen:")) + QLatin1Char(' ') +
                        name);
                 QString machineError;
-                if (!ImportArchiveContents(backupName, &machineError)) {
+                if (!ImportArchiveContents(backupName, &machineError, true)) {
                     if (machineError.isEmpty())
                         return false;
                     if (fDeferredReason.isEmpty())
@@ -459,7 +486,7 @@ private:
                 break;
             case TImportJournal::TKind::Archive: {
                 QString machineError;
-                ok = ImportArchiveContents(backupName, &machineError);
+                ok = ImportArchiveContents(backupName, &machineError, true);
                 if (!ok && !machineError.isEmpty()) {
                     fJustDeferred << eintrag->File;
                     return Zurueckstellen(eintrag->File, machineError);
@@ -561,7 +588,9 @@ private:
     // next import reads every member again, the duplicate check keeping
     // each line single. The reports of a batch follow once its lines are
     // kept and the connection is given up, in the order of its members.
-    bool ImportMembers(const QStringList& files) {
+    // An archive read again (resumed) keeps one copy of each member: a
+    // member whose copy lies in the backup folder already is read there.
+    bool ImportMembers(const QStringList& files, bool resumed) {
         // A batch holds a member's protocol lines until it is reported.
         constexpr std::size_t kMembersPerBatch = 256;
         constexpr int kLinesPerBatch = 50000;
@@ -581,8 +610,14 @@ private:
                     const QString& file = files[next++];
                     const TDateTime von = batch.empty() ? fRec.vonDatum : batch.back().Outcomes.Von();
                     const TDateTime bis = batch.empty() ? fRec.bisDatum : batch.back().Outcomes.Bis();
-                    const QString backupName =
-                        GetUniqueFileName(QDir(fBackupPath).filePath(QFileInfo(file).fileName()), QStringLiteral("_"));
+                    // Each run cut short would otherwise leave one more copy
+                    // of every member it had moved, and on a nearly full
+                    // disk the copies take the room the next run needs.
+                    const auto taken = [&file, resumed](const QString& name) {
+                        return IsFileNameTaken(name) && !(resumed && IsPlainFile(name) && SameContent(name, file));
+                    };
+                    const QString backupName = GetUniqueFileName(QDir(fBackupPath).filePath(QFileInfo(file).fileName()),
+                                                                 QStringLiteral("_"), taken);
                     TStoredFile& stored = batch.emplace_back(backupName, von, bis);
                     if (IsLinkOrSpecial(file)) {
                         stored.Refused = LinkRefused(file);
@@ -590,7 +625,7 @@ private:
                     }
                     // A member would be gone with "tmpZip": the archive stays
                     // in the journal instead.
-                    if (!RenameFile(file, backupName, &stored.MoveError))
+                    if (!IsFileNameTaken(backupName) && !RenameFile(file, backupName, &stored.MoveError))
                         break;
                     StoreLines(stored, transaktion, db);
                     lines += stored.Count;
@@ -822,7 +857,7 @@ private:
     // with the next. An archive this machine could not unpack (no room)
     // gives false with the reason in *machineError, for the caller to put
     // it off; any other false has ended the import.
-    bool ImportArchiveContents(const QString& archiv, QString* machineError) {
+    bool ImportArchiveContents(const QString& archiv, QString* machineError, bool resumed = false) {
         QString error;
         if (!EmptyTmpZip(&error))
             return Stop(error);
@@ -833,18 +868,30 @@ private:
         // that is bad in itself gets its line among the archives' lines.
         if (!entpackt && !writeError)
             zeilen << error;
-        // Master data in an archive is not imported: the user hears which.
+        // Master data in an archive is not imported, nor is an archive in
+        // it unpacked: the user hears which.
         if (entpackt) {
             const QStringList stamm = QDir(fZipPath).entryList({QStringLiteral("*.vts")}, QDir::Files, QDir::Name);
             if (!stamm.isEmpty())
                 zeilen << TranslateText(
                               QStringLiteral("%1: Stammdaten in einem ZIP-Archiv werden nicht importiert: %2"))
                               .arg(QFileInfo(archiv).fileName(), stamm.join(QStringLiteral(", ")));
+            QStringList archive;
+            QDirIterator it(fZipPath, {QStringLiteral("*.zip")}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) archive << QDir(fZipPath).relativeFilePath(it.next());
+            archive.sort();
+            // An archive of thousands of them gives a line of the first.
+            constexpr qsizetype kNamed = 10;
+            if (archive.size() > kNamed)
+                archive = archive.mid(0, kNamed) << QString(QChar(0x2026));
+            if (!archive.isEmpty())
+                zeilen << TranslateText(QStringLiteral("%1: Archive in einem ZIP-Archiv werden nicht entpackt: %2"))
+                              .arg(QFileInfo(archiv).fileName(), archive.join(QStringLiteral(", ")));
         }
         AppendFileLines(TranslateText(QStringLiteral("Protokoll der ZIP-Archive")), zeilen);
         bool ok = true;
         if (entpackt) {
-            ok = ImportMembers(FilesIn(fZipPath, QStringLiteral("*.vtd")));
+            ok = ImportMembers(FilesIn(fZipPath, QStringLiteral("*.vtd")), resumed);
         } else if (writeError) {
             ok = false;
             if (machineError)

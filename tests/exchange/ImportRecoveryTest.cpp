@@ -434,7 +434,7 @@ TEST_F(FileImportTest, RepeatedMasterObjectsOfOneFileAreStoredOnce) {
     EXPECT_EQ(v->ListPiloten()[0]->Name, QStringLiteral(" MÜLLER"));
 }
 
-// Skipped lines and odd headers reach the import's protocol, named by file.
+// Skipped lines and refused files reach the import's protocol, named by file.
 TEST_F(FileImportTest, ReaderLinesReachTheImportProtocol) {
     writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}},
                                                     {QStringLiteral("Ohne Start"), 0, At(1, 10), {}}}));
@@ -444,11 +444,12 @@ TEST_F(FileImportTest, ReaderLinesReachTheImportProtocol) {
     EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\na.vtd: Eintrag ohne lesbaren Beginn übersprungen: 2")))
         << r.Protokoll.toStdString();
     EXPECT_TRUE(r.Protokoll.contains(
-        QStringLiteral("\r\nVantrelo_Orte.vts: Kopfzeile nennt andere Spalten als: Bezeichnung, Strasse, Plz, Ort")))
+        QStringLiteral("\r\nVantrelo_Orte.vts: Kopfzeile nennt andere Spalten als: Bezeichnung, Strasse, Plz, Ort; die "
+                       "Datei wurde nicht importiert.")))
         << r.Protokoll.toStdString();
-    EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("1 Ort wurde importiert!"));
-    ASSERT_EQ(v->ListOrte().Count(), 1);
-    EXPECT_EQ(v->ListOrte()[0]->Ort, QStringLiteral("Dorf"));
+    EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("Import beendet."));
+    EXPECT_EQ(v->ListOrte().Count(), 0);
+    EXPECT_TRUE(QFile::exists(backup(QStringLiteral("Vantrelo_Orte.vts"))));
     EXPECT_EQ(rows(), 1);
 }
 

@@ -336,7 +336,7 @@ public:
             AppendSummary();
             fRec.Fertig = true;
         } else {
-            Append(kCrLf + TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + fLastError);
+            AppendProblem(TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + fLastError);
         }
         // Later lookups read the rows again; holders keep their entries.
         fVantrelo.Eintraege().Clear();
@@ -347,8 +347,14 @@ private:
     enum class TKind { Exchange, MasterData };
 
     void Append(const QString& text) { fRec.Protokoll += text; }
+    // A line of a refusal or failure: the protocol's, and one of those a
+    // caller shows however the import went (Meldungen).
+    void AppendProblem(const QString& line) {
+        Append(kCrLf + line);
+        fRec.Meldungen << line;
+    }
     void AppendLines(const QStringList& lines) {
-        for (const QString& line : lines) Append(kCrLf + line);
+        for (const QString& line : lines) AppendProblem(line);
     }
     // The lines about one file, shown for the first files of a kind only:
     // an archive of a hundred thousand damaged members must not make a
@@ -398,8 +404,9 @@ private:
     // as put off, so it never blocks the files after it; every import tries
     // it again. The protocol says why.
     bool Zurueckstellen(const QString& archiveName, const QString& reason) {
-        Append(kCrLf + reason + QStringLiteral(" - ") +
-               TranslateText(QStringLiteral("Das Archiv %1 bleibt für einen späteren Import.")).arg(archiveName));
+        AppendProblem(
+            reason + QStringLiteral(" - ") +
+            TranslateText(QStringLiteral("Das Archiv %1 bleibt für einen späteren Import.")).arg(archiveName));
         if (fDeferredReason.isEmpty())
             fDeferredReason = reason;
         QStringList deferred = fJournal.Deferred();
@@ -430,15 +437,16 @@ private:
                         return false;
                     if (fDeferredReason.isEmpty())
                         fDeferredReason = machineError;
-                    Append(kCrLf + machineError + QStringLiteral(" - ") +
-                           TranslateText(QStringLiteral("Das Archiv %1 bleibt für einen späteren Import.")).arg(name));
+                    AppendProblem(
+                        machineError + QStringLiteral(" - ") +
+                        TranslateText(QStringLiteral("Das Archiv %1 bleibt für einen späteren Import.")).arg(name));
                     continue;
                 }
             }
             QStringList deferred = fJournal.Deferred();
             deferred.removeAll(name);
             if (!fJournal.SetDeferred(deferred, &error))
-                Append(kCrLf + error);
+                AppendProblem(error);
         }
         return true;
     }
@@ -455,7 +463,7 @@ private:
         std::optional<TImportJournal::TEntry> eintrag;
         QString error;
         if (!fJournal.Read(eintrag, &error)) {
-            Append(kCrLf + error);
+            AppendProblem(error);
             fJournal.Remove(nullptr);
             return true;
         }
@@ -502,7 +510,7 @@ private:
     bool JournalDone() {
         QString error;
         if (!fJournal.Remove(&error))
-            Append(kCrLf + error);
+            AppendProblem(error);
         return true;
     }
 
@@ -829,7 +837,7 @@ private:
     // could not be unpacked for want of room stays in the journal.
     bool ImportZip(const QString& zipFile) {
         if (IsLinkOrSpecial(zipFile)) {
-            Append(kCrLf + LinkRefused(zipFile));
+            AppendProblem(LinkRefused(zipFile));
             return true;
         }
         QString error;
@@ -899,7 +907,7 @@ private:
         }
         QString emptyError;
         if (!EmptyTmpZip(&emptyError))
-            Append(kCrLf + emptyError);
+            AppendProblem(emptyError);
         return ok;
     }
 

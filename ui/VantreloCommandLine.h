@@ -12,7 +12,8 @@ enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport, Statistics };
 inline constexpr int kExitDone = 0;
 // A batch run that exported or imported nothing.
 inline constexpr int kExitNothingDone = 1;
-// Another instance runs, or the database cannot be opened.
+// Another instance runs, the database cannot be opened, or the work was
+// stopped by a failure (an import on a full disk).
 inline constexpr int kExitRefused = 2;
 
 struct TBatchCommand {

@@ -130,55 +130,63 @@ INSTANTIATE_TEST_SUITE_P(Both, ScriptedServerTest, ::testing::Values(TTestServer
 TEST_P(ScriptedServerTest, WhatDiffersFromTheAnnouncedSizeIsNoDownload) {
     const QByteArray file = vtdOf(40);
     const qint64 size = file.size();
+    const QString halfSent = QStringLiteral("angekündigt %1 Bytes, empfangen %2 Bytes").arg(size).arg(size / 2);
     const struct {
-        const char* how;
         bool noSize;
-        std::string says;
-    } cases[] = {
-        {"short", false,
-         QStringLiteral("angekündigt %1 Bytes, empfangen %2 Bytes").arg(size).arg(size / 2).toStdString()},
-        {"short", true,
-         QStringLiteral("angekündigt %1 Bytes, empfangen %2 Bytes").arg(size).arg(size / 2).toStdString()},
-        // The listing says half the file's size, SIZE (or stat) too, and
-        // all of it arrives.
-        {"growing", false, QStringLiteral("mehr als die angekündigten %1 Bytes").arg(size / 2).toStdString()},
-        // Without SIZE the listing's size counts, and twice that arrives.
-        {"grow", true, QStringLiteral("mehr als die angekündigten %1 Bytes").arg(size).toStdString()},
-        // SIZE says another size than the listing: the file is being
-        // written or replaced. (curl asks no stat before an SFTP transfer:
-        // the listing's size counts, and more than that arrives.)
-        {"grow", false,
-         ftps() ? QStringLiteral("Die Datei ändert sich auf dem Server: Die Liste des Ordners nennt %1 Bytes, der "
-                                 "Server jetzt %2 Bytes.")
-                      .arg(size)
-                      .arg(2 * size)
-                      .toStdString()
-                : QStringLiteral("mehr als die angekündigten %1 Bytes").arg(size).toStdString()},
+        // File name, how the server sends it, and what the protocol says.
+        std::vector<std::tuple<QString, QString, QString>> files;
+    } servers[] = {
+        {false,
+         {{QStringLiteral("a_kurz.vtd"), QStringLiteral("short"), halfSent},
+          // The listing says half the file's size, SIZE (or stat) too, and
+          // all of it arrives.
+          {QStringLiteral("b_waechst.vtd"), QStringLiteral("growing"),
+           QStringLiteral("mehr als die angekündigten %1 Bytes").arg(size / 2)},
+          // SIZE says another size than the listing: the file is being
+          // written or replaced. (curl asks no stat before an SFTP
+          // transfer: the listing's size counts, and more than that arrives.)
+          {QStringLiteral("c_anders.vtd"), QStringLiteral("grow"),
+           ftps() ? QStringLiteral("Die Datei ändert sich auf dem Server: Die Liste des Ordners nennt %1 Bytes, der "
+                                   "Server jetzt %2 Bytes.")
+                        .arg(size)
+                        .arg(2 * size)
+                  : QStringLiteral("mehr als die angekündigten %1 Bytes").arg(size)}}},
+        // Without SIZE the listing's size counts. (SFTP has no SIZE to refuse.)
+        {true,
+         {{QStringLiteral("a_kurz.vtd"), QStringLiteral("short"), halfSent},
+          {QStringLiteral("b_waechst.vtd"), QStringLiteral("growing"),
+           QStringLiteral("mehr als die angekündigten %1 Bytes").arg(size / 2)},
+          {QStringLiteral("c_anders.vtd"), QStringLiteral("grow"),
+           QStringLiteral("mehr als die angekündigten %1 Bytes").arg(size)}}},
     };
-    for (const auto& c : cases) {
-        // SFTP has no SIZE to refuse.
-        if (c.noSize && !ftps())
+    for (const auto& server : servers) {
+        if (server.noSize && !ftps())
             continue;
-        SCOPED_TRACE(std::string(c.how) + (c.noSize ? " without SIZE" : ""));
+        SCOPED_TRACE(server.noSize ? "without SIZE" : "with SIZE");
         TScriptedServer::TBehaviour behaviour;
-        behaviour.Files[QStringLiteral("kaputt.vtd")] = QString::fromLatin1(c.how);
-        behaviour.NoSize = c.noSize;
+        for (const auto& [name, how, says] : server.files) behaviour.Files[name] = how;
+        behaviour.NoSize = server.noSize;
         ASSERT_NO_FATAL_FAILURE(start(behaviour));
-        putOnServer(QStringLiteral("kaputt.vtd"), file);
+        for (const auto& [name, how, says] : server.files) putOnServer(name, file);
 
         const QStringList protocol = pass();
         EXPECT_TRUE(filesIn(v->ImportPath()).isEmpty());
         EXPECT_TRUE(filesIn(v->BackupPath()).isEmpty());
-        ASSERT_EQ(protocol.size(), 1) << protocol.join('\n').toStdString();
-        EXPECT_THAT(protocol[0].toStdString(), HasSubstr("kaputt.vtd: Fehler beim Download: "));
-        EXPECT_THAT(protocol[0].toStdString(), HasSubstr(c.says));
+        ASSERT_EQ(protocol.size(), qsizetype(server.files.size())) << protocol.join('\n').toStdString();
+        for (std::size_t i = 0; i < server.files.size(); ++i) {
+            const auto& [name, how, says] = server.files[i];
+            EXPECT_TRUE(protocol[qsizetype(i)].startsWith(name + QStringLiteral(": Fehler beim Download: ")))
+                << protocol[qsizetype(i)].toStdString();
+            EXPECT_THAT(protocol[qsizetype(i)].toStdString(), HasSubstr(says.toStdString()));
+        }
         EXPECT_EQ(import().AnzahlEintraege, 0);
     }
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_TRUE(pass().isEmpty());
-    EXPECT_EQ(filesIn(v->ImportPath()), QStringList{"kaputt.vtd"});
+    EXPECT_EQ(filesIn(v->ImportPath()), (QStringList{"a_kurz.vtd", "b_waechst.vtd", "c_anders.vtd"}));
     EXPECT_TRUE(import().Fertig);
-    EXPECT_EQ(rows(), 40);
+    EXPECT_EQ(rows(), 40);  // the same lines in each file
+    EXPECT_EQ(filesIn(v->BackupPath()), (QStringList{"a_kurz.vtd", "b_waechst.vtd", "c_anders.vtd"}));
 }
 
 // A file that never ends (no SIZE over FTPS: the listing's size counts) is

@@ -249,45 +249,49 @@ TEST_F(BatchFtpImportTest, AFileThatCannotBeMovedIsNothingDone) {
     EXPECT_EQ(linesOfBea(dir()), 0);
 }
 
-// A file the import refuses (one larger than it reads) beside a good one:
-// the good one is stored and the run ends with 0, and the refusal is told
-// all the same (before, the protocol came only when nothing was stored).
-TEST_F(BatchFtpImportTest, AFileRefusedBesideAGoodOneIsToldAndTheRunEndsWithZero) {
+// The run's status is the import's own: a file the import refuses (one
+// larger than it reads) beside a good one stores the good one, ends with 0
+// and tells the refusal all the same (before, the protocol came only when
+// nothing was stored); an import stopped by a failure (here the database
+// refuses a line of the second file) has not done its work, though it
+// stored the first file's lines: 2 and the reason (before, 0).
+TEST_F(BatchFtpImportTest, TheImportsOwnResultGivesTheStatusAndItsRefusalsAreTold) {
+    const struct {
+        const char* was;
+        std::function<void()> besides;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"a file refused",
+         [this] {
+             QFile gross(path(QStringLiteral("Import/gross.vtd")));
+             ASSERT_TRUE(gross.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(gross.resize(300LL * 1024 * 1024));  // sparse: nothing of it is written
+         },
+         0, "gross.vtd ist keine lesbare Vantrelodatei: "},
+        {"an import stopped",
+         [this] {
+             TVantrelo vantrelo(dir());
+             ASSERT_TRUE(vantrelo.DatabaseManager().Connection().exec(
+                 QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON tbVantrelo WHEN NEW.PilotenName = 'Kaputt' "
+                                "BEGIN SELECT RAISE(ABORT, 'Zeile abgelehnt'); END")));
+             writeFile(path(QStringLiteral("Import/z.vtd")),
+                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Vantrelo><Eintrag><PilotenName>Kaputt"
+                       "</PilotenName><Start>05.05.2026 10:00:00</Start></Eintrag></Vantrelo>\n");
+         },
+         2, "Fehler beim Import: z.vtd: Zeile abgelehnt"},
+    };
     addDeadServerAccount(dir());
-    waitingInImport(otherInstallationsFile(false), dir());
-    QFile gross(path(QStringLiteral("Import/gross.vtd")));
-    ASSERT_TRUE(gross.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(gross.resize(300LL * 1024 * 1024));  // sparse: nothing of it is written
-    gross.close();
-    const TRun r = run({"-ftpimport", "-monat"});
-    ASSERT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
-    EXPECT_EQ(linesOfBea(dir()), 2);
-    EXPECT_TRUE(r.errors.contains(QStringLiteral("gross.vtd ist keine lesbare Vantrelodatei: ")))
-        << r.errors.toStdString();
-}
-
-// An import stopped by a failure (here the database refuses a line of the
-// second file) has not done its work, though it stored the first file's
-// lines: 2 and the protocol with the reason (before, 0).
-TEST_F(BatchFtpImportTest, AnImportStoppedByAFailureEndsWithTwo) {
-    addDeadServerAccount(dir());
-    waitingInImport(otherInstallationsFile(false), dir());
-    {
-        TVantrelo vantrelo(dir());
-        ASSERT_TRUE(vantrelo.DatabaseManager().Connection().exec(
-            QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON tbVantrelo WHEN NEW.PilotenName = 'Kaputt' "
-                           "BEGIN SELECT RAISE(ABORT, 'Zeile abgelehnt'); END")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.was);
+        waitingInImport(otherInstallationsFile(false), dir());
+        ASSERT_NO_FATAL_FAILURE(c.besides());
+        const TRun r = run({"-ftpimport", "-monat"});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(QString::fromUtf8(c.says))) << r.errors.toStdString();
+        EXPECT_EQ(linesOfBea(dir()), 2);
     }
-    writeFile(path(QStringLiteral("Import/z.vtd")),
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Vantrelo><Eintrag><PilotenName>Kaputt</PilotenName>"
-              "<Start>05.05.2026 10:00:00</Start></Eintrag></Vantrelo>\n");
-    const TRun r = run({"-ftpimport", "-monat"});
-    ASSERT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 2) << r.errors.toStdString();
-    EXPECT_EQ(linesOfBea(dir()), 2);
-    EXPECT_TRUE(r.errors.contains(QStringLiteral("Fehler beim Import: z.vtd: Zeile abgelehnt")))
-        << r.errors.toStdString();
 }
 
 // A full disk still takes an empty file, but no byte of content: the

@@ -23,6 +23,18 @@ bool emptyFolder(const QString& folder) {
     return QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
+// An archive of two one-line exchange files, m1.vtd and m2.vtd, made in
+// folder/src; its path.
+QString twoMemberArchive(const QString& folder) {
+    const QString m1 = folder + QStringLiteral("/src/m1.vtd");
+    const QString m2 = folder + QStringLiteral("/src/m2.vtd");
+    writeFile(m1, Vtd({{QStringLiteral("M1"), At(2, 9), At(2, 10), {}}}));
+    writeFile(m2, Vtd({{QStringLiteral("M2"), At(2, 9), At(2, 10), {}}}));
+    QString archiv = folder + QStringLiteral("/src/x.zip");
+    EXPECT_TRUE(ZipFiles(archiv, {m1, m2}, false));
+    return archiv;
+}
+
 QString integrity(TSqlDatabase& db) {
     TSqlQuery q(db, QStringLiteral("PRAGMA integrity_check"));
     return q.next() ? q.value(0).toString() : q.errorText();
@@ -102,10 +114,7 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
     const QByteArray drei = Vtd({{QStringLiteral("A"), At(1, 9), At(1, 10), {}},
                                  {QStringLiteral("B"), At(1, 9), At(1, 10), {}},
                                  {QStringLiteral("C"), At(1, 9), At(1, 10), {}}});
-    writeFile(path(QStringLiteral("src/m1.vtd")), Vtd({{QStringLiteral("M1"), At(2, 9), At(2, 10), {}}}));
-    writeFile(path(QStringLiteral("src/m2.vtd")), Vtd({{QStringLiteral("M2"), At(2, 9), At(2, 10), {}}}));
-    QString archiv = path(QStringLiteral("src/x.zip"));
-    ASSERT_TRUE(ZipFiles(archiv, {path(QStringLiteral("src/m1.vtd")), path(QStringLiteral("src/m2.vtd"))}, false));
+    const QString archiv = twoMemberArchive(dir());
     const struct {
         const char* was;
         TImportJournal::TEntry journal;
@@ -341,10 +350,7 @@ TEST_F(FileImportTest, FailedSavesAreNotCountedAndTheFileComesAgain) {
 // afterwards is kept for good and not lost with a transaction nobody ends;
 // the next import brings the file's lines.
 TEST_F(FileImportTest, ARefusedCommitLeavesNoTransactionOpen) {
-    writeFile(path(QStringLiteral("src/m1.vtd")), Vtd({{QStringLiteral("M1"), At(2, 9), At(2, 10), {}}}));
-    writeFile(path(QStringLiteral("src/m2.vtd")), Vtd({{QStringLiteral("M2"), At(2, 9), At(2, 10), {}}}));
-    QString archiv = path(QStringLiteral("src/x.zip"));
-    ASSERT_TRUE(ZipFiles(archiv, {path(QStringLiteral("src/m1.vtd")), path(QStringLiteral("src/m2.vtd"))}, false));
+    const QString archiv = twoMemberArchive(dir());
     const struct {
         const char* name;
         QByteArray bytes;

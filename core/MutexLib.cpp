@@ -19,6 +19,14 @@ bool IsUsersAlone(const struct stat& info) {
     return info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Whether path is a folder (not a link to one) of this user that no one
+// else may write into.
+bool IsPrivateFolder(const QString& path) {
+    struct stat info {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           IsUsersAlone(info);
+}
+
 }  // namespace
 
 std::unique_ptr<TMutexClass> TMutexClass::CreateSingleton() {
@@ -30,12 +38,6 @@ TMutexClass::TMutexClass(const QString& lockFolder)
 
 TMutexClass::~TMutexClass() {
     FreeMutex();
-}
-
-bool TMutexClass::IsPrivateFolder(const QString& path) {
-    struct stat info {};
-    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           IsUsersAlone(info);
 }
 
 QString TMutexClass::DefaultLockFolder() {

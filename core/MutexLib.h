@@ -47,9 +47,6 @@ public:
     // "vantrelo-<user id>" in the temporary folder, made for the user alone
     // when it is not there (su, cron and ssh sessions have no runtime folder).
     static QString DefaultLockFolder();
-    // Whether path is a folder (not a link to one) of this process's user
-    // that no one else may write into.
-    static bool IsPrivateFolder(const QString& path);
 
 private:
     QString FLockFolder;

@@ -60,8 +60,9 @@ std::span<const TSwitchDef> Switches();
 inline constexpr int kExitDone = 0;
 // A batch run that exported or imported nothing.
 inline constexpr int kExitNothingDone = 1;
-// Another instance runs, the database cannot be opened, or the command
-// line asks for what cannot be done (a date that is none for "-statistik").
+// Another instance runs, the database cannot be opened, the command line
+// asks for what cannot be done (a date that is none for "-statistik"), or
+// the work was stopped by a failure (an import on a full disk).
 inline constexpr int kExitRefused = 2;
 
 // The switch the run is made of: the first argument after the program

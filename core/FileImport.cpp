@@ -97,7 +97,7 @@ void TFileImport::Run(const QString& avtdFile) {
         AppendSummary();
         fRec.Fertig = true;
     } else {
-        Append(kCrLf + TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + fLastError);
+        AppendProblem(TranslateText(QStringLiteral("Fehler beim Import:")) + QLatin1Char(' ') + fLastError);
     }
     // Later lookups read the rows again; holders keep their entries.
     fVantrelo.Entries().Eintraege().Clear();

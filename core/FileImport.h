@@ -50,8 +50,14 @@ private:
     static inline const QString kCrLf = QStringLiteral("\r\n");
 
     void Append(const QString& text) { fRec.Protokoll += text; }
+    // A line of a refusal or failure: the protocol's, and one of those a
+    // caller shows however the import went (Meldungen).
+    void AppendProblem(const QString& line) {
+        Append(kCrLf + line);
+        fRec.Meldungen << line;
+    }
     void AppendLines(const QStringList& lines) {
-        for (const QString& line : lines) Append(kCrLf + line);
+        for (const QString& line : lines) AppendProblem(line);
     }
     // The lines about one file, shown for the first files of a kind only:
     // an archive of a hundred thousand damaged members must not make a
@@ -99,8 +105,9 @@ private:
 
     // An archive's members in batches: ImportArchive.cpp.
     bool ImportZip(const QString& zipFile);
-    bool ImportArchiveContents(const QString& archiv, QString* machineError);
-    bool ImportMembers(const QStringList& files);
+    // resumed: an archive read again keeps one copy of each member.
+    bool ImportArchiveContents(const QString& archiv, QString* machineError, bool resumed = false);
+    bool ImportMembers(const QStringList& files, bool resumed);
     bool TmpZipBrauchbar(QString* error) const;
     bool EmptyTmpZip(QString* error) const;
 

@@ -2,6 +2,8 @@
 // unpacked into "tmpZip", and its VTD members stored in batches.
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <vector>
 
@@ -13,13 +15,30 @@
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 
+namespace {
+// Whether two files hold the same bytes.
+bool SameContent(const QString& a, const QString& b) {
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    constexpr qint64 kChunk = 1024 * 1024;
+    while (!first.atEnd()) {
+        const QByteArray part = first.read(kChunk);
+        if (part.isEmpty() || part != second.read(kChunk))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
 // The archive goes into the backup folder first and is unpacked from
 // there; a damaged archive (or one refused for its size) stays there
 // with a protocol line, so it never blocks the files after it. One that
 // could not be unpacked for want of room stays in the journal.
 bool TFileImport::ImportZip(const QString& zipFile) {
     if (IsLinkOrSpecial(zipFile)) {
-        Append(kCrLf + LinkRefused(zipFile));
+        AppendProblem(LinkRefused(zipFile));
         return true;
     }
     QString error;
@@ -47,7 +66,7 @@ bool TFileImport::ImportZip(const QString& zipFile) {
 // with the next. An archive this machine could not unpack (no room)
 // gives false with the reason in *machineError, for the caller to put
 // it off; any other false has ended the import.
-bool TFileImport::ImportArchiveContents(const QString& archiv, QString* machineError) {
+bool TFileImport::ImportArchiveContents(const QString& archiv, QString* machineError, bool resumed) {
     QString error;
     if (!EmptyTmpZip(&error))
         return Stop(error);
@@ -58,17 +77,29 @@ bool TFileImport::ImportArchiveContents(const QString& archiv, QString* machineE
     // that is bad in itself gets its line among the archives' lines.
     if (!entpackt && !writeError)
         zeilen << error;
-    // Master data in an archive is not imported: the user hears which.
+    // Master data in an archive is not imported, nor is an archive in
+    // it unpacked: the user hears which.
     if (entpackt) {
         const QStringList stamm = QDir(fZipPath).entryList({QStringLiteral("*.vts")}, QDir::Files, QDir::Name);
         if (!stamm.isEmpty())
             zeilen << TranslateText(QStringLiteral("%1: Stammdaten in einem ZIP-Archiv werden nicht importiert: %2"))
                           .arg(QFileInfo(archiv).fileName(), stamm.join(QStringLiteral(", ")));
+        QStringList archive;
+        QDirIterator it(fZipPath, {QStringLiteral("*.zip")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) archive << QDir(fZipPath).relativeFilePath(it.next());
+        archive.sort();
+        // An archive of thousands of them gives a line of the first.
+        constexpr qsizetype kNamed = 10;
+        if (archive.size() > kNamed)
+            archive = archive.mid(0, kNamed) << QString(QChar(0x2026));
+        if (!archive.isEmpty())
+            zeilen << TranslateText(QStringLiteral("%1: Archive in einem ZIP-Archiv werden nicht entpackt: %2"))
+                          .arg(QFileInfo(archiv).fileName(), archive.join(QStringLiteral(", ")));
     }
     AppendFileLines(TranslateText(QStringLiteral("Protokoll der ZIP-Archive")), zeilen);
     bool ok = true;
     if (entpackt) {
-        ok = ImportMembers(FilesIn(fZipPath, QStringLiteral("*.vtd")));
+        ok = ImportMembers(FilesIn(fZipPath, QStringLiteral("*.vtd")), resumed);
     } else if (writeError) {
         ok = false;
         if (machineError)
@@ -76,7 +107,7 @@ bool TFileImport::ImportArchiveContents(const QString& archiv, QString* machineE
     }
     QString emptyError;
     if (!EmptyTmpZip(&emptyError))
-        Append(kCrLf + emptyError);
+        AppendProblem(emptyError);
     return ok;
 }
 
@@ -88,7 +119,9 @@ bool TFileImport::ImportArchiveContents(const QString& archiv, QString* machineE
 // next import reads every member again, the duplicate check keeping
 // each line single. The reports of a batch follow once its lines are
 // kept and the connection is given up, in the order of its members.
-bool TFileImport::ImportMembers(const QStringList& files) {
+// An archive read again (resumed) keeps one copy of each member: a
+// member whose copy lies in the backup folder already is read there.
+bool TFileImport::ImportMembers(const QStringList& files, bool resumed) {
     // A batch holds a member's protocol lines until it is reported.
     constexpr std::size_t kMembersPerBatch = 256;
     constexpr int kLinesPerBatch = 50000;
@@ -104,8 +137,14 @@ bool TFileImport::ImportMembers(const QStringList& files) {
                     const QString& file = files[next++];
                     const TDateTime von = batch.empty() ? fRec.vonDatum : batch.back().Outcomes.Von();
                     const TDateTime bis = batch.empty() ? fRec.bisDatum : batch.back().Outcomes.Bis();
-                    const QString backupName =
-                        GetUniqueFileName(QDir(fBackupPath).filePath(QFileInfo(file).fileName()), QStringLiteral("_"));
+                    // Each run cut short would otherwise leave one more copy
+                    // of every member it had moved, and on a nearly full
+                    // disk the copies take the room the next run needs.
+                    const auto taken = [&file, resumed](const QString& name) {
+                        return IsFileNameTaken(name) && !(resumed && IsPlainFile(name) && SameContent(name, file));
+                    };
+                    const QString backupName = GetUniqueFileName(QDir(fBackupPath).filePath(QFileInfo(file).fileName()),
+                                                                 QStringLiteral("_"), taken);
                     TStoredFile& stored = batch.emplace_back(backupName, von, bis);
                     if (IsLinkOrSpecial(file)) {
                         stored.Refused = LinkRefused(file);
@@ -113,7 +152,7 @@ bool TFileImport::ImportMembers(const QStringList& files) {
                     }
                     // A member would be gone with "tmpZip": the archive stays
                     // in the journal instead.
-                    if (!RenameFile(file, backupName, &stored.MoveError))
+                    if (!IsFileNameTaken(backupName) && !RenameFile(file, backupName, &stored.MoveError))
                         break;
                     StoreLines(stored, transaktion, db);
                     lines += stored.Count;

@@ -14,8 +14,8 @@
 // as put off, so it never blocks the files after it; every import tries
 // it again. The protocol says why.
 bool TFileImport::Zurueckstellen(const QString& archiveName, const QString& reason) {
-    Append(kCrLf + reason + QStringLiteral(" - ") +
-           TranslateText(QStringLiteral("Das Archiv %1 bleibt für einen späteren Import.")).arg(archiveName));
+    AppendProblem(reason + QStringLiteral(" - ") +
+                  TranslateText(QStringLiteral("Das Archiv %1 bleibt für einen späteren Import.")).arg(archiveName));
     if (fDeferredReason.isEmpty())
         fDeferredReason = reason;
     QStringList deferred = fJournal.Deferred();
@@ -41,20 +41,20 @@ bool TFileImport::Zurueckgestellte() {
             Append(kCrLf + TranslateText(QStringLiteral("Unterbrochenen Import fortsetzen:")) + QLatin1Char(' ') +
                    name);
             QString machineError;
-            if (!ImportArchiveContents(backupName, &machineError)) {
+            if (!ImportArchiveContents(backupName, &machineError, true)) {
                 if (machineError.isEmpty())
                     return false;
                 if (fDeferredReason.isEmpty())
                     fDeferredReason = machineError;
-                Append(kCrLf + machineError + QStringLiteral(" - ") +
-                       TranslateText(QStringLiteral("Das Archiv %1 bleibt für einen späteren Import.")).arg(name));
+                AppendProblem(machineError + QStringLiteral(" - ") +
+                              TranslateText(QStringLiteral("Das Archiv %1 bleibt für einen späteren Import.")).arg(name));
                 continue;
             }
         }
         QStringList deferred = fJournal.Deferred();
         deferred.removeAll(name);
         if (!fJournal.SetDeferred(deferred, &error))
-            Append(kCrLf + error);
+            AppendProblem(error);
     }
     return true;
 }
@@ -71,7 +71,7 @@ bool TFileImport::Fortsetzen() {
     std::optional<TImportJournal::TEntry> eintrag;
     QString error;
     if (!fJournal.Read(eintrag, &error)) {
-        Append(kCrLf + error);
+        AppendProblem(error);
         fJournal.Remove(nullptr);
         return true;
     }
@@ -102,7 +102,7 @@ bool TFileImport::Fortsetzen() {
             break;
         case TImportJournal::TKind::Archive: {
             QString machineError;
-            ok = ImportArchiveContents(backupName, &machineError);
+            ok = ImportArchiveContents(backupName, &machineError, true);
             if (!ok && !machineError.isEmpty()) {
                 fJustDeferred << eintrag->File;
                 return Zurueckstellen(eintrag->File, machineError);
@@ -118,6 +118,6 @@ bool TFileImport::Fortsetzen() {
 bool TFileImport::JournalDone() {
     QString error;
     if (!fJournal.Remove(&error))
-        Append(kCrLf + error);
+        AppendProblem(error);
     return true;
 }

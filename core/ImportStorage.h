@@ -38,6 +38,7 @@ public:
     bool Begin(QString* error) {
         if (!fDb.isOpen())
             return true;
+        fOuter = fDb.handle() && sqlite3_get_autocommit(fDb.handle()) != 0;
         if (!fDb.exec(QStringLiteral("SAVEPOINT import_datei")))
             return Fail(error, fDb.errorText());
         fOpen = true;
@@ -61,18 +62,28 @@ public:
         fOpen = false;
         return true;
     }
+    // A transaction of its own ends whole: after a commit refused for a
+    // lock (SQLITE_BUSY) SQLite keeps it open, and "ROLLBACK TO" and
+    // "RELEASE" would leave it so, as the release is that commit again.
+    // Every later save would then join a transaction never committed, and
+    // be lost when the program ends.
     void RollBack() {
         if (!fOpen)
             return;
         fOpen = false;
-        if (fDb.handle() && sqlite3_get_autocommit(fDb.handle()) == 0 &&
-            fDb.exec(QStringLiteral("ROLLBACK TO import_datei")))
+        if (!fDb.handle() || sqlite3_get_autocommit(fDb.handle()) != 0)
+            return;
+        if (fOuter)
+            fDb.exec(QStringLiteral("ROLLBACK"));
+        else if (fDb.exec(QStringLiteral("ROLLBACK TO import_datei")))
             fDb.exec(QStringLiteral("RELEASE import_datei"));
     }
 
 private:
     TSqlDatabase& fDb;
     bool fOpen = false;
+    // The savepoint began the transaction (none was open before).
+    bool fOuter = false;
 };
 
 // What storing the lines of one file came to, reported line by line once

@@ -3,14 +3,21 @@
 // It runs without a widget application, so a widget made on the way would
 // abort it.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <cerrno>
 
 #include "core/EntryStore.h"
@@ -144,6 +151,51 @@ TEST_F(BatchFtpImportTest, AFileThatCannotBeMovedIsNothingDone) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.errors.contains(QStringLiteral("Fehler beim Datei verschieben: "))) << r.errors.toStdString();
     EXPECT_EQ(linesOfBea(dir()), 0);
+}
+
+// The run's status is the import's own: a file the import refuses (one
+// larger than it reads) beside a good one stores the good one, ends with 0
+// and tells the refusal all the same (before, the protocol came only when
+// nothing was stored); an import stopped by a failure (here the database
+// refuses a line of the second file) has not done its work, though it
+// stored the first file's lines: 2 and the reason (before, 0).
+TEST_F(BatchFtpImportTest, TheImportsOwnResultGivesTheStatusAndItsRefusalsAreTold) {
+    const struct {
+        const char* was;
+        std::function<void()> besides;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"a file refused",
+         [this] {
+             QFile gross(path(QStringLiteral("Import/gross.vtd")));
+             ASSERT_TRUE(gross.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(gross.resize(300LL * 1024 * 1024));  // sparse: nothing of it is written
+         },
+         0, "gross.vtd ist keine lesbare Vantrelodatei: "},
+        {"an import stopped",
+         [this] {
+             TVantrelo vantrelo(dir());
+             ASSERT_TRUE(vantrelo.DatabaseManager().Connection().exec(
+                 QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON tbVantrelo WHEN NEW.PilotenName = 'Kaputt' "
+                                "BEGIN SELECT RAISE(ABORT, 'Zeile abgelehnt'); END")));
+             writeFile(path(QStringLiteral("Import/z.vtd")),
+                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Vantrelo><Eintrag><PilotenName>Kaputt"
+                       "</PilotenName><Start>05.05.2026 10:00:00</Start></Eintrag></Vantrelo>\n");
+         },
+         2, "Fehler beim Import: z.vtd: Zeile abgelehnt"},
+    };
+    addDeadServerAccount(dir());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.was);
+        waitingInImport(otherInstallationsFile(false), dir());
+        ASSERT_NO_FATAL_FAILURE(c.besides());
+        const TRun r = run({"-ftpimport", "-monat"});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(QString::fromUtf8(c.says))) << r.errors.toStdString();
+        EXPECT_EQ(linesOfBea(dir()), 2);
+    }
 }
 
 // A full disk still takes an empty file, but no byte of content: the
@@ -375,6 +427,139 @@ TEST_F(BatchRunTest, RefusedRunsEndWithTwoAndSayWhy) {
     ASSERT_TRUE(damaged.finished);
     EXPECT_EQ(damaged.exitCode, 2) << damaged.errors.toStdString();
     EXPECT_TRUE(exported().isEmpty());
+}
+
+namespace {
+
+// What another local user does to the shared temporary folder before the
+// run: each path made as a folder of theirs open to all (and a lock file
+// in it that they hold), or as their link to a target.
+struct TSquat {
+    QByteArray path;
+    QByteArray linkTo;  // empty: a folder, or (ending in ".lock") a file they hold
+};
+
+// Runs as that user (uid, gid) in a child until killed; its pid, once all
+// is made. Only system calls after the fork: the test process has threads.
+pid_t squatAs(uid_t uid, gid_t gid, const std::vector<TSquat>& squats) {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(1);
+        ::umask(0);
+        for (const TSquat& s : squats) {
+            if (!s.linkTo.isEmpty()) {
+                if (::symlink(s.linkTo.constData(), s.path.constData()) != 0)
+                    ::_exit(2);
+            } else if (s.path.endsWith(".lock")) {
+                const int fd = ::open(s.path.constData(), O_RDWR | O_CREAT, 0666);
+                if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                    ::_exit(3);
+            } else if (::mkdir(s.path.constData(), 0777) != 0) {
+                ::_exit(4);
+            }
+        }
+        (void)!::write(ready[1], "x", 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    const bool made = child > 0 && ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    if (child > 0 && !made) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return child;
+}
+
+}  // namespace
+
+// Without a runtime folder (su, cron, ssh) another local user could take
+// the lock before the program (before: "Das Programm ist bereits
+// gestartet.", exit 2) or put a link where it goes and make the program
+// create a file in the first user's folder (before: the link's target was
+// made). The second user here is the server tests' system account; the
+// first, the one the tests run as. Whatever the other user makes in the
+// shared temporary folder, the run does its work and creates nothing
+// there or where a link leads.
+TEST_F(BatchRunTest, AnotherUsersLockNeitherStopsNorSteersTheRun) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to act as a second local user";
+    TTestAccount other;
+    QString why;
+    ASSERT_TRUE(TakeTestAccount(other, why)) << why.toStdString();
+    const passwd* pw = ::getpwnam(other.User.toLocal8Bit().constData());
+    ASSERT_NE(pw, nullptr);
+    const uid_t uid = pw->pw_uid;
+    const gid_t gid = pw->pw_gid;
+    const passwd* me = ::getpwuid(::geteuid());
+    ASSERT_NE(me, nullptr);
+    addMayEntries();
+    const QByteArray home = QFile::encodeName(path(QStringLiteral("home")));
+    QDir().mkpath(path(QStringLiteral("home")));
+    const QByteArray lockName = QByteArray(kVantreloMutexGuid) + ".lock";
+    const QByteArray qtRuntime = QByteArray("runtime-") + me->pw_name;
+    const QByteArray own = "vantrelo-" + QByteArray::number(::geteuid());
+    const struct {
+        const char* was;
+        std::vector<QByteArray> folders;  // below the temporary folder
+        std::vector<QByteArray> held;     // lock files held, below the temporary folder
+        std::vector<std::pair<QByteArray, QByteArray>> links;
+    } cases[] = {
+        {"the old place's lock held, the runtime folder Qt falls back on taken", {qtRuntime}, {lockName}, {}},
+        {"a link at the old place into the user's folder", {qtRuntime}, {}, {{lockName, home + "/gemacht"}}},
+        {"the user's own lock folder made by the other, a lock held in it", {own}, {own + "/" + lockName}, {}},
+        {"the user's own lock folder a link into the user's folder", {}, {}, {{own, home}}},
+    };
+    // The shared temporary folders lie where the other user may reach them.
+    QTemporaryDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.was);
+        const QString temp = shared.filePath(QStringLiteral("tmp%1").arg(++n));
+        QDir().mkpath(temp);
+        ASSERT_EQ(::chmod(QFile::encodeName(temp).constData(), 01777), 0);
+        const QByteArray t = QFile::encodeName(temp) + "/";
+        std::vector<TSquat> squats;
+        for (const QByteArray& f : c.folders) squats.push_back({t + f, {}});
+        for (const QByteArray& h : c.held) squats.push_back({t + h, {}});
+        for (const auto& [name, target] : c.links) squats.push_back({t + name, target});
+        const pid_t squatter = squatAs(uid, gid, squats);
+        ASSERT_GT(squatter, 0) << "the other user could not make their files";
+
+        QProcessEnvironment env = environment();
+        env.remove(QStringLiteral("VANTRELO_LOCK_DIR"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("TMPDIR"), temp);
+        const TRun r = runWith(env, dir(), {"-csv", "01.05.2026", "31.05.2026"});
+        ::kill(squatter, SIGKILL);
+        ::waitpid(squatter, nullptr, 0);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        EXPECT_FALSE(r.errors.contains(QStringLiteral("bereits gestartet"))) << r.errors.toStdString();
+        EXPECT_TRUE(QDir(path(QStringLiteral("home"))).isEmpty()) << "a file made where a link leads";
+        for (const QString& made : QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            QFileInfo info(QDir(temp).filePath(made));
+            if (!info.isSymLink() && info.ownerId() == ::geteuid()) {
+                // The run's own lock folder, and nothing else.
+                EXPECT_EQ(made, QString::fromLatin1(own)) << made.toStdString();
+                EXPECT_EQ(int(info.permissions() & 0x0077), 0) << "a lock folder others may enter";
+            }
+        }
+        for (const QByteArray& f : c.folders)
+            EXPECT_EQ(QDir(QFile::decodeName(t + f)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
+                      int(std::count_if(c.held.begin(), c.held.end(),
+                                        [&](const QByteArray& h) { return h.startsWith(f + "/"); })))
+                << "a file made in the other user's folder";
+        QFile::remove(path(QStringLiteral("Export/") + exported().value(0)));
+    }
 }
 
 // A working folder whose database opens but which takes no new file (mode

@@ -296,23 +296,44 @@ TEST_F(EntryStorageTest, CacheSharesEntriesWithTheirHolders) {
 // A worker's save holds the connection from its duplicate check to the id
 // it reads back. The worker stops inside its duplicate check; the main
 // thread's save then has to wait for the connection, and only then does the
-// worker go on. A save that began its unit without the connection would
-// have filled the shared table's row while waiting (the two saves then mix
-// their rows and ids, or crash): the worker's check is stopped then, so the
-// failure shows as a check, not as memory trodden on.
+// worker go on. Every statement of the main thread's save is watched: it
+// must run inside the save's own hold of the connection, not only under
+// the statement's (a save without it lets another thread's statements in
+// between its own; its prepared insert never shows in the table's state,
+// so only the statements tell).
 TEST_F(EntryStorageTest, WorkerAndMainThreadSaveWithoutMixingUpIds) {
     TSqlDatabase& db = v->DatabaseManager().Connection();
     struct TPause {
         std::thread::id mainThread = std::this_thread::get_id();
+        TSqlDatabase* db = nullptr;
         std::mutex mutex;
         std::condition_variable changed;
         bool paused = false;
         bool resumed = false;
+        QStringList withoutConnection;
     } pause;
+    pause.db = &db;
     const auto stopWorkerInItsCheck = [](unsigned, void* context, void*, void* sql) {
         auto& p = *static_cast<TPause*>(context);
-        if (std::this_thread::get_id() == p.mainThread ||
-            !QByteArray(static_cast<const char*>(sql)).startsWith("Select id, Start, Ende from tbVantrelo"))
+        if (std::this_thread::get_id() == p.mainThread) {
+            // The statement's own hold given up for a moment: another thread
+            // gets the connection only when the save holds it no more. The
+            // worker has done its work by now and asks for nothing.
+            p.db->mutex().unlock();
+            bool free = false;
+            std::thread([&] {
+                free = p.db->mutex().try_lock();
+                if (free)
+                    p.db->mutex().unlock();
+            }).join();
+            p.db->mutex().lock();
+            if (free) {
+                std::lock_guard lock(p.mutex);
+                p.withoutConnection << QString::fromUtf8(static_cast<const char*>(sql)).left(40);
+            }
+            return 0;
+        }
+        if (!QByteArray(static_cast<const char*>(sql)).startsWith("Select id, Start, Ende from tbVantrelo"))
             return 0;
         std::unique_lock lock(p.mutex);
         if (p.paused)
@@ -327,13 +348,7 @@ TEST_F(EntryStorageTest, WorkerAndMainThreadSaveWithoutMixingUpIds) {
         pause.resumed = true;
         pause.changed.notify_all();
     };
-    bool filledBeforeWaiting = false;
-    const std::function<void()> onWait = [&] {
-        filledBeforeWaiting = v->tbVantrelo()->isEditing();
-        if (filledBeforeWaiting)
-            sqlite3_interrupt(db.handle());
-        resumeWorker();
-    };
+    const std::function<void()> onWait = resumeWorker;
     sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, stopWorkerInItsCheck, &pause);
     db.mutex().SetWaitObserver(&onWait);
 
@@ -353,7 +368,9 @@ TEST_F(EntryStorageTest, WorkerAndMainThreadSaveWithoutMixingUpIds) {
     db.mutex().SetWaitObserver(nullptr);
     sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
 
-    EXPECT_FALSE(filledBeforeWaiting) << "the main thread's save began while the worker held the connection";
+    EXPECT_TRUE(pause.withoutConnection.isEmpty())
+        << "the main thread's save ran statements without holding the connection: "
+        << pause.withoutConnection.join(QStringLiteral("; ")).toStdString();
     EXPECT_TRUE(workerSaved);
     EXPECT_TRUE(mainSaved);
     EXPECT_EQ(rows(), 2);

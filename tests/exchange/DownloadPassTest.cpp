@@ -125,6 +125,9 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Both, DownloadPassTest, ::testing::Values(TTestServer::Ftps, TTestServer::Sftp),
                          ServerKindName);
 
+// A file waiting in the Import folder arrived whole by an earlier pass (one
+// killed before its import, say): it is not fetched a second time (before,
+// a pass after a kill fetched 15 to 37 of 40 such files again).
 TEST_P(DownloadPassTest, FetchesTheDaysSkippingOwnAndBackedUpFiles) {
     putOnServer("01.05.2026/andere_1.vtd", "a1");
     putOnServer("01.05.2026/Vantrelo_010526_" + ownId() + ".VTD", "own");
@@ -141,7 +144,7 @@ TEST_P(DownloadPassTest, FetchesTheDaysSkippingOwnAndBackedUpFiles) {
     const std::vector<TImportRec> reports = pass(ftp_More);
     EXPECT_EQ(filesIn(importDir()), QStringList({"andere_1.vtd", "andere_3.vtd", "wieder.vtd"}));
     EXPECT_EQ(readFile(importDir() + "/andere_3.vtd"), "a3");
-    EXPECT_EQ(readFile(importDir() + "/wieder.vtd"), "new");
+    EXPECT_EQ(readFile(importDir() + "/wieder.vtd"), "old");
     EXPECT_EQ(filesIn(v->BackupPath()), QStringList{"schon.vtd"});
     // The server keeps everything.
     EXPECT_EQ(onServer("01.05.2026").size(), 3);

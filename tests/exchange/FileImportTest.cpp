@@ -164,6 +164,37 @@ TEST_F(FileImportTest, ZipEntriesLeavingTmpZipOrBeingLinksAreRefused) {
     EXPECT_TRUE(QDir(v->ZipPath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
+// An archive that names a member twice (a packer may write one so) is no
+// damaged archive: the first member of the name comes in and the protocol
+// names the other; an archive inside the archive is not unpacked, and the
+// protocol says so rather than passing it over without a word.
+TEST_F(FileImportTest, AMemberNamedTwiceAndANestedArchiveAreNamed) {
+    WriteZip(path(QStringLiteral("innen.zip")),
+             {{"tief.vtd", Vtd({{QStringLiteral("Tief"), At(1, 7), At(1, 8), {}}})}});
+    const QByteArray innen = readFile(path(QStringLiteral("innen.zip")));
+    WriteZip(import(QStringLiteral("Post.zip")), {{"zwei.vtd", Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}})},
+                                                  {"zwex.vtd", Vtd({{QStringLiteral("Udo"), At(1, 9), At(1, 10), {}}})},
+                                                  {"gut.vtd", Vtd({{QStringLiteral("Ada"), At(1, 11), At(1, 12), {}}})},
+                                                  {"innen.zip", innen},
+                                                  {"ordner/auch.zip", innen}});
+    // libzip writes no name twice: the second name is made the first's.
+    QByteArray bytes = readFile(import(QStringLiteral("Post.zip")));
+    bytes.replace("zwex.vtd", "zwei.vtd");
+    writeFile(import(QStringLiteral("Post.zip")), bytes);
+
+    const TImportRec r = run();
+    EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(rows(QStringLiteral("PilotenName in ('Eva', 'Ada')")), 2);
+    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral(
+        "\r\nPost.zip: zwei.vtd steht mehrmals im Archiv; nur der erste Eintrag dieses Namens wurde entpackt.\r\n")))
+        << r.Protokoll.toStdString();
+    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral(
+        "\r\nPost.zip: Archive in einem ZIP-Archiv werden nicht entpackt: innen.zip, ordner/auch.zip\r\n")))
+        << r.Protokoll.toStdString();
+    EXPECT_TRUE(QDir(v->ZipPath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
 // A damaged archive, one that unpacks too far, or one whose own names
 // cannot be unpacked, goes into the backup folder with a protocol line,
 // and the pass goes on: the archive after it and the master data waiting

@@ -3,6 +3,7 @@
 // could not finish the next import brings.
 
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -22,6 +23,18 @@ namespace {
 
 bool emptyFolder(const QString& folder) {
     return QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// An archive of two one-line exchange files, m1.vtd and m2.vtd, made in
+// folder/src; its path.
+QString twoMemberArchive(const QString& folder) {
+    const QString m1 = folder + QStringLiteral("/src/m1.vtd");
+    const QString m2 = folder + QStringLiteral("/src/m2.vtd");
+    writeFile(m1, Vtd({{QStringLiteral("M1"), At(2, 9), At(2, 10), {}}}));
+    writeFile(m2, Vtd({{QStringLiteral("M2"), At(2, 9), At(2, 10), {}}}));
+    QString archiv = folder + QStringLiteral("/src/x.zip");
+    EXPECT_TRUE(ZipFiles(archiv, {m1, m2}, false));
+    return archiv;
 }
 
 QString integrity(TSqlDatabase& db) {
@@ -103,10 +116,7 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
     const QByteArray drei = Vtd({{QStringLiteral("A"), At(1, 9), At(1, 10), {}},
                                  {QStringLiteral("B"), At(1, 9), At(1, 10), {}},
                                  {QStringLiteral("C"), At(1, 9), At(1, 10), {}}});
-    writeFile(path(QStringLiteral("src/m1.vtd")), Vtd({{QStringLiteral("M1"), At(2, 9), At(2, 10), {}}}));
-    writeFile(path(QStringLiteral("src/m2.vtd")), Vtd({{QStringLiteral("M2"), At(2, 9), At(2, 10), {}}}));
-    QString archiv = path(QStringLiteral("src/x.zip"));
-    ASSERT_TRUE(ZipFiles(archiv, {path(QStringLiteral("src/m1.vtd")), path(QStringLiteral("src/m2.vtd"))}, false));
+    const QString archiv = twoMemberArchive(dir());
     const struct {
         const char* was;
         TImportJournal::TEntry journal;
@@ -336,6 +346,52 @@ TEST_F(FileImportTest, FailedSavesAreNotCountedAndTheFileComesAgain) {
     EXPECT_EQ(rows(), 3);
 }
 
+// A commit the database refuses (the overview's reader holds its read lock
+// past the busy timeout) keeps none of the file's lines and leaves no
+// transaction open: the connection is back in autocommit, so a line saved
+// afterwards is kept for good and not lost with a transaction nobody ends;
+// the next import brings the file's lines.
+TEST_F(FileImportTest, ARefusedCommitLeavesNoTransactionOpen) {
+    const QString archiv = twoMemberArchive(dir());
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int lines;
+    } cases[] = {
+        {"a.vtd", Vtd({{QStringLiteral("A"), At(1, 9), At(1, 10), {}}, {QStringLiteral("B"), At(1, 9), At(1, 10), {}}}),
+         2},
+        {"x.zip", readFile(archiv), 2},
+    };
+    for (const auto& f : cases) {
+        SCOPED_TRACE(f.name);
+        const QString folder = path(QString::fromLatin1(f.name) + QStringLiteral(".inst"));
+        QDir().mkpath(folder);
+        v = std::make_unique<TVantrelo>(folder);
+        writeFile(import(QString::fromLatin1(f.name)), f.bytes);
+        TSqlDatabase& db = v->DatabaseManager().Connection();
+        db.setBusyTimeout(1);
+        TSqlDatabase reader;
+        ASSERT_TRUE(reader.openForReading(db.fileName()));
+        ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN; SELECT count(*) FROM tbVantrelo;")));
+
+        TImportRec r = run();
+        EXPECT_FALSE(r.Fertig) << r.Protokoll.toStdString();
+        EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: ")))
+            << r.Protokoll.toStdString();
+        EXPECT_NE(sqlite3_get_autocommit(db.handle()), 0) << "a transaction is left open";
+        ASSERT_TRUE(reader.exec(QStringLiteral("COMMIT")));
+        reader.close();
+        storeLocal(QStringLiteral("Danach"), At(3, 9), At(3, 10));
+
+        v.reset();
+        v = std::make_unique<TVantrelo>(folder);
+        EXPECT_EQ(rows(QStringLiteral("PilotenName = 'Danach'")), 1);
+        r = run();
+        EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+        EXPECT_EQ(rows(), f.lines + 1);
+    }
+}
+
 // A master object or a line the database refuses is told in the words of
 // its save, once, to the caller (who shows it): the import itself shows
 // nothing and ends with its protocol line. A line left out as a duplicate
@@ -386,7 +442,7 @@ TEST_F(FileImportTest, RepeatedMasterObjectsOfOneFileAreStoredOnce) {
     EXPECT_EQ(v->MasterData().ListPiloten()[0]->Name, QStringLiteral(" MÜLLER"));
 }
 
-// Skipped lines and odd headers reach the import's protocol, named by file.
+// Skipped lines and refused files reach the import's protocol, named by file.
 TEST_F(FileImportTest, ReaderLinesReachTheImportProtocol) {
     writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}},
                                                     {QStringLiteral("Ohne Start"), 0, At(1, 10), {}}}));
@@ -396,11 +452,12 @@ TEST_F(FileImportTest, ReaderLinesReachTheImportProtocol) {
     EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\na.vtd: Eintrag ohne lesbaren Beginn übersprungen: 2")))
         << r.Protokoll.toStdString();
     EXPECT_TRUE(r.Protokoll.contains(
-        QStringLiteral("\r\nVantrelo_Orte.vts: Kopfzeile nennt andere Spalten als: Bezeichnung, Strasse, Plz, Ort")))
+        QStringLiteral("\r\nVantrelo_Orte.vts: Kopfzeile nennt andere Spalten als: Bezeichnung, Strasse, Plz, Ort; die "
+                       "Datei wurde nicht importiert.")))
         << r.Protokoll.toStdString();
-    EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("1 Ort wurde importiert!"));
-    ASSERT_EQ(v->MasterData().ListOrte().Count(), 1);
-    EXPECT_EQ(v->MasterData().ListOrte()[0]->Ort, QStringLiteral("Dorf"));
+    EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("Import beendet."));
+    EXPECT_EQ(v->MasterData().ListOrte().Count(), 0);
+    EXPECT_TRUE(QFile::exists(backup(QStringLiteral("Vantrelo_Orte.vts"))));
     EXPECT_EQ(rows(), 1);
 }
 
@@ -497,12 +554,21 @@ public:
     // The next kill point copies folder to image; an empty image: no kill.
     void KillAt(int line, const QString& folder, const QString& image) {
         fLine = line;
+        fFile = 0;
         fFolder = folder;
         fImage = image;
+    }
+    // The kill comes as the file-th exchange file from now on is begun.
+    void KillAtFile(int file, const QString& folder, const QString& image) {
+        KillAt(0, folder, image);
+        fFile = file;
+        fFiles = 0;
     }
 
     bool ReadVtdEntries(const QString& aFile, const std::function<bool(TVantreloEintragPtr)>& take,
                         QStringList& protocol, QString* error) override {
+        if (++fFiles == fFile)
+            Kill();
         int n = 0;
         return fReal->ReadVtdEntries(
             aFile,
@@ -533,6 +599,8 @@ private:
 
     std::shared_ptr<IImportServices> fReal;
     int fLine = 0;
+    int fFile = 0;
+    int fFiles = 0;
     QString fFolder;
     QString fImage;
 };
@@ -591,6 +659,55 @@ TEST_F(FileImportTest, FileKilledTwiceIsFinishedByTheNextRun) {
         EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
         EXPECT_TRUE(emptyFolder(v->ZipPath()));
     }
+}
+
+// An archive of 300 one-line members killed in its second batch of 256,
+// and the run after it killed again: each run reads the archive again from
+// its first member, and finds the copies of the members moved before. It
+// keeps one copy of each (before, every run cut short left a second copy of
+// each member it had moved, "m0001_1.vtd", and on a nearly full disk those
+// ate the room the next run needed); every line comes once.
+TEST_F(FileImportTest, AResumedArchiveKeepsOneCopyPerMember) {
+    const int n = 300;
+    QStringList members;
+    for (int i = 0; i < n; ++i) {
+        members << path(QStringLiteral("src/m%1.vtd").arg(i, 4, 10, QLatin1Char('0')));
+        writeFile(
+            members.last(),
+            Vtd({{QStringLiteral("Pilot %1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19), {}}}));
+    }
+    QString archiv = path(QStringLiteral("src/x.zip"));
+    ASSERT_TRUE(ZipFiles(archiv, members, false));
+    const auto services = std::make_shared<TKillingServices>(ImportServices());
+    const TScopedService<SetImportServices> killing(services);
+    const QString folder = path(QStringLiteral("kill/"));
+    QDir().mkpath(folder + QStringLiteral("0"));
+    v = std::make_unique<TVantrelo>(folder + QStringLiteral("0"));
+    writeFile(import(QStringLiteral("x.zip")), readFile(archiv));
+    const auto copies = [this] {
+        return QDir(v->BackupPath()).entryList({QStringLiteral("*.vtd")}, QDir::Files | QDir::Hidden, QDir::Name);
+    };
+
+    for (const int killAt : {280, 290}) {
+        const int lauf = killAt == 280 ? 0 : 1;
+        services->KillAtFile(killAt, folder + QString::number(lauf), folder + QString::number(lauf + 1));
+        run();
+        v = std::make_unique<TVantrelo>(folder + QString::number(lauf + 1));
+        ASSERT_TRUE(QFile::exists(v->ImportJournalFileName())) << "no kill in run " << lauf;
+        const QStringList kept = copies();
+        EXPECT_EQ(kept.size(), killAt);
+        EXPECT_FALSE(kept.join(u' ').contains(QStringLiteral("_1"))) << kept.join(u' ').toStdString();
+    }
+    services->KillAt(0, {}, {});
+    const TImportRec r = run();
+    EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+    EXPECT_EQ(copies().size(), n);
+    EXPECT_FALSE(copies().join(u' ').contains(QStringLiteral("_1")));
+    TSqlQuery q(v->DatabaseManager().Connection(),
+                QStringLiteral("select count(*), count(distinct PilotenName) from tbVantrelo"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), n);
+    EXPECT_EQ(q.value(1).toInt(), n);
 }
 
 // Runs that end on a full disk, however many, leave the file for the next

@@ -224,6 +224,35 @@ TEST_F(VtdFileTest, ReadsOnlyEntriesAndSkipsThoseWithoutAStart) {
     EXPECT_TRUE(protokoll[1].contains(QLatin1String("Ohne Start")));
 }
 
+// A time no line can have is refused with a line naming the file and the
+// line; the other lines come: an end before the start (before, it was
+// stored as a flight of negative length) and an end no form reads (before,
+// "01.01.10000" became the open end of 30.12.1899 without a word). An end
+// without a time of day is an open line, whatever its date.
+TEST_F(VtdFileTest, ImpossibleTimesAreRefusedWithTheirLine) {
+    const QString body =
+        eintrag(QStringLiteral("01.05.2026 14:05:00"), QStringLiteral("<Ende>01.05.2026 15:00:00</Ende>")) +
+        QStringLiteral("\n") +
+        eintrag(QStringLiteral("01.05.2026 14:05:00"), QStringLiteral("<Ende>01.05.2026 14:04:59</Ende>")) +
+        QStringLiteral("\n") +
+        eintrag(QStringLiteral("01.05.2026 14:05:00"), QStringLiteral("<Ende>01.01.10000</Ende>")) +
+        QStringLiteral("\n") + eintrag(QStringLiteral("02.05.2026 09:00:00"), QStringLiteral("<Ende/>")) +
+        eintrag(QStringLiteral("02.05.2026 10:00:00"), QStringLiteral("<Ende>30.12.1899</Ende>")) +
+        eintrag(QStringLiteral("02.05.2026 11:00:00"), QStringLiteral("<Ende>01.05.2026</Ende>"));
+    writeFile(path(QStringLiteral("Flug1.vtd")), vtd(body).toUtf8());
+    TVantreloImporter importer;
+    const TListOfEintraege parsed = entriesOf(importer, path(QStringLiteral("Flug1.vtd")));
+
+    ASSERT_EQ(parsed.Count(), 4);
+    EXPECT_EQ(parsed[0]->Ende, at(2026, 5, 1, 15));
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(parsed[i]->IstOffen()) << i;
+    EXPECT_EQ(
+        importer.ProtokollZeilen(),
+        (QStringList{"Flug1.vtd: Eintrag 2 (Zeile 3) übersprungen: Ende 01.05.2026 14:04:59 liegt vor dem "
+                     "Beginn 01.05.2026 14:05:00",
+                     "Flug1.vtd: Eintrag 3 (Zeile 4) übersprungen: Ende \"01.01.10000\" ist kein lesbares Datum"}));
+}
+
 TEST_F(VtdFileTest, AnotherRootGivesTheProtocolLineAndNoEntries) {
     writeFile(path(QStringLiteral("Flug1.vtd")),
               vtd(eintrag(QStringLiteral("01.05.2026 14:05:00")), QStringLiteral("Logbuch")).toUtf8());

@@ -106,8 +106,17 @@ int RunBatchFtpImport(TVantrelo& vantrelo, const TBatchCommand& command, int ort
     for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
     const bool stored = outcome.vonDatum != 0 || outcome.bisDatum != 0 || masterDataCount(vantrelo) > masterDataBefore;
     const bool done = fetched || stored;
+    // A run that did nothing, or was stopped, tells the whole protocol; one
+    // that did its work the files it refused and what failed, which a
+    // protocol shown only for nothing done would hide beside a good file.
     if (!done || !outcome.Fertig)
         Prompter()->message(outcome.Protokoll);
+    else if (!outcome.Meldungen.isEmpty())
+        Prompter()->message(outcome.Meldungen.join(QStringLiteral("\r\n")));
+    // An import stopped by a failure (a full disk, the database) has not
+    // done its work, whatever it fetched or stored before.
+    if (!outcome.Fertig)
+        return kExitRefused;
     return done ? kExitDone : kExitNothingDone;
 }
 

@@ -12,6 +12,9 @@ class TVantrelo;
 // The exit status of the run: kExitDone when an export or statistics file
 // was written, or when the import stored at least one logbook line or
 // master-data object or the download fetched a file; otherwise
-// kExitNothingDone, and the import's protocol is shown. ortId is the site whose server account
-// the download uses.
+// kExitNothingDone, and the import's protocol is shown; kExitRefused, with
+// the protocol, when the import was stopped by a failure. The download's
+// protocol, and the import's lines of refused files and failures, are
+// shown in every case. ortId is the site whose server account the
+// download uses.
 int RunBatchCommand(TVantrelo& vantrelo, const TBatchCommand& command, int ortId);

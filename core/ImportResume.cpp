@@ -46,8 +46,9 @@ bool TFileImport::Zurueckgestellte() {
                     return false;
                 if (fDeferredReason.isEmpty())
                     fDeferredReason = machineError;
-                AppendProblem(machineError + QStringLiteral(" - ") +
-                              TranslateText(QStringLiteral("Das Archiv %1 bleibt für einen späteren Import.")).arg(name));
+                AppendProblem(
+                    machineError + QStringLiteral(" - ") +
+                    TranslateText(QStringLiteral("Das Archiv %1 bleibt für einen späteren Import.")).arg(name));
                 continue;
             }
         }

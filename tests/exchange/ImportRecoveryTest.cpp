@@ -693,7 +693,7 @@ TEST_F(FileImportTest, AResumedArchiveKeepsOneCopyPerMember) {
         services->KillAtFile(killAt, folder + QString::number(lauf), folder + QString::number(lauf + 1));
         run();
         v = std::make_unique<TVantrelo>(folder + QString::number(lauf + 1));
-        ASSERT_TRUE(QFile::exists(v->ImportJournalFileName())) << "no kill in run " << lauf;
+        ASSERT_TRUE(QFile::exists(v->Import().ImportJournalFileName())) << "no kill in run " << lauf;
         const QStringList kept = copies();
         EXPECT_EQ(kept.size(), killAt);
         EXPECT_FALSE(kept.join(u' ').contains(QStringLiteral("_1"))) << kept.join(u' ').toStdString();

@@ -361,7 +361,7 @@ TEST_F(OverviewReadTest, AFirstScreenfulASaveMadeStaleIsNotKept) {
     neu.Aufstiegsort = QStringLiteral("Adlerhorst");
     neu.Start = JuneAt(3, 23, 59);
     QString error;
-    ASSERT_TRUE(v->SaveEintrag(neu, false, &error)) << error.toStdString();
+    ASSERT_TRUE(v->Entries().SaveEintrag(neu, false, &error)) << error.toStdString();
     Release();
     ASSERT_TRUE(finished.wait());
     model.FetchAll();

@@ -141,6 +141,27 @@ void TSprachmanager::TranslateForm() {
     }
 }
 
+void TSprachmanager::TranslateObjects(QObject* root) {
+    if (!root)
+        return;
+    const std::shared_ptr<const TTranslationPairs> fromGerman = FromGermanPairs();
+    const TTextMapper map = [&fromGerman](const QString& text) { return fromGerman->Lookup(text); };
+    // A text made in the active language already (a name set through the
+    // translator) goes back to its German first.
+    const QStringList active = ActiveTexts();
+    const TFormLookups lookups{active.isEmpty() ? TTranslationPairs()
+                                                : TTranslationPairs(active, GetDeutscheVorlage(), AddedTexts(AktLang()),
+                                                                    AddedTexts(TAppLanguage::de)),
+                               fromGerman};
+    const TItemTranslator items = ItemTranslator();
+    QList<QPointer<QObject>> objects;
+    CollectObjects(root, objects);
+    for (const QPointer<QObject>& object : std::as_const(objects)) {
+        if (object)
+            TranslateObject(object.data(), lookups, map, items);
+    }
+}
+
 QString ComposeText(const TTextParts& parts) {
     const TSprachmanager* manager = gSprachmanager.load();
     return Compose(parts, manager ? *manager->FromGermanPairs() : TTranslationPairs());

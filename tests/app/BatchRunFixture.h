@@ -111,4 +111,3 @@ protected:
     }
     QStringList exported() const { return QDir(path(QStringLiteral("Export"))).entryList(QDir::Files); }
 };
-

@@ -117,8 +117,8 @@ TEST_F(CommandLineRunTest, AUserDataStartMakesTheDataFolderItselfTheOwnersAlone)
     const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
                                     QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup |
                                     QFile::ReadOther | QFile::ExeOther;
-    const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
-                                        QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions readable =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
     const QString db = QDir(dataFolder()).filePath(QStringLiteral("Vantrelo.db"));
     ASSERT_TRUE(QFile::setPermissions(dataFolder(), open));
     ASSERT_TRUE(QFile::setPermissions(db, readable));

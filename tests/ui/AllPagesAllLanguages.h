@@ -167,6 +167,7 @@ protected:
 
     // The language through the settings page's combo, as the user picks it.
     void SwitchTo(TAppLanguage language) {
+        window->PageByName(QStringLiteral("tabAppEinstellungen"));
         auto* combo = window->findChild<QComboBox*>(QStringLiteral("cbLanguage"));
         ASSERT_NE(combo, nullptr);
         combo->setCurrentIndex(int(language));
@@ -183,11 +184,12 @@ protected:
         restart();
     }
 
-    // Shows every page of the page stack in turn, laid out, and hands it to
+    // Shows every page of the page table in turn, laid out, and hands it to
     // check; the overview is shown again at the end. A page that starts a
     // job when shown (the import page) has ended it before check sees it.
     void ForEachPage(const std::function<void(QWidget* page)>& check = {}) {
-        QStackedWidget* pages = window->Pages();
+        TPageStack* pages = window->Pages();
+        pages->MakeAllPages();
         for (int i = 0; i < pages->count(); ++i) {
             QWidget* shown = pages->widget(i);
             window->ShowPage(shown);

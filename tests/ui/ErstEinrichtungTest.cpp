@@ -1,7 +1,8 @@
 // The first-run wizard in an empty working folder: language, the first
-// pilot with a signature, and how to go on; the controls it borrows go back
-// to the window whichever way it closes. It stays on a small screen and
-// never leads into a dead end.
+// pilot with a signature, and how to go on. It has controls of its own and
+// leaves the window's pages alone; a way out that would drop what was
+// typed asks first. It stays on a small screen and never leads into a dead
+// end.
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,9 +30,10 @@
 #include "ui/exchange/QRScannerPage.h"
 #include "ui/masterdata/OrtPage.h"
 #include "ui/masterdata/PilotPage.h"
+#include "ui/settings/AppEinstellungenPage.h"
 #include "ui/widgets/Unterschrift.h"
-#include "ui/window/WizardHost.h"
 #include "ui/wizard/ErstEinrichtungDlg.h"
+#include "ui/wizard/WizardHost.h"
 
 namespace {
 // A camera that is there, or not, as the test says.
@@ -67,21 +69,24 @@ protected:
     T* inWindow(const char* name) const {
         return window->findChild<T*>(QLatin1String(name));
     }
-    QWidget* pilotPage() const { return window->PageByName(QStringLiteral("tabPilot")); }
-    QWidget* signaturePage() const { return window->PageByName(QStringLiteral("tabUnterschrift")); }
-    QWidget* settingsPage() const { return window->PageByName(QStringLiteral("tabAppEinstellungen")); }
-    // The combo, the pilot's fields and the signature box are where they
-    // belong, and the tool bars show.
-    void expectControlsAtHome() {
-        ASSERT_NE(inWindow("cbLanguage"), nullptr);
-        EXPECT_TRUE(settingsPage()->isAncestorOf(inWindow("cbLanguage")));
-        EXPECT_TRUE(pilotPage()->isAncestorOf(inWindow("VertScrollBoxPilot")));
-        EXPECT_TRUE(pilotPage()->isAncestorOf(inWindow("RectanglePilot")));
-        EXPECT_TRUE(signaturePage()->isAncestorOf(inWindow("LayoutUnterschrift")));
-        EXPECT_TRUE(signaturePage()->isAncestorOf(inWindow("RectangleUnterschrift")));
-        EXPECT_TRUE(inWindow("ToolBarPilot")->isVisibleTo(pilotPage()));
-        EXPECT_TRUE(inWindow("ToolBarGelaende")->isVisibleTo(window->PageByName(QStringLiteral("tabOrt"))));
+    // The wizard has language, pilot and signature controls of its own;
+    // the window's pages were not needed for it, and none of theirs is in it.
+    void expectOwnControls() {
+        for (const char* name : {"cbLanguage", "lbLanguage", "VertScrollBoxPilot", "RectanglePilot", "edPilotNachname",
+                                 "LayoutUnterschrift", "RectangleUnterschrift"}) {
+            SCOPED_TRACE(name);
+            ASSERT_NE(wizard->findChild<QWidget*>(QLatin1String(name)), nullptr);
+            EXPECT_FALSE(window->isAncestorOf(wizard->findChild<QWidget*>(QLatin1String(name))));
+        }
+        for (const char* page : {"tabPilot", "tabUnterschrift", "tabAppEinstellungen"})
+            EXPECT_EQ(window->Pages()->MadePage(QLatin1String(page)), nullptr) << page;
+    }
+    // Closed, with the window's pages as they were.
+    void expectClosed() {
+        closed();
         EXPECT_FALSE(window->WizardHost().IsErstEinrichtungOpen());
+        for (const char* page : {"tabPilot", "tabUnterschrift"})
+            EXPECT_EQ(window->Pages()->MadePage(QLatin1String(page)), nullptr) << page;
     }
     void closed() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -97,7 +102,7 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && wizard->isAncestorOf(focus) ? focus : wizard.data(), Qt::Key_Return);
     }
-    // Types the pilot's names into the wizard's lent pilot fields.
+    // Types the pilot's names into the wizard's pilot fields.
     void typePilot(const QString& nachname, const QString& vorname) {
         auto* nachnameEdit = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"));
         auto* vornameEdit = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotVorname"));
@@ -116,15 +121,12 @@ protected:
 };
 
 // The whole way of a new user: the names are required, the signature is
-// drawn on the window's own pad, the pilot is stored on leaving the step,
+// drawn on the wizard's own pad, the pilot is stored on leaving the step,
 // "fertig" only on the last step; outside a club site makes that site.
 TEST_F(ErstEinrichtungTest, ANewUserSetsUpPilotSignatureAndSite) {
     ASSERT_NE(startWizard(), nullptr);
     EXPECT_TRUE(window->WizardHost().IsErstEinrichtungOpen());
-    EXPECT_TRUE(wizard->isAncestorOf(inWindow<QWidget>("cbLanguage")) ||
-                wizard->findChild<QComboBox*>(QStringLiteral("cbLanguage")));
-    EXPECT_TRUE(wizard->isAncestorOf(wizard->findChild<QWidget*>(QStringLiteral("VertScrollBoxPilot"))));
-    EXPECT_FALSE(inWindow("ToolBarGelaende")->isVisibleTo(window->PageByName(QStringLiteral("tabOrt"))));
+    ASSERT_NO_FATAL_FAILURE(expectOwnControls());
     EXPECT_TRUE(wizard->rbKeinGelaende()->isChecked());
     EXPECT_EQ(wizard->TabControlAssi()->currentWidget(), wizard->tsStart());
     EXPECT_FALSE(wizard->btUnterschrift()->isVisibleTo(wizard));
@@ -143,9 +145,10 @@ TEST_F(ErstEinrichtungTest, ANewUserSetsUpPilotSignatureAndSite) {
     vorname->setText(QStringLiteral("Anna"));
     QTest::mouseClick(wizard->btUnterschrift(), Qt::LeftButton);
     EXPECT_EQ(wizard->TabControlAssi()->currentWidget(), wizard->tsUnterschrift());
-    TUnterschrift* pad = window->Unterschrift();
+    TUnterschrift* pad = wizard->Unterschrift();
     ASSERT_NE(pad, nullptr);
     EXPECT_TRUE(wizard->isAncestorOf(pad));
+    EXPECT_EQ(window->Unterschrift(), nullptr);
     EXPECT_FALSE(wizard->btNext()->isVisibleTo(wizard));  // only the pad's own "zurück" leads on
     QCoreApplication::processEvents();
     QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(10, pad->height() / 2));
@@ -166,8 +169,7 @@ TEST_F(ErstEinrichtungTest, ANewUserSetsUpPilotSignatureAndSite) {
     QTest::mouseClick(wizard->btNext(), Qt::LeftButton);  // stores the same pilot again
     EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 1);
     QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
-    closed();
-    expectControlsAtHome();
+    expectClosed();
     ASSERT_EQ(siteNames(), QStringList{QString::fromUtf8("außerhalb Vereinsgelände")});
     ASSERT_NE(window->GetSelectedOrt(), nullptr);
     EXPECT_EQ(window->GetSelectedOrt()->OrtsName(), QString::fromUtf8("außerhalb Vereinsgelände"));
@@ -175,18 +177,21 @@ TEST_F(ErstEinrichtungTest, ANewUserSetsUpPilotSignatureAndSite) {
     EXPECT_EQ(window->GetSelectedPilot()->GetBezeichnung(), QStringLiteral("Meier, Anna"));
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
 
-    // The pilot page works in the window as before.
+    // The pilot page shows the new pilot.
     PageOf<TPilotPage>(*window)->EditPilot(false);
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabPilot"));
     ASSERT_NE(inWindow<QLineEdit>("edPilotNachname"), nullptr);
     EXPECT_EQ(inWindow<QLineEdit>("edPilotNachname")->text(), QStringLiteral("Meier"));
 }
 
-// Closed at every step, by every way: the controls go back; without a site
-// the choice preselected makes one, never a second.
-TEST_F(ErstEinrichtungTest, EveryWayOfClosingGivesTheControlsBack) {
+// Closed at every step, by every way: "zurück" past the first step acts on
+// the choice (without a site the preselected one makes one, never a
+// second), the close button and Escape make nothing. A pilot typed and not
+// stored is dropped only after the one question, whichever way.
+TEST_F(ErstEinrichtungTest, EveryWayOfClosingAsksOnceBeforeATypedPilotGoes) {
     ASSERT_NE(startWizard(), nullptr);
     bool first = true;
+    int run = 0;
     for (int step : {0, 1, 2}) {
         for (int way : {0, 1, 2}) {  // "zurück" back past the start, the close button, Escape
             SCOPED_TRACE(QStringLiteral("step %1 way %2").arg(step).arg(way).toStdString());
@@ -196,30 +201,58 @@ TEST_F(ErstEinrichtungTest, EveryWayOfClosingGivesTheControlsBack) {
                 ASSERT_NE(wizard, nullptr);
             }
             first = false;
+            prompter().clear();
+            const QStringList sitesBefore = siteNames();
             if (step >= 1) {
                 QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
-                ASSERT_NO_FATAL_FAILURE(typePilot(QStringLiteral("Meier"), QStringLiteral("Anna")));
+                ASSERT_NO_FATAL_FAILURE(typePilot(QStringLiteral("Meier%1").arg(++run), QStringLiteral("Anna")));
             }
             if (step >= 2)
                 QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
             ASSERT_EQ(wizard->Step(), step);
+            // Typed and not stored only on the pilot step.
+            const bool asks = step == 1;
+            if (asks)
+                prompter().queueAnswer(true);
             if (way == 0)
                 while (wizard && wizard->isVisible()) QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
             else if (way == 1)
                 wizard->close();
-            else {
-                if (step == 1)
-                    prompter().queueAnswer(true);  // drop the pilot typed
+            else
                 QTest::keyClick(wizard, Qt::Key_Escape);
-            }
-            closed();
-            expectControlsAtHome();
-            EXPECT_EQ(siteNames(), QStringList{QString::fromUtf8("außerhalb Vereinsgelände")});
+            expectClosed();
+            EXPECT_EQ(prompter().questions().size(), asks ? 1 : 0);
+            if (way == 0)
+                EXPECT_EQ(siteNames(), QStringList{QString::fromUtf8("außerhalb Vereinsgelände")});
+            else
+                EXPECT_EQ(siteNames(), sitesBefore);
             EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
         }
     }
-    // Stored on leaving the pilot step, and the same pilot every time after.
-    EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 1);
+    // Stored on leaving the pilot step: one new pilot for each run that got past it.
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 3);
+}
+
+// The close button with a pilot typed: "Nein", the default, keeps the
+// wizard and what was typed; the question comes once per try.
+TEST_F(ErstEinrichtungTest, TheCloseButtonKeepsATypedPilotUnlessDropped) {
+    ASSERT_NE(startWizard(), nullptr);
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(typePilot(QStringLiteral("Schmidt"), QStringLiteral("Jana")));
+    prompter().clear();
+    prompter().queueAnswer(false);
+    wizard->close();
+    EXPECT_EQ(prompter().questions(), QStringList{QString::fromUtf8("Änderungen verwerfen?")});
+    ASSERT_FALSE(wizard.isNull());
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->Step(), 1);
+    EXPECT_EQ(wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"))->text(), QStringLiteral("Schmidt"));
+    prompter().queueAnswer(true);
+    wizard->close();
+    expectClosed();
+    EXPECT_EQ(prompter().questions().size(), 2);
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 0);
+    EXPECT_TRUE(siteNames().isEmpty());
 }
 
 // The club's server access with a camera: no site, the scanner page.
@@ -227,9 +260,8 @@ TEST_F(ErstEinrichtungTest, TheScanChoiceShowsTheScannerAndMakesNoSite) {
     ASSERT_NE(startWizard(), nullptr);
     useCamera(true);
     wizard->rbVereinsFTP()->setChecked(true);
-    wizard->close();
-    closed();
-    expectControlsAtHome();
+    QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
+    expectClosed();
     EXPECT_TRUE(siteNames().isEmpty());
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabQRScanner"));
 }
@@ -258,8 +290,7 @@ TEST_F(ErstEinrichtungTest, WithoutACameraTheScanChoiceReadsTheCodeFile) {
         }
         wizard->rbVereinsFTP()->setChecked(true);
         QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
-        closed();
-        expectControlsAtHome();
+        expectClosed();
         EXPECT_TRUE(prompter().events().empty());  // no file dialog over the wizard
         ASSERT_TRUE(QTest::qWaitFor([this] { return !prompter().events().empty(); }, 3000));
         EXPECT_EQ(prompter().events().front().kind, TRecordingPrompter::Event::OpenFile);
@@ -340,8 +371,8 @@ TEST_F(ErstEinrichtungTest, APilotNotStoredKeepsThePilotStep) {
     EXPECT_EQ(stored.value(0).toInt(), 1);
 }
 
-// A language chosen on the start step: the wizard's own texts and the
-// window follow, the pilot fields show the selected pilot again.
+// A language chosen on the start step: the wizard's texts, its copies of
+// the window's controls and the window follow; what was typed stays.
 TEST_F(ErstEinrichtungTest, ALanguageChosenInTheWizardTranslatesBoth) {
     ASSERT_NE(startWizard(), nullptr);
     auto* combo = wizard->findChild<QComboBox*>(QStringLiteral("cbLanguage"));
@@ -356,17 +387,29 @@ TEST_F(ErstEinrichtungTest, ALanguageChosenInTheWizardTranslatesBoth) {
     EXPECT_EQ(wizard->btNext()->text(), english("weiter"));
     EXPECT_EQ(wizard->rbKeinGelaende()->text(), english("außerhalb Vereinsgelände"));
     EXPECT_EQ(wizard->lbUeberschrift()->text(), english("Vantrelo Einrichtungsassistent"));
+    // The settings page, made now, speaks the language chosen too.
+    PageOf<TAppEinstellungenPage>(*window);
     ASSERT_NE(inWindow<QLabel>("lbAppEinstellungen"), nullptr);
     EXPECT_EQ(inWindow<QLabel>("lbAppEinstellungen")->text(), english("App Einstellungen"));
-    EXPECT_EQ(nachname->text(), QString());
-    // The lent pilot fields are the window's own and speak its language.
-    auto* label = wizard->findChild<QLabel*>(QStringLiteral("lbPilotNachname"));
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), english("Nachname:"));
+    EXPECT_EQ(nachname->text(), QStringLiteral("getippt"));
+    for (const auto& [name, german] : {std::pair{"lbPilotNachname", "Nachname:"}, std::pair{"lbLanguage", "Sprache:"},
+                                       std::pair{"lbPilotVorname", "Vorname:"}}) {
+        auto* label = wizard->findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), TranslateText(QString::fromUtf8(german))) << name;
+        EXPECT_NE(label->text(), QString::fromUtf8(german)) << name;
+    }
     EXPECT_EQ(window->Vantrelo()->Settings().Integer(TIniKey::Sprache), int(TAppLanguage::en));
-    wizard->close();
-    closed();
-    expectControlsAtHome();
+    // The settings page shows the language chosen.
+    EXPECT_EQ(PageOf<TAppEinstellungenPage>(*window)->cbLanguage()->currentIndex(), int(TAppLanguage::en));
+    // Back to German and English again: each text from its German once more.
+    combo->setCurrentIndex(int(TAppLanguage::de));
+    combo->setCurrentIndex(int(TAppLanguage::en));
+    EXPECT_EQ(wizard->findChild<QLabel*>(QStringLiteral("lbPilotNachname"))->text(),
+              TranslateText(QStringLiteral("Nachname:")));
+    prompter().queueAnswer(true);  // drop what was typed
+    QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
+    expectClosed();
     EXPECT_EQ(siteNames(), QStringList{english("außerhalb Vereinsgelände")});
 }
 
@@ -422,8 +465,7 @@ TEST_F(ErstEinrichtungTest, EscapeAsksBeforeATypedPilotGoesAndMakesNoSite) {
 
     prompter().queueAnswer(true);
     QTest::keyClick(vorname, Qt::Key_Escape);
-    closed();
-    expectControlsAtHome();
+    expectClosed();
     EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 0);
     EXPECT_TRUE(siteNames().isEmpty());
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
@@ -439,9 +481,11 @@ TEST_F(ErstEinrichtungTest, EscapeAsksBeforeATypedPilotGoesAndMakesNoSite) {
     EXPECT_TRUE(siteNames().isEmpty());
 }
 
-// With a site already selected, closing only shows the overview; a window
-// that goes while its wizard is open takes its controls back first.
-TEST_F(ErstEinrichtungTest, WithASiteNothingIsMadeAndTheWindowMayGoFirst) {
+// With a site already selected, closing only shows the overview. Started
+// again (from the menu, with a pilot selected) the wizard begins with empty
+// fields and makes a new pilot: the selected one is never renamed. A window
+// that goes while its wizard is open takes it along.
+TEST_F(ErstEinrichtungTest, WithAPilotTheWizardMakesANewOneAndNeverRenamesIt) {
     {
         TVantrelo vantrelo;
         addSiteAndPilot(vantrelo);
@@ -453,10 +497,32 @@ TEST_F(ErstEinrichtungTest, WithASiteNothingIsMadeAndTheWindowMayGoFirst) {
     ASSERT_NE(wizard, nullptr);
     auto* nachname = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"));
     ASSERT_NE(nachname, nullptr);
-    EXPECT_EQ(nachname->text(), QStringLiteral("Huber"));
+    EXPECT_EQ(nachname->text(), QString());
     QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
-    closed();
-    expectControlsAtHome();
+    expectClosed();
+    EXPECT_EQ(siteNames(), QStringList{QStringLiteral("Berg")});
+
+    ASSERT_NE(window->GetSelectedPilot(), nullptr);
+    const int huber = window->GetSelectedPilot()->SteuererID();
+    window->WizardHost().StartErstEinrichtung();
+    wizard = window->WizardHost().ErstEinrichtung();
+    ASSERT_NE(wizard, nullptr);
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    EXPECT_EQ(wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"))->text(), QString());
+    ASSERT_NO_FATAL_FAILURE(typePilot(QStringLiteral("Neu"), QStringLiteral("Nutzer")));
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    ASSERT_EQ(wizard->Step(), 2);
+    // Back to the pilot and on again: the same new pilot, its name changed.
+    QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(typePilot(QStringLiteral("Neu"), QStringLiteral("Nutzerin")));
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    expectClosed();
+    const TListOfPilot& piloten = window->Vantrelo()->MasterData().ListPiloten();
+    ASSERT_EQ(piloten.Count(), 2);
+    ASSERT_NE(window->Vantrelo()->MasterData().GetPilotById(huber), nullptr);
+    EXPECT_EQ(window->Vantrelo()->MasterData().GetPilotById(huber)->GetBezeichnung(), QStringLiteral("Huber, Anna"));
+    EXPECT_EQ(window->GetSelectedPilot()->GetBezeichnung(), QStringLiteral("Neu, Nutzerin"));
     EXPECT_EQ(siteNames(), QStringList{QStringLiteral("Berg")});
 
     window->WizardHost().StartErstEinrichtung();
@@ -464,6 +530,46 @@ TEST_F(ErstEinrichtungTest, WithASiteNothingIsMadeAndTheWindowMayGoFirst) {
     ASSERT_NE(wizard, nullptr);
     window.reset();
     EXPECT_TRUE(wizard.isNull());
+}
+
+// The wizard lends nothing, so after it the pilot and settings pages go
+// round by Tab as after a fresh start.
+TEST_F(ErstEinrichtungTest, AfterTheWizardTabRunsOnThePagesAsAfterAFreshStart) {
+    const auto tabOrder = [this](const char* name) {
+        TPage* page = window->PageByName(QLatin1String(name));
+        window->ShowPage(page);
+        QApplication::processEvents();
+        QStringList order;
+        QWidget* first = page->nextInFocusChain();
+        for (QWidget* w = first; w; w = w->nextInFocusChain()) {
+            if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page))
+                order << w->objectName();
+            if (w->nextInFocusChain() == first || order.size() > 100)
+                break;
+        }
+        return order;
+    };
+    prompter().queueAnswer(false);  // no wizard at this start
+    window = makeWindow();
+    window->show();
+    const QStringList pilotFresh = tabOrder("tabPilot");
+    const QStringList settingsFresh = tabOrder("tabAppEinstellungen");
+    EXPECT_FALSE(pilotFresh.isEmpty());
+    EXPECT_FALSE(settingsFresh.isEmpty());
+    window.reset();
+
+    ASSERT_NE(startWizard(), nullptr);
+    wizard->cbLanguage()->setCurrentIndex(int(TAppLanguage::en));
+    wizard->cbLanguage()->setCurrentIndex(int(TAppLanguage::de));
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(typePilot(QStringLiteral("Meier"), QStringLiteral("Anna")));
+    QTest::mouseClick(wizard->btUnterschrift(), Qt::LeftButton);
+    QTest::mouseClick(wizard->btUnterschriftZurueck(), Qt::LeftButton);
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    expectClosed();
+    EXPECT_EQ(tabOrder("tabPilot"), pilotFresh);
+    EXPECT_EQ(tabOrder("tabAppEinstellungen"), settingsFresh);
 }
 
 // A screen of 1280 x 1024 at 200 % leaves 640 x 512. The wizard runs there

@@ -23,17 +23,17 @@
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
 #include "ui/entry/EintragPage.h"
-#include "ui/entry/TimerTab.h"
 #include "ui/exchange/BarcodeManager.h"
 #include "ui/exchange/FTPZugangsdatenPage.h"
 #include "ui/exchange/FtpQrCodePage.h"
 #include "ui/exchange/QRScannerPage.h"
 #include "ui/exchange/QrCodeDrawing.h"
-#include "ui/exchange/QrCodeReader.h"
 #include "ui/exchange/QrDecoder.h"
 #include "ui/exchange/QrImageView.h"
 #include "ui/masterdata/OrtPage.h"
+#include "ui/overview/TimerTab.h"
 #include "ui/widgets/ImageView.h"
+#include "ui/window/QrCodeReader.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
 #include "ui/settings/LanguageDlg.h"
+#include "ui/widgets/LanguageCombo.h"
 #include "ui/widgets/PageControls.h"
 #include "ui/widgets/Switch.h"
 
@@ -84,16 +85,10 @@ TAppEinstellungenPage::TAppEinstellungenPage(IPageHost& host) : TPage(QStringLit
     list->addWidget(texte);
 
     fAppEinstItemSprache = settingsItem(QStringLiteral("AppEinstItemSprache"), fLbAppEinstellungen, &row);
-    fCbLanguage = new QComboBox(fAppEinstItemSprache);
-    fCbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    fCbLanguage = LanguageCombo(fAppEinstItemSprache);
     // A combo box is read by the value it shows; what it is for comes from
-    // the label tied to it, which goes with it when it is lent.
+    // the label tied to it.
     fLbLanguage = FieldLabel(QStringLiteral("lbLanguage"), QStringLiteral("Sprache:"), fCbLanguage);
-    // Each language under its own name, never translated.
-    fCbLanguage->setProperty(kKeepTextsProperty, true);
-    fCbLanguage->addItems({QStringLiteral("DE (Deutsch)"), QStringLiteral("EN (English)"),
-                           QString::fromUtf8("ES (Español)"), QStringLiteral("IT (Italiano)"),
-                           QString::fromUtf8("CA (Català)"), QStringLiteral("Custom (Extern Language)")});
     row->addWidget(fLbLanguage);
     row->addWidget(fCbLanguage, 1);
     list->addWidget(fAppEinstItemSprache);
@@ -105,7 +100,6 @@ TAppEinstellungenPage::TAppEinstellungenPage(IPageHost& host) : TPage(QStringLit
 
     PageLayout()->addWidget(fLbAppEinstellungen);
     PageLayout()->addStretch();
-    fLent = TLentControls({fLbLanguage, fCbLanguage});
 
     connect(fCbLanguage, &QComboBox::currentIndexChanged, this, &TAppEinstellungenPage::cbLanguageChange);
     connect(fBtEditBemerkungstexte, &QPushButton::clicked, this, &TAppEinstellungenPage::BemerkungstexteRequested);
@@ -132,6 +126,15 @@ void TAppEinstellungenPage::SwitchAppEinstellungenClick(QCheckBox* Sender) {
     ShowMessageToast(SaveErrorText(error));
     if (Sender == fSwitchTimermodus)
         emit TimerModeChanged(on);
+}
+
+// Without a word to the change handler: the language is in force already.
+void TAppEinstellungenPage::RefreshLanguageDependentTexts() {
+    if (!Host().IsInit())
+        return;
+    const int sprache = Vantrelo()->Settings().Integer(TIniKey::Sprache);
+    const QSignalBlocker quiet(fCbLanguage);
+    fCbLanguage->setCurrentIndex(sprache >= 0 && sprache < fCbLanguage->count() ? sprache : 0);
 }
 
 void TAppEinstellungenPage::cbLanguageChange(int index) {

@@ -1,16 +1,14 @@
 #pragma once
 // The settings page (tabAppEinstellungen): five switches that store their
 // setting the moment they are clicked, the button to the remark texts, the
-// interface language and the button to the custom-language editor.
-//
-// The language combo can be lent to the first-run wizard and given back;
-// its change handler works wherever it stands.
+// interface language and the button to the custom-language editor. The
+// language combo follows a language chosen elsewhere (the first-run
+// wizard's own combo).
 
 #include <QPointer>
 
 #include "ui/settings/LanguageDlg.h"
 #include "ui/window/Page.h"
-#include "ui/wizard/LentControls.h"
 
 class QCheckBox;
 class QComboBox;
@@ -49,9 +47,8 @@ public:
     // The editor that is open; none otherwise.
     TLanguageDlg* LanguageDlg() const { return fLanguageDlg.data(); }
 
-    // The language combo with its label into host (the wizard), and back.
-    void LendLanguage(QWidget* host) { fLent.Lend(host); }
-    void ReturnLanguage() { fLent.GiveBack(); }
+    // The combo shows the language stored, whoever chose it.
+    void RefreshLanguageDependentTexts() override;
 
 signals:
     // Timer mode loaded or switched: the overview shows its timer tab or not.
@@ -72,5 +69,4 @@ private:
     QComboBox* fCbLanguage = nullptr;
     QPushButton* fBtLanguageEdit = nullptr;
     QPointer<TLanguageDlg> fLanguageDlg;
-    TLentControls fLent;
 };

@@ -24,9 +24,12 @@
 #include <QToolBox>
 #include <functional>
 
-#include "core/Settings.h"
 #include "lang/SprachenLib.h"
 #include "tests/ui/EntryWindowFixture.h"
+
+// The language a start in the folder of vantrelo takes (AllPagesAllLanguages.cpp,
+// so a new setting does not rebuild every test of every page).
+void StoreLanguage(TVantrelo& vantrelo, TAppLanguage language);
 
 inline constexpr TAppLanguage kAllLanguages[] = {TAppLanguage::de, TAppLanguage::en, TAppLanguage::es,
                                                  TAppLanguage::it, TAppLanguage::ca, TAppLanguage::custom};
@@ -156,7 +159,7 @@ protected:
     void MakeClub(TClubBuilder& club) override {
         EntryWindowTest::MakeClub(club);
         WriteCustomLanguage();
-        club.Vantrelo().Settings().setValue(TIniKey::Sprache, int(GetParam()));
+        StoreLanguage(club.Vantrelo(), GetParam());
     }
     void WriteCustomLanguage() {
         QString text;
@@ -179,7 +182,7 @@ protected:
         window.reset();
         {
             TVantrelo vantrelo;
-            vantrelo.Settings().setValue(TIniKey::Sprache, int(language));
+            StoreLanguage(vantrelo, language);
         }
         restart();
     }

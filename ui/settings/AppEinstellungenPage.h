@@ -1,12 +1,16 @@
 #pragma once
-// The settings page (tabAppEinstellungen): five switches that store their
-// setting the moment they are clicked, the button to the remark texts, the
-// interface language and the button to the custom-language editor. The
-// language combo follows a language chosen elsewhere (the first-run
-// wizard's own combo).
+// The settings page (tabAppEinstellungen): the switches that store their
+// setting the moment they are clicked (one row each in the page's table,
+// AppEinstellungenPage.cpp, held by their setting), the button to the
+// remark texts, the interface language and the button to the
+// custom-language editor. The language combo follows a language chosen
+// elsewhere (the first-run wizard's own combo).
 
+#include <QList>
 #include <QPointer>
+#include <utility>
 
+#include "core/VantreloIniKeys.h"
 #include "ui/settings/LanguageDlg.h"
 #include "ui/window/Page.h"
 
@@ -22,11 +26,9 @@ public:
     explicit TAppEinstellungenPage(IPageHost& host);
 
     QWidget* lbAppEinstellungen() const { return fLbAppEinstellungen; }
-    QCheckBox* SwitchTimermodus() const { return fSwitchTimermodus; }
-    QCheckBox* SwitchShowDlgByNewFlugleiter() const { return fSwitchShowDlgByNewFlugleiter; }
-    QCheckBox* SwitchExOrderByFlugleiter() const { return fSwitchExOrderByFlugleiter; }
-    QCheckBox* SwitchAutoFtpUpload() const { return fSwitchAutoFtpUpload; }
-    QCheckBox* SwitchPrintModellbezeichnung() const { return fSwitchPrintModellbezeichnung; }
+    // The switch of that setting (SwitchTimermodus for ShowTimerMode, ...);
+    // none for a setting without one.
+    QCheckBox* Switch(TIniKey key) const;
     QPushButton* btEditBemerkungstexte() const { return fBtEditBemerkungstexte; }
     QWidget* AppEinstItemSprache() const { return fAppEinstItemSprache; }
     QLabel* lbLanguage() const { return fLbLanguage; }
@@ -58,11 +60,7 @@ signals:
 
 private:
     QWidget* fLbAppEinstellungen = nullptr;
-    QCheckBox* fSwitchTimermodus = nullptr;
-    QCheckBox* fSwitchShowDlgByNewFlugleiter = nullptr;
-    QCheckBox* fSwitchExOrderByFlugleiter = nullptr;
-    QCheckBox* fSwitchAutoFtpUpload = nullptr;
-    QCheckBox* fSwitchPrintModellbezeichnung = nullptr;
+    QList<std::pair<QCheckBox*, TIniKey>> fSwitches;
     QPushButton* fBtEditBemerkungstexte = nullptr;
     QWidget* fAppEinstItemSprache = nullptr;
     QLabel* fLbLanguage = nullptr;

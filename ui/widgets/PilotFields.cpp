@@ -43,7 +43,8 @@ TPilotFields::TPilotFields(QWidget* parent)
     grid->addWidget(FieldLabel(QStringLiteral("lbPilotVorname"), QStringLiteral("Vorname:"), fEdPilotVorname), 1, 0);
     grid->addWidget(fEdPilotVorname, 1, 1, 1, 2);
     grid->addWidget(NamedLabel(QStringLiteral("lbPilotUnterschrift"), QStringLiteral("Unterschrift:"), this), 2, 0);
-    grid->addWidget(NamedLabel(QStringLiteral("lbPilotUnterschriftOptional"), QStringLiteral("(optional)"), this), 2, 1);
+    grid->addWidget(NamedLabel(QStringLiteral("lbPilotUnterschriftOptional"), QStringLiteral("(optional)"), this), 2,
+                    1);
     grid->addWidget(fImageUnterschrift, 3, 0, 1, 3);
     grid->addWidget(fCbHatSchulungsnachweis, 4, 0, 1, 2);
     grid->addWidget(fBtDeletePilotUnterschrift, 4, 2);

@@ -34,8 +34,8 @@ TPageRow page(const char* name) {
 
 // A row of a page with its menu item.
 template <class T>
-TPageRow page(const char* name, const char* menuItem, const char* menuText, int place,
-              void (*action)(TPage&) = nullptr, TMenuList::TItemKind kind = TMenuList::TItemKind::Normal) {
+TPageRow page(const char* name, const char* menuItem, const char* menuText, int place, void (*action)(TPage&) = nullptr,
+              TMenuList::TItemKind kind = TMenuList::TItemKind::Normal) {
     return {name, &typeid(T), &make<T>, menuItem, menuText, place, kind, action};
 }
 
@@ -49,9 +49,9 @@ T& as(TPage& p) {
 // edit an entry, 7 import, 8 server access, 9 statistics, 10 settings, 11
 // the wizard, 12 the drone map, 13 cleaning, 14 privacy, 15 licence, 16 back.
 const TPageRow kPages[] = {
-    page<TOverviewPage>("tabUebersicht", "lbMenuEintragEdit", "Eintrag bearbeiten", 6,
-                        [](TPage& p) { as<TOverviewPage>(p).mnuEintragEditierenClick(); },
-                        TMenuList::TItemKind::AlwaysShown),
+    page<TOverviewPage>(
+        "tabUebersicht", "lbMenuEintragEdit", "Eintrag bearbeiten", 6,
+        [](TPage& p) { as<TOverviewPage>(p).mnuEintragEditierenClick(); }, TMenuList::TItemKind::AlwaysShown),
     page<TEintragPage>("tabEintrag"),
     page<TOrtPage>("tabOrt", "lbMenuGelaende", "Fluggelände", 3,
                    [](TPage& p) { as<TOrtPage>(p).ShowSelectGelaende(nullptr); }),
@@ -80,8 +80,8 @@ std::span<const TPageRow> PageTable() {
 }
 
 const TPageRow* PageRowOf(const char* name) {
-    const auto* row =
-        std::find_if(std::begin(kPages), std::end(kPages), [name](const TPageRow& r) { return !std::strcmp(r.Name, name); });
+    const auto* row = std::find_if(std::begin(kPages), std::end(kPages),
+                                   [name](const TPageRow& r) { return !std::strcmp(r.Name, name); });
     return row == std::end(kPages) ? nullptr : row;
 }
 

@@ -68,10 +68,9 @@ void TVantreloMainDlg::PageMade(TPage* page) {
                 });
         connect(eintrag, &TEintragPage::FtpUploadRequested, this, upload);
     } else if (auto* modell = qobject_cast<TModellPage*>(page)) {
-        connect(modell, &TModellPage::EintragDetailsClosed, this,
-                [this](const TFlugmodell& values, bool editable) {
-                    Page<TEintragPage>()->ModellDetailsClosed(values, editable);
-                });
+        connect(modell, &TModellPage::EintragDetailsClosed, this, [this](const TFlugmodell& values, bool editable) {
+            Page<TEintragPage>()->ModellDetailsClosed(values, editable);
+        });
         if (loaded)
             modell->FillLists();
     } else if (auto* pilot = qobject_cast<TPilotPage*>(page)) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "core/EntryStore.h"
 #include "core/Settings.h"
@@ -124,10 +125,19 @@ TEST_F(NavigationTest, FullAndReducedMenu) {
     clickMenu();
     QStringList full;
     for (QPushButton* item : window->MenuList()->Items()) full << item->objectName();
-    // Each page's item at its place among the window's own.
+    // The pages' items in the order of their places, among the window's own.
+    int before = -1;
+    QList<const TPageRow*> byPlace;
     for (const TPageRow& row : PageTable())
         if (*row.MenuItem)
-            EXPECT_EQ(full.indexOf(QLatin1String(row.MenuItem)), row.MenuPlace) << row.MenuItem;
+            byPlace << &row;
+    std::sort(byPlace.begin(), byPlace.end(),
+              [](const TPageRow* a, const TPageRow* b) { return a->MenuPlace < b->MenuPlace; });
+    for (const TPageRow* row : std::as_const(byPlace)) {
+        const int index = int(full.indexOf(QLatin1String(row->MenuItem)));
+        EXPECT_GT(index, before) << row->MenuItem;
+        before = index;
+    }
     EXPECT_EQ(full.size(), 17);
     full.removeAll(QStringLiteral("lbMnuEintragNew"));
     full.removeAll(QStringLiteral("lbMenuEintragLoeschen"));

@@ -44,34 +44,36 @@ T& as(TPage& p) {
     return static_cast<T&>(p);
 }
 
-// The menu's places (TVantreloMainDlg::CreateMenu adds the window's own
-// items at theirs): 0 to 2 never shown, 3 sites, 4 pilots, 5 models, 6
-// edit an entry, 7 import, 8 server access, 9 statistics, 10 settings, 11
-// the wizard, 12 the drone map, 13 cleaning, 14 privacy, 15 licence, 16 back.
+// The menu's places, in tens so an item fits in between without moving
+// another (TVantreloMainDlg::CreateMenu adds the window's own items at
+// theirs): 0 to 20 never shown, 30 sites, 40 pilots, 50 models, 60 edit an
+// entry, 70 import, 80 server access, 90 statistics, 100 settings, 110 the
+// wizard, 120 the drone map, 130 cleaning, 140 privacy, 150 licence, 160
+// back.
 const TPageRow kPages[] = {
     page<TOverviewPage>(
-        "tabUebersicht", "lbMenuEintragEdit", "Eintrag bearbeiten", 6,
+        "tabUebersicht", "lbMenuEintragEdit", "Eintrag bearbeiten", 60,
         [](TPage& p) { as<TOverviewPage>(p).mnuEintragEditierenClick(); }, TMenuList::TItemKind::AlwaysShown),
     page<TEintragPage>("tabEintrag"),
-    page<TOrtPage>("tabOrt", "lbMenuGelaende", "Fluggelände", 3,
+    page<TOrtPage>("tabOrt", "lbMenuGelaende", "Fluggelände", 30,
                    [](TPage& p) { as<TOrtPage>(p).ShowSelectGelaende(nullptr); }),
-    page<TPilotPage>("tabPilot", "lbMenuPiloten", "Piloten", 4,
+    page<TPilotPage>("tabPilot", "lbMenuPiloten", "Piloten", 40,
                      [](TPage& p) { as<TPilotPage>(p).ShowSelectPilot(nullptr); }),
-    page<TModellPage>("tabModell", "lbMenuModell", "Flugmodelle", 5,
+    page<TModellPage>("tabModell", "lbMenuModell", "Flugmodelle", 50,
                       [](TPage& p) { as<TModellPage>(p).ShowSelectModell(nullptr); }),
     page<TUnterschriftPage>("tabUnterschrift"),
     page<TExportPage>("tabExport"),
-    page<TImportPage>("tabImport", "lbMenuImportXML", "Importiere Dateien", 7,
+    page<TImportPage>("tabImport", "lbMenuImportXML", "Importiere Dateien", 70,
                       [](TPage& p) { as<TImportPage>(p).ImportDateienClick(); }),
-    page<TLizenzInfoPage>("tabLizenzInfo", "lbMenuLizenzInfo", "App-Info", 15),
-    page<TFTPZugangsdatenPage>("tabFTPZugangsdaten", "lbMenueFtpZugangsdaten", "FTP Zugangsdaten", 8,
+    page<TLizenzInfoPage>("tabLizenzInfo", "lbMenuLizenzInfo", "App-Info", 150),
+    page<TFTPZugangsdatenPage>("tabFTPZugangsdaten", "lbMenueFtpZugangsdaten", "FTP Zugangsdaten", 80,
                                [](TPage& p) { as<TFTPZugangsdatenPage>(p).EditAccountInUse(); }),
     page<TQRScannerPage>("tabQRScanner"),
     page<TFtpQrCodePage>("tabFtpQrCode"),
-    page<TAppEinstellungenPage>("tabAppEinstellungen", "lbMenuAppEinstellungen", "App Einstellungen", 10),
+    page<TAppEinstellungenPage>("tabAppEinstellungen", "lbMenuAppEinstellungen", "App Einstellungen", 100),
     page<TBemerkungstextePage>("tabBemerkungstexte"),
-    page<TCleanPage>("tabClean", "lbMenuDeleteData", "Daten löschen", 13),
-    page<TStatisticsPage>("tabStatistik", "lbMenuStatistik", "Statistik", 9),
+    page<TCleanPage>("tabClean", "lbMenuDeleteData", "Daten löschen", 130),
+    page<TStatisticsPage>("tabStatistik", "lbMenuStatistik", "Statistik", 90),
 };
 }  // namespace
 

@@ -20,8 +20,9 @@ struct TPageRow {
     const std::type_info* Type;
     TPage* (*Make)(IPageHost& host);
     // The menu item that opens the page: its name and German text (none
-    // when empty), its place among the items of the menu (kMenuPlaces) and
-    // how the menu shows it.
+    // when empty), its place among the items of the menu (the items stand
+    // in the order of their places; PageTable.cpp lists them) and how the
+    // menu shows it.
     const char* MenuItem;
     const char* MenuText;
     int MenuPlace;

@@ -158,19 +158,19 @@ void TVantreloMainDlg::CreateMenu() {
     const TOwnItem own[] = {
         // Never shown, and without action.
         {0, "lbMnuEintragNew", "Eintrag neu anlegen", {}, TKind::NeverShown},
-        {1, "lbMenuEintragLoeschen", "Eintrag löschen", {}, TKind::NeverShown},
-        {2, "lbMenuEintragAbmelden", "Eintrag abmelden", {}, TKind::NeverShown},
-        {11, "lbMenuAssis", "Einrichtungsassistenten starten",
+        {10, "lbMenuEintragLoeschen", "Eintrag löschen", {}, TKind::NeverShown},
+        {20, "lbMenuEintragAbmelden", "Eintrag abmelden", {}, TKind::NeverShown},
+        {110, "lbMenuAssis", "Einrichtungsassistenten starten",
          [this] {
              fLbMenu->hide();
              fWizardHost->StartErstEinrichtungDelayed();
          },
          TKind::Normal},
-        {12, "lbMenuDrohnenKarte", "dipul", [] { OpenExternal(DroneMapLink(GetSprachmanager().Language()), false); },
+        {120, "lbMenuDrohnenKarte", "dipul", [] { OpenExternal(DroneMapLink(GetSprachmanager().Language()), false); },
          TKind::Normal},
-        {14, "lbMenuLinkDatenschutz", "Datenschutzerklärung", [] { OpenExternal(DatenschutzLink(), false); },
+        {140, "lbMenuLinkDatenschutz", "Datenschutzerklärung", [] { OpenExternal(DatenschutzLink(), false); },
          TKind::Normal},
-        {16, "lbMenuZurueck", "zurück", [this] { ShowUebersicht(); }, TKind::AlwaysShown},
+        {160, "lbMenuZurueck", "zurück", [this] { ShowUebersicht(); }, TKind::AlwaysShown},
     };
     QMap<int, std::function<void()>> items;
     for (const TOwnItem& item : own)

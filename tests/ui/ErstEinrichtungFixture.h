@@ -17,7 +17,6 @@
 #include "core/FtpAccounts.h"
 #include "core/MasterData.h"
 #include "core/QrPayload.h"
-#include "core/Settings.h"
 #include "core/SqliteDb.h"
 #include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"

@@ -4,6 +4,7 @@
 // typed asks first. It stays on a small screen and never leads into a dead
 // end.
 
+#include "core/Settings.h"
 #include "tests/ui/ErstEinrichtungFixture.h"
 
 // The whole way of a new user: the names are required, the signature is

@@ -10,10 +10,12 @@
 #include <QPointer>
 #include <utility>
 
-#include "core/VantreloIniKeys.h"
 #include "ui/settings/LanguageDlg.h"
 #include "ui/window/Page.h"
 
+// Declared only: a new setting rebuilds what uses settings, not the
+// page table and the window that include this page.
+enum class TIniKey;
 class QCheckBox;
 class QComboBox;
 class QLabel;

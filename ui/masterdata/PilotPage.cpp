@@ -52,15 +52,7 @@ void TPilotPage::CreateControls() {
     fRectanglePilot =
         TitleBar(QStringLiteral("RectanglePilot"), QStringLiteral("lbTxtPilot"), QStringLiteral("Pilot"), this);
 
-    fVertScrollBoxPilot = new QScrollArea(this);
-    fVertScrollBoxPilot->setObjectName(QStringLiteral("VertScrollBoxPilot"));
-    SetAccessibleCaption(fVertScrollBoxPilot, QStringLiteral("Pilot"));
-    fVertScrollBoxPilot->setWidgetResizable(true);
-    fVertScrollBoxPilot->setFrameShape(QFrame::NoFrame);
-    // Tab stops at the fields, not at the area that holds them.
-    fVertScrollBoxPilot->setFocusPolicy(Qt::NoFocus);
-    fFields = new TPilotFields;
-    fVertScrollBoxPilot->setWidget(fFields);
+    fVertScrollBoxPilot = TPilotFields::InScrollBox(this, &fFields);
 
     fBtPilotSpeichern = NamedButton(QStringLiteral("btPilotSpeichern"), QStringLiteral("Speichern"), this);
     fBtUnterschrift = NamedButton(QStringLiteral("btUnterschrift"), QStringLiteral("Unterschrift >"), this);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "core/MasterData.h"
 #include "core/Prompter.h"
@@ -50,6 +51,19 @@ TPilotFields::TPilotFields(QWidget* parent)
     grid->addWidget(fBtDeletePilotUnterschrift, 4, 2);
     grid->addWidget(fMemoPilotenNotes2, 5, 0, 1, 3);
     grid->setColumnStretch(1, 1);
+}
+
+QScrollArea* TPilotFields::InScrollBox(QWidget* parent, TPilotFields** fields) {
+    auto* box = new QScrollArea(parent);
+    box->setObjectName(QStringLiteral("VertScrollBoxPilot"));
+    SetAccessibleCaption(box, QStringLiteral("Pilot"));
+    box->setWidgetResizable(true);
+    box->setFrameShape(QFrame::NoFrame);
+    // Tab stops at the fields, not at the area that holds them.
+    box->setFocusPolicy(Qt::NoFocus);
+    *fields = new TPilotFields;
+    box->setWidget(*fields);
+    return box;
 }
 
 void TPilotFields::Clear() {

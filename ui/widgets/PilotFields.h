@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QScrollArea;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -21,6 +22,9 @@ class TPilotFields : public QWidget {
     Q_OBJECT
 public:
     explicit TPilotFields(QWidget* parent = nullptr);
+    // New fields in a scroll box of their own (VertScrollBoxPilot), as the
+    // pilot page and the wizard show them.
+    static QScrollArea* InScrollBox(QWidget* parent, TPilotFields** fields);
 
     QLineEdit* edPilotNachname() const { return fEdPilotNachname; }
     QLineEdit* edPilotVorname() const { return fEdPilotVorname; }

@@ -170,16 +170,8 @@ QWidget* TErstEinrichtungDlg::MakePilot() {
     auto* layout = new QVBoxLayout(pilot);
     fPilotTitle =
         TitleBar(QStringLiteral("RectanglePilot"), QStringLiteral("lbTxtPilot"), QStringLiteral("Pilot"), pilot);
-    auto* scroll = new QScrollArea(pilot);
-    scroll->setObjectName(QStringLiteral("VertScrollBoxPilot"));
-    SetAccessibleCaption(scroll, QStringLiteral("Pilot"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    fFields = new TPilotFields;
-    scroll->setWidget(fFields);
     layout->addWidget(fPilotTitle);
-    layout->addWidget(scroll);
+    layout->addWidget(TPilotFields::InScrollBox(pilot, &fFields));
     return pilot;
 }
 

@@ -50,7 +50,7 @@ public:
     TJobControl& Jobs() const override { return fJobs; }
     void SetFrameEnabled(bool) override {}
     TSubAuswahlManager* AuswahlManager() const override { return nullptr; }
-    TQrCodeReader& QrReader() const override { std::abort(); }
+    bool HandleScanResult(const QString&) override { return false; }
     TOverviewListModel* myVantrelo() const override { return nullptr; }
     TTimerTab* tabModeTimer() const override { return nullptr; }
     TExpander* AuswahlExpander() const override { return nullptr; }
@@ -59,7 +59,6 @@ public:
     void FreeUnterschrift() override {}
     int SelectedFtpOrt() const override { return -1; }
     void SetSelectedFtpOrt(int) override {}
-    bool IsErstEinrichtungOpen() const override { return false; }
     void RefreshEintragListe(TDateTime, TDateTime) override {}
     void RefreshListDataset() override {}
     void FillAuswahlCombos() override {}

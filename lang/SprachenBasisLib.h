@@ -89,6 +89,8 @@ protected:
     // The texts of the language active before the last change.
     const QStringList& Quelle() const { return quelle; }
     TAppLanguage QuelleLanguage() const { return fQuelleLanguage; }
+    // The texts of the active language; none for a custom language without a file.
+    QStringList ActiveTexts() const { return ListOf(AktLang()); }
     // quelle := the texts of the language active so far; then the new language.
     void SetAktLang(TAppLanguage value);
     // Builds the pairs from quelle to the texts of value and swaps them in whole.

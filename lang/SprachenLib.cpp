@@ -101,6 +101,18 @@ void CollectObjects(QObject* object, QList<QPointer<QObject>>& objects) {
     for (QObject* child : object->children()) CollectObjects(child, objects);
 }
 
+void TranslateTree(QObject* root, const TFormLookups& lookups, const TTextMapper& map) {
+    const TItemTranslator items = ItemTranslator();
+    // Setting a text may delete internal objects of a widget (text layouts,
+    // item views); guarded pointers let the walk skip what went away.
+    QList<QPointer<QObject>> objects;
+    CollectObjects(root, objects);
+    for (const QPointer<QObject>& object : std::as_const(objects)) {
+        if (object)
+            TranslateObject(object.data(), lookups, map, items);
+    }
+}
+
 }  // namespace
 
 TItemTranslator SetFormItemTranslator(TItemTranslator translator) {
@@ -130,15 +142,22 @@ void TSprachmanager::TranslateForm() {
     const TFormLookups lookups{
         TTranslationPairs(Quelle(), GetDeutscheVorlage(), AddedTexts(QuelleLanguage()), AddedTexts(TAppLanguage::de)),
         FromGermanPairs()};
-    const TItemTranslator items = ItemTranslator();
-    // Setting a text may delete internal objects of a widget (text layouts,
-    // item views); guarded pointers let the walk skip what went away.
-    QList<QPointer<QObject>> objects;
-    CollectObjects(form, objects);
-    for (const QPointer<QObject>& object : std::as_const(objects)) {
-        if (object)
-            TranslateObject(object.data(), lookups, map, items);
-    }
+    TranslateTree(form, lookups, map);
+}
+
+void TSprachmanager::TranslateObjects(QObject* root) {
+    if (!root)
+        return;
+    const std::shared_ptr<const TTranslationPairs> fromGerman = FromGermanPairs();
+    const TTextMapper map = [&fromGerman](const QString& text) { return fromGerman->Lookup(text); };
+    // A text made in the active language already (a name set through the
+    // translator) goes back to its German first.
+    const QStringList active = ActiveTexts();
+    const TFormLookups lookups{active.isEmpty() ? TTranslationPairs()
+                                                : TTranslationPairs(active, GetDeutscheVorlage(), AddedTexts(AktLang()),
+                                                                    AddedTexts(TAppLanguage::de)),
+                               fromGerman};
+    TranslateTree(root, lookups, map);
 }
 
 QString ComposeText(const TTextParts& parts) {

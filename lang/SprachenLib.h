@@ -47,6 +47,12 @@ public:
     // shares a translation with it. A text set since then is taken back to
     // German through the texts of the language before.
     void TranslateForm();
+    // The same for root and every object below it, made after the window
+    // was translated (a page made when first shown) or standing outside it
+    // (the first-run wizard's own copies of the window's controls): a text
+    // still as it was made is made from that German text again; any other
+    // text is German or a text of the active language.
+    void TranslateObjects(QObject* root);
 
 private:
     QPointer<QObject> fForm;

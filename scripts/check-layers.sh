@@ -1,7 +1,8 @@
 #!/bin/sh
-# Fails when a folder includes a header of a layer above it, or when
-# anything below ui/ includes a widget header. Every project include names
-# its folder ("core/VantreloObjects.h"), so the folder decides the layer.
+# Fails when a folder includes a header of a layer above it, when anything
+# below ui/ includes a widget header, or when a room of ui/ reaches into
+# another. Every project include names its folder ("core/VantreloObjects.h"),
+# so the folder decides the layer and the room.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -36,6 +37,35 @@ widgets=$(grep -rnE '^\s*#\s*include\s+<(QtWidgets/|Q(Widget|Dialog|MainWindow|L
 if [ -n "$widgets" ]; then
   echo "widget headers below ui/:" >&2
   echo "$widgets" >&2
+  status=1
+fi
+# The rooms of ui/ (docs/architecture.md). A page's room (and the wizard's)
+# reaches its own files, the shared controls of ui/widgets/ and the host's
+# front: the headers of ui/window/ that say what a page is and what its host
+# hands it. ui/widgets/ reaches only itself. ui/window/ composes and may
+# reach every room.
+front='ui/window/(Page|PageHost|Selection|FilterRec|JobControl|DropInputQuestion)\.h'
+for room in ui/*/; do
+  room=${room%/}
+  case $room in
+    ui/window | ui/resources) continue ;;
+    ui/widgets) allowed='ui/widgets/' ;;
+    *) allowed="$room/|ui/widgets/|$front" ;;
+  esac
+  bad=$(grep -rnE '^\s*#\s*include\s+"ui/' "$room" --include='*.cpp' --include='*.h' |
+    grep -vE "#\s*include\s+\"($allowed)" || true)
+  if [ -n "$bad" ]; then
+    echo "$room/ reaches into another room of ui/:" >&2
+    echo "$bad" >&2
+    status=1
+  fi
+done
+# The window's class is known to its own files and the program entry only.
+window=$(grep -rlE '^\s*#\s*include\s+"ui/window/VantreloMain\.h"' ui app --include='*.cpp' --include='*.h' |
+  grep -vE '^(ui/window/|app/)' || true)
+if [ -n "$window" ]; then
+  echo "files that include the window's class outside ui/window/ and app/:" >&2
+  echo "$window" >&2
   status=1
 fi
 exit $status

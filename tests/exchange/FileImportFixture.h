@@ -24,6 +24,17 @@
 
 inline const QString kCrLf = QStringLiteral("\r\n");
 
+// Nothing below the folder, hidden or not.
+inline bool emptyFolder(const QString& folder) {
+    return QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// SQLite's own check of the database: "ok", or what is wrong.
+inline QString integrity(TSqlDatabase& db) {
+    TSqlQuery q(db, QStringLiteral("PRAGMA integrity_check"));
+    return q.next() ? q.value(0).toString() : q.errorText();
+}
+
 inline TDateTime At(int day, int h, int m = 0) {
     return EncodeDateTime(QDate(2026, 5, day), QTime(h, m));
 }

@@ -28,8 +28,8 @@
 #include "ui/widgets/SubAuswahlManager.h"
 #include "ui/widgets/TouchStyle.h"
 #include "ui/window/MenuList.h"
-#include "ui/window/WizardHost.h"
 #include "ui/wizard/ErstEinrichtungDlg.h"
+#include "ui/wizard/WizardHost.h"
 
 namespace {
 

@@ -24,9 +24,12 @@
 #include <QToolBox>
 #include <functional>
 
-#include "core/Settings.h"
 #include "lang/SprachenLib.h"
 #include "tests/ui/EntryWindowFixture.h"
+
+// The language a start in the folder of vantrelo takes (AllPagesAllLanguages.cpp,
+// so a new setting does not rebuild every test of every page).
+void StoreLanguage(TVantrelo& vantrelo, TAppLanguage language);
 
 inline constexpr TAppLanguage kAllLanguages[] = {TAppLanguage::de, TAppLanguage::en, TAppLanguage::es,
                                                  TAppLanguage::it, TAppLanguage::ca, TAppLanguage::custom};
@@ -156,7 +159,7 @@ protected:
     void MakeClub(TClubBuilder& club) override {
         EntryWindowTest::MakeClub(club);
         WriteCustomLanguage();
-        club.Vantrelo().Settings().setValue(TIniKey::Sprache, int(GetParam()));
+        StoreLanguage(club.Vantrelo(), GetParam());
     }
     void WriteCustomLanguage() {
         QString text;
@@ -167,6 +170,7 @@ protected:
 
     // The language through the settings page's combo, as the user picks it.
     void SwitchTo(TAppLanguage language) {
+        window->PageByName(QStringLiteral("tabAppEinstellungen"));
         auto* combo = window->findChild<QComboBox*>(QStringLiteral("cbLanguage"));
         ASSERT_NE(combo, nullptr);
         combo->setCurrentIndex(int(language));
@@ -178,16 +182,17 @@ protected:
         window.reset();
         {
             TVantrelo vantrelo;
-            vantrelo.Settings().setValue(TIniKey::Sprache, int(language));
+            StoreLanguage(vantrelo, language);
         }
         restart();
     }
 
-    // Shows every page of the page stack in turn, laid out, and hands it to
+    // Shows every page of the page table in turn, laid out, and hands it to
     // check; the overview is shown again at the end. A page that starts a
     // job when shown (the import page) has ended it before check sees it.
     void ForEachPage(const std::function<void(QWidget* page)>& check = {}) {
-        QStackedWidget* pages = window->Pages();
+        TPageStack* pages = window->Pages();
+        pages->MakeAllPages();
         for (int i = 0; i < pages->count(); ++i) {
             QWidget* shown = pages->widget(i);
             window->ShowPage(shown);

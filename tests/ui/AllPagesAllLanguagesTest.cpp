@@ -18,8 +18,8 @@
 #include "tests/ui/PageOf.h"
 #include "ui/entry/EintragPage.h"
 #include "ui/masterdata/ModellPage.h"
-#include "ui/window/WizardHost.h"
 #include "ui/wizard/ErstEinrichtungDlg.h"
+#include "ui/wizard/WizardHost.h"
 
 namespace {
 
@@ -184,6 +184,12 @@ protected:
         window->WizardHost().StartErstEinrichtung();
         QPointer<TErstEinrichtungDlg> wizard = window->WizardHost().ErstEinrichtung();
         EXPECT_NE(wizard, nullptr);
+        // A new pilot each time, so the wizard goes on past its pilot step.
+        if (wizard) {
+            wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"))
+                ->setText(QStringLiteral("Neu%1").arg(++fWizardRuns));
+            wizard->findChild<QLineEdit*>(QStringLiteral("edPilotVorname"))->setText(QStringLiteral("Nutzer"));
+        }
         for (int step = 0; wizard && step < 3; ++step) {
             if (step > 0)
                 QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
@@ -197,6 +203,7 @@ protected:
     }
 
 private:
+    int fWizardRuns = 0;
     void Collect(QWidget* root, const QString& where, QMap<QString, QString>& texts) {
         QMap<QString, QString> shown = ShownTexts(root);
         QList<QWidget*> widgets{root};

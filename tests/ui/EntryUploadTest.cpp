@@ -16,9 +16,9 @@
 #include "core/VantreloObjects.h"
 #include "tests/common/ScopedService.h"
 #include "tests/ui/EntryWindowFixture.h"
-#include "ui/entry/TimerTab.h"
 #include "ui/overview/AuswahlStrip.h"
 #include "ui/overview/CheckInActions.h"
+#include "ui/overview/TimerTab.h"
 #include "ui/widgets/SubAuswahlManager.h"
 
 namespace {

@@ -1,130 +1,19 @@
 // The first-run wizard in an empty working folder: language, the first
-// pilot with a signature, and how to go on; the controls it borrows go back
-// to the window whichever way it closes. It stays on a small screen and
-// never leads into a dead end.
+// pilot with a signature, and how to go on. It has controls of its own and
+// leaves the window's pages alone; a way out that would drop what was
+// typed asks first. It stays on a small screen and never leads into a dead
+// end.
 
-#include <QApplication>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include "core/FtpAccounts.h"
-#include "core/MasterData.h"
-#include "core/QrPayload.h"
 #include "core/Settings.h"
-#include "core/SqliteDb.h"
-#include "core/VantreloDB_Lib.h"
-#include "core/VantreloObjects.h"
-#include "lang/SprachenLib.h"
-#include "tests/ui/PageOf.h"
-#include "tests/ui/WindowFixture.h"
-#include "ui/exchange/BarcodeManager.h"
-#include "ui/exchange/QRScannerPage.h"
-#include "ui/masterdata/OrtPage.h"
-#include "ui/masterdata/PilotPage.h"
-#include "ui/widgets/Unterschrift.h"
-#include "ui/window/WizardHost.h"
-#include "ui/wizard/ErstEinrichtungDlg.h"
-
-namespace {
-// A camera that is there, or not, as the test says.
-class TTestCamera : public TQrFrameSource {
-public:
-    explicit TTestCamera(bool available) : fAvailable(available) {}
-    bool Available() const override { return fAvailable; }
-    bool Start(QString*) override { return fActive = true; }
-    void Stop() override { fActive = false; }
-    bool IsActive() const override { return fActive; }
-
-private:
-    bool fAvailable;
-    bool fActive = false;
-};
-}  // namespace
-
-// An empty working folder: the window made by each test is a first start.
-class ErstEinrichtungTest : public WindowFixture {
-protected:
-    void MakeClub(TClubBuilder&) override {}
-    bool StartsAtSetUp() const override { return false; }
-    // The window of a first start, its question answered with Yes.
-    TErstEinrichtungDlg* startWizard() {
-        prompter().queueAnswer(true);
-        window = makeWindow();
-        window->show();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return window->WizardHost().ErstEinrichtung() != nullptr; }, 3000));
-        wizard = window->WizardHost().ErstEinrichtung();
-        return wizard;
-    }
-    template <class T = QWidget>
-    T* inWindow(const char* name) const {
-        return window->findChild<T*>(QLatin1String(name));
-    }
-    QWidget* pilotPage() const { return window->PageByName(QStringLiteral("tabPilot")); }
-    QWidget* signaturePage() const { return window->PageByName(QStringLiteral("tabUnterschrift")); }
-    QWidget* settingsPage() const { return window->PageByName(QStringLiteral("tabAppEinstellungen")); }
-    // The combo, the pilot's fields and the signature box are where they
-    // belong, and the tool bars show.
-    void expectControlsAtHome() {
-        ASSERT_NE(inWindow("cbLanguage"), nullptr);
-        EXPECT_TRUE(settingsPage()->isAncestorOf(inWindow("cbLanguage")));
-        EXPECT_TRUE(pilotPage()->isAncestorOf(inWindow("VertScrollBoxPilot")));
-        EXPECT_TRUE(pilotPage()->isAncestorOf(inWindow("RectanglePilot")));
-        EXPECT_TRUE(signaturePage()->isAncestorOf(inWindow("LayoutUnterschrift")));
-        EXPECT_TRUE(signaturePage()->isAncestorOf(inWindow("RectangleUnterschrift")));
-        EXPECT_TRUE(inWindow("ToolBarPilot")->isVisibleTo(pilotPage()));
-        EXPECT_TRUE(inWindow("ToolBarGelaende")->isVisibleTo(window->PageByName(QStringLiteral("tabOrt"))));
-        EXPECT_FALSE(window->WizardHost().IsErstEinrichtungOpen());
-    }
-    void closed() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(wizard.isNull());
-        EXPECT_EQ(window->WizardHost().ErstEinrichtung(), nullptr);
-    }
-    void useCamera(bool available) {
-        auto* scanner = static_cast<TQRScannerPage*>(window->PageByName(QStringLiteral("tabQRScanner")));
-        scanner->SetFrameSource(std::make_unique<TTestCamera>(available));
-    }
-    // Enter where the user presses it: on the control with the focus.
-    void pressEnter() {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus && wizard->isAncestorOf(focus) ? focus : wizard.data(), Qt::Key_Return);
-    }
-    // Types the pilot's names into the wizard's lent pilot fields.
-    void typePilot(const QString& nachname, const QString& vorname) {
-        auto* nachnameEdit = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"));
-        auto* vornameEdit = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotVorname"));
-        ASSERT_TRUE(nachnameEdit && vornameEdit);
-        nachnameEdit->setText(nachname);
-        vornameEdit->setText(vorname);
-    }
-    QStringList siteNames() const {
-        QStringList names;
-        for (int i = 0; i < window->Vantrelo()->MasterData().ListOrte().Count(); ++i)
-            names << window->Vantrelo()->MasterData().ListOrte().Items(i)->OrtsName();
-        return names;
-    }
-
-    QPointer<TErstEinrichtungDlg> wizard;
-};
+#include "tests/ui/ErstEinrichtungFixture.h"
 
 // The whole way of a new user: the names are required, the signature is
-// drawn on the window's own pad, the pilot is stored on leaving the step,
+// drawn on the wizard's own pad, the pilot is stored on leaving the step,
 // "fertig" only on the last step; outside a club site makes that site.
 TEST_F(ErstEinrichtungTest, ANewUserSetsUpPilotSignatureAndSite) {
     ASSERT_NE(startWizard(), nullptr);
     EXPECT_TRUE(window->WizardHost().IsErstEinrichtungOpen());
-    EXPECT_TRUE(wizard->isAncestorOf(inWindow<QWidget>("cbLanguage")) ||
-                wizard->findChild<QComboBox*>(QStringLiteral("cbLanguage")));
-    EXPECT_TRUE(wizard->isAncestorOf(wizard->findChild<QWidget*>(QStringLiteral("VertScrollBoxPilot"))));
-    EXPECT_FALSE(inWindow("ToolBarGelaende")->isVisibleTo(window->PageByName(QStringLiteral("tabOrt"))));
+    ASSERT_NO_FATAL_FAILURE(expectOwnControls());
     EXPECT_TRUE(wizard->rbKeinGelaende()->isChecked());
     EXPECT_EQ(wizard->TabControlAssi()->currentWidget(), wizard->tsStart());
     EXPECT_FALSE(wizard->btUnterschrift()->isVisibleTo(wizard));
@@ -143,9 +32,10 @@ TEST_F(ErstEinrichtungTest, ANewUserSetsUpPilotSignatureAndSite) {
     vorname->setText(QStringLiteral("Anna"));
     QTest::mouseClick(wizard->btUnterschrift(), Qt::LeftButton);
     EXPECT_EQ(wizard->TabControlAssi()->currentWidget(), wizard->tsUnterschrift());
-    TUnterschrift* pad = window->Unterschrift();
+    TUnterschrift* pad = wizard->Unterschrift();
     ASSERT_NE(pad, nullptr);
     EXPECT_TRUE(wizard->isAncestorOf(pad));
+    EXPECT_EQ(window->Unterschrift(), nullptr);
     EXPECT_FALSE(wizard->btNext()->isVisibleTo(wizard));  // only the pad's own "zurück" leads on
     QCoreApplication::processEvents();
     QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(10, pad->height() / 2));
@@ -166,8 +56,7 @@ TEST_F(ErstEinrichtungTest, ANewUserSetsUpPilotSignatureAndSite) {
     QTest::mouseClick(wizard->btNext(), Qt::LeftButton);  // stores the same pilot again
     EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 1);
     QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
-    closed();
-    expectControlsAtHome();
+    expectClosed();
     ASSERT_EQ(siteNames(), QStringList{QString::fromUtf8("außerhalb Vereinsgelände")});
     ASSERT_NE(window->GetSelectedOrt(), nullptr);
     EXPECT_EQ(window->GetSelectedOrt()->OrtsName(), QString::fromUtf8("außerhalb Vereinsgelände"));
@@ -175,51 +64,11 @@ TEST_F(ErstEinrichtungTest, ANewUserSetsUpPilotSignatureAndSite) {
     EXPECT_EQ(window->GetSelectedPilot()->GetBezeichnung(), QStringLiteral("Meier, Anna"));
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
 
-    // The pilot page works in the window as before.
+    // The pilot page shows the new pilot.
     PageOf<TPilotPage>(*window)->EditPilot(false);
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabPilot"));
     ASSERT_NE(inWindow<QLineEdit>("edPilotNachname"), nullptr);
     EXPECT_EQ(inWindow<QLineEdit>("edPilotNachname")->text(), QStringLiteral("Meier"));
-}
-
-// Closed at every step, by every way: the controls go back; without a site
-// the choice preselected makes one, never a second.
-TEST_F(ErstEinrichtungTest, EveryWayOfClosingGivesTheControlsBack) {
-    ASSERT_NE(startWizard(), nullptr);
-    bool first = true;
-    for (int step : {0, 1, 2}) {
-        for (int way : {0, 1, 2}) {  // "zurück" back past the start, the close button, Escape
-            SCOPED_TRACE(QStringLiteral("step %1 way %2").arg(step).arg(way).toStdString());
-            if (!first) {
-                window->WizardHost().StartErstEinrichtung();
-                wizard = window->WizardHost().ErstEinrichtung();
-                ASSERT_NE(wizard, nullptr);
-            }
-            first = false;
-            if (step >= 1) {
-                QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
-                ASSERT_NO_FATAL_FAILURE(typePilot(QStringLiteral("Meier"), QStringLiteral("Anna")));
-            }
-            if (step >= 2)
-                QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
-            ASSERT_EQ(wizard->Step(), step);
-            if (way == 0)
-                while (wizard && wizard->isVisible()) QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
-            else if (way == 1)
-                wizard->close();
-            else {
-                if (step == 1)
-                    prompter().queueAnswer(true);  // drop the pilot typed
-                QTest::keyClick(wizard, Qt::Key_Escape);
-            }
-            closed();
-            expectControlsAtHome();
-            EXPECT_EQ(siteNames(), QStringList{QString::fromUtf8("außerhalb Vereinsgelände")});
-            EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
-        }
-    }
-    // Stored on leaving the pilot step, and the same pilot every time after.
-    EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 1);
 }
 
 // The club's server access with a camera: no site, the scanner page.
@@ -227,9 +76,8 @@ TEST_F(ErstEinrichtungTest, TheScanChoiceShowsTheScannerAndMakesNoSite) {
     ASSERT_NE(startWizard(), nullptr);
     useCamera(true);
     wizard->rbVereinsFTP()->setChecked(true);
-    wizard->close();
-    closed();
-    expectControlsAtHome();
+    QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
+    expectClosed();
     EXPECT_TRUE(siteNames().isEmpty());
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabQRScanner"));
 }
@@ -258,8 +106,7 @@ TEST_F(ErstEinrichtungTest, WithoutACameraTheScanChoiceReadsTheCodeFile) {
         }
         wizard->rbVereinsFTP()->setChecked(true);
         QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
-        closed();
-        expectControlsAtHome();
+        expectClosed();
         EXPECT_TRUE(prompter().events().empty());  // no file dialog over the wizard
         ASSERT_TRUE(QTest::qWaitFor([this] { return !prompter().events().empty(); }, 3000));
         EXPECT_EQ(prompter().events().front().kind, TRecordingPrompter::Event::OpenFile);
@@ -340,8 +187,8 @@ TEST_F(ErstEinrichtungTest, APilotNotStoredKeepsThePilotStep) {
     EXPECT_EQ(stored.value(0).toInt(), 1);
 }
 
-// A language chosen on the start step: the wizard's own texts and the
-// window follow, the pilot fields show the selected pilot again.
+// A language chosen on the start step: the wizard's texts, its copies of
+// the window's controls and the window follow; what was typed stays.
 TEST_F(ErstEinrichtungTest, ALanguageChosenInTheWizardTranslatesBoth) {
     ASSERT_NE(startWizard(), nullptr);
     auto* combo = wizard->findChild<QComboBox*>(QStringLiteral("cbLanguage"));
@@ -356,17 +203,29 @@ TEST_F(ErstEinrichtungTest, ALanguageChosenInTheWizardTranslatesBoth) {
     EXPECT_EQ(wizard->btNext()->text(), english("weiter"));
     EXPECT_EQ(wizard->rbKeinGelaende()->text(), english("außerhalb Vereinsgelände"));
     EXPECT_EQ(wizard->lbUeberschrift()->text(), english("Vantrelo Einrichtungsassistent"));
+    // The settings page, made now, speaks the language chosen too.
+    PageOf<TAppEinstellungenPage>(*window);
     ASSERT_NE(inWindow<QLabel>("lbAppEinstellungen"), nullptr);
     EXPECT_EQ(inWindow<QLabel>("lbAppEinstellungen")->text(), english("App Einstellungen"));
-    EXPECT_EQ(nachname->text(), QString());
-    // The lent pilot fields are the window's own and speak its language.
-    auto* label = wizard->findChild<QLabel*>(QStringLiteral("lbPilotNachname"));
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), english("Nachname:"));
+    EXPECT_EQ(nachname->text(), QStringLiteral("getippt"));
+    for (const auto& [name, german] : {std::pair{"lbPilotNachname", "Nachname:"}, std::pair{"lbLanguage", "Sprache:"},
+                                       std::pair{"lbPilotVorname", "Vorname:"}}) {
+        auto* label = wizard->findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), TranslateText(QString::fromUtf8(german))) << name;
+        EXPECT_NE(label->text(), QString::fromUtf8(german)) << name;
+    }
     EXPECT_EQ(window->Vantrelo()->Settings().Integer(TIniKey::Sprache), int(TAppLanguage::en));
-    wizard->close();
-    closed();
-    expectControlsAtHome();
+    // The settings page shows the language chosen.
+    EXPECT_EQ(PageOf<TAppEinstellungenPage>(*window)->cbLanguage()->currentIndex(), int(TAppLanguage::en));
+    // Back to German and English again: each text from its German once more.
+    combo->setCurrentIndex(int(TAppLanguage::de));
+    combo->setCurrentIndex(int(TAppLanguage::en));
+    EXPECT_EQ(wizard->findChild<QLabel*>(QStringLiteral("lbPilotNachname"))->text(),
+              TranslateText(QStringLiteral("Nachname:")));
+    prompter().queueAnswer(true);  // drop what was typed
+    QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
+    expectClosed();
     EXPECT_EQ(siteNames(), QStringList{english("außerhalb Vereinsgelände")});
 }
 
@@ -395,53 +254,11 @@ TEST_F(ErstEinrichtungTest, ALanguageChosenByKeysKeepsTheFocusAndEnterLeadsOn) {
     EXPECT_EQ(QApplication::focusWidget(), wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname")));
 }
 
-// Escape is the user leaving the wizard: a pilot typed and not stored is
-// dropped only after Yes (No keeps the step as it was), and the preselected
-// "außerhalb Vereinsgelände" is no choice the user made: no site comes of it.
-TEST_F(ErstEinrichtungTest, EscapeAsksBeforeATypedPilotGoesAndMakesNoSite) {
-    ASSERT_NE(startWizard(), nullptr);
-    wizard->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(wizard));
-    pressEnter();
-    ASSERT_EQ(wizard->Step(), 1);
-    prompter().clear();
-    auto* nachname = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"));
-    auto* vorname = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotVorname"));
-    ASSERT_TRUE(nachname && vorname);
-    QTest::keyClicks(nachname, QStringLiteral("Schmidt"));
-    QTest::keyClicks(vorname, QStringLiteral("Anna"));
-
-    prompter().queueAnswer(false);
-    QTest::keyClick(vorname, Qt::Key_Escape);
-    EXPECT_EQ(prompter().questions(), QStringList{QString::fromUtf8("Änderungen verwerfen?")});
-    ASSERT_FALSE(wizard.isNull());
-    EXPECT_TRUE(wizard->isVisible());
-    EXPECT_EQ(wizard->Step(), 1);
-    EXPECT_EQ(nachname->text(), QStringLiteral("Schmidt"));
-    EXPECT_EQ(vorname->text(), QStringLiteral("Anna"));
-
-    prompter().queueAnswer(true);
-    QTest::keyClick(vorname, Qt::Key_Escape);
-    closed();
-    expectControlsAtHome();
-    EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 0);
-    EXPECT_TRUE(siteNames().isEmpty());
-    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
-
-    // With nothing typed it goes at once, and still makes no site.
-    prompter().clear();
-    window->WizardHost().StartErstEinrichtung();
-    wizard = window->WizardHost().ErstEinrichtung();
-    ASSERT_NE(wizard, nullptr);
-    QTest::keyClick(wizard, Qt::Key_Escape);
-    closed();
-    EXPECT_TRUE(prompter().questions().isEmpty());
-    EXPECT_TRUE(siteNames().isEmpty());
-}
-
-// With a site already selected, closing only shows the overview; a window
-// that goes while its wizard is open takes its controls back first.
-TEST_F(ErstEinrichtungTest, WithASiteNothingIsMadeAndTheWindowMayGoFirst) {
+// With a site already selected, closing only shows the overview. Started
+// again (from the menu, with a pilot selected) the wizard begins with empty
+// fields and makes a new pilot: the selected one is never renamed. A window
+// that goes while its wizard is open takes it along.
+TEST_F(ErstEinrichtungTest, WithAPilotTheWizardMakesANewOneAndNeverRenamesIt) {
     {
         TVantrelo vantrelo;
         addSiteAndPilot(vantrelo);
@@ -453,10 +270,32 @@ TEST_F(ErstEinrichtungTest, WithASiteNothingIsMadeAndTheWindowMayGoFirst) {
     ASSERT_NE(wizard, nullptr);
     auto* nachname = wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"));
     ASSERT_NE(nachname, nullptr);
-    EXPECT_EQ(nachname->text(), QStringLiteral("Huber"));
+    EXPECT_EQ(nachname->text(), QString());
     QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
-    closed();
-    expectControlsAtHome();
+    expectClosed();
+    EXPECT_EQ(siteNames(), QStringList{QStringLiteral("Berg")});
+
+    ASSERT_NE(window->GetSelectedPilot(), nullptr);
+    const int huber = window->GetSelectedPilot()->SteuererID();
+    window->WizardHost().StartErstEinrichtung();
+    wizard = window->WizardHost().ErstEinrichtung();
+    ASSERT_NE(wizard, nullptr);
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    EXPECT_EQ(wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"))->text(), QString());
+    ASSERT_NO_FATAL_FAILURE(typePilot(QStringLiteral("Neu"), QStringLiteral("Nutzer")));
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    ASSERT_EQ(wizard->Step(), 2);
+    // Back to the pilot and on again: the same new pilot, its name changed.
+    QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(typePilot(QStringLiteral("Neu"), QStringLiteral("Nutzerin")));
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
+    expectClosed();
+    const TListOfPilot& piloten = window->Vantrelo()->MasterData().ListPiloten();
+    ASSERT_EQ(piloten.Count(), 2);
+    ASSERT_NE(window->Vantrelo()->MasterData().GetPilotById(huber), nullptr);
+    EXPECT_EQ(window->Vantrelo()->MasterData().GetPilotById(huber)->GetBezeichnung(), QStringLiteral("Huber, Anna"));
+    EXPECT_EQ(window->GetSelectedPilot()->GetBezeichnung(), QStringLiteral("Neu, Nutzerin"));
     EXPECT_EQ(siteNames(), QStringList{QStringLiteral("Berg")});
 
     window->WizardHost().StartErstEinrichtung();

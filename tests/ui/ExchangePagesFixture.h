@@ -26,8 +26,8 @@
 #include "ui/overview/AuswahlStrip.h"
 #include "ui/overview/OverviewList.h"
 #include "ui/overview/OverviewPage.h"
+#include "ui/widgets/SperrLayout.h"
 #include "ui/window/JobControl.h"
-#include "ui/window/SperrLayout.h"
 
 class ScriptedExportServices : public IExportServices {
 public:

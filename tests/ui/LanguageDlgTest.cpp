@@ -13,7 +13,7 @@
 #include "lang/SprachenLib.h"
 #include "tests/common/TestSupport.h"
 #include "ui/settings/LanguageDlg.h"
-#include "ui/window/SperrLayout.h"
+#include "ui/widgets/SperrLayout.h"
 
 // The rows are built in steps after the dialog shows; the wait ends when
 // they are, and gives up only on a build that never ends (a sanitized

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QChartView>
 #include <QDateEdit>
 #include <QLabel>
 #include <QListView>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "core/EntryStore.h"
 #include "core/Settings.h"
@@ -18,24 +20,16 @@
 #include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/entry/EintragPage.h"
-#include "ui/entry/TimerTab.h"
 #include "ui/overview/OverviewList.h"
 #include "ui/overview/OverviewPage.h"
+#include "ui/overview/TimerTab.h"
 #include "ui/widgets/Expander.h"
 #include "ui/widgets/KeyboardHandler.h"
 #include "ui/widgets/WebLinks.h"
 #include "ui/widgets/WidgetPrompter.h"
 #include "ui/window/MenuList.h"
-#include "ui/window/WizardHost.h"
-
-namespace {
-const QStringList kPages = {
-    "tabUebersicht",       "tabEintrag",         "tabOrt",       "tabPilot",
-    "tabModell",           "tabUnterschrift",    "tabExport",    "tabImport",
-    "tabLizenzInfo",       "tabFTPZugangsdaten", "tabQRScanner", "tabFtpQrCode",
-    "tabAppEinstellungen", "tabBemerkungstexte", "tabClean",     "tabStatistik",
-};
-}  // namespace
+#include "ui/window/PageTable.h"
+#include "ui/wizard/WizardHost.h"
 
 class NavigationTest : public WindowFixture {
 protected:
@@ -53,12 +47,33 @@ protected:
     }
 };
 
-TEST_F(NavigationTest, FrameHoldsEveryPageAndStartsOnTheOverview) {
+// The pages of the page table, each made when first needed and standing at
+// its row's place: a page never opened (the statistics page with its
+// charts) has not been made.
+TEST_F(NavigationTest, FrameHoldsThePagesOfTheTableEachMadeWhenFirstNeeded) {
     auto* pages = control<QStackedWidget>("TabControl1");
-    ASSERT_EQ(pages->count(), kPages.size());
-    for (int i = 0; i < pages->count(); ++i) EXPECT_EQ(pages->widget(i)->objectName(), kPages.at(i));
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
-    EXPECT_EQ(window->PageByName(QStringLiteral("tabClean")), pages->widget(14));
+    EXPECT_EQ(window->Pages()->MadePage(QStringLiteral("tabStatistik")), nullptr);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("tabStatistik")), nullptr);
+    EXPECT_TRUE(window->findChildren<QChartView*>().isEmpty());
+    EXPECT_LT(pages->count(), int(PageTable().size()));
+
+    clickMenu();
+    QTest::mouseClick(menuItem("lbMenuStatistik"), Qt::LeftButton);
+    EXPECT_EQ(currentPageName(*window), QStringLiteral("tabStatistik"));
+    EXPECT_FALSE(window->findChildren<QChartView*>().isEmpty());
+    ASSERT_TRUE(waitForJob());
+    window->ShowUebersicht();
+
+    window->Pages()->MakeAllPages();
+    ASSERT_EQ(pages->count(), int(PageTable().size()));
+    for (int i = 0; i < pages->count(); ++i) {
+        const QWidget& page = *pages->widget(i);
+        EXPECT_EQ(page.objectName(), QLatin1String(PageTable()[i].Name));
+        EXPECT_EQ(*PageTable()[i].Type, typeid(page));
+    }
+    EXPECT_EQ(window->PageByName(QStringLiteral("tabClean")), window->Pages()->MadePage(QStringLiteral("tabClean")));
+    EXPECT_EQ(window->PageByName(QStringLiteral("tabGibtEsNicht")), nullptr);
 
     EXPECT_EQ(control<QToolButton>("btMenu")->toolTip(), QStringLiteral("Menü"));
     EXPECT_EQ(control<QToolButton>("btZurueck")->toolTip(), QStringLiteral("zurück zur Übersicht"));
@@ -74,27 +89,19 @@ TEST_F(NavigationTest, FrameHoldsEveryPageAndStartsOnTheOverview) {
     EXPECT_TRUE(control<QLabel>("lbAppVersion")->text().startsWith(QStringLiteral("App-Version: ")));
 }
 
+// Each menu item of the page table opens its page; the overview's edits
+// the selected line (below).
 TEST_F(NavigationTest, MenuItemsOpenTheirPagesAndBackReturns) {
-    const struct {
-        const char* item;
-        const char* page;
-    } cases[] = {
-        {"lbMenuGelaende", "tabOrt"},
-        {"lbMenuPiloten", "tabPilot"},
-        {"lbMenuModell", "tabModell"},
-        {"lbMenuImportXML", "tabImport"},
-        {"lbMenueFtpZugangsdaten", "tabFTPZugangsdaten"},
-        {"lbMenuAppEinstellungen", "tabAppEinstellungen"},
-        {"lbMenuDeleteData", "tabClean"},
-        {"lbMenuLizenzInfo", "tabLizenzInfo"},
-        {"lbMenuStatistik", "tabStatistik"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.item);
+    int opened = 0;
+    for (const TPageRow& row : PageTable()) {
+        if (!*row.MenuItem || row.MenuKind == TMenuList::TItemKind::AlwaysShown)
+            continue;
+        ++opened;
+        SCOPED_TRACE(row.MenuItem);
         clickMenu();
         ASSERT_TRUE(window->MenuList()->isVisible());
-        QTest::mouseClick(menuItem(c.item), Qt::LeftButton);
-        EXPECT_EQ(currentPageName(*window), QLatin1String(c.page));
+        QTest::mouseClick(menuItem(row.MenuItem), Qt::LeftButton);
+        EXPECT_EQ(currentPageName(*window), QLatin1String(row.Name));
         // The import page runs an import at once; the window takes input again once it has ended.
         ASSERT_TRUE(waitForJob());
         EXPECT_FALSE(window->MenuList()->isVisible());
@@ -106,6 +113,7 @@ TEST_F(NavigationTest, MenuItemsOpenTheirPagesAndBackReturns) {
         EXPECT_FALSE(backButtonShown());
         EXPECT_TRUE(window->AuswahlExpander()->isVisibleTo(window.get()));
     }
+    EXPECT_EQ(opened, 9);
     // "zurück" in the menu leads to the overview too.
     window->ShowPage(window->PageByName(QStringLiteral("tabExport")));
     clickMenu();
@@ -117,11 +125,24 @@ TEST_F(NavigationTest, FullAndReducedMenu) {
     clickMenu();
     QStringList full;
     for (QPushButton* item : window->MenuList()->Items()) full << item->objectName();
+    // The pages' items in the order of their places, among the window's own.
+    int before = -1;
+    QList<const TPageRow*> byPlace;
+    for (const TPageRow& row : PageTable())
+        if (*row.MenuItem)
+            byPlace << &row;
+    std::sort(byPlace.begin(), byPlace.end(),
+              [](const TPageRow* a, const TPageRow* b) { return a->MenuPlace < b->MenuPlace; });
+    for (const TPageRow* row : std::as_const(byPlace)) {
+        const int index = int(full.indexOf(QLatin1String(row->MenuItem)));
+        EXPECT_GT(index, before) << row->MenuItem;
+        before = index;
+    }
+    EXPECT_EQ(full.size(), 17);
     full.removeAll(QStringLiteral("lbMnuEintragNew"));
     full.removeAll(QStringLiteral("lbMenuEintragLoeschen"));
     full.removeAll(QStringLiteral("lbMenuEintragAbmelden"));
     EXPECT_EQ(visibleMenuItems(), full);
-    EXPECT_EQ(full.size(), 14);
     clickMenu();
     EXPECT_FALSE(window->MenuList()->isVisible());
 

@@ -22,16 +22,16 @@
 #include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/entry/EintragPage.h"
-#include "ui/entry/TimerTab.h"
 #include "ui/overview/AuswahlStrip.h"
 #include "ui/overview/CheckInActions.h"
-#include "ui/overview/FilterPicker.h"
 #include "ui/overview/OverviewItemDelegate.h"
 #include "ui/overview/OverviewList.h"
 #include "ui/overview/OverviewListModel.h"
 #include "ui/overview/OverviewPage.h"
 #include "ui/overview/PeriodStrip.h"
+#include "ui/overview/TimerTab.h"
 #include "ui/widgets/Expander.h"
+#include "ui/widgets/FilterPicker.h"
 #include "ui/widgets/SubAuswahlManager.h"
 #include "ui/window/MenuList.h"
 #include "ui/window/VantreloMain.h"
@@ -102,7 +102,7 @@ TEST_F(OverviewWindowTest, StartShowsTodayUnderHeadersWithTheLastSelection) {
 
     // The strip's controls stand in the window's selection expander.
     EXPECT_NE(window->AuswahlExpander()->findChild<QComboBox*>(QStringLiteral("cbGelaende")), nullptr);
-    auto* guid = window->findChild<QLabel*>(QStringLiteral("lbGeraeteGuid"));
+    auto* guid = control<QLabel>("lbGeraeteGuid");
     ASSERT_NE(guid, nullptr);
     EXPECT_EQ(guid->text(), QStringLiteral("Export ID: ") + window->Vantrelo()->AppGuid());
 

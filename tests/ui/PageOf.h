@@ -5,10 +5,8 @@
 
 #include "ui/window/VantreloMain.h"
 
+// The window's page of a page class, made when it has not been.
 template <class T>
 T* PageOf(const TVantreloMainDlg& window) {
-    for (int i = 0; i < window.Pages()->count(); ++i)
-        if (auto* page = qobject_cast<T*>(window.Pages()->widget(i)))
-            return page;
-    return nullptr;
+    return window.Page<T>();
 }

@@ -29,8 +29,8 @@
 #include "ui/settings/AppEinstellungenPage.h"
 #include "ui/settings/LanguageDlg.h"
 #include "ui/window/MenuList.h"
-#include "ui/window/WizardHost.h"
 #include "ui/wizard/ErstEinrichtungDlg.h"
+#include "ui/wizard/WizardHost.h"
 
 namespace {
 
@@ -168,10 +168,10 @@ TEST_P(ScaledScreenTest, EveryWindowFits) {
     window->WizardHost().StartErstEinrichtung();
     TErstEinrichtungDlg* wizard = window->WizardHost().ErstEinrichtung();
     ASSERT_NE(wizard, nullptr);
-    // A pilot's name, so the wizard goes on past its pilot step; its
+    // A new pilot's name, so the wizard goes on past its pilot step; its
     // signature step comes from there.
-    wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"))->setText(QStringLiteral("Meier"));
-    wizard->findChild<QLineEdit*>(QStringLiteral("edPilotVorname"))->setText(QStringLiteral("Anna"));
+    wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname"))->setText(QStringLiteral("Neu"));
+    wizard->findChild<QLineEdit*>(QStringLiteral("edPilotVorname"))->setText(QStringLiteral("Nutzer"));
     ExpectFits(wizard);
     QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
     ASSERT_EQ(wizard->TabControlAssi()->currentWidget(), wizard->tsPilot());

@@ -204,38 +204,3 @@ TEST_F(SignaturePadTest, OnlyWhatIsDrawnOrDeletedAndSavedChangesTheSignature) {
     click("btPilotSpeichern");
     EXPECT_FALSE(anna->Unterschrift.has_value());
 }
-
-// The wizard borrows the signature box and the pilot's fields and gives
-// them back to their places.
-TEST_F(SignaturePadTest, ThePagesLendTheirControlsAndTakeThemBack) {
-    QWidget host;
-    auto* unterschriftPage = static_cast<TUnterschriftPage*>(window->PageByName(QStringLiteral("tabUnterschrift")));
-    auto* pilotPage = static_cast<TPilotPage*>(window->PageByName(QStringLiteral("tabPilot")));
-    QWidget* box = control("LayoutUnterschrift");
-    QWidget* fields = control("VertScrollBoxPilot");
-    const int boxIndex = unterschriftPage->layout()->indexOf(box);
-    unterschriftPage->LendContent(&host);
-    EXPECT_EQ(box->parentWidget(), &host);
-    EXPECT_EQ(unterschriftPage->RectangleUnterschrift()->parentWidget(), &host);
-    // Signed while lent: the pad is the main window's own.
-    unterschriftPage->PrepareUnterschrift();
-    EXPECT_TRUE(host.isAncestorOf(pad()));
-    unterschriftPage->ReturnContent();
-    EXPECT_EQ(box->parentWidget(), unterschriftPage);
-    EXPECT_EQ(unterschriftPage->layout()->indexOf(box), boxIndex);
-    EXPECT_TRUE(unterschriftPage->isAncestorOf(pad()));
-
-    const int fieldsIndex = pilotPage->layout()->indexOf(fields);
-    pilotPage->FillPage(false);
-    pilotPage->LendContent(&host);
-    EXPECT_EQ(fields->parentWidget(), &host);
-    EXPECT_FALSE(pilotPage->ToolBarPilot()->isVisibleTo(pilotPage));
-    // The page's save works on its fields wherever they stand.
-    pilotPage->edPilotVorname()->setText(QStringLiteral("Anne"));
-    EXPECT_TRUE(pilotPage->btPilotSpeichernClick());
-    EXPECT_EQ(window->Vantrelo()->MasterData().GetPilotById(annaId)->VorName, QStringLiteral("Anne"));
-    pilotPage->ReturnContent();
-    EXPECT_EQ(fields->parentWidget(), pilotPage);
-    EXPECT_EQ(pilotPage->layout()->indexOf(fields), fieldsIndex);
-    EXPECT_TRUE(pilotPage->ToolBarPilot()->isVisibleTo(pilotPage));
-}

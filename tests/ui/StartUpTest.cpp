@@ -17,8 +17,8 @@
 #include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/entry/EintragPage.h"
-#include "ui/entry/TimerTab.h"
-#include "ui/window/WizardHost.h"
+#include "ui/overview/TimerTab.h"
+#include "ui/wizard/WizardHost.h"
 
 // Starts of the program over a folder the test prepares: an empty one by
 // default, a first start.

@@ -29,12 +29,12 @@
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
 #include "ui/entry/EintragPage.h"
-#include "ui/entry/TimerTab.h"
 #include "ui/overview/AuswahlStrip.h"
 #include "ui/overview/CheckInActions.h"
 #include "ui/overview/OverviewList.h"
 #include "ui/overview/OverviewPage.h"
 #include "ui/overview/PeriodStrip.h"
+#include "ui/overview/TimerTab.h"
 
 class TimerTest : public EntryWindowTest {
 protected:

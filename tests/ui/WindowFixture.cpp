@@ -9,10 +9,10 @@
 #include "exchange/InstallExportServices.h"
 #include "exchange/InstallImportServices.h"
 #include "ui/widgets/LanguageFormTranslator.h"
+#include "ui/widgets/SperrLayout.h"
 #include "ui/widgets/WidgetPrompter.h"
 #include "ui/window/JobControl.h"
 #include "ui/window/MenuList.h"
-#include "ui/window/SperrLayout.h"
 
 TProgramServices::TProgramServices() {
     InstallWidgetFormTranslator();

@@ -92,6 +92,11 @@ protected:
     template <class T = QWidget>
     T* control(const char* name) const {
         T* found = window->findChild<T*>(QLatin1String(name));
+        // A control of a page not made yet: as the user would reach it.
+        if (!found) {
+            window->Pages()->MakeAllPages();
+            found = window->findChild<T*>(QLatin1String(name));
+        }
         EXPECT_NE(found, nullptr) << name;
         return found;
     }

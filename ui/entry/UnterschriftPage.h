@@ -4,13 +4,12 @@
 // the pilot page. The signature pad is made in the box on the first
 // opening and lives until a pilot is saved or a signature deleted; every
 // opening clears it, so a signature is always drawn anew. The window holds
-// the pad, so the pilot page reads what was drawn there.
-//
-// The title bar and the box with the declaration (RectangleUnterschrift,
-// LayoutUnterschrift) can be lent to the first-run wizard and given back.
+// the pad, so the pilot page reads what was drawn there. The box is a
+// TSignatureBox (ui/widgets/SignatureBox.h), of which the first-run wizard
+// has a copy of its own.
 
+#include "ui/widgets/SignatureBox.h"
 #include "ui/window/Page.h"
-#include "ui/wizard/LentControls.h"
 
 class QFrame;
 class QPlainTextEdit;
@@ -23,12 +22,12 @@ public:
     explicit TUnterschriftPage(IPageHost& host);
 
     QFrame* RectangleUnterschrift() const { return fRectangleUnterschrift; }
-    QWidget* LayoutUnterschrift() const { return fLayoutUnterschrift; }
-    QPlainTextEdit* memPilotenNotes() const { return fMemPilotenNotes; }
+    QWidget* LayoutUnterschrift() const { return fBox; }
+    QPlainTextEdit* memPilotenNotes() const { return fBox->memPilotenNotes(); }
     // The area the pilot signs in; kept at three times as wide as high.
-    QWidget* rtUnterschrift() const { return fRtUnterschrift; }
+    QWidget* rtUnterschrift() const { return fBox->rtUnterschrift(); }
     // The pad's host.
-    QWidget* PanelUnterschrift() const { return fPanelUnterschrift; }
+    QWidget* PanelUnterschrift() const { return fBox->PanelUnterschrift(); }
     QPushButton* btUnterschriftZurueck() const { return fBtUnterschriftZurueck; }
 
     // The pad, made when there is none, at thickness 14 and cleared.
@@ -41,25 +40,14 @@ public:
     void RefreshLanguageDependentTexts() override;
 
     // The signing area at one third of its width in height.
-    void AdjustLayout();
-
-    // The title bar and the signing box into host, and back.
-    void LendContent(QWidget* host) { fLent.Lend(host); }
-    void ReturnContent() { fLent.GiveBack(); }
+    void AdjustLayout() { fBox->AdjustLayout(); }
 
 signals:
     // "zurück": the pad's signature goes into the pilot page, which is shown.
     void UnterschriftDone();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QFrame* fRectangleUnterschrift;
-    QWidget* fLayoutUnterschrift;
-    QWidget* fRtUnterschrift;
-    QWidget* fPanelUnterschrift;
-    QPlainTextEdit* fMemPilotenNotes;
+    TSignatureBox* fBox;
     QPushButton* fBtUnterschriftZurueck;
-    TLentControls fLent;
 };

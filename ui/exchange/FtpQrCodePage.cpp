@@ -13,7 +13,6 @@
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 #include "ui/exchange/QrCodeDrawing.h"
-#include "ui/exchange/QrCodeReader.h"
 #include "ui/exchange/QrImageView.h"
 #include "ui/widgets/PageControls.h"
 
@@ -110,8 +109,7 @@ void TFtpQrCodePage::btFtpQrTextImportClick() {
         ShowMessageToast(TranslateText(QStringLiteral("Unbekannte Datei, Vorgang abgebrochen!")));
         return;
     }
-    Host().QrReader().HandleScanResult(text);
-    if (Host().QrReader().ftpQrDataOk())
+    if (Host().HandleScanResult(text))
         emit FtpZugangsdatenRequested(Host().SelectedFtpOrt(), true);
     else
         Host().ShowUebersicht();

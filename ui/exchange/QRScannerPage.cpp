@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "ui/exchange/BarcodeManager.h"
-#include "ui/exchange/QrCodeReader.h"
 #include "ui/exchange/QrImageView.h"
 
 namespace {
@@ -111,7 +110,7 @@ TQRScannerPage::TQRScannerPage(IPageHost& host)
 
     fQRScanner->SetScanImage(fBarcodeImage);
     fQRScanner->SetBracketsLayout(fBracketsLayout);
-    fQRScanner->SetGetResult([this](const QString& text) { Host().QrReader().HandleScanResult(text); });
+    fQRScanner->SetGetResult([this](const QString& text) { Host().HandleScanResult(text); });
     fQRScanner->SetOnChangeScanStatus([this](const QString& text) { ShowScanStatus(text); });
 }
 

@@ -19,7 +19,6 @@
 #include "ui/widgets/PageControls.h"
 #include "ui/widgets/WidgetPickers.h"
 #include "ui/window/Selection.h"
-#include "ui/window/WizardHost.h"
 
 namespace {
 constexpr int kTypenHeight = 240;
@@ -325,13 +324,11 @@ bool TModellPage::btModellSpeichernTap() {
     }
     // The designation keeps only its text before a "/"; the page says so.
     ShowModell(*fModellObj);
-    if (!Host().IsErstEinrichtungOpen()) {
-        fBtDeleteModell->setVisible(!fModellObj->isTempModell() &&
-                                    vantrelo->MasterData().CanDeleteModell(fModellObj->ID()));
-        ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
-                                               : QStringLiteral("Neues Modell gespeichert")) +
-                         QLatin1Char('!'));
-    }
+    fBtDeleteModell->setVisible(!fModellObj->isTempModell() &&
+                                vantrelo->MasterData().CanDeleteModell(fModellObj->ID()));
+    ShowMessageToast(
+        TranslateText(existed ? QStringLiteral("Datensatz aktualisiert") : QStringLiteral("Neues Modell gespeichert")) +
+        QLatin1Char('!'));
     return true;
 }
 

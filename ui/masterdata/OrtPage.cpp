@@ -19,7 +19,6 @@
 #include "lang/Translate.h"
 #include "ui/widgets/PageControls.h"
 #include "ui/window/Selection.h"
-#include "ui/window/WizardHost.h"
 
 TOrtPage::TOrtPage(IPageHost& host) : TPage(QStringLiteral("tabOrt"), host) {
     CreateControls();
@@ -218,12 +217,10 @@ bool TOrtPage::btOrtSpeichernTap() {
     const bool existed = fOrtObj != nullptr;
     if (!SaveOrtFromPage())
         return false;
-    if (!Host().IsErstEinrichtungOpen()) {
-        fBtDeleteGelaende->setVisible(Vantrelo()->MasterData().CanDeleteGelaende(fOrtObj->ID()));
-        ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
-                                               : QStringLiteral("Neues Gelände gespeichert")) +
-                         QLatin1Char('!'));
-    }
+    fBtDeleteGelaende->setVisible(Vantrelo()->MasterData().CanDeleteGelaende(fOrtObj->ID()));
+    ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
+                                           : QStringLiteral("Neues Gelände gespeichert")) +
+                     QLatin1Char('!'));
     return true;
 }
 

@@ -4,14 +4,12 @@
 // pilot selected in the selection strip, or a new one; its tool bar adds a
 // pilot, steps through the strip's pilots and deletes the pilot shown.
 // "Unterschrift >" opens the signature pad; a signature drawn there and
-// the deletion of a signature reach the pilot when the page is saved.
-//
-// The title bar and the scroll box with the pilot's fields
-// (RectanglePilot, VertScrollBoxPilot) can be lent to the first-run wizard
-// and given back; the save works on them wherever they stand.
+// the deletion of a signature reach the pilot when the page is saved. The
+// pilot's fields are a TPilotFields (ui/widgets/PilotFields.h), of which
+// the first-run wizard has a copy of its own.
 
+#include "ui/widgets/PilotFields.h"
 #include "ui/window/Page.h"
-#include "ui/wizard/LentControls.h"
 
 class QCheckBox;
 class QFrame;
@@ -35,12 +33,12 @@ public:
     QToolButton* btDeletePilot() const { return fBtDeletePilot; }
     QFrame* RectanglePilot() const { return fRectanglePilot; }
     QScrollArea* VertScrollBoxPilot() const { return fVertScrollBoxPilot; }
-    QLineEdit* edPilotNachname() const { return fEdPilotNachname; }
-    QLineEdit* edPilotVorname() const { return fEdPilotVorname; }
-    TImageView* ImageUnterschrift() const { return fImageUnterschrift; }
-    QCheckBox* cbHatSchulungsnachweis() const { return fCbHatSchulungsnachweis; }
-    QPushButton* btDeletePilotUnterschrift() const { return fBtDeletePilotUnterschrift; }
-    QPlainTextEdit* MemoPilotenNotes2() const { return fMemoPilotenNotes2; }
+    QLineEdit* edPilotNachname() const { return fFields->edPilotNachname(); }
+    QLineEdit* edPilotVorname() const { return fFields->edPilotVorname(); }
+    TImageView* ImageUnterschrift() const { return fFields->ImageUnterschrift(); }
+    QCheckBox* cbHatSchulungsnachweis() const { return fFields->cbHatSchulungsnachweis(); }
+    QPushButton* btDeletePilotUnterschrift() const { return fFields->btDeletePilotUnterschrift(); }
+    QPlainTextEdit* MemoPilotenNotes2() const { return fFields->MemoPilotenNotes2(); }
     QPushButton* btPilotSpeichern() const { return fBtPilotSpeichern; }
     QPushButton* btUnterschrift() const { return fBtUnterschrift; }
 
@@ -70,10 +68,6 @@ public:
     void btDeletePilotUnterschriftClick();
     void btUnterschriftTap();
 
-    // The title bar and the pilot's fields into host, and back.
-    void LendContent(QWidget* host);
-    void ReturnContent();
-
     // The declaration in the language applied.
     void RefreshLanguageDependentTexts() override;
 
@@ -94,16 +88,10 @@ private:
     QToolButton* fBtDeletePilot = nullptr;
     QFrame* fRectanglePilot = nullptr;
     QScrollArea* fVertScrollBoxPilot = nullptr;
-    QLineEdit* fEdPilotNachname = nullptr;
-    QLineEdit* fEdPilotVorname = nullptr;
-    TImageView* fImageUnterschrift = nullptr;
-    QCheckBox* fCbHatSchulungsnachweis = nullptr;
-    QPushButton* fBtDeletePilotUnterschrift = nullptr;
-    QPlainTextEdit* fMemoPilotenNotes2 = nullptr;
+    TPilotFields* fFields = nullptr;
     QPushButton* fBtPilotSpeichern = nullptr;
     QPushButton* fBtUnterschrift = nullptr;
     TPilot* fPilotObj = nullptr;
     // "Unterschrift löschen" was confirmed; the next save takes it in.
     bool fUnterschriftGeloescht = false;
-    TLentControls fLent;
 };

@@ -8,10 +8,10 @@
 
 #include "ui/overview/AuswahlStrip.h"
 #include "ui/overview/CheckInActions.h"
-#include "ui/overview/FilterPicker.h"
 #include "ui/overview/OverviewList.h"
 #include "ui/overview/PeriodStrip.h"
 #include "ui/widgets/Expander.h"
+#include "ui/widgets/FilterPicker.h"
 #include "ui/widgets/SubAuswahlManager.h"
 #include "ui/window/Selection.h"
 

@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "ui/entry/TimerTab.h"
+#include "ui/overview/TimerTab.h"
 #include "ui/widgets/PageControls.h"
 #include "ui/window/Page.h"
 #include "ui/window/PageHost.h"

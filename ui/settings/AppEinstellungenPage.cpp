@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <array>
 #include <utility>
 
 #include "core/Prompter.h"
@@ -15,18 +14,29 @@
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
 #include "ui/settings/LanguageDlg.h"
+#include "ui/widgets/LanguageCombo.h"
 #include "ui/widgets/PageControls.h"
 #include "ui/widgets/Switch.h"
 
 namespace {
-// The setting each switch of the page shows and stores.
-std::array<std::pair<QCheckBox*, TIniKey>, 5> switchKeys(const TAppEinstellungenPage& page) {
-    return {{{page.SwitchTimermodus(), TIniKey::ShowTimerMode},
-             {page.SwitchShowDlgByNewFlugleiter(), TIniKey::ShowDlgByNewFlugleiter},
-             {page.SwitchExOrderByFlugleiter(), TIniKey::ExportOrderByFlugleiter},
-             {page.SwitchAutoFtpUpload(), TIniKey::AutomatischerFtpUpload},
-             {page.SwitchPrintModellbezeichnung(), TIniKey::PrintModellbezeichnung}}};
-}
+// The switches, from the top: the list item, the switch's name, its label's
+// German text and the setting it shows and stores. A new switch is a row
+// here (its label a text of lang/AddedTexts.cpp).
+struct TSwitchRow {
+    const char* item;
+    const char* name;
+    const char* text;
+    TIniKey key;
+};
+constexpr TSwitchRow kSwitches[] = {
+    {"AppEinstItem1", "SwitchTimermodus", "Timermodus an/aus", TIniKey::ShowTimerMode},
+    {"AppEinstItem2", "SwitchShowDlgByNewFlugleiter", "Flugleiter Dialog", TIniKey::ShowDlgByNewFlugleiter},
+    {"AppEinstItemExportOrderFlugleiter", "SwitchExOrderByFlugleiter", "Export Flugleiter immer oben",
+     TIniKey::ExportOrderByFlugleiter},
+    {"AppEinstAutoFTPUpload", "SwitchAutoFtpUpload", "auto FTP Upload", TIniKey::AutomatischerFtpUpload},
+    {"AppEinstPrintModellbezeichnung", "SwitchPrintModellbezeichnung", "Modellbezeichnung drucken",
+     TIniKey::PrintModellbezeichnung},
+};
 
 QWidget* settingsItem(const QString& name, QWidget* parent, QHBoxLayout** layout) {
     auto* item = new QWidget(parent);
@@ -46,21 +56,7 @@ TAppEinstellungenPage::TAppEinstellungenPage(IPageHost& host) : TPage(QStringLit
     auto* list = new QVBoxLayout(fLbAppEinstellungen);
     list->setContentsMargins(0, 0, 0, 0);
 
-    const struct {
-        const char* item;
-        const char* name;
-        const char* text;
-        QCheckBox** control;
-    } switches[] = {
-        {"AppEinstItem1", "SwitchTimermodus", "Timermodus an/aus", &fSwitchTimermodus},
-        {"AppEinstItem2", "SwitchShowDlgByNewFlugleiter", "Flugleiter Dialog", &fSwitchShowDlgByNewFlugleiter},
-        {"AppEinstItemExportOrderFlugleiter", "SwitchExOrderByFlugleiter", "Export Flugleiter immer oben",
-         &fSwitchExOrderByFlugleiter},
-        {"AppEinstAutoFTPUpload", "SwitchAutoFtpUpload", "auto FTP Upload", &fSwitchAutoFtpUpload},
-        {"AppEinstPrintModellbezeichnung", "SwitchPrintModellbezeichnung", "Modellbezeichnung drucken",
-         &fSwitchPrintModellbezeichnung},
-    };
-    for (const auto& s : switches) {
+    for (const TSwitchRow& s : kSwitches) {
         QHBoxLayout* row = nullptr;
         QWidget* item = settingsItem(QString::fromLatin1(s.item), fLbAppEinstellungen, &row);
         QLabel* label = NamedLabel(QString::fromLatin1(s.name).replace(QStringLiteral("Switch"), QStringLiteral("lb")),
@@ -70,7 +66,7 @@ TAppEinstellungenPage::TAppEinstellungenPage(IPageHost& host) : TPage(QStringLit
         box->setObjectName(QString::fromLatin1(s.name));
         row->addWidget(box);
         TieLabel(label, box);
-        *s.control = box;
+        fSwitches.append({box, s.key});
         list->addWidget(item);
         // clicked, not toggled: only the user's click stores, never the load.
         connect(box, &QCheckBox::clicked, this, [this, box] { SwitchAppEinstellungenClick(box); });
@@ -84,16 +80,10 @@ TAppEinstellungenPage::TAppEinstellungenPage(IPageHost& host) : TPage(QStringLit
     list->addWidget(texte);
 
     fAppEinstItemSprache = settingsItem(QStringLiteral("AppEinstItemSprache"), fLbAppEinstellungen, &row);
-    fCbLanguage = new QComboBox(fAppEinstItemSprache);
-    fCbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    fCbLanguage = LanguageCombo(fAppEinstItemSprache);
     // A combo box is read by the value it shows; what it is for comes from
-    // the label tied to it, which goes with it when it is lent.
+    // the label tied to it.
     fLbLanguage = FieldLabel(QStringLiteral("lbLanguage"), QStringLiteral("Sprache:"), fCbLanguage);
-    // Each language under its own name, never translated.
-    fCbLanguage->setProperty(kKeepTextsProperty, true);
-    fCbLanguage->addItems({QStringLiteral("DE (Deutsch)"), QStringLiteral("EN (English)"),
-                           QString::fromUtf8("ES (Español)"), QStringLiteral("IT (Italiano)"),
-                           QString::fromUtf8("CA (Català)"), QStringLiteral("Custom (Extern Language)")});
     row->addWidget(fLbLanguage);
     row->addWidget(fCbLanguage, 1);
     list->addWidget(fAppEinstItemSprache);
@@ -105,17 +95,23 @@ TAppEinstellungenPage::TAppEinstellungenPage(IPageHost& host) : TPage(QStringLit
 
     PageLayout()->addWidget(fLbAppEinstellungen);
     PageLayout()->addStretch();
-    fLent = TLentControls({fLbLanguage, fCbLanguage});
 
     connect(fCbLanguage, &QComboBox::currentIndexChanged, this, &TAppEinstellungenPage::cbLanguageChange);
     connect(fBtEditBemerkungstexte, &QPushButton::clicked, this, &TAppEinstellungenPage::BemerkungstexteRequested);
     connect(fBtLanguageEdit, &QPushButton::clicked, this, [this] { btLanguageEditClick(); });
 }
 
+QCheckBox* TAppEinstellungenPage::Switch(TIniKey key) const {
+    for (const auto& [box, switchKey] : fSwitches)
+        if (switchKey == key)
+            return box;
+    return nullptr;
+}
+
 void TAppEinstellungenPage::LoadAppSettings() {
     const TSettings& settings = Vantrelo()->Settings();
     emit TimerModeChanged(settings.Bool(TIniKey::ShowTimerMode));
-    for (const auto& [box, key] : switchKeys(*this)) box->setChecked(settings.Bool(key));
+    for (const auto& [box, key] : std::as_const(fSwitches)) box->setChecked(settings.Bool(key));
     const int sprache = settings.Integer(TIniKey::Sprache);
     fCbLanguage->setCurrentIndex(sprache >= 0 && sprache < fCbLanguage->count() ? sprache : 0);
 }
@@ -126,12 +122,21 @@ void TAppEinstellungenPage::LoadAppSettings() {
 void TAppEinstellungenPage::SwitchAppEinstellungenClick(QCheckBox* Sender) {
     const bool on = Sender->isChecked();
     QString error;
-    for (const auto& [box, key] : switchKeys(*this))
+    for (const auto& [box, key] : std::as_const(fSwitches))
         if (box == Sender)
             Vantrelo()->Settings().setValue(key, on, &error);
     ShowMessageToast(SaveErrorText(error));
-    if (Sender == fSwitchTimermodus)
+    if (Sender == Switch(TIniKey::ShowTimerMode))
         emit TimerModeChanged(on);
+}
+
+// Without a word to the change handler: the language is in force already.
+void TAppEinstellungenPage::RefreshLanguageDependentTexts() {
+    if (!Host().IsInit())
+        return;
+    const int sprache = Vantrelo()->Settings().Integer(TIniKey::Sprache);
+    const QSignalBlocker quiet(fCbLanguage);
+    fCbLanguage->setCurrentIndex(sprache >= 0 && sprache < fCbLanguage->count() ? sprache : 0);
 }
 
 void TAppEinstellungenPage::cbLanguageChange(int index) {

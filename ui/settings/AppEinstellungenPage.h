@@ -1,17 +1,21 @@
 #pragma once
-// The settings page (tabAppEinstellungen): five switches that store their
-// setting the moment they are clicked, the button to the remark texts, the
-// interface language and the button to the custom-language editor.
-//
-// The language combo can be lent to the first-run wizard and given back;
-// its change handler works wherever it stands.
+// The settings page (tabAppEinstellungen): the switches that store their
+// setting the moment they are clicked (one row each in the page's table,
+// AppEinstellungenPage.cpp, held by their setting), the button to the
+// remark texts, the interface language and the button to the
+// custom-language editor. The language combo follows a language chosen
+// elsewhere (the first-run wizard's own combo).
 
+#include <QList>
 #include <QPointer>
+#include <utility>
 
 #include "ui/settings/LanguageDlg.h"
 #include "ui/window/Page.h"
-#include "ui/wizard/LentControls.h"
 
+// Declared only: a new setting rebuilds what uses settings, not the
+// page table and the window that include this page.
+enum class TIniKey;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -24,11 +28,9 @@ public:
     explicit TAppEinstellungenPage(IPageHost& host);
 
     QWidget* lbAppEinstellungen() const { return fLbAppEinstellungen; }
-    QCheckBox* SwitchTimermodus() const { return fSwitchTimermodus; }
-    QCheckBox* SwitchShowDlgByNewFlugleiter() const { return fSwitchShowDlgByNewFlugleiter; }
-    QCheckBox* SwitchExOrderByFlugleiter() const { return fSwitchExOrderByFlugleiter; }
-    QCheckBox* SwitchAutoFtpUpload() const { return fSwitchAutoFtpUpload; }
-    QCheckBox* SwitchPrintModellbezeichnung() const { return fSwitchPrintModellbezeichnung; }
+    // The switch of that setting (SwitchTimermodus for ShowTimerMode, ...);
+    // none for a setting without one.
+    QCheckBox* Switch(TIniKey key) const;
     QPushButton* btEditBemerkungstexte() const { return fBtEditBemerkungstexte; }
     QWidget* AppEinstItemSprache() const { return fAppEinstItemSprache; }
     QLabel* lbLanguage() const { return fLbLanguage; }
@@ -49,9 +51,8 @@ public:
     // The editor that is open; none otherwise.
     TLanguageDlg* LanguageDlg() const { return fLanguageDlg.data(); }
 
-    // The language combo with its label into host (the wizard), and back.
-    void LendLanguage(QWidget* host) { fLent.Lend(host); }
-    void ReturnLanguage() { fLent.GiveBack(); }
+    // The combo shows the language stored, whoever chose it.
+    void RefreshLanguageDependentTexts() override;
 
 signals:
     // Timer mode loaded or switched: the overview shows its timer tab or not.
@@ -61,16 +62,11 @@ signals:
 
 private:
     QWidget* fLbAppEinstellungen = nullptr;
-    QCheckBox* fSwitchTimermodus = nullptr;
-    QCheckBox* fSwitchShowDlgByNewFlugleiter = nullptr;
-    QCheckBox* fSwitchExOrderByFlugleiter = nullptr;
-    QCheckBox* fSwitchAutoFtpUpload = nullptr;
-    QCheckBox* fSwitchPrintModellbezeichnung = nullptr;
+    QList<std::pair<QCheckBox*, TIniKey>> fSwitches;
     QPushButton* fBtEditBemerkungstexte = nullptr;
     QWidget* fAppEinstItemSprache = nullptr;
     QLabel* fLbLanguage = nullptr;
     QComboBox* fCbLanguage = nullptr;
     QPushButton* fBtLanguageEdit = nullptr;
     QPointer<TLanguageDlg> fLanguageDlg;
-    TLentControls fLent;
 };

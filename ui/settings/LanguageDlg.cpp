@@ -23,7 +23,7 @@
 #include "ui/widgets/DelayTimer.h"
 #include "ui/widgets/PageControls.h"
 #include "ui/widgets/ScreenFit.h"
-#include "ui/window/SperrLayout.h"
+#include "ui/widgets/SperrLayout.h"
 
 namespace {
 constexpr int kBuildDelay = 250;

@@ -4,7 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-#include "ui/overview/FilterPicker.h"
+#include "ui/widgets/FilterPicker.h"
 #include "ui/widgets/Switch.h"
 #include "ui/widgets/ToggleButton.h"
 

@@ -23,4 +23,6 @@ protected:
 
 private:
     QImage fImage;
+    // Cleared: white however large the control is.
+    bool fBlank = false;
 };

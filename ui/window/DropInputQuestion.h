@@ -9,3 +9,4 @@ class TPrompter;
 
 // True when nothing typed is held, or the user said Yes to dropping it.
 bool MayDropInput(const TPage& page, TPrompter& prompter);
+bool MayDropInput(bool holdsUnsavedInput, TPrompter& prompter);

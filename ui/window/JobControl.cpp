@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "lang/Translate.h"
-#include "ui/window/SperrLayout.h"
+#include "ui/widgets/SperrLayout.h"
 #include "ui/window/WorkerThread.h"
 
 namespace {

@@ -9,6 +9,7 @@
 // What a page asks of another page is a signal of its own, which the
 // window connects; it is not here.
 
+#include <QString>
 #include <memory>
 
 #include "core/DateTimeLib.h"
@@ -21,7 +22,6 @@ class TOverviewListModel;
 class TPage;
 class TPilot;
 class TPrompter;
-class TQrCodeReader;
 class TSelection;
 class TSubAuswahlManager;
 class TTimerTab;
@@ -58,8 +58,9 @@ public:
     // What the pages share.
     // The pick lists; none once the window is being destroyed.
     virtual TSubAuswahlManager* AuswahlManager() const = 0;
-    // What a QR text read by the scanner or from a file does.
-    virtual TQrCodeReader& QrReader() const = 0;
+    // What a QR text read by the scanner or from a file does; true when it
+    // was a server-access code and its account was stored.
+    virtual bool HandleScanResult(const QString& text) = 0;
     // The list query: the logbook lines of the selection's period and filter.
     virtual TOverviewListModel* myVantrelo() const = 0;
     // The timer tab, which keeps the running timed entry.
@@ -74,8 +75,6 @@ public:
     // The site id the server-access page works on (-1 standard, -2 guest).
     virtual int SelectedFtpOrt() const = 0;
     virtual void SetSelectedFtpOrt(int OrtId) = 0;
-    // The first-run wizard is open and has borrowed controls of the pages.
-    virtual bool IsErstEinrichtungOpen() const = 0;
 
     // The operations the pages share.
     // The list of the period: the selection's period is set, and the

@@ -4,10 +4,10 @@
 #include "lang/Translate.h"
 #include "ui/exchange/BarcodeManager.h"
 #include "ui/window/Page.h"
-#include "ui/window/VantreloMain.h"
+#include "ui/window/PageHost.h"
 
-TScannerHandOff::TScannerHandOff(TVantreloMainDlg& window, TPage* scannerPage)
-    : QObject(&window), fWindow(window), fScannerPage(scannerPage) {}
+TScannerHandOff::TScannerHandOff(IPageHost& host, std::function<TPage*()> scannerPage, QObject* parent)
+    : QObject(parent), fWindow(host), fScannerPage(std::move(scannerPage)) {}
 
 TScannerHandOff::~TScannerHandOff() = default;
 
@@ -15,7 +15,7 @@ void TScannerHandOff::btScanQRClick() {
     fLastActiveTab = fWindow.ActivePage();
     if (!checkHandler)
         checkHandler = std::make_unique<TCameraPermissionHandler>(
-            [this] { fWindow.ShowPage(fScannerPage); },
+            [this] { fWindow.ShowPage(fScannerPage()); },
             [] { ShowMessageToast(TranslateText(QStringLiteral("Berechtigungen für Kamera sind erforderlich!"))); });
     checkHandler->hasCameraPermission();
 }

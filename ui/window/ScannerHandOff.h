@@ -6,16 +6,18 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
+class IPageHost;
 class TCameraPermissionHandler;
 class TPage;
-class TVantreloMainDlg;
 
 class TScannerHandOff : public QObject {
     Q_OBJECT
 public:
-    TScannerHandOff(TVantreloMainDlg& window, TPage* scannerPage);
+    // scannerPage gives the scanner page (made when first asked for).
+    TScannerHandOff(IPageHost& host, std::function<TPage*()> scannerPage, QObject* parent);
     ~TScannerHandOff() override;
 
     void btScanQRClick();
@@ -23,8 +25,8 @@ public:
     void ShowLastActiveTab();
 
 private:
-    TVantreloMainDlg& fWindow;
-    TPage* fScannerPage;
+    IPageHost& fWindow;
+    std::function<TPage*()> fScannerPage;
     QPointer<TPage> fLastActiveTab;
     std::unique_ptr<TCameraPermissionHandler> checkHandler;
 };

@@ -5,12 +5,11 @@
 #include "core/Prompter.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
-#include "ui/entry/TimerTab.h"
-#include "ui/window/VantreloMain.h"
-#include "ui/window/WizardHost.h"
+#include "ui/overview/TimerTab.h"
+#include "ui/window/PageHost.h"
 
 namespace {
-void ResumeRunningEntry(TVantreloMainDlg& window, int id) {
+void ResumeRunningEntry(IPageHost& window, int id) {
     TVantrelo* vantrelo = window.Vantrelo();
     TVantreloEintragPtr eintrag = vantrelo->Entries().GetEintrag(id);
     if (!eintrag) {
@@ -32,8 +31,10 @@ void ResumeRunningEntry(TVantreloMainDlg& window, int id) {
         // entry of a scanned code (no pilot of the list) stays unsigned.
         if (TPilot* pilot = vantrelo->MasterData().GetPilotById(eintrag->SteuererID))
             window.CopyPilotUnterschrift(*eintrag, pilot);
-        window.SetTimerButtons(TTimerButton::btTimeStop);
-        window.ShowTimerStart();
+        timer->SetTimerButtons(TTimerButton::btTimeStop);
+        timer->ShowTab();
+        timer->ShowTimerStart();
+        window.UpdateScanButton();
         return;
     }
     window.DeleteLastStartFile();
@@ -42,7 +43,7 @@ void ResumeRunningEntry(TVantreloMainDlg& window, int id) {
 }
 }  // namespace
 
-void MakeStartUpOffers(TVantreloMainDlg& window) {
+void MakeStartUpOffers(IPageHost& window, const std::function<void()>& offerWizard) {
     TVantrelo* vantrelo = window.Vantrelo();
     if (!vantrelo->HasDBConnection())
         return;
@@ -55,6 +56,6 @@ void MakeStartUpOffers(TVantreloMainDlg& window) {
     if (vantrelo->MasterData().ListOrte().Count() == 0 && vantrelo->MasterData().ListPiloten().Count() == 0) {
         if (Prompter()->question(TranslateText(QStringLiteral("Einrichtungsassistenten starten")) + QLatin1Char('?'),
                                  true))
-            window.WizardHost().StartErstEinrichtungDelayed();
+            offerWizard();
     }
 }

@@ -5,6 +5,9 @@
 // nor a pilot, the first-run wizard. While an entry waits to be resumed
 // neither the hint nor the wizard is offered.
 
-class TVantreloMainDlg;
+#include <functional>
 
-void MakeStartUpOffers(TVantreloMainDlg& window);
+class IPageHost;
+
+// offerWizard starts the first-run wizard (after its short delay).
+void MakeStartUpOffers(IPageHost& window, const std::function<void()>& offerWizard);

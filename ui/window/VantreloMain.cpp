@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -14,28 +15,18 @@
 #include "core/Prompter.h"
 #include "core/SaveErrorText.h"
 #include "core/Settings.h"
+#include "core/VantreloBasisObjects.h"
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
 #include "ui/entry/EintragPage.h"
-#include "ui/entry/TimerTab.h"
 #include "ui/entry/UnterschriftPage.h"
 #include "ui/exchange/ExportPage.h"
-#include "ui/exchange/FTPZugangsdatenPage.h"
-#include "ui/exchange/FtpQrCodePage.h"
 #include "ui/exchange/ImportPage.h"
 #include "ui/exchange/QRScannerPage.h"
-#include "ui/exchange/QrCodeReader.h"
-#include "ui/masterdata/ModellPage.h"
-#include "ui/masterdata/OrtPage.h"
-#include "ui/masterdata/PilotPage.h"
 #include "ui/overview/OverviewListModel.h"
 #include "ui/overview/OverviewPage.h"
-#include "ui/settings/AppEinstellungenPage.h"
-#include "ui/settings/BemerkungstextePage.h"
-#include "ui/settings/CleanPage.h"
-#include "ui/settings/LizenzInfoPage.h"
-#include "ui/statistics/StatisticsPage.h"
+#include "ui/overview/TimerTab.h"
 #include "ui/widgets/AccessibleControls.h"
 #include "ui/widgets/Expander.h"
 #include "ui/widgets/KeyboardHandler.h"
@@ -51,10 +42,12 @@
 #include "ui/window/JobControl.h"
 #include "ui/window/MainToolBar.h"
 #include "ui/window/MenuList.h"
+#include "ui/window/PageTable.h"
+#include "ui/window/QrCodeReader.h"
 #include "ui/window/ScannerHandOff.h"
 #include "ui/window/Selection.h"
 #include "ui/window/StartUpOffers.h"
-#include "ui/window/WizardHost.h"
+#include "ui/wizard/WizardHost.h"
 
 namespace {
 // Portrait, as on a handheld.
@@ -129,114 +122,82 @@ void TVantreloMainDlg::CreateControls() {
     setCentralWidget(fVertScrollBox1);
 
     CreateMenu();
-    ConnectPages();
 
     connect(fTabControl1, &QStackedWidget::currentChanged, this, &TVantreloMainDlg::TabControl1Change);
     connect(fExpanderAuswahl, &TExpander::HeaderClicked, fExpanderAuswahl, &TExpander::Toggle);
     connect(fExpanderAuswahl, &TExpander::ExpandedChanged, this, &TVantreloMainDlg::ExpanderAuswahlExpandedChanged);
 }
 
+// The overview is made with the window; every other page when it is first
+// needed (PageMade wires it then).
 void TVantreloMainDlg::CreatePages() {
-    fTabUebersicht = new TOverviewPage(*this);
-    fTabEintrag = new TEintragPage(*this);
-    fTabOrt = new TOrtPage(*this);
-    fTabPilot = new TPilotPage(*this);
-    fTabModell = new TModellPage(*this);
-    fTabUnterschrift = new TUnterschriftPage(*this);
-    fTabExport = new TExportPage(*this);
-    fTabImport = new TImportPage(*this);
-    fTabLizenzInfo = new TLizenzInfoPage(*this);
-    fTabFTPZugangsdaten = new TFTPZugangsdatenPage(*this);
-    fTabQRScanner = new TQRScannerPage(*this);
-    fTabFtpQrCode = new TFtpQrCodePage(*this);
-    fTabAppEinstellungen = new TAppEinstellungenPage(*this);
-    fTabBemerkungstexte = new TBemerkungstextePage(*this);
-    fTabClean = new TCleanPage(*this);
-    fTabStatistik = new TStatisticsPage(*this);
-    fTabControl1->AddPages({fTabUebersicht, fTabEintrag, fTabOrt, fTabPilot, fTabModell, fTabUnterschrift, fTabExport,
-                            fTabImport, fTabLizenzInfo, fTabFTPZugangsdaten, fTabQRScanner, fTabFtpQrCode,
-                            fTabAppEinstellungen, fTabBemerkungstexte, fTabClean, fTabStatistik});
-    fPreviousPage = fTabUebersicht;
-    fScannerHandOff = new TScannerHandOff(*this, fTabQRScanner);
-    fQrReader = std::make_unique<TQrCodeReader>(*this);
+    fScannerHandOff = new TScannerHandOff(
+        *this, [this] { return Page<TQRScannerPage>(); }, this);
+    fQrReader = std::make_unique<TQrCodeReader>(*this, *fScannerHandOff);
     fWizardHost = new TWizardHost(
-        *this, {fTabPilot, fTabUnterschrift, fTabAppEinstellungen, fTabOrt, fTabQRScanner, fTabFtpQrCode});
-}
-
-// Each page says what it wants of another with a signal of its own.
-void TVantreloMainDlg::ConnectPages() {
+        *this, [this] { ReadClubAccessCode(); }, this);
+    fTabControl1->SetPageTable(*this, [this](TPage* page) { PageMade(page); });
+    fTabUebersicht = Page<TOverviewPage>();
+    fPreviousPage = fTabUebersicht;
     connect(fToolBar1->btScanQR(), &QToolButton::clicked, fScannerHandOff, &TScannerHandOff::btScanQRClick);
-    connect(fLayoutNeueImportDaten->btImport(), &QPushButton::clicked, fTabImport, &TImportPage::btImportClick);
-    connect(fTabUebersicht, &TOverviewPage::lvVantreloPullRefresh, fTabImport, &TImportPage::lvVantreloPullRefresh);
-    connect(fTabUebersicht, &TOverviewPage::FtpDownloadRequested, fTabImport, &TImportPage::mnuFtpDownloadClick);
-    connect(fTabImport, &TImportPage::PullRefreshEnded, fTabUebersicht, &TOverviewPage::StopPullRefresh);
-    connect(fTabUebersicht, &TOverviewPage::lvVantreloLongTap, this, &TVantreloMainDlg::lvVantreloLongTap);
-    connect(fTabUebersicht, &TOverviewPage::lvVantreloDoubleTap, this, &TVantreloMainDlg::lvVantreloDoubleTap);
-    connect(fTabUebersicht, &TOverviewPage::ExportRequested, this, &TVantreloMainDlg::ShowExportPage);
-    connect(fTabUebersicht, &TOverviewPage::EintragRequested, fTabEintrag, &TEintragPage::NewEditEintrag);
-    connect(fTabUebersicht, &TOverviewPage::CurrentEintragChanged, fTabEintrag, &TEintragPage::SetEintrag);
-    connect(fQrReader.get(), &TQrCodeReader::AbmeldungRequested, fTabUebersicht, &TOverviewPage::EintraegeAbmelden);
-    connect(fTabAppEinstellungen, &TAppEinstellungenPage::TimerModeChanged, fTabUebersicht,
-            &TOverviewPage::SetTimerModeVisible);
-
-    connect(fTabEintrag, &TEintragPage::NewPilotRequested, fTabPilot, &TPilotPage::btAddPilotClick);
-    connect(fTabEintrag, &TEintragPage::NewOrtRequested, fTabOrt, &TOrtPage::btAddGelaendeClick);
-    connect(fTabEintrag, &TEintragPage::NewModellRequested, fTabModell, [this] { fTabModell->EditModell(true); });
-    connect(fTabEintrag, &TEintragPage::ModellDetailsRequested, fTabModell, &TModellPage::ShowEintragDetails);
-    connect(fTabModell, &TModellPage::EintragDetailsClosed, fTabEintrag, &TEintragPage::ModellDetailsClosed);
-    connect(fTabPilot, &TPilotPage::UnterschriftRequested, fTabUnterschrift, &TUnterschriftPage::ShowUnterschriftPage);
-    connect(fTabUnterschrift, &TUnterschriftPage::UnterschriftDone, fTabPilot, &TPilotPage::ShowPadSignature);
-    connect(fTabUnterschrift, &TUnterschriftPage::UnterschriftDone, this, [this] { ShowPage(fTabPilot); });
-    connect(fTabAppEinstellungen, &TAppEinstellungenPage::BemerkungstexteRequested, fTabBemerkungstexte,
-            &TBemerkungstextePage::btEditBemerkungstexteClick);
-
-    const auto ftpZugang = &TFTPZugangsdatenPage::EditFtpZugangsdaten;
-    connect(fTabOrt, &TOrtPage::FtpZugangsdatenRequested, fTabFTPZugangsdaten, ftpZugang);
-    connect(fTabFtpQrCode, &TFtpQrCodePage::FtpZugangsdatenRequested, fTabFTPZugangsdaten, ftpZugang);
-    connect(fQrReader.get(), &TQrCodeReader::FtpZugangsdatenRequested, fTabFTPZugangsdaten, ftpZugang);
-    connect(fTabOrt, &TOrtPage::BigQrCodeRequested, fTabFtpQrCode, &TFtpQrCodePage::ShowCode);
-    connect(fTabFTPZugangsdaten, &TFTPZugangsdatenPage::BigQrCodeRequested, fTabFtpQrCode, &TFtpQrCodePage::ShowCode);
-    // The automatic upload after a save.
-    const auto upload = &TExportPage::FtpUploadTap;
-    connect(fTabUebersicht, &TOverviewPage::FtpUploadRequested, fTabExport, upload);
-    connect(fTabEintrag, &TEintragPage::FtpUploadRequested, fTabExport, upload);
-    connect(fTabModeTimer, &TTimerTab::FtpUploadRequested, fTabExport, upload);
-    connect(fQrReader.get(), &TQrCodeReader::FtpUploadRequested, fTabExport, upload);
+    connect(fLayoutNeueImportDaten->btImport(), &QPushButton::clicked, this,
+            [this] { Page<TImportPage>()->btImportClick(); });
 }
 
+// The items of the page table at their places, between the window's own.
 void TVantreloMainDlg::CreateMenu() {
     fLbMenu = new TMenuList(this);
-    const auto item = [this](const char* name, const char* text, std::function<void()> action = {},
-                             TMenuList::TItemKind kind = TMenuList::TItemKind::Normal) {
-        return fLbMenu->AddItem(QString::fromLatin1(name), TranslateText(QString::fromUtf8(text)), std::move(action),
-                                kind);
+    using TKind = TMenuList::TItemKind;
+    struct TOwnItem {
+        int place;
+        const char* name;
+        const char* text;
+        std::function<void()> action;
+        TKind kind;
     };
-    const auto never = TMenuList::TItemKind::NeverShown;
-    const auto always = TMenuList::TItemKind::AlwaysShown;
-    // Never shown, and without action.
-    item("lbMnuEintragNew", "Eintrag neu anlegen", {}, never);
-    item("lbMenuEintragLoeschen", "Eintrag löschen", {}, never);
-    item("lbMenuEintragAbmelden", "Eintrag abmelden", {}, never);
-    item("lbMenuGelaende", "Fluggelände", std::bind_front(&TOrtPage::ShowSelectGelaende, fTabOrt, nullptr));
-    item("lbMenuPiloten", "Piloten", std::bind_front(&TPilotPage::ShowSelectPilot, fTabPilot, nullptr));
-    item("lbMenuModell", "Flugmodelle", std::bind_front(&TModellPage::ShowSelectModell, fTabModell, nullptr));
-    fLbMenuEintragEdit = item("lbMenuEintragEdit", "Eintrag bearbeiten",
-                              std::bind_front(&TOverviewPage::mnuEintragEditierenClick, fTabUebersicht), always);
-    item("lbMenuImportXML", "Importiere Dateien", std::bind_front(&TImportPage::ImportDateienClick, fTabImport));
-    item("lbMenueFtpZugangsdaten", "FTP Zugangsdaten",
-         std::bind_front(&TFTPZugangsdatenPage::EditAccountInUse, fTabFTPZugangsdaten));
-    item("lbMenuStatistik", "Statistik", [this] { ShowPage(fTabStatistik); });
-    item("lbMenuAppEinstellungen", "App Einstellungen", [this] { ShowPage(fTabAppEinstellungen); });
-    item("lbMenuAssis", "Einrichtungsassistenten starten", [this] {
-        fLbMenu->hide();
-        fWizardHost->StartErstEinrichtungDelayed();
-    });
-    item("lbMenuDrohnenKarte", "dipul", [] { OpenExternal(DroneMapLink(GetSprachmanager().Language()), false); });
-    item("lbMenuDeleteData", "Daten löschen", [this] { ShowPage(fTabClean); });
-    item("lbMenuLinkDatenschutz", "Datenschutzerklärung", [] { OpenExternal(DatenschutzLink(), false); });
-    item("lbMenuLizenzInfo", "App-Info", [this] { ShowPage(fTabLizenzInfo); });
-    item(
-        "lbMenuZurueck", "zurück", [this] { ShowUebersicht(); }, always);
+    const TOwnItem own[] = {
+        // Never shown, and without action.
+        {0, "lbMnuEintragNew", "Eintrag neu anlegen", {}, TKind::NeverShown},
+        {10, "lbMenuEintragLoeschen", "Eintrag löschen", {}, TKind::NeverShown},
+        {20, "lbMenuEintragAbmelden", "Eintrag abmelden", {}, TKind::NeverShown},
+        {110, "lbMenuAssis", "Einrichtungsassistenten starten",
+         [this] {
+             fLbMenu->hide();
+             fWizardHost->StartErstEinrichtungDelayed();
+         },
+         TKind::Normal},
+        {120, "lbMenuDrohnenKarte", "dipul", [] { OpenExternal(DroneMapLink(GetSprachmanager().Language()), false); },
+         TKind::Normal},
+        {140, "lbMenuLinkDatenschutz", "Datenschutzerklärung", [] { OpenExternal(DatenschutzLink(), false); },
+         TKind::Normal},
+        {160, "lbMenuZurueck", "zurück", [this] { ShowUebersicht(); }, TKind::AlwaysShown},
+    };
+    QMap<int, std::function<void()>> items;
+    for (const TOwnItem& item : own)
+        items.insert(item.place, [this, item] {
+            fLbMenu->AddItem(QString::fromLatin1(item.name), TranslateText(QString::fromUtf8(item.text)), item.action,
+                             item.kind);
+        });
+    for (const TPageRow& row : PageTable()) {
+        if (!*row.MenuItem)
+            continue;
+        const QString name = QLatin1String(row.Name);
+        items.insert(row.MenuPlace, [this, &row, name] {
+            QPushButton* item = fLbMenu->AddItem(
+                QString::fromLatin1(row.MenuItem), TranslateText(QString::fromUtf8(row.MenuText)),
+                [this, &row, name] {
+                    TPage* page = fTabControl1->Page(name);
+                    if (row.MenuAction)
+                        row.MenuAction(*page);
+                    else
+                        ShowPage(page);
+                },
+                row.MenuKind);
+            if (QLatin1String(row.MenuItem) == QLatin1String("lbMenuEintragEdit"))
+                fLbMenuEintragEdit = item;
+        });
+    }
+    for (const auto& add : std::as_const(items)) add();
     fLbMenu->hide();
     connect(fLbMenu, &TMenuList::ItemClicked, this, &TVantreloMainDlg::lbMenuItemClick);
 }
@@ -272,7 +233,6 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
 
     fLbMenu->hide();
     fToolBar1->SetBackButtonVisible(false);
-    fTabPilot->ClearSignatureImage();
     SetTimerButtons(TTimerButton::btTimeStart);
 
     fExpanderAuswahl->SetExpanded(false);
@@ -291,10 +251,9 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
 
     fAuswahlManager->setBemerkungsTexte(&fVantrelo->BemerkungsTexte());
     FillAuswahlCombos();
-    fTabModell->FillLists();
     fExpanderAuswahl->SetExpanded(fVantrelo->Settings().Bool(TIniKey::LastAuswahlExpanded));
-    fTabAppEinstellungen->LoadAppSettings();
-    fTabExport->LoadExportSettings();
+    // The settings page, when it is made, shows the same.
+    fTabUebersicht->SetTimerModeVisible(fVantrelo->Settings().Bool(TIniKey::ShowTimerMode));
     // The stored settings are in the controls now; from here on their
     // change handlers store what the user changes.
     fIsInit = true;
@@ -303,7 +262,6 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     if (fCommandLine.TerminationRequested())
         return;
     RefreshEintragListe(Today(), Today());
-    fTabExport->ShowExportId(fVantrelo->AppGuid());
 }
 
 void TVantreloMainDlg::ApplyStoredLanguage() {
@@ -347,7 +305,7 @@ void TVantreloMainDlg::FormShow() {
     // libraries, about a tenth of a second): only once the window has been
     // standing idle a moment, unless a page change asks for it first.
     QTimer::singleShot(kCameraLookUpDelayMs, this, &TVantreloMainDlg::UpdateScanButton);
-    MakeStartUpOffers(*this);
+    MakeStartUpOffers(*this, [this] { fWizardHost->StartErstEinrichtungDelayed(); });
 }
 
 void TVantreloMainDlg::UpdateNeueImportDaten() {
@@ -372,10 +330,6 @@ std::shared_ptr<TPrompter> TVantreloMainDlg::Prompter() const {
     return ::Prompter();
 }
 
-bool TVantreloMainDlg::IsErstEinrichtungOpen() const {
-    return fWizardHost->IsErstEinrichtungOpen();
-}
-
 void TVantreloMainDlg::SetFrameEnabled(bool enabled) {
     fVertScrollBox1->setEnabled(enabled);
     fToolBar1->setEnabled(enabled);
@@ -391,7 +345,7 @@ void TVantreloMainDlg::FillAuswahlCombos() {
 }
 
 TVantreloEintragPtr TVantreloMainDlg::CreateNewEintrag(bool istFlugleiter) {
-    return fTabEintrag->CreateNewEintrag(istFlugleiter);
+    return Page<TEintragPage>()->CreateNewEintrag(istFlugleiter);
 }
 
 void TVantreloMainDlg::CopyPilotUnterschrift(TVantreloEintrag& eintrag, TPilot* pilot) {
@@ -401,17 +355,16 @@ void TVantreloMainDlg::CopyPilotUnterschrift(TVantreloEintrag& eintrag, TPilot* 
 }
 
 void TVantreloMainDlg::ShowModellDetails() {
-    fTabEintrag->ShowModellDetails();
+    Page<TEintragPage>()->ShowModellDetails();
 }
 
-void TVantreloMainDlg::ShowTimerStart() {
-    fTabModeTimer->ShowTab();
-    fTabModeTimer->ShowTimerStart();
-    UpdateScanButton();
+bool TVantreloMainDlg::HandleScanResult(const QString& text) {
+    fQrReader->HandleScanResult(text);
+    return fQrReader->ftpQrDataOk();
 }
 
 bool TVantreloMainDlg::AutoFtpUploadApplies(int FtpOrtId) const {
-    return fTabExport->AutoFtpUploadApplies(FtpOrtId);
+    return Page<TExportPage>()->AutoFtpUploadApplies(FtpOrtId);
 }
 
 // --- navigation ---
@@ -421,11 +374,7 @@ void TVantreloMainDlg::ShowUebersicht() {
 }
 
 void TVantreloMainDlg::ShowExportPage() {
-    ShowPage(fTabExport);
-}
-
-bool TVantreloMainDlg::FtpZugangsdatenShown() const {
-    return ActivePage() == fTabFTPZugangsdaten;
+    ShowPage(Page<TExportPage>());
 }
 
 // A long tap edits the line as the menu item "Eintrag bearbeiten" does.
@@ -442,14 +391,12 @@ void TVantreloMainDlg::lvVantreloDoubleTap() {
 // --- language ---
 
 void TVantreloMainDlg::ApplyLanguage(TAppLanguage language) {
-    fWizardHost->ChangeLanguage([this, language] {
-        TSprachmanager& manager = GetSprachmanager();
-        manager.SetLanguage(TAppLanguage::de);
-        fTabControl1->RefreshLanguageDependentTexts();
-        manager.SetLanguage(language);
-        fTabControl1->RefreshLanguageDependentTexts();
-        InstallQtBaseTranslation(language);
-    });
+    TSprachmanager& manager = GetSprachmanager();
+    manager.SetLanguage(TAppLanguage::de);
+    fTabControl1->RefreshLanguageDependentTexts();
+    manager.SetLanguage(language);
+    fTabControl1->RefreshLanguageDependentTexts();
+    InstallQtBaseTranslation(language);
 }
 
 void TVantreloMainDlg::UpdateScanButton() {
@@ -458,10 +405,10 @@ void TVantreloMainDlg::UpdateScanButton() {
         fToolBar1->SetScanButtonVisible(false);
         return;
     }
-    const bool canUseScanner = fTabQRScanner->CanUseScanner();
+    TQRScannerPage* scanner = Page<TQRScannerPage>();
     QWidget* page = fTabControl1->currentWidget();
-    fToolBar1->SetScanButtonVisible(canUseScanner && page != fTabQRScanner && page != fTabExport &&
-                                    page != fTabImport && !IsTimerRunning());
+    fToolBar1->SetScanButtonVisible(scanner->CanUseScanner() && page != scanner && page != MadePage<TExportPage>() &&
+                                    page != MadePage<TImportPage>() && !IsTimerRunning());
 }
 
 // --- menu ---
@@ -496,7 +443,8 @@ void TVantreloMainDlg::TabControl1Change() {
         return;
     const bool overview = page == fTabUebersicht;
     UpdateScanButton();
-    fTabExport->ResetExportInfo();
+    if (TExportPage* exportPage = MadePage<TExportPage>())
+        exportPage->ResetExportInfo();
     fToolBar1->SetBackButtonVisible(!overview);
     fExpanderAuswahl->setVisible(overview);
     if (fKeyboardHandler)
@@ -504,14 +452,14 @@ void TVantreloMainDlg::TabControl1Change() {
     if (previous && previous != page)
         previous->PageLeft();
     // Drawing a signature must not move the page; the overview restores it.
-    if (page == fTabUnterschrift)
+    if (page == MadePage<TUnterschriftPage>())
         fVertScrollBox1->SetTouchScrolling(false);
-    if (page == fTabExport || page == fTabImport)
+    if (page == MadePage<TExportPage>() || page == MadePage<TImportPage>())
         fSelectedFtpOrt = -1;
-    if (page == fTabImport)
+    if (page == MadePage<TImportPage>())
         fLayoutNeueImportDaten->hide();
     // A running job keeps its overlay whatever page it shows.
-    if (overview || page == fTabQRScanner)
+    if (overview || page == MadePage<TQRScannerPage>())
         HideSperrLayout();
     if (overview) {
         fSelectedFtpOrt = -1;
@@ -524,8 +472,8 @@ void TVantreloMainDlg::TabControl1Change() {
 void TVantreloMainDlg::btZurueckClick() {
     if (!MayDropInput(*ActivePage(), *Prompter()))
         return;
-    if (fTabControl1->currentWidget() == fTabEintrag)
-        fTabEintrag->DropUnsavedEntry();
+    if (TEintragPage* eintrag = MadePage<TEintragPage>(); eintrag && ActivePage() == eintrag)
+        eintrag->DropUnsavedEntry();
     ShowUebersicht();
     fLbMenu->hide();
 }
@@ -574,7 +522,8 @@ void TVantreloMainDlg::ExpanderAuswahlExpandedChanged() {
 void TVantreloMainDlg::AdjustLayout() {
     CheckDeviceMargins(fLbMenu);
     CheckDeviceMargins(fVertScrollBox1);
-    fTabUnterschrift->AdjustLayout();
+    if (TUnterschriftPage* unterschrift = MadePage<TUnterschriftPage>())
+        unterschrift->AdjustLayout();
     if (fLbMenu->isVisible())
         PlaceMenu();
 }
@@ -608,10 +557,11 @@ void TVantreloMainDlg::FormDestroy() {
     fKeyboardHandler = nullptr;
     // The pick-list manager goes while the controls it points to still exist.
     delete fAuswahlManager;
-    // An open wizard holds controls of the pages: they go back first.
+    // An open wizard stores into the central object: it goes first.
     fWizardHost->Shutdown();
     // The entries the pages hold and the list query go before the central object.
-    fTabEintrag->SetEintrag(nullptr);
+    if (TEintragPage* eintrag = MadePage<TEintragPage>())
+        eintrag->SetEintrag(nullptr);
     fTabModeTimer->SetRunningEntry(nullptr);
     fMyVantrelo->Close();
     fSelection->SetVantrelo(nullptr);

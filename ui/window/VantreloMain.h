@@ -7,9 +7,10 @@
 // out here: the selection (Selection()), the timer tab (tabModeTimer()),
 // the list query (myVantrelo()), the signature pad, the jobs, the QR
 // reader and the wizard's host, and the few shared operations below, each
-// done on one of those objects. What one page asks of another is a signal
-// of the asking page, which the window connects when it makes the pages;
-// no page knows another page's class.
+// done on one of those objects. The pages come from the page table
+// (PageTable.h), each made when it is first needed; what one page asks of
+// another is a signal of the asking page, which the window connects when
+// it makes that page (PageWiring.cpp); no page knows another page's class.
 //
 // Its creation builds everything else: the central object, the language,
 // the frame with its pages and menu; without a usable database it covers
@@ -25,9 +26,8 @@
 #include "core/VantreloConst.h"
 #include "core/VantreloEintrag.h"
 #include "lang/SprachenBasisLib.h"
-#include "ui/entry/TimerTab.h"
-#include "ui/exchange/QrCodeReader.h"
 #include "ui/overview/OverviewListModel.h"
+#include "ui/overview/TimerTab.h"
 #include "ui/widgets/SubAuswahlManager.h"
 #include "ui/widgets/VertScrollBox.h"
 #include "ui/window/CommandLineRun.h"
@@ -36,38 +36,23 @@
 #include "ui/window/Page.h"
 #include "ui/window/PageHost.h"
 #include "ui/window/PageStack.h"
+#include "ui/window/QrCodeReader.h"
 #include "ui/window/Selection.h"
 #include "ui/window/SingleInstance.h"
 
-class QListWidgetItem;
 class QPushButton;
 class QToolBar;
-class TAppEinstellungenPage;
-class TBemerkungstextePage;
-class TCleanPage;
 class TDatabaseErrorPanel;
-class TEintragPage;
 class TExpander;
-class TExportPage;
-class TFTPZugangsdatenPage;
 class TFlugmodell;
-class TFtpQrCodePage;
 class TImportCallout;
-class TImportPage;
 class TKeyboardHandler;
-class TLizenzInfoPage;
 class TMenuList;
-class TModellPage;
 class TOrt;
-class TOrtPage;
 class TOverviewPage;
 class TPilot;
-class TPilotPage;
-class TQRScannerPage;
-class TStatisticsPage;
 class TScannerHandOff;
 class TUnterschrift;
-class TUnterschriftPage;
 class TVantrelo;
 class TWizardHost;
 
@@ -90,18 +75,28 @@ public:
     // The list query: the logbook lines of the selection's period and filter.
     TOverviewListModel* myVantrelo() const override { return fMyVantrelo; }
     // What a QR text read by the scanner or from a file does.
-    TQrCodeReader& QrReader() const override { return *fQrReader; }
+    TQrCodeReader& QrReader() const { return *fQrReader; }
+    bool HandleScanResult(const QString& text) override;
     // The way to the scanner page and back.
     TScannerHandOff& ScannerHandOff() const { return *fScannerHandOff; }
-    // The first-run wizard and the controls it borrows.
+    // The first-run wizard's place in the window.
     TWizardHost& WizardHost() const { return *fWizardHost; }
-    bool IsErstEinrichtungOpen() const override;
     // The prompter installed for the program (core/Prompter.h).
     std::shared_ptr<TPrompter> Prompter() const override;
-    QStackedWidget* Pages() const { return fTabControl1; }
+    TPageStack* Pages() const { return fTabControl1; }
     TPage* ActivePage() const override { return fTabControl1->ActivePage(); }
-    // The page object with that page name (objectName); none for others.
-    QWidget* PageByName(const QString& name) const { return fTabControl1->PageByName(name); }
+    // The page with that page name (objectName), made when it has not been;
+    // none for a name the page table does not hold.
+    TPage* PageByName(const QString& name) const { return fTabControl1->Page(name); }
+    // The page of class T, made when it has not been; MadePage: none then.
+    template <class T>
+    T* Page() const {
+        return static_cast<T*>(fTabControl1->Page(typeid(T)));
+    }
+    template <class T>
+    T* MadePage() const {
+        return static_cast<T*>(fTabControl1->MadePage(typeid(T)));
+    }
     // The overview, whose controls the window's tests drive.
     TOverviewPage* OverviewPage() const { return fTabUebersicht; }
     // The no-database panel; none while the database is usable.
@@ -170,15 +165,12 @@ public:
     void ShowModellDetails() override;
     // Timed entries, kept by the timer tab.
     void SetTimerButtons(TTimerButton Button) { fTabModeTimer->SetTimerButtons(Button); }
-    void ShowTimerStart();
     bool IsTimerRunning() const { return fTabModeTimer->IsTimerRunning(); }
     void DeleteLastStartFile() override { fTabModeTimer->DeleteLastStartFile(); }
     // The wait overlay over the whole window. While a job runs only the
     // job's end hides it.
     void ShowSperrLayout() { fJobs->ShowOverlay(); }
     void HideSperrLayout() { fJobs->HideOverlay(); }
-    // What a scanned or imported code does (QrCodeReader.h).
-    void HandleScanResult(const QString& text) { fQrReader->HandleScanResult(text); }
     // Whether an automatic upload follows a save of an entry of that site
     // (-1: the selection's site).
     bool AutoFtpUploadApplies(int FtpOrtId) const override;
@@ -190,7 +182,6 @@ public:
     // The site id the server-access page works on (-1 standard, -2 guest).
     int SelectedFtpOrt() const override { return fSelectedFtpOrt; }
     void SetSelectedFtpOrt(int OrtId) override { fSelectedFtpOrt = OrtId; }
-    bool FtpZugangsdatenShown() const;
     // The gestures of the overview's list that lead into the menu.
     void lvVantreloLongTap();
     void lvVantreloDoubleTap();
@@ -240,8 +231,12 @@ private:
     void CreateToolBar();
     void CreateMenu();
     void CreatePages();
-    // What the pages ask of each other, wired.
-    void ConnectPages();
+    // A page just made from the page table: what it asks of other pages
+    // wired, and what the start gives it loaded (PageWiring.cpp).
+    void PageMade(TPage* page);
+    // The wizard's choice of the club's access code: the scanner, or
+    // without a camera the code's text file (PageWiring.cpp).
+    void ReadClubAccessCode();
     void ApplyStoredLanguage();
     void ShowNoDatabasePanel();
     // The hardware back key; true when it was used here.
@@ -267,22 +262,8 @@ private:
     TSelection* fSelection = nullptr;
     TOverviewListModel* fMyVantrelo = nullptr;
     TTimerTab* fTabModeTimer = nullptr;
+    // The one page made with the window: the page shown first.
     TOverviewPage* fTabUebersicht = nullptr;
-    TEintragPage* fTabEintrag = nullptr;
-    TOrtPage* fTabOrt = nullptr;
-    TPilotPage* fTabPilot = nullptr;
-    TModellPage* fTabModell = nullptr;
-    TUnterschriftPage* fTabUnterschrift = nullptr;
-    TExportPage* fTabExport = nullptr;
-    TImportPage* fTabImport = nullptr;
-    TLizenzInfoPage* fTabLizenzInfo = nullptr;
-    TFTPZugangsdatenPage* fTabFTPZugangsdaten = nullptr;
-    TQRScannerPage* fTabQRScanner = nullptr;
-    TFtpQrCodePage* fTabFtpQrCode = nullptr;
-    TAppEinstellungenPage* fTabAppEinstellungen = nullptr;
-    TBemerkungstextePage* fTabBemerkungstexte = nullptr;
-    TCleanPage* fTabClean = nullptr;
-    TStatisticsPage* fTabStatistik = nullptr;
     TDatabaseErrorPanel* fNoDatabasePanel = nullptr;
 
     std::unique_ptr<TVantrelo> fVantrelo;

@@ -1,21 +1,38 @@
 #include "ui/wizard/ErstEinrichtungDlg.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "core/MasterData.h"
 #include "core/Prompter.h"
-#include "lang/Translate.h"
+#include "core/SaveErrorText.h"
+#include "core/Settings.h"
+#include "core/VantreloBasisObjects.h"
+#include "core/VantreloObjects.h"
+#include "lang/SprachenLib.h"
+#include "ui/widgets/ImageView.h"
+#include "ui/widgets/LanguageCombo.h"
+#include "ui/widgets/PageControls.h"
+#include "ui/widgets/PilotDeclaration.h"
+#include "ui/widgets/PilotFields.h"
 #include "ui/widgets/ScreenFit.h"
-#include "ui/window/WizardHost.h"
+#include "ui/widgets/SignatureBox.h"
+#include "ui/widgets/Unterschrift.h"
+#include "ui/window/DropInputQuestion.h"
+#include "ui/window/PageHost.h"
+#include "ui/window/Selection.h"
 
 namespace {
 enum { kStepStart = 0, kStepPilot = 1, kStepAbschluss = 2, kStepClose = 3 };
@@ -35,7 +52,7 @@ QWidget* page(const char* name, QStackedWidget* stack) {
 }
 }  // namespace
 
-TErstEinrichtungDlg::TErstEinrichtungDlg(TWizardHost& host) : QDialog(nullptr), fHost(host) {
+TErstEinrichtungDlg::TErstEinrichtungDlg(IPageHost& host) : QDialog(nullptr), fHost(host) {
     setObjectName(QStringLiteral("ErstEinrichtungDlg"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
@@ -68,35 +85,9 @@ TErstEinrichtungDlg::TErstEinrichtungDlg(TWizardHost& host) : QDialog(nullptr), 
     fScrollBoxAssi->setWidget(fTabControlAssi);
     layout->addWidget(fScrollBoxAssi, 1);
 
-    fTsStart = page("tsStart", fTabControlAssi);
-    auto* start = new QVBoxLayout(fTsStart);
-    fSpracheHost = new QWidget(fTsStart);
-    fSpracheHost->setObjectName(QStringLiteral("SpracheHost"));
-    new QVBoxLayout(fSpracheHost);
-    fSpracheHost->layout()->setContentsMargins(0, 0, 0, 0);
-    // As high as the combo, whatever stretch the combo brings along.
-    fSpracheHost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    start->addWidget(fSpracheHost);
-    // Bilingual in German, the language of a first start: the user may not
-    // read it. SetSprache puts it into the language chosen.
-    fLabel1 = new QLabel(fTsStart);
-    fLabel1->setObjectName(QStringLiteral("Label1"));
-    fLabel1->setWordWrap(true);
-    start->addWidget(fLabel1);
-    start->addStretch();
-
-    fTsPilot = page("tsPilot", fTabControlAssi);
-    new QVBoxLayout(fTsPilot);
-
-    fTsUnterschrift = page("tsUnterschrift", fTabControlAssi);
-    auto* unterschrift = new QVBoxLayout(fTsUnterschrift);
-    fUnterschriftHost = new QWidget(fTsUnterschrift);
-    fUnterschriftHost->setObjectName(QStringLiteral("UnterschriftHost"));
-    new QVBoxLayout(fUnterschriftHost);
-    fUnterschriftHost->layout()->setContentsMargins(0, 0, 0, 0);
-    unterschrift->addWidget(fUnterschriftHost, 1);
-    fBtUnterschriftZurueck = button("btUnterschriftZurueck", "zurück", fTsUnterschrift);
-    unterschrift->addWidget(fBtUnterschriftZurueck);
+    fTsStart = MakeStart();
+    fTsPilot = MakePilot();
+    fTsUnterschrift = MakeSignature();
 
     fTsAbschluss = page("tsAbschluss", fTabControlAssi);
     auto* abschluss = new QVBoxLayout(fTsAbschluss);
@@ -137,12 +128,64 @@ TErstEinrichtungDlg::TErstEinrichtungDlg(TWizardHost& host) : QDialog(nullptr), 
     connect(fBtPrior, &QPushButton::clicked, this, &TErstEinrichtungDlg::btPriorClick);
     connect(fBtUnterschrift, &QPushButton::clicked, this, &TErstEinrichtungDlg::btUnterschriftClick);
     connect(fBtUnterschriftZurueck, &QPushButton::clicked, this, &TErstEinrichtungDlg::btUnterschriftZurueckClick);
+    connect(fFields->btDeletePilotUnterschrift(), &QPushButton::clicked, this,
+            &TErstEinrichtungDlg::btDeletePilotUnterschriftClick);
+    connect(fCbLanguage, &QComboBox::currentIndexChanged, this, &TErstEinrichtungDlg::cbLanguageChange);
 
     // FormCreate
     fTabControlAssi->setCurrentWidget(fTsStart);
     fBtUnterschrift->hide();
     fStep = kStepStart;
     SetSprache();
+}
+
+// The language combo with its label above it, as the settings page has it.
+QWidget* TErstEinrichtungDlg::MakeStart() {
+    QWidget* start = page("tsStart", fTabControlAssi);
+    auto* layout = new QVBoxLayout(start);
+    fLanguageRow = new QWidget(start);
+    fLanguageRow->setObjectName(QStringLiteral("SpracheHost"));
+    auto* row = new QVBoxLayout(fLanguageRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    fCbLanguage = LanguageCombo(fLanguageRow);
+    row->addWidget(FieldLabel(QStringLiteral("lbLanguage"), QStringLiteral("Sprache:"), fCbLanguage));
+    row->addWidget(fCbLanguage);
+    const int sprache = fHost.Vantrelo()->Settings().Integer(TIniKey::Sprache);
+    fCbLanguage->setCurrentIndex(sprache >= 0 && sprache < fCbLanguage->count() ? sprache : 0);
+    // As high as the combo, whatever stretch the combo brings along.
+    fLanguageRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(fLanguageRow);
+    // Bilingual in German, the language of a first start: the user may not
+    // read it. SetSprache puts it into the language chosen.
+    fLabel1 = new QLabel(start);
+    fLabel1->setObjectName(QStringLiteral("Label1"));
+    fLabel1->setWordWrap(true);
+    layout->addWidget(fLabel1);
+    layout->addStretch();
+    return start;
+}
+
+QWidget* TErstEinrichtungDlg::MakePilot() {
+    QWidget* pilot = page("tsPilot", fTabControlAssi);
+    auto* layout = new QVBoxLayout(pilot);
+    fPilotTitle =
+        TitleBar(QStringLiteral("RectanglePilot"), QStringLiteral("lbTxtPilot"), QStringLiteral("Pilot"), pilot);
+    layout->addWidget(fPilotTitle);
+    layout->addWidget(TPilotFields::InScrollBox(pilot, &fFields));
+    return pilot;
+}
+
+QWidget* TErstEinrichtungDlg::MakeSignature() {
+    QWidget* signature = page("tsUnterschrift", fTabControlAssi);
+    auto* layout = new QVBoxLayout(signature);
+    fSignatureTitle = TitleBar(QStringLiteral("RectangleUnterschrift"), QStringLiteral("lbTxtUnterschrift"),
+                               QStringLiteral("Unterschrift"), signature);
+    fBox = new TSignatureBox(signature);
+    fBtUnterschriftZurueck = button("btUnterschriftZurueck", "zurück", signature);
+    layout->addWidget(fSignatureTitle);
+    layout->addWidget(fBox, 1);
+    layout->addWidget(fBtUnterschriftZurueck);
+    return signature;
 }
 
 void TErstEinrichtungDlg::showEvent(QShowEvent* event) {
@@ -152,7 +195,8 @@ void TErstEinrichtungDlg::showEvent(QShowEvent* event) {
     KeepOnScreen(this, kPreferredSize);
 }
 
-// The wizard does not go through the form translation: exactly these.
+// Its own six texts, the two instructions, and its copies of the window's
+// controls as the window's language switch would make them.
 void TErstEinrichtungDlg::SetSprache() {
     fLabel1->setText(
         TranslateText(QString::fromUtf8("Bitte wählen Sie die Sprache des Assistenen:\nPlease select the "
@@ -167,6 +211,11 @@ void TErstEinrichtungDlg::SetSprache() {
     fBtUnterschrift->setText(TranslateText(QStringLiteral("Unterschrift >")));
     fLbUeberschrift->setText(TranslateText(QStringLiteral("Vantrelo Einrichtungsassistent")));
     setWindowTitle(fLbUeberschrift->text());
+    TSprachmanager& manager = GetSprachmanager();
+    for (QWidget* own : {fLanguageRow, fPilotTitle, fTsPilot, fSignatureTitle, static_cast<QWidget*>(fBox)})
+        manager.TranslateObjects(own);
+    SetMemoText(fFields->MemoPilotenNotes2(), PilotDeclarationText());
+    SetMemoText(fBox->memPilotenNotes(), PilotDeclarationText());
 }
 
 void TErstEinrichtungDlg::ShowStep() {
@@ -178,7 +227,7 @@ void TErstEinrichtungDlg::ShowStep() {
         case kStepPilot:
             fTabControlAssi->setCurrentWidget(fTsPilot);
             // What is typed next is the pilot's name, not lost on a hidden control.
-            fHost.FocusPilotFields();
+            fFields->edPilotNachname()->setFocus(Qt::OtherFocusReason);
             break;
         case kStepAbschluss:
             fBtNext->setText(TranslateText(QStringLiteral("fertig")));
@@ -198,19 +247,31 @@ void TErstEinrichtungDlg::btNextClick() {
     ShowStep();
 }
 
-// The pilot is stored here, when the step is left, not at the end. A pilot
-// that could not be stored (a name already taken) keeps the step.
+TPilot* TErstEinrichtungDlg::StoredPilot() const {
+    return fPilotId < 0 ? nullptr : fHost.Vantrelo()->MasterData().GetPilotById(fPilotId);
+}
+
+// The pilot is stored here, when the step is left, not at the end: a new
+// pilot, never one the device had (a wizard started again from the menu
+// makes another pilot), and the same one when the step is left again. A
+// pilot that could not be stored (a name already taken) keeps the step.
+// No notice of the save: the wizard goes on.
 bool TErstEinrichtungDlg::CheckStep() {
     // "weiter" under the signature pad leaves the pilot step as well.
     if (fTabControlAssi->currentWidget() == fTsUnterschrift)
         btUnterschriftZurueckClick();
     if (fTabControlAssi->currentWidget() != fTsPilot)
         return true;
-    if (!fHost.CheckPilotAngabenOK()) {
-        Prompter()->message(TranslateText(QStringLiteral("Vor- und Nachname sind Pflichtangaben!")));
+    TPilot* pilot = fFields->StorePilot(*fHost.Vantrelo(), StoredPilot(), fPad, fSignatureDeleted, *fHost.Prompter());
+    if (!pilot)
         return false;
-    }
-    return fHost.SavePilotFromPage();
+    fPilotId = pilot->SteuererID();
+    fHost.Selection().ReloadChoices(sa_Pilot, fPilotId);
+    delete fPad;
+    fPad = nullptr;
+    fSignatureDeleted = false;
+    ShowPilotSignature();
+    return true;
 }
 
 void TErstEinrichtungDlg::btPriorClick() {
@@ -225,15 +286,62 @@ void TErstEinrichtungDlg::btPriorClick() {
 // Under the pad only its own "zurück" leads on: a second "zurück" and
 // "weiter" beside it would leave the drawn signature behind.
 void TErstEinrichtungDlg::btUnterschriftClick() {
-    fHost.PrepareUnterschrift();
+    if (!fPad)
+        fPad = fBox->MakePad();
+    TSignatureBox::PreparePad(*fPad);
     fTabControlAssi->setCurrentWidget(fTsUnterschrift);
     fPanel1->hide();
 }
 
+// A pad left empty changes nothing: the pilot keeps the signature it has.
 void TErstEinrichtungDlg::btUnterschriftZurueckClick() {
-    fHost.UnterschriftToPilotImage();
+    if (fPad && !fPad->IsEmpty())
+        fFields->ImageUnterschrift()->SetImage(fPad->Bitmap());
+    else
+        ShowPilotSignature();
     fTabControlAssi->setCurrentWidget(fTsPilot);
     fPanel1->show();
+}
+
+void TErstEinrichtungDlg::ShowPilotSignature() {
+    const TPilot* pilot = StoredPilot();
+    if (pilot && pilot->Unterschrift && !fSignatureDeleted)
+        fFields->ImageUnterschrift()->LoadPng(*pilot->Unterschrift);
+    else
+        fFields->ImageUnterschrift()->Clear();
+}
+
+// Takes effect when the pilot is stored, as on the pilot page.
+void TErstEinrichtungDlg::btDeletePilotUnterschriftClick() {
+    if (!fHost.Prompter()->question(QStringLiteral("Unterschrift wirklich löschen?"), true, TDialogKind::Warning))
+        return;
+    fSignatureDeleted = true;
+    delete fPad;
+    fPad = nullptr;
+    fFields->ImageUnterschrift()->Clear();
+}
+
+// Stored and applied as the settings page does it, then the wizard's own
+// texts follow; what was typed stays.
+void TErstEinrichtungDlg::cbLanguageChange(int index) {
+    if (!fHost.IsInit() || index < 0)
+        return;
+    if (QString error; !fHost.Vantrelo()->Settings().setValue(TIniKey::Sprache, index, &error))
+        ShowMessageToast(SaveErrorText(error));
+    fHost.ApplyLanguage(static_cast<TAppLanguage>(index));
+    SetSprache();
+}
+
+bool TErstEinrichtungDlg::HoldsUnsavedInput() const {
+    return fFields->DiffersFrom(StoredPilot()) || (fPad && !fPad->IsEmpty());
+}
+
+void TErstEinrichtungDlg::Cancel() {
+    fCancelled = true;
+    reject();
+    // Kept: the user would not drop what was typed.
+    if (!fClosing)
+        fCancelled = false;
 }
 
 void TErstEinrichtungDlg::keyPressEvent(QKeyEvent* event) {
@@ -242,14 +350,23 @@ void TErstEinrichtungDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-    if (!fHost.MayDropPilotInput())
+    Cancel();
+}
+
+void TErstEinrichtungDlg::closeEvent(QCloseEvent* event) {
+    if (fClosing) {
+        QDialog::closeEvent(event);
         return;
-    fClosedByEscape = true;
-    reject();
+    }
+    Cancel();
+    if (!fClosing)
+        event->ignore();
 }
 
 void TErstEinrichtungDlg::done(int result) {
     if (!fClosing) {
+        if (HoldsUnsavedInput() && !MayDropInput(true, *fHost.Prompter()))
+            return;
         fClosing = true;
         emit Closing();
     }

@@ -1,4 +1,4 @@
-#include "ui/window/SperrLayout.h"
+#include "ui/widgets/SperrLayout.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/entry/TimerTab.h"
+#include "ui/overview/TimerTab.h"
 
 #include <QCheckBox>
 #include <QFile>

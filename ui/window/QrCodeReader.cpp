@@ -1,4 +1,4 @@
-#include "ui/exchange/QrCodeReader.h"
+#include "ui/window/QrCodeReader.h"
 
 #include <QLocale>
 
@@ -11,13 +11,15 @@
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/Translate.h"
-#include "ui/entry/TimerTab.h"
+#include "ui/overview/TimerTab.h"
+#include "ui/window/JobControl.h"
+#include "ui/window/Page.h"
+#include "ui/window/PageHost.h"
 #include "ui/window/ScannerHandOff.h"
 #include "ui/window/Selection.h"
-#include "ui/window/VantreloMain.h"
 
 void TQrCodeReader::HandleScanResult(const QString& text) {
-    fMain.ScannerHandOff().ShowLastActiveTab();
+    fHandOff.ShowLastActiveTab();
     fFtpQrDataOk = false;
     TVantrelo* vantrelo = fMain.Vantrelo();
     if (!vantrelo)
@@ -26,14 +28,14 @@ void TQrCodeReader::HandleScanResult(const QString& text) {
     if (payload.Art == TQrArt::Unbekannt)
         return;
     // The running job owns the central object until it ends.
-    if (fMain.IsJobRunning()) {
+    if (fMain.Jobs().IsRunning()) {
         ShowMessageToast(TranslateText(QStringLiteral("Bitte warten")));
         return;
     }
     switch (payload.Art) {
         case TQrArt::FtpZugang:
             fFtpQrDataOk = payload.isOk && SaveFtpZugangFromQr(payload);
-            if (fMain.FtpZugangsdatenShown()) {
+            if ((fMain.ActivePage() && fMain.ActivePage()->objectName() == QLatin1String("tabFTPZugangsdaten"))) {
                 if (fFtpQrDataOk)
                     emit FtpZugangsdatenRequested(fMain.SelectedFtpOrt(), true);
                 else
@@ -116,7 +118,7 @@ bool TQrCodeReader::SaveFtpZugangFromQr(const TQrPayload& payload) {
 // the overview afterwards, so an entry typed there and not yet saved stays.
 void TQrCodeReader::MakeEintragByQRCode(const TModellRec& rec, bool timed) {
     TVantrelo* vantrelo = fMain.Vantrelo();
-    if (timed && fMain.IsTimerRunning()) {
+    if (timed && fMain.tabModeTimer()->IsTimerRunning()) {
         ShowMessageToast(QStringLiteral("Timer ist noch aktiv!"));
         return;
     }

@@ -12,12 +12,14 @@
 
 #include "core/QrPayload.h"
 
-class TVantreloMainDlg;
+class IPageHost;
+class TScannerHandOff;
 
 class TQrCodeReader : public QObject {
     Q_OBJECT
 public:
-    explicit TQrCodeReader(TVantreloMainDlg& main) : fMain(main) {}
+    // host: the window as the pages know it; handOff: the way back from the scanner.
+    TQrCodeReader(IPageHost& host, TScannerHandOff& handOff) : fMain(host), fHandOff(handOff) {}
 
     void HandleScanResult(const QString& text);
     // The last server-access code handled was read and stored.
@@ -40,6 +42,7 @@ private:
     bool SaveFtpZugangFromQr(const TQrPayload& payload);
     void MakeEintragByQRCode(const TModellRec& rec, bool timed);
 
-    TVantreloMainDlg& fMain;
+    IPageHost& fMain;
+    TScannerHandOff& fHandOff;
     bool fFtpQrDataOk = false;
 };

@@ -1,4 +1,4 @@
-#include "ui/overview/FilterPicker.h"
+#include "ui/widgets/FilterPicker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

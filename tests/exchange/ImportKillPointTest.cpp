@@ -18,7 +18,6 @@
 #include "tests/common/SmallFilesystem.h"
 #include "tests/exchange/FileImportFixture.h"
 
-
 namespace {
 
 // Every file below from, copied to the same place below to.

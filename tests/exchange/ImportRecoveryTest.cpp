@@ -21,10 +21,6 @@
 
 namespace {
 
-bool emptyFolder(const QString& folder) {
-    return QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
-
 // An archive of two one-line exchange files, m1.vtd and m2.vtd, made in
 // folder/src; its path.
 QString twoMemberArchive(const QString& folder) {
@@ -35,11 +31,6 @@ QString twoMemberArchive(const QString& folder) {
     QString archiv = folder + QStringLiteral("/src/x.zip");
     EXPECT_TRUE(ZipFiles(archiv, {m1, m2}, false));
     return archiv;
-}
-
-QString integrity(TSqlDatabase& db) {
-    TSqlQuery q(db, QStringLiteral("PRAGMA integrity_check"));
-    return q.next() ? q.value(0).toString() : q.errorText();
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 #include <exception>
 
 #include "core/FileWriting.h"
+#include "core/StatisticsTables.h"
 #include "core/StatisticsWording.h"
-#include "core/TextCodec.h"
+#include "exchange/CsvFile.h"
 #include "exchange/ExchangeFormat.h"
 #include "exchange/PDFCreator.h"
 #include "exchange/PdfLogbookReport.h"
@@ -21,10 +22,6 @@ const QString CrLf = QStringLiteral("\r\n");
 
 QString T(const char* german) {
     return TranslateText(QString::fromUtf8(german));
-}
-
-QString Quoted(const QString& text) {
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 // The report: heading, totals, charts, then the tables, each table's rows
@@ -83,17 +80,18 @@ private:
                         [&chart](QPainter& painter, const QRectF& area) { DrawBarChart(painter, area, chart); });
     }
 
-    // The leading rows by flight time, as horizontal bars.
-    void NamesChart(const char* title, const QList<TStatisticsRow>& rows) {
+    // The leading rows by flight time, as horizontal bars; each bar says the
+    // time its table's row says.
+    void NamesChart(const char* title, TStatisticsGrouping grouping) {
         TBarChart chart;
         chart.Title = T(title);
         chart.Horizontal = true;
-        for (const TStatisticsRow& row : rows) {
-            if (chart.Values.size() == kStatisticsChartNames || row.Figures.FlightSeconds == 0)
+        for (const TStatisticsShownRow& row : StatisticsTable(fStatistics, grouping).Rows) {
+            if (chart.Values.size() == kStatisticsChartNames || row.FlightMinutes == 0)
                 break;
             chart.Labels << row.Name;
-            chart.Values << StatisticsHours(row.Figures.FlightSeconds);
-            chart.ValueTexts << StatisticsHoursMinutes(row.Figures.FlightSeconds);
+            chart.Values << row.FlightMinutes / 60.0;
+            chart.ValueTexts << StatisticsMinutesText(row.FlightMinutes);
         }
         if (!chart.Values.isEmpty())
             Chart(chart);
@@ -102,10 +100,11 @@ private:
     void Charts() {
         TBarChart months;
         months.Title = T("Flugzeit je Monat (Stunden)");
-        for (const TStatisticsMonth& m : fStatistics.Months) {
-            months.Labels << m.First.toString(QStringLiteral("MM.yy"));
-            months.Values << StatisticsHours(m.Figures.FlightSeconds);
-            months.ValueTexts << StatisticsHoursMinutes(m.Figures.FlightSeconds);
+        const TStatisticsTable monthRows = StatisticsTable(fStatistics, TStatisticsGrouping::Monat);
+        for (qsizetype i = 0; i < fStatistics.Months.size(); ++i) {
+            months.Labels << fStatistics.Months.at(i).First.toString(QStringLiteral("MM.yy"));
+            months.Values << monthRows.Rows.at(i).FlightMinutes / 60.0;
+            months.ValueTexts << StatisticsMinutesText(monthRows.Rows.at(i).FlightMinutes);
         }
         Chart(months);
 
@@ -127,67 +126,56 @@ private:
         }
         Chart(hours);
 
-        NamesChart("Piloten mit der längsten Flugzeit (Stunden)", fStatistics.Pilots);
+        NamesChart("Piloten mit der längsten Flugzeit (Stunden)", TStatisticsGrouping::Pilot);
         if (AllSites())
-            NamesChart("Fluggelände mit der längsten Flugzeit (Stunden)", fStatistics.Sites);
+            NamesChart("Fluggelände mit der längsten Flugzeit (Stunden)", TStatisticsGrouping::Gelaende);
     }
 
-    // A table with its title, its header and a line per row; the duty
-    // columns only where duties count.
-    void Table(const char* title, const char* firstColumn, const QList<TStatisticsRow>& rows, bool withDuties) {
+    // A table with its title, its header, a line per row and, under a rule,
+    // the line of what they add up to; the duty columns only where duties
+    // count.
+    void Table(const char* title, TStatisticsGrouping grouping) {
+        const TStatisticsTable table = StatisticsTable(fStatistics, grouping);
         TPDFCalcRec calc;
         calc.FontName = fPdf.FontName();
         calc.FontSize = fPdf.FontSize();
         calc.InitValues(fPdf.TextBoundsWidth(), fPdf.RandLinks(),
-                        withDuties ? QList<int>{34, 12, 16, 20, 18} : QList<int>{50, 20, 30});
+                        table.WithDuties ? QList<int>{34, 12, 16, 20, 18} : QList<int>{50, 20, 30});
         const auto line = [&](const QStringList& cells) {
             fPdf.AddCellText(calc.CalculateRowsInArray(cells), calc.CellXPos);
         };
-        const auto cellsOf = [withDuties](const QString& name, const TStatisticsFigures& f) {
-            QStringList cells{name, QString::number(f.Flights), StatisticsHoursMinutes(f.FlightSeconds)};
-            if (withDuties)
-                cells << QString::number(f.Duties) << StatisticsHoursMinutes(f.DutySeconds);
+        const auto cellsOf = [&table](const TStatisticsShownRow& row) {
+            QStringList cells{row.Name, QString::number(row.Flights), StatisticsMinutesText(row.FlightMinutes)};
+            if (table.WithDuties)
+                cells << QString::number(row.Duties) << StatisticsMinutesText(row.DutyMinutes);
             return cells;
         };
 
         fPdf.AddText(QString(), true);
         Title(T(title), 10);
-        QStringList header{T(firstColumn), T("Flüge"), T("Flugzeit")};
-        if (withDuties)
+        QStringList header{T(table.FirstColumn), T("Flüge"), T("Flugzeit")};
+        if (table.WithDuties)
             header << T("Flugleiterdienste") << T("Flugleiterzeit");
         line(header);
         fPdf.AddLine(QString());
-        if (rows.isEmpty())
+        if (table.Rows.isEmpty())
             fPdf.AddText(T("- keine -"), true);
-        for (const TStatisticsRow& row : rows) line(cellsOf(row.Name, row.Figures));
+        for (const TStatisticsShownRow& row : table.Rows) line(cellsOf(row));
+        if (table.Total && !table.Rows.isEmpty()) {
+            fPdf.AddLine(QString());
+            line(cellsOf(*table.Total));
+        }
     }
 
     void Tables() {
-        QList<TStatisticsRow> rows;
-        for (const TStatisticsMonth& m : fStatistics.Months)
-            rows.append({m.First.toString(QStringLiteral("MM.yyyy")), m.Figures});
-        Table("Je Monat", "Monat", rows, false);
-
-        rows.clear();
-        for (std::size_t d = 0; d < fStatistics.Weekdays.size(); ++d)
-            rows.append({StatisticsWeekdayName(int(d), false), fStatistics.Weekdays[d]});
-        Table("Je Wochentag", "Wochentag", rows, false);
-
-        rows.clear();
-        for (std::size_t h = 0; h < fStatistics.Hours.size(); ++h)
-            rows.append({QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')), fStatistics.Hours[h]});
-        Table("Je Stunde des Starts", "Stunde", rows, false);
-
-        Table("Je Pilot", "Pilot", fStatistics.Pilots, true);
-        Table("Je Modell", "Modell", fStatistics.Models, false);
-
-        rows.clear();
-        for (const TStatisticsModelType& t : fStatistics.ModelTypes)
-            rows.append({ModellTypesToStr(TFlugModellTypes{t.Type}, false, false), t.Figures});
-        Table("Je Modelltyp", "Modelltyp", rows, false);
-
+        Table("Je Monat", TStatisticsGrouping::Monat);
+        Table("Je Wochentag", TStatisticsGrouping::Wochentag);
+        Table("Je Stunde des Starts", TStatisticsGrouping::Stunde);
+        Table("Je Pilot", TStatisticsGrouping::Pilot);
+        Table("Je Modell", TStatisticsGrouping::Modell);
+        Table("Je Modelltyp", TStatisticsGrouping::Modelltyp);
         if (AllSites())
-            Table("Je Fluggelände", "Fluggelände", fStatistics.Sites, true);
+            Table("Je Fluggelände", TStatisticsGrouping::Gelaende);
     }
 
     TPDFHelper& fPdf;
@@ -212,13 +200,13 @@ bool WriteStatisticsPdf(const TLogbookStatistics& statistics, const QString& aFi
 bool WriteStatisticsCsv(const TLogbookStatistics& statistics, const QString& aFileName, QString* error) {
     // The header is the file's, the same in every language.
     QString text = QStringLiteral("Pilot;Flüge;Minuten;Flugleiterdienste;Flugleiterminuten") + CrLf;
-    for (const TStatisticsRow& row : statistics.Pilots) {
-        const TStatisticsFigures& f = row.Figures;
-        text += Quoted(row.Name) + QLatin1Char(';') + QString::number(f.Flights) + QLatin1Char(';') +
-                QString::number(f.FlightSeconds / 60) + QLatin1Char(';') + QString::number(f.Duties) +
-                QLatin1Char(';') + QString::number(f.DutySeconds / 60) + CrLf;
-    }
-    if (QString reason; !SaveWholeFile(aFileName, EncodeAnsiOrUtf8(text), &reason)) {
+    for (const TStatisticsShownRow& row : StatisticsTable(statistics, TStatisticsGrouping::Pilot).Rows)
+        text += CsvTextCell(row.Name, true) + QLatin1Char(';') + QString::number(row.Flights) + QLatin1Char(';') +
+                QString::number(row.FlightMinutes) + QLatin1Char(';') + QString::number(row.Duties) + QLatin1Char(';') +
+                QString::number(row.DutyMinutes) + CrLf;
+    // One encoding whatever the names, so a spreadsheet's saved import
+    // setting reads every year's file alike.
+    if (QString reason; !SaveWholeFile(aFileName, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &reason)) {
         if (error)
             *error = QDir::toNativeSeparators(aFileName) + QStringLiteral(": ") + reason;
         return false;

@@ -7,8 +7,8 @@
 //
 // File names follow the export's: "Vantrelo_Statistik_<from>[_<to>]_<id>"
 // with ".PDF" in the Pdf folder and ".CSV" in the Export folder, "_1",
-// "_2", ... when taken; the CSV is written as the logbook's (CR LF lines,
-// windows-1252, or UTF-8 behind a byte-order mark when a name needs it).
+// "_2", ... when taken; the CSV has CR LF lines and is always UTF-8 behind
+// a byte-order mark.
 // A file appears under its name only when complete.
 
 #include <QString>
@@ -25,8 +25,9 @@ bool WriteStatisticsPdf(const TLogbookStatistics& statistics, const QString& aFi
 
 // Header "Pilot;Flüge;Minuten;Flugleiterdienste;Flugleiterminuten", then one
 // row per pilot as the logbook names him, in the report's order: the name
-// quoted as the logbook CSV quotes texts, the minutes whole minutes of the
-// summed seconds. False with the reason in *error.
+// quoted and guarded as the logbook CSV writes texts (CsvTextCell), the
+// minutes those of the report's table, which add up to its totals
+// (StatisticsTable). False with the reason in *error.
 bool WriteStatisticsCsv(const TLogbookStatistics& statistics, const QString& aFileName, QString* error = nullptr);
 
 // Both files under their export names (aAppGuid: the installation id with

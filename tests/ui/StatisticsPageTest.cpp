@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTableView>
+#include <cmath>
 
 #include "core/LogbookStatistics.h"
 #include "core/VantreloObjects.h"
@@ -40,19 +41,46 @@ QStringList rowsOf(const QTableView* table) {
     return rows;
 }
 
-QString hm(qint64 seconds) {
-    return QStringLiteral("%1:%2").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+// A time cell ("123:05") in minutes.
+qint64 minutesOf(const QString& cell) {
+    return cell.section(u':', 0, 0).toLongLong() * 60 + cell.section(u':', 1, 1).toLongLong();
 }
 
-QStringList expectedRows(const QList<TStatisticsRow>& rows, bool withDuties) {
-    QStringList lines;
-    for (const TStatisticsRow& row : rows) {
-        QStringList cells{row.Name, QString::number(row.Figures.Flights), hm(row.Figures.FlightSeconds)};
-        if (withDuties)
-            cells << QString::number(row.Figures.Duties) << hm(row.Figures.DutySeconds);
-        lines << cells.join(u'|');
+// Seconds as a treasurer's calculator rounds them to minutes.
+QString rounded(qint64 seconds) {
+    const long minutes = std::lround(double(seconds) / 60);
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+// A table shows the groups' names and counts, each time within a minute of
+// its seconds, and under them the line "Summe" of what the shown rows add
+// up to, which is total.
+void expectTable(const QTableView* table, const QList<TStatisticsRow>& groups, bool withDuties,
+                 const TStatisticsFigures& total) {
+    const QStringList rows = rowsOf(table);
+    ASSERT_EQ(rows.size(), groups.size() + 1) << rows.join(u'\n').toStdString();
+    qint64 flightMinutes = 0;
+    qint64 dutyMinutes = 0;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QStringList cells = rows.at(i).split(u'|');
+        const TStatisticsFigures& f = groups.at(i).Figures;
+        EXPECT_EQ(cells.at(0), groups.at(i).Name);
+        EXPECT_EQ(cells.at(1).toInt(), f.Flights) << rows.at(i).toStdString();
+        EXPECT_LT(std::abs(minutesOf(cells.at(2)) * 60 - f.FlightSeconds), 60) << rows.at(i).toStdString();
+        flightMinutes += minutesOf(cells.at(2));
+        if (withDuties) {
+            EXPECT_EQ(cells.at(3).toInt(), f.Duties) << rows.at(i).toStdString();
+            EXPECT_LT(std::abs(minutesOf(cells.at(4)) * 60 - f.DutySeconds), 60) << rows.at(i).toStdString();
+            dutyMinutes += minutesOf(cells.at(4));
+        }
     }
-    return lines;
+    QStringList sum{QStringLiteral("Summe"), QString::number(total.Flights), rounded(total.FlightSeconds)};
+    if (withDuties)
+        sum << QString::number(total.Duties) << rounded(total.DutySeconds);
+    EXPECT_EQ(rows.last(), sum.join(u'|'));
+    EXPECT_EQ(flightMinutes, minutesOf(sum.at(2)));
+    if (withDuties)
+        EXPECT_EQ(dutyMinutes, minutesOf(sum.at(4)));
 }
 
 QString accessibleName(QWidget* w) {
@@ -81,32 +109,37 @@ protected:
         EXPECT_TRUE(ComputeLogbookStatistics(vantrelo().DatabaseManager().Connection(), request, statistics));
         return statistics;
     }
-    // The page shows exactly the figures the statistics reckon.
+    // The page shows the figures the statistics reckon, and its tables add
+    // up to the totals of its heading.
     void expectShown(const TLogbookStatistics& s) {
         TStatisticsPage* p = page();
         EXPECT_EQ(p->lbStatistikSumme()->text(),
-                  QStringLiteral("Flüge: %1, Flugzeit: %2").arg(s.Total.Flights).arg(hm(s.Total.FlightSeconds)));
+                  QStringLiteral("Flüge: %1, Flugzeit: %2").arg(s.Total.Flights).arg(rounded(s.Total.FlightSeconds)));
         EXPECT_EQ(p->lbStatistikDienste()->text(), QStringLiteral("Flugleiterdienste: %1, Flugleiterzeit: %2")
                                                        .arg(s.Total.Duties)
-                                                       .arg(hm(s.Total.DutySeconds)));
+                                                       .arg(rounded(s.Total.DutySeconds)));
         EXPECT_EQ(p->lbStatistikOffen()->text(),
                   QStringLiteral("Offene Einträge (nicht in den Zeiten): %1").arg(s.OpenLines));
+        TStatisticsFigures flights = s.Total;
+        flights.Duties = 0;
+        flights.DutySeconds = 0;
         QList<TStatisticsRow> months;
         for (const TStatisticsMonth& m : s.Months) months.append({m.First.toString("MM.yyyy"), m.Figures});
-        EXPECT_EQ(rowsOf(p->Table(TGrouping::Monat)), expectedRows(months, false));
+        expectTable(p->Table(TGrouping::Monat), months, false, s.Total);
         const char* const weekdays[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
                                         "Freitag", "Samstag",  "Sonntag"};
         QList<TStatisticsRow> days;
         for (int d = 0; d < 7; ++d) days.append({QString::fromUtf8(weekdays[d]), s.Weekdays[d]});
-        EXPECT_EQ(rowsOf(p->Table(TGrouping::Wochentag)), expectedRows(days, false));
+        expectTable(p->Table(TGrouping::Wochentag), days, false, s.Total);
         QList<TStatisticsRow> hours;
         for (int h = 0; h < 24; ++h)
             hours.append({QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')), s.Hours[h]});
-        EXPECT_EQ(rowsOf(p->Table(TGrouping::Stunde)), expectedRows(hours, false));
-        EXPECT_EQ(rowsOf(p->Table(TGrouping::Pilot)), expectedRows(s.Pilots, true));
-        EXPECT_EQ(rowsOf(p->Table(TGrouping::Modell)), expectedRows(s.Models, false));
+        expectTable(p->Table(TGrouping::Stunde), hours, false, s.Total);
+        expectTable(p->Table(TGrouping::Pilot), s.Pilots, true, s.Total);
+        expectTable(p->Table(TGrouping::Modell), s.Models, false, flights);
+        // A flight counts for each type of its model: no line of totals.
         EXPECT_EQ(rowsOf(p->Table(TGrouping::Modelltyp)).size(), s.ModelTypes.size());
-        EXPECT_EQ(rowsOf(p->Table(TGrouping::Gelaende)), expectedRows(s.Sites, true));
+        expectTable(p->Table(TGrouping::Gelaende), s.Sites, true, s.Total);
         // The sites are a choice only when every site counts.
         const int sites = p->StatistikSeiten()->indexOf(p->Table(TGrouping::Gelaende)->parentWidget());
         EXPECT_EQ(p->cbStatistikArt()->model()->index(sites, 0).flags().testFlag(Qt::ItemIsEnabled),
@@ -129,8 +162,12 @@ TEST_F(StatisticsPageTest, ShowsTheFiguresOfTheSelectionAndFollowsItsChanges) {
     ASSERT_FALSE(all.Pilots.isEmpty());
     expectShown(all);
     // The fixed logbook's figures, as the report prints them.
-    EXPECT_EQ(page()->lbStatistikSumme()->text(), QStringLiteral("Flüge: 7, Flugzeit: 6:58"));
+    EXPECT_EQ(page()->lbStatistikSumme()->text(), QStringLiteral("Flüge: 8, Flugzeit: 8:58"));
     EXPECT_TRUE(rowsOf(page()->Table(TGrouping::Pilot)).contains(QStringLiteral("Berg, Anna|4|3:48|0|0:00")));
+    // Saturday and Sunday hold half a minute each: cut, the week would come
+    // to 8:57; the earlier day takes the minute.
+    EXPECT_EQ(rowsOf(page()->Table(TGrouping::Wochentag)).mid(5),
+              QStringList({"Samstag|4|3:47", "Sonntag|3|4:01", "Summe|8|8:58"}));
     EXPECT_EQ(page()->lbStatistikOrt()->text(), QStringLiteral("Aufstiegs-Ort: alle Fluggelände"));
     EXPECT_EQ(page()->Statistics().Request.Von, kVon);
 
@@ -149,6 +186,8 @@ TEST_F(StatisticsPageTest, ShowsTheFiguresOfTheSelectionAndFollowsItsChanges) {
     request.OrtName = kNord;
     expectShown(computed(request));
     EXPECT_EQ(page()->lbStatistikOrt()->text(), QStringLiteral("Aufstiegs-Ort: ") + kNord);
+    // Its own five flights, none of the site whose name begins with its name.
+    EXPECT_EQ(page()->lbStatistikSumme()->text(), QStringLiteral("Flüge: 5, Flugzeit: 3:58"));
 
     window->Selection().SetZeitraum(EncodeDateTime(QDate(2026, 5, 2)), EncodeDateTime(QDate(2026, 5, 2)));
     ASSERT_TRUE(waitForJob());

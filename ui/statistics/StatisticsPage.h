@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/LogbookStatistics.h"
+#include "core/StatisticsTables.h"
 #include "ui/window/Page.h"
 
 class QChartView;
@@ -39,7 +40,7 @@ public:
     void RefreshLanguageDependentTexts() override;
 
     // The groupings the page shows, each on a page of its own.
-    enum class TGrouping { Monat, Wochentag, Stunde, Pilot, Modell, Modelltyp, Gelaende };
+    using TGrouping = TStatisticsGrouping;
 
     QLabel* lbStatistikTitel() const { return fLbStatistikTitel; }
     QLabel* lbStatistikZeitraum() const { return fLbStatistikZeitraum; }

@@ -112,8 +112,8 @@ TStatisticsTable StatisticsTable(const TLogbookStatistics& statistics, TStatisti
         table.Rows.append({g.Rows.at(i).Name, f.Flights, flightMinutes.at(i), f.Duties, dutyMinutes.at(i)});
     }
     if (g.AddUp)
-        table.Total = TStatisticsShownRow{TranslateText(QStringLiteral("Summe")), sum.Flights,
-                                          StatisticsMinutes(sum.FlightSeconds), sum.Duties,
-                                          StatisticsMinutes(sum.DutySeconds)};
+        table.Total =
+            TStatisticsShownRow{TranslateText(QStringLiteral("Summe")), sum.Flights,
+                                StatisticsMinutes(sum.FlightSeconds), sum.Duties, StatisticsMinutes(sum.DutySeconds)};
     return table;
 }

@@ -1,7 +1,9 @@
 #include "exchange/StatisticsReport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <exception>
 
@@ -25,13 +27,19 @@ QString T(const char* german) {
 }
 
 // The report: heading, totals, charts, then the tables, each table's rows
-// wrapped into its columns as the logbook report does.
+// wrapped into its columns as the logbook report does. Every page says in
+// its margins what it belongs to, should it come apart from the others:
+// the period and the site above, when the report was made, and "Seite 2
+// von 5" below (pages: the report's pages, counted by a first run).
 class TStatisticsReportWriter {
 public:
-    TStatisticsReportWriter(TPDFHelper& pdf, const TLogbookStatistics& statistics)
-        : fPdf(pdf), fStatistics(statistics) {}
+    TStatisticsReportWriter(TPDFHelper& pdf, const TLogbookStatistics& statistics, const QDateTime& madeAt, int pages)
+        : fPdf(pdf), fStatistics(statistics), fMadeAt(madeAt), fPages(pages) {}
 
-    void Setup(const QString& aFileName) { fPdf.CreateNewDocumentFor(aFileName, 20, 10); }
+    void Setup(const QString& aFileName) {
+        fPdf.SetOnAfterCreateNewPage([this](TPDFHelperBasis*) { PageMargins(); });
+        fPdf.CreateNewDocumentFor(aFileName, 20, 10);
+    }
 
     void Write() {
         Heading();
@@ -41,6 +49,34 @@ public:
 
 private:
     bool AllSites() const { return fStatistics.Request.AllSites(); }
+
+    QString PeriodText() const {
+        const TStatisticsRequest& request = fStatistics.Request;
+        return T("Flugstatistik vom") + QLatin1Char(' ') + DateToDDMMYYYY(EncodeDateTime(request.Von)) +
+               QLatin1Char(' ') + T("bis") + QLatin1Char(' ') + DateToDDMMYYYY(EncodeDateTime(request.Bis));
+    }
+    QString SiteText() const {
+        return T("Aufstiegs-Ort:") + QLatin1Char(' ') +
+               (AllSites() ? T("alle Fluggelände") : fStatistics.Request.OrtName);
+    }
+
+    void PageMargins() {
+        const QString above = PeriodText() + QStringLiteral(", ") + SiteText();
+        const QString made = T("erstellt am %1").arg(fMadeAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+        const QString below = T("Seite %1 von %2").arg(fPdf.PageCount()).arg(fPages);
+        fPdf.PaintOnPage([&](QPainter& painter, const QRectF& area) {
+            painter.setFont(TPDFHelper::PageFont(TPDFHelper::PageFontFamily(), 8));
+            painter.setPen(Qt::black);
+            const QFontMetricsF metrics(painter.font(), painter.device());
+            const double line = metrics.height();
+            const QRectF top(area.left(), area.top() - 2 * line, area.width(), line);
+            painter.drawText(top, Qt::AlignRight | Qt::AlignVCenter, made);
+            // A long site name gives way to the date, which is short.
+            const double room = area.width() - metrics.horizontalAdvance(made) - metrics.horizontalAdvance(u'M');
+            painter.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(above, Qt::ElideRight, room));
+            painter.drawText(QRectF(area.left(), area.bottom() + line, area.width(), line), Qt::AlignCenter, below);
+        });
+    }
 
     // A line in bold, drawn: the page writer's text has one font.
     void Title(const QString& text, double size) {
@@ -54,12 +90,8 @@ private:
     }
 
     void Heading() {
-        const TStatisticsRequest& request = fStatistics.Request;
-        Title(T("Flugstatistik vom") + QLatin1Char(' ') + DateToDDMMYYYY(EncodeDateTime(request.Von)) +
-                  QLatin1Char(' ') + T("bis") + QLatin1Char(' ') + DateToDDMMYYYY(EncodeDateTime(request.Bis)),
-              14);
-        fPdf.AddText(T("Aufstiegs-Ort:") + QLatin1Char(' ') + (AllSites() ? T("alle Fluggelände") : request.OrtName),
-                     true);
+        Title(PeriodText(), 14);
+        fPdf.AddText(SiteText(), true);
         fPdf.AddText(QString(), true);
         const TStatisticsFigures& total = fStatistics.Total;
         fPdf.AddText(T("Flüge") + QStringLiteral(": ") + QString::number(total.Flights) + QStringLiteral(", ") +
@@ -180,13 +212,49 @@ private:
 
     TPDFHelper& fPdf;
     const TLogbookStatistics& fStatistics;
+    QDateTime fMadeAt;
+    int fPages;
 };
+
+// A site's name as part of a file name: its letters and digits, each run
+// of anything else one "_" (no separator, blank or sign a folder or a
+// mail program could stumble over), and not longer than a name needs.
+QString FileNamePart(const QString& name) {
+    constexpr qsizetype kLongest = 40;
+    QString part;
+    for (const QChar c : name) {
+        if (c.isLetterOrNumber())
+            part += c;
+        else if (!part.isEmpty() && !part.endsWith(u'_'))
+            part += u'_';
+        if (part.size() == kLongest)
+            break;
+    }
+    while (part.endsWith(u'_')) part.chop(1);
+    return part;
+}
 
 }  // namespace
 
-bool WriteStatisticsPdf(const TLogbookStatistics& statistics, const QString& aFileName, QString* error) {
+QString StatisticsFilePrefix(const TStatisticsRequest& request) {
+    const QString site = request.AllSites() ? QString() : FileNamePart(request.OrtName);
+    return QString::fromLatin1(kStatisticsFilePrefix) + (site.isEmpty() ? QString() : site + u'_');
+}
+
+bool WriteStatisticsPdf(const TLogbookStatistics& statistics, const QString& aFileName, QString* error,
+                        const QDateTime& madeAt) {
+    // The pages are laid out once to be counted, which draws nothing.
+    int pages = 0;
+    {
+        TPDFHelper counting;
+        counting.SetCountPagesOnly(true);
+        TStatisticsReportWriter report(counting, statistics, madeAt, 0);
+        report.Setup(aFileName);
+        report.Write();
+        pages = counting.PageCount();
+    }
     TPDFHelper pdf;
-    TStatisticsReportWriter report(pdf, statistics);
+    TStatisticsReportWriter report(pdf, statistics, madeAt, pages);
     report.Setup(aFileName);
     report.Write();
     QString reason;
@@ -230,10 +298,10 @@ TExportResultRec ExportStatistics(const TLogbookStatistics& statistics, const QS
         const TDateTime bis = EncodeDateTime(statistics.Request.Bis);
         const QString suffix = von == bis ? QString() : QLatin1Char('_') + DateToDDMMYY(bis);
         const QString id = IdForFileNames(aAppGuid);
-        const QString prefix = QString::fromLatin1(kStatisticsFilePrefix);
+        const QString prefix = StatisticsFilePrefix(statistics.Request);
 
         const QString pdfName = ExportFileName(aPdfPath, prefix, suffix, QStringLiteral("PDF"), id, von);
-        if (QString reason; WriteStatisticsPdf(statistics, pdfName, &reason))
+        if (QString reason; WriteStatisticsPdf(statistics, pdfName, &reason, QDateTime::currentDateTime()))
             result.CreatedFiles << pdfName;
         else
             failed(QStringLiteral(" PDF: "), reason);

@@ -5,12 +5,14 @@
 // spreadsheet. Texts are German, through the translator, so they come in
 // the window's language.
 //
-// File names follow the export's: "Vantrelo_Statistik_<from>[_<to>]_<id>"
+// File names follow the export's: "Vantrelo_Statistik_[<site>_]<from>[_<to>]_<id>"
 // with ".PDF" in the Pdf folder and ".CSV" in the Export folder, "_1",
-// "_2", ... when taken; the CSV has CR LF lines and is always UTF-8 behind
+// "_2", ... when taken, the site's name (its letters and digits) when the
+// report is of one site; the CSV has CR LF lines and is always UTF-8 behind
 // a byte-order mark.
 // A file appears under its name only when complete.
 
+#include <QDateTime>
 #include <QString>
 
 #include "core/LogbookStatistics.h"
@@ -18,10 +20,14 @@
 
 // What the names of the statistics files begin with.
 inline constexpr const char* kStatisticsFilePrefix = "Vantrelo_Statistik_";
+// That, and the site's part of the name ("Vantrelo_Statistik_Flugplatz_Nord_").
+QString StatisticsFilePrefix(const TStatisticsRequest& request);
 
-// The report; false with the reason in *error (the file and the system's
-// text) when it could not be written, and then nothing is left under the name.
-bool WriteStatisticsPdf(const TLogbookStatistics& statistics, const QString& aFileName, QString* error = nullptr);
+// The report, made at madeAt; false with the reason in *error (the file and
+// the system's text) when it could not be written, and then nothing is left
+// under the name.
+bool WriteStatisticsPdf(const TLogbookStatistics& statistics, const QString& aFileName, QString* error,
+                        const QDateTime& madeAt);
 
 // Header "Pilot;Flüge;Minuten;Flugleiterdienste;Flugleiterminuten", then one
 // row per pilot as the logbook names him, in the report's order: the name

@@ -115,10 +115,11 @@ TEST_P(StatisticsReportLanguageTest, HeadingTablesAndFiguresInTheWindowsLanguage
     EXPECT_FALSE(QString::fromLatin1(readFile(all.CreatedFiles.first()))
                      .contains(QRegularExpression(QStringLiteral("/Subtype\\s*/Image\\b"))));
 
-    // One site: its name in the heading, no table of sites.
+    // One site: its name in the heading and in the files' names, no table of sites.
     const TExportResultRec nord = ExportStatistics(figures(kNord), kAppGuid, path("Pdf"), path("Export"));
-    ASSERT_EQ(nord.CreatedFiles.size(), 2);
-    EXPECT_TRUE(nord.CreatedFiles.first().endsWith("_311226_" + kId + "_1.PDF"));
+    ASSERT_EQ(nord.CreatedFiles,
+              QStringList({path("Pdf/Vantrelo_Statistik_Flugplatz_Nord_010126_311226_" + kId + ".PDF"),
+                           path("Export/Vantrelo_Statistik_Flugplatz_Nord_010126_311226_" + kId + ".CSV")}));
     const QStringList nordLines = simplifiedLines(pdfText(nord.CreatedFiles.first()));
     EXPECT_TRUE(nordLines.contains(t("Aufstiegs-Ort:") + ' ' + kNord));
     EXPECT_FALSE(nordLines.contains(t("Je Fluggelände")));
@@ -177,5 +178,52 @@ TEST_F(StatisticsReportTest, TheTableIsUtf8AndNoNameRunsAsAFormula) {
         ASSERT_TRUE(WriteStatisticsCsv(statistics, file));
         EXPECT_EQ(readFile(file), "\xEF\xBB\xBFPilot;Fl\xC3\xBCge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n" +
                                       c.cell + ";3;125;1;1\r\n");
+    }
+}
+
+// A site's report is named after the site, so a second site's does not
+// come as "..._1.PDF"; its name goes in as letters and digits, whatever
+// else it holds.
+TEST_F(StatisticsReportTest, AReportOfOneSiteIsNamedAfterIt) {
+    const struct {
+        const char* ort;
+        const char* prefix;
+    } cases[] = {
+        {"", "Vantrelo_Statistik_"},
+        {"Flugplatz Nord", "Vantrelo_Statistik_Flugplatz_Nord_"},
+        {"Flugplatz Nord Süd", "Vantrelo_Statistik_Flugplatz_Nord_Süd_"},
+        {" ../Wiese: \"A*B\"?", "Vantrelo_Statistik_Wiese_A_B_"},
+        {"%%%", "Vantrelo_Statistik_"},
+        {"Modellfluggelände des Modellsportvereins Oberes Tal e. V.",
+         "Vantrelo_Statistik_Modellfluggelände_des_Modellsportvereins_"},
+    };
+    for (const auto& c : cases) {
+        TStatisticsRequest request;
+        request.OrtName = QString::fromUtf8(c.ort);
+        EXPECT_EQ(StatisticsFilePrefix(request), QString::fromUtf8(c.prefix)) << c.ort;
+    }
+}
+
+// Every page says what it belongs to: the period and the site above with
+// the time the report was made, and which page of how many below.
+TEST_F(StatisticsReportTest, EveryPageNamesThePeriodTheSiteWhenMadeAndItsNumber) {
+    const QString file = path("Pdf/report.PDF");
+    QString error;
+    ASSERT_TRUE(WriteStatisticsPdf(figures(kNord), file, &error, QDateTime(QDate(2027, 1, 4), QTime(9, 30))))
+        << error.toStdString();
+    const QString text = pdfText(file);
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QStringList pages = text.split(u'\f');
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_GE(pages.size(), 2) << "the tables take more than a page";
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const QStringList lines = simplifiedLines(pages.at(i));
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.first(), "Flugstatistik vom 01.01.2026 bis 31.12.2026, Aufstiegs-Ort: " + kNord +
+                                     " erstellt am 04.01.2027 09:30");
+        EXPECT_EQ(lines.last(), QStringLiteral("Seite %1 von %2").arg(i + 1).arg(pages.size()));
     }
 }

@@ -3,8 +3,11 @@
 // the period changes, the report and table written by "Exportieren", and
 // the page reached, walked and read by keys in every language.
 
+#include <QAbstractBarSeries>
 #include <QAccessible>
 #include <QApplication>
+#include <QBarSet>
+#include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +15,8 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QUrl>
+#include <QValueAxis>
 #include <cmath>
 
 #include "core/LogbookStatistics.h"
@@ -196,30 +201,52 @@ TEST_F(StatisticsPageTest, ShowsTheFiguresOfTheSelectionAndFollowsItsChanges) {
     EXPECT_EQ(page()->lbStatistikZeitraum()->text(), QStringLiteral("Flugstatistik vom 02.05.2026 bis 02.05.2026"));
 }
 
-// "Exportieren" writes the report into Pdf and the table into Export and
-// names both; a period without a line writes nothing and says so.
-TEST_F(StatisticsPageTest, ExportWritesTheReportAndTheTableAndNamesThem) {
+// "Exportieren" writes the report into Pdf and the table into Export, names
+// both and offers to open the report or its folder, which a file manager
+// hides; a period without a line writes nothing and says so.
+TEST_F(StatisticsPageTest, ExportWritesTheReportAndTheTableNamesThemAndOpensWhatIsChosen) {
     showStatistics();
-    prompter().clear();
-    click("btStatistikExport");
-    ASSERT_TRUE(waitForJob());
-    const QStringList pdfs = QDir(vantrelo().PdfPath()).entryList({"Vantrelo_Statistik_*.PDF"}, QDir::Files);
-    const QStringList csvs = QDir(vantrelo().ExportPath()).entryList({"Vantrelo_Statistik_*.CSV"}, QDir::Files);
-    ASSERT_EQ(pdfs.size(), 1);
-    ASSERT_EQ(csvs.size(), 1);
-    EXPECT_TRUE(pdfs.first().startsWith("Vantrelo_Statistik_010126_311226_")) << pdfs.first().toStdString();
-    EXPECT_TRUE(readFile(QDir(vantrelo().ExportPath()).filePath(csvs.first()))
-                    .startsWith("Pilot;Fl\xfcge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n"));
-    const QStringList messages = prompter().messages();
-    ASSERT_EQ(messages.size(), 1);
-    // The answer, then the report and the table, each with its folder.
-    const QStringList lines = messages.first().split(u'\n');
-    ASSERT_EQ(lines.size(), 3) << messages.first().toStdString();
-    EXPECT_EQ(lines.at(0), QStringLiteral("Daten wurden exportiert."));
-    EXPECT_EQ(QFileInfo(lines.at(1)).canonicalFilePath(),
-              QFileInfo(QDir(vantrelo().PdfPath()).filePath(pdfs.first())).canonicalFilePath());
-    EXPECT_EQ(QFileInfo(lines.at(2)).canonicalFilePath(),
-              QFileInfo(QDir(vantrelo().ExportPath()).filePath(csvs.first())).canonicalFilePath());
+    const struct {
+        const char* what;
+        int choice;
+        bool opensReport;
+        bool opensFolder;
+    } cases[] = {
+        {"the report", 0, true, false},
+        {"its folder", 1, false, true},
+        {"closed", -1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter().clear();
+        prompter().queueChoice(c.choice);
+        const QStringList before = QDir(vantrelo().PdfPath()).entryList({"Vantrelo_Statistik_*.PDF"}, QDir::Files);
+        click("btStatistikExport");
+        ASSERT_TRUE(waitForJob());
+        QStringList pdfs = QDir(vantrelo().PdfPath()).entryList({"Vantrelo_Statistik_*.PDF"}, QDir::Files);
+        for (const QString& old : before) pdfs.removeOne(old);
+        ASSERT_EQ(pdfs.size(), 1);
+        const QString pdf = QDir(vantrelo().PdfPath()).filePath(pdfs.first());
+        EXPECT_TRUE(pdfs.first().startsWith("Vantrelo_Statistik_010126_311226_")) << pdfs.first().toStdString();
+        EXPECT_TRUE(prompter().messages().isEmpty()) << prompter().messages().join(u'\n').toStdString();
+        const QStringList choices = prompter().choices();
+        ASSERT_EQ(choices.size(), 1);
+        for (const TRecordingPrompter::Event& e : prompter().events())
+            if (e.kind == TRecordingPrompter::Event::Choice)
+                EXPECT_EQ(e.actions, QStringList({"PDF anzeigen", "Ordner öffnen"}));
+        // The answer, then the report and the table, each with its folder.
+        const QStringList lines = choices.first().split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << choices.first().toStdString();
+        EXPECT_EQ(lines.at(0), QStringLiteral("Daten wurden exportiert."));
+        EXPECT_EQ(QFileInfo(lines.at(1)).canonicalFilePath(), QFileInfo(pdf).canonicalFilePath());
+        EXPECT_TRUE(readFile(lines.at(2)).startsWith("\xEF\xBB\xBFPilot;Fl\xC3\xBCge;Minuten;"));
+        QStringList opened;
+        if (c.opensReport)
+            opened << QUrl::fromLocalFile(QFileInfo(pdf).absoluteFilePath()).toString(QUrl::FullyEncoded);
+        if (c.opensFolder)
+            opened << QUrl::fromLocalFile(QFileInfo(pdf).absolutePath()).toString(QUrl::FullyEncoded);
+        EXPECT_EQ(prompter().openedUrls(), opened);
+    }
 
     prompter().clear();
     window->Selection().SetZeitraum(EncodeDateTime(QDate(2025, 1, 1)), EncodeDateTime(QDate(2025, 1, 2)));
@@ -227,7 +254,44 @@ TEST_F(StatisticsPageTest, ExportWritesTheReportAndTheTableAndNamesThem) {
     click("btStatistikExport");
     ASSERT_TRUE(waitForJob());
     EXPECT_EQ(prompter().messages(), QStringList{"Keine Daten zum exportieren vorhanden!"});
-    EXPECT_EQ(QDir(vantrelo().PdfPath()).entryList({"Vantrelo_Statistik_*"}, QDir::Files).size(), 1);
+    EXPECT_TRUE(prompter().choices().isEmpty());
+    EXPECT_EQ(QDir(vantrelo().PdfPath()).entryList({"Vantrelo_Statistik_*"}, QDir::Files).size(), 3);
+}
+
+// Flights and hours are counted in whole numbers: every tick of a chart's
+// scale is one, no two read alike, and the scale reaches the longest bar;
+// also for an empty period and for fractions of hours.
+TEST_F(StatisticsPageTest, EveryChartScaleTicksInWholeNumbers) {
+    showStatistics();
+    for (const QDate& von : {kVon, QDate(2025, 1, 1)}) {
+        SCOPED_TRACE(von.toString(Qt::ISODate).toStdString());
+        window->Selection().SetZeitraum(EncodeDateTime(von), EncodeDateTime(von.addMonths(12).addDays(-1)));
+        ASSERT_TRUE(waitForJob());
+        // The charts follow the tables, each in a turn of the event loop.
+        QApplication::processEvents();
+        for (const TGrouping grouping :
+             {TGrouping::Monat, TGrouping::Wochentag, TGrouping::Stunde, TGrouping::Pilot, TGrouping::Gelaende}) {
+            SCOPED_TRACE(int(grouping));
+            QChart* chart = page()->Chart(grouping)->chart();
+            ASSERT_NE(chart, nullptr);
+            QValueAxis* scale = nullptr;
+            for (QAbstractAxis* axis : chart->axes())
+                if (auto* value = qobject_cast<QValueAxis*>(axis))
+                    scale = value;
+            ASSERT_NE(scale, nullptr);
+            double longest = 0;
+            for (QAbstractSeries* series : chart->series())
+                for (QBarSet* set : static_cast<QAbstractBarSeries*>(series)->barSets())
+                    for (int i = 0; i < set->count(); ++i) longest = std::max(longest, set->at(i));
+            EXPECT_EQ(scale->min(), 0);
+            ASSERT_GE(scale->tickCount(), 2);
+            const double tick = (scale->max() - scale->min()) / (scale->tickCount() - 1);
+            EXPECT_GE(tick, 1);
+            EXPECT_EQ(tick, std::round(tick)) << scale->max() << " in " << scale->tickCount() << " ticks";
+            EXPECT_GE(scale->max(), longest);
+            EXPECT_LT(scale->max() - tick, std::max(longest, 0.5)) << "a tick above the longest bar at most";
+        }
+    }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
@@ -22,11 +23,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <cmath>
 
 #include "core/Prompter.h"
 #include "core/StatisticsServices.h"
 #include "core/StatisticsWording.h"
 #include "core/VantreloObjects.h"
+#include "exchange/ShowFileLib.h"
 #include "exchange/VantreloExporter.h"
 #include "lang/ComposedText.h"
 #include "lang/Translate.h"
@@ -51,6 +54,27 @@ struct TChartData {
     QList<double> Values;
     bool Horizontal = false;
 };
+
+// Flights and hours are read in whole numbers: the scale runs from 0 in
+// whole steps of 1, 2 or 5 times a power of ten, at most five of them, to
+// the first tick at or above the largest value (1 for an empty chart), so
+// every tick is a whole number and no two ticks read alike.
+void SetWholeNumberScale(QValueAxis& scale, double most) {
+    constexpr int kMostSteps = 5;
+    const double top = std::max(1.0, std::ceil(most));
+    double step = 1;
+    for (double power = 1; std::ceil(top / step) > kMostSteps; power *= 10)
+        for (const double factor : {1.0, 2.0, 5.0}) {
+            step = factor * power;
+            if (std::ceil(top / step) <= kMostSteps)
+                break;
+        }
+    const double steps = std::ceil(top / step);
+    scale.setTickType(QValueAxis::TicksFixed);
+    scale.setRange(0, steps * step);
+    scale.setTickCount(int(steps) + 1);
+    scale.setMinorTickCount(0);
+}
 
 QChart* MakeChart(const QString& title, const TChartData& data, const QFont& font) {
     auto* chart = new QChart;
@@ -93,10 +117,7 @@ QChart* MakeChart(const QString& title, const TChartData& data, const QFont& fon
     auto* scale = new QValueAxis;
     scale->setLabelsFont(font);
     scale->setLabelFormat(QStringLiteral("%.0f"));
-    scale->setMin(0);
-    const double most = values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend());
-    scale->setMax(std::max(1.0, most));
-    scale->applyNiceNumbers();
+    SetWholeNumberScale(*scale, values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend()));
     chart->addAxis(categories, data.Horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(scale, data.Horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(categories);
@@ -521,19 +542,41 @@ void TStatisticsPage::btStatistikExportClick() {
     if (!job)
         return;
     const TStatisticsRequest request = SelectedRequest();
-    job->RunWorker(
-        [vantrelo, request] {
-            TExportResultRec result;
-            DoStatisticsExport(*vantrelo, request, result);
-            // What went wrong on the way first, then the answer with the files.
-            for (const QString& notice : std::as_const(result.Notices)) ShowMessageToast(notice);
-            QString answer = result.resultStr;
-            for (const QString& file : std::as_const(result.CreatedFiles))
-                answer += QLatin1Char('\n') + QDir::toNativeSeparators(file);
-            ShowMessageToast(answer, false);
-        },
-        [](const QString& error) {
-            if (!error.isEmpty())
-                ShowMessageToast(T("Fehler beim Export:") + QLatin1Char(' ') + error);
-        });
+    auto result = std::make_shared<TExportResultRec>();
+    job->RunWorker([vantrelo, request, result] { DoStatisticsExport(*vantrelo, request, *result); },
+                   [result](const QString& error) {
+                       if (!error.isEmpty()) {
+                           ShowMessageToast(T("Fehler beim Export:") + QLatin1Char(' ') + error);
+                           return;
+                       }
+                       TellExported(*result);
+                   });
+}
+
+// What went wrong on the way first, then the answer with the files. The
+// report lies in a folder of the program's own, which a file manager hides:
+// the notice offers to open it and to show its folder.
+void TStatisticsPage::TellExported(const TExportResultRec& result) {
+    for (const QString& notice : result.Notices) ShowMessageToast(notice);
+    QString answer = result.resultStr;
+    QString pdf;
+    for (const QString& file : result.CreatedFiles) {
+        answer += QLatin1Char('\n') + QDir::toNativeSeparators(file);
+        if (pdf.isEmpty() && file.endsWith(QStringLiteral(".PDF"), Qt::CaseInsensitive))
+            pdf = file;
+    }
+    if (pdf.isEmpty()) {
+        ShowMessageToast(answer, false);
+        return;
+    }
+    switch (::Prompter()->choice(answer, {T("PDF anzeigen"), T("Ordner öffnen")})) {
+        case 0:
+            OpenExternal(pdf, true);
+            break;
+        case 1:
+            OpenExternal(QFileInfo(pdf).absolutePath(), true);
+            break;
+        default:
+            break;
+    }
 }

@@ -19,6 +19,7 @@
 
 #include "core/LogbookStatistics.h"
 #include "core/StatisticsTables.h"
+#include "core/VantreloRecords.h"
 #include "ui/window/Page.h"
 
 class QChartView;
@@ -69,11 +70,14 @@ public:
     // The figures into the labels and tables, and the charts queued, each
     // made in a turn of the event loop of its own (main thread).
     void ShowStatistics(const TLogbookStatistics& statistics);
-    // Writes the report and the table as a job, then names the files.
+    // Writes the report and the table as a job, then names the files and
+    // offers to open the report or its folder.
     void btStatistikExportClick();
 
 private:
     struct TSection;
+
+    static void TellExported(const TExportResultRec& result);
 
     void AddSection(TGrouping grouping, const char* objectSuffix, const char* title, const char* chartTitle,
                     bool dataRows);

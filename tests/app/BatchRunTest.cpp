@@ -15,9 +15,12 @@
 
 #include "core/FileWriting.h"
 #include "core/MutexLib.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "exchange/InstallExportServices.h"
 #include "exchange/VantreloExporter.h"
+#include "tests/common/ChildEnvironment.h"
 #include "tests/common/DamagedLogbook.h"
 #include "tests/common/ScopedTimeZone.h"
 #include "tests/common/SmallFilesystem.h"
@@ -103,7 +106,7 @@ protected:
         return runWith(env, folder, arguments, timeoutMs);
     }
     QProcessEnvironment environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = TestChildEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VANTRELO_LOCK_DIR"), path(QStringLiteral("locks")));
         return env;
@@ -565,6 +568,50 @@ TEST_F(BatchRunTest, EverythingAFirstStartAndItsBatchRunsCreateIsTheOwnersAlone)
     EXPECT_EQ(QDir(QDir(club).filePath(QStringLiteral("Export"))).entryList(QDir::Files).size(), 2);
     EXPECT_EQ(QDir(QDir(club).filePath(QStringLiteral("Pdf"))).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(notPrivate(club), QStringList());
+}
+
+// Every start from the menu makes the settings database as the first start
+// always did: created in an empty folder, and an older installation's file
+// (unencrypted, readable by others) encrypted with its accounts kept; the
+// owner's alone either way. It happens once the window is up, so the
+// program, quitting when first idle, has done it when it ends.
+TEST_F(BatchRunTest, EveryStartMakesTheSettingsDatabaseEncryptedAndTheOwnersAlone) {
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "an older installation's file" : "an empty folder");
+        const QString club = path(older ? QStringLiteral("older") : QStringLiteral("new"));
+        ASSERT_TRUE(QDir().mkpath(club));
+        const QString settings = QDir(club).filePath(QString::fromLatin1(TVantreloDBManager::kSettingsFileName));
+        if (older) {
+            TSqlDatabase plain;
+            ASSERT_TRUE(plain.open(settings));
+            ASSERT_TRUE(
+                plain.exec(QStringLiteral("CREATE TABLE tbEinstellungen (ID INTEGER default 1, FTPServer Text, "
+                                          "FTPBenutzer Text, FTPPasswort Text, FTPPort Text, "
+                                          "FTPVerzeichnis Text, Gueltig Timestamp)")));
+            ASSERT_TRUE(
+                plain.exec(QStringLiteral("INSERT INTO tbEinstellungen (FTPServer, FTPBenutzer, FTPPasswort) "
+                                          "VALUES ('ftp.example.org', 'verein', 'geheim')")));
+            plain.close();
+            ASSERT_TRUE(QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                            QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther));
+            ASSERT_TRUE(TSqlDatabase::isPlainSqliteFile(settings));
+        }
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("VANTRELO_QUIT_WHEN_IDLE"), QStringLiteral("1"));
+        const TRun r = runWith(env, club, {});
+        ASSERT_TRUE(r.finished);
+        ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(settings));
+        EXPECT_FALSE(TSqlDatabase::isPlainSqliteFile(settings));
+        EXPECT_TRUE(isPrivate(QFileInfo(settings)));
+        TSqlDatabase keyed;
+        ASSERT_TRUE(keyed.open(settings, TVantreloDBManager::SettingsKey(), false)) << keyed.errorText().toStdString();
+        TSqlQuery q(keyed, QStringLiteral("select FTPServer, OrtID from tbEinstellungen"));
+        QStringList rows;
+        while (q.next()) rows << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+        EXPECT_TRUE(q.ok()) << q.errorText().toStdString();
+        EXPECT_EQ(rows, older ? QStringList{QStringLiteral("ftp.example.org:-1")} : QStringList());
+    }
 }
 
 // A logbook an older version left readable is not tightened behind the

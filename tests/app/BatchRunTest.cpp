@@ -400,18 +400,18 @@ TEST_F(BatchRunTest, StatisticsWriteTheReportAndThePilotTableOfThePeriod) {
     const QString name = QStringLiteral("Vantrelo_Statistik_010126_311226_") + TVantrelo().AppGuid().remove('-');
     ASSERT_EQ(exported(), QStringList{name + ".CSV"});
     // One row per pilot, most flight time first; Anna's two flights of 90
-    // seconds make 3 of her 228 minutes.
+    // seconds make 3 of her 228 minutes. UTF-8 behind its mark, always.
     EXPECT_EQ(readFile(path("Export/" + name + ".CSV")),
-              QByteArray("Pilot;Fl\xfcge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n"
+              QByteArray("\xEF\xBB\xBFPilot;Fl\xC3\xBCge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n"
                          "\"Berg, Anna\";4;228;0;0\r\n"
-                         "\"Ott, Bernd\";2;130;1;240\r\n"
-                         "\"Dorn, \"\"Charly\"\"; Carl\";1;60;1;600\r\n"));
+                         "\"Dorn, \"\"Charly\"\"; Carl\";2;180;1;600\r\n"
+                         "\"Ott, Bernd\";2;130;1;240\r\n"));
     const QString report = pdfText(path("Pdf/" + name + ".PDF"));
     if (report.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     const QString text = report.simplified();
-    for (const char* figures : {"Flüge: 7, Flugzeit: 6:58", "Flugleiterdienste: 2, Flugleiterzeit: 14:00",
-                                "Berg, Anna 4 3:48 0 0:00", "Dorn, \"Charly\"; Carl 1 1:00 1 10:00"})
+    for (const char* figures : {"Flüge: 8, Flugzeit: 8:58", "Flugleiterdienste: 2, Flugleiterzeit: 14:00",
+                                "Berg, Anna 4 3:48 0 0:00", "Dorn, \"Charly\"; Carl 2 3:00 1 10:00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(figures))) << figures << "\n" << report.toStdString();
 
     const TRun empty = run({"-statistik", "01.01.2020"});

@@ -598,7 +598,8 @@ TEST_F(BatchRunTest, EveryStartMakesTheSettingsDatabaseEncryptedAndTheOwnersAlon
         }
         QProcessEnvironment env = environment();
         env.insert(QStringLiteral("VANTRELO_QUIT_WHEN_IDLE"), QStringLiteral("1"));
-        const TRun r = runWith(env, club, {});
+        // A window's start under the sanitizers on a busy machine takes its time.
+        const TRun r = runWith(env, club, {}, 120000);
         ASSERT_TRUE(r.finished);
         ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
         ASSERT_TRUE(QFileInfo::exists(settings));

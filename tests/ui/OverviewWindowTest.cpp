@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -161,6 +162,8 @@ TEST_F(OverviewWindowTest, APeriodTypedKeyByKeyActsWhenTheDateIsFinished) {
         Qt::Key finish;
         QDate von;
         QDate bis;
+        // Tapped into its year, not reached by Tab.
+        bool tap = false;
     } cases[] = {
         {"the end, Enter", bis, "31.12.2024", Qt::Key_Return, QDate(2024, 1, 1), QDate(2024, 12, 31)},
         {"the end, Tab", bis, "30.06.2024", Qt::Key_Tab, QDate(2024, 1, 1), QDate(2024, 6, 30)},
@@ -170,6 +173,9 @@ TEST_F(OverviewWindowTest, APeriodTypedKeyByKeyActsWhenTheDateIsFinished) {
         {"a year of two digits", bis, "31.12.26", Qt::Key_Return, QDate(2024, 1, 1), QDate(2026, 12, 31)},
         {"a day and a month of one digit", bis, "3.2.2024", Qt::Key_Return, QDate(2024, 1, 1), QDate(2024, 2, 3)},
         {"digits alone", bis, "31122024", Qt::Key_Return, QDate(2024, 1, 1), QDate(2024, 12, 31)},
+        // A tap anywhere into the edit starts the typing at the day.
+        {"a tap into the year, then the date", bis, "30.09.2024", Qt::Key_Return, QDate(2024, 1, 1), QDate(2024, 9, 30),
+         true},
     };
     window->Selection().SetZeitraum(EncodeDateTime(QDate(2024, 1, 1)), EncodeDateTime(QDate(2024, 12, 31)));
     window->activateWindow();
@@ -182,9 +188,17 @@ TEST_F(OverviewWindowTest, APeriodTypedKeyByKeyActsWhenTheDateIsFinished) {
         const QMetaObject::Connection watch = QObject::connect(&window->Selection(), &TSelection::ZeitraumChanged, [&] {
             periods.append({DateOf(window->Selection().VonDatum()), DateOf(window->Selection().BisDatum())});
         });
-        // As a tap on the day leaves it: the day chosen, to be typed over.
-        c.edit->setFocus(Qt::TabFocusReason);
-        c.edit->setSelectedSection(QDateTimeEdit::DaySection);
+        if (c.tap) {
+            von->setFocus(Qt::TabFocusReason);
+            auto* text = c.edit->findChild<QLineEdit*>();
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() * 2 / 3, text->height() / 2));
+            QApplication::processEvents();
+            ASSERT_TRUE(c.edit->hasFocus());
+        } else {
+            // As Tab leaves it: the day chosen, to be typed over.
+            c.edit->setFocus(Qt::TabFocusReason);
+            c.edit->setSelectedSection(QDateTimeEdit::DaySection);
+        }
         for (const char* key = c.typed; *key; ++key) QTest::keyClick(c.edit, *key);
         EXPECT_TRUE(periods.isEmpty()) << "read while typed: " << periods.size();
         QTest::keyClick(c.edit, c.finish);

@@ -1,11 +1,13 @@
 #include "ui/widgets/TypedDateEdit.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 
 TTypedDateEdit::TTypedDateEdit(const QDate& date, QWidget* parent) : QDateEdit(date, parent) {
     setKeyboardTracking(false);
+    lineEdit()->installEventFilter(this);
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate& changed) {
         if (!fTyping)
             emit DateEntered(changed);
@@ -50,6 +52,31 @@ void TTypedDateEdit::keyPressEvent(QKeyEvent* event) {
     const Section before = currentSection();
     QDateEdit::keyPressEvent(event);
     fSectionFilled = digit && currentSection() != before;
+}
+
+// A tap into the text chooses a part of the date to be typed over: the
+// tap that brings the focus the day, as Tab does, so a date typed after it
+// starts with its day wherever the tap fell; a tap after that the part
+// tapped. The text's own field places the cursor first.
+bool TTypedDateEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && !fTyping) {
+        const bool focusTap = fFocusTap;
+        fFocusTap = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this, focusTap] {
+                if (fTyping || !hasFocus() || currentSection() == NoSection)
+                    return;
+                setSelectedSection(focusTap ? sectionAt(0) : currentSection());
+            },
+            Qt::QueuedConnection);
+    }
+    return QDateEdit::eventFilter(watched, event);
+}
+
+void TTypedDateEdit::focusInEvent(QFocusEvent* event) {
+    fFocusTap = event->reason() == Qt::MouseFocusReason;
+    QDateEdit::focusInEvent(event);
 }
 
 // Also when the calendar opens: what was typed counts before it sets a date.

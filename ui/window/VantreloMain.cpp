@@ -10,8 +10,11 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "core/LogbookImport.h"
 #include "core/Prompter.h"
+#include "core/SaveErrorText.h"
 #include "core/Settings.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
@@ -354,7 +357,7 @@ void TVantreloMainDlg::FormShow() {
 }
 
 void TVantreloMainDlg::UpdateNeueImportDaten() {
-    fLayoutNeueImportDaten->setVisible(fVantrelo->HasNewImportFiles());
+    fLayoutNeueImportDaten->setVisible(fVantrelo->Import().HasNewImportFiles());
 }
 
 TUnterschrift* TVantreloMainDlg::Unterschrift() const {

@@ -108,7 +108,12 @@ bool TEntryStore::FindCompletionRow(const TVantreloEintrag& Eintrag, const TStor
                                     bool& isDuplicate, QString* error) {
     isDuplicate = false;
     completionId = -1;
-    const bool entryFinished = !HasNoTimeOfDay(Eintrag.Ende);
+    const bool entryFinished = HatEnde(Eintrag.Start, Eintrag.Ende);
+    // The midnight that closes the row's day ends a flight of that day.
+    const auto endsOnDay = [&Eintrag](const QDate& day) {
+        const QDate endDay = DateOf(Eintrag.Ende);
+        return endDay == day || (HasNoTimeOfDay(Eintrag.Ende) && endDay == day.addDays(1));
+    };
     TSqlQuery q(fVantrelo.DatabaseManager().Connection(), DuplicateQueryText(Eintrag.istFlugleiter));
     q.bindTextInPlace(":Start", texts.Start);
     q.bindTextInPlace(":PilotenName", texts.Pilot);
@@ -138,10 +143,10 @@ bool TEntryStore::FindCompletionRow(const TVantreloEintrag& Eintrag, const TStor
     for (const TZeile& zeile : zeilen) {
         isDuplicate = true;
         // A finished row with another end is another flight of the same start.
-        if (!HasNoTimeOfDay(zeile.Ende) && entryFinished && DifferByOneMsOrMore(zeile.Ende, Eintrag.Ende))
+        if (HatEnde(zeile.Start, zeile.Ende) && entryFinished && DifferByOneMsOrMore(zeile.Ende, Eintrag.Ende))
             isDuplicate = false;
         if (IstOffenesEnde(zeile.Start, zeile.Ende) && entryFinished && completionId < 0 &&
-            DateOf(Eintrag.Ende) == DateOf(zeile.Start)) {
+            endsOnDay(DateOf(zeile.Start))) {
             completionId = zeile.Id;
             isDuplicate = true;
         }

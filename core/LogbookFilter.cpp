@@ -11,16 +11,17 @@ TSqlCondition LogbookWhere(const TLogbookFilter& filter) {
     if (filter.ortId != -1) {
         c.text += QStringLiteral(" and (OrtID = ?)");
         c.values << filter.ortId;
-    } else if (filter.ortsTextAnfang) {
-        c.text += QStringLiteral(" and (Aufstiegsort like ? escape '\\')");
-        c.values << SqlLikeEscape(*filter.ortsTextAnfang) + QLatin1Char('%');
+    } else if (filter.ortsName) {
+        c.text += QStringLiteral(" and ((Aufstiegsort like ? escape '\\') or (Aufstiegsort like ? escape '\\'))");
+        const QString name = SqlLikeEscape(*filter.ortsName);
+        c.values << name << name + QStringLiteral(", %");
     }
     if (filter.pilotName) {
         c.text += QStringLiteral(" and (PilotenName like ? escape '\\')");
         c.values << SqlLikeEscape(*filter.pilotName);
     }
     if (filter.nurOffene)
-        c.text += QStringLiteral(" and (time(Ende) = '00:00:00')");
+        c.text += QStringLiteral(" and (time(Ende) = '00:00:00') and (date(Ende) <= date(Start))");
     return c;
 }
 
@@ -31,7 +32,7 @@ TLogbookFilter ExportFilterOf(const TExportEinstRec& einst) {
     if (einst.FilterOrtId != -1 && (einst.ExFTP || einst.FilterOrt.trimmed().isEmpty()))
         f.ortId = einst.FilterOrtId;
     else if (!einst.FilterOrt.isEmpty())
-        f.ortsTextAnfang = einst.FilterOrt;
+        f.ortsName = einst.FilterOrt;
     if (!einst.FilterPilot.isEmpty())
         f.pilotName = einst.FilterPilot;
     return f;

@@ -25,12 +25,15 @@ struct TLogbookFilter {
     QDate bisTag;
     // Lines of this site id (-1: no site by id).
     int ortId = -1;
-    // Lines whose site text begins with this text, compared without regard
-    // to the case of A to Z; used only without a site id.
-    std::optional<QString> ortsTextAnfang;
+    // Lines of the site of this name, used only without a site id: a line's
+    // site text is the site's name followed by ", " and its address, so the
+    // text is the name alone or begins with the name and ", " (A to Z in
+    // any case). "Eichwiese" never takes in the lines of "Eichwiese Süd".
+    std::optional<QString> ortsName;
     // Lines of this pilot name, the whole name, A to Z in any case.
     std::optional<QString> pilotName;
-    // Only open lines: an end without time of day.
+    // Only open lines: an end without time of day, but for the midnight
+    // after the start's day, which ends a line (HatEnde).
     bool nurOffene = false;
 };
 
@@ -39,7 +42,7 @@ TSqlCondition LogbookWhere(const TLogbookFilter& filter);
 
 // The filter an export applies: the period from vonDatum to bisDatum (a
 // bisDatum without day part means vonDatum's day); the site by its id for
-// an upload, or whenever the site's name is blank (a blank prefix would
-// take every site's lines), otherwise by its text as prefix; the pilot by
-// the whole name.
+// an upload, or whenever the site's name is blank (a blank name would
+// take the lines of every site without a name), otherwise by its name; the
+// pilot by the whole name.
 TLogbookFilter ExportFilterOf(const TExportEinstRec& einst);

@@ -117,7 +117,7 @@ TLogbookFilter FilterOf(const TStatisticsRequest& request) {
     f.vonTag = request.Von;
     f.bisTag = request.Bis;
     if (!request.OrtName.trimmed().isEmpty())
-        f.ortsTextAnfang = request.OrtName.trimmed();
+        f.ortsName = request.OrtName.trimmed();
     else if (request.OrtId != -1)
         f.ortId = request.OrtId;
     return f;
@@ -196,8 +196,11 @@ bool ComputeLogbookStatistics(TSqlDatabase& db, const TStatisticsRequest& reques
     while (q.next()) {
         qint64 start = 0;
         qint64 end = 0;
+        // No end (none but the midnight after the start's day, HatEnde),
+        // or one not after the start.
         if (!WallSeconds(q.textBytes(0), start) || !WallSeconds(q.textBytes(1), end) ||
-            end - FloorDiv(end, kSecondsPerDay) * kSecondsPerDay == 0 || end <= start) {
+            (end % kSecondsPerDay == 0 && FloorDiv(end, kSecondsPerDay) <= FloorDiv(start, kSecondsPerDay)) ||
+            end <= start) {
             ++statistics.OpenLines;
             continue;
         }

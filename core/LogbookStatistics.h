@@ -9,9 +9,10 @@
 // wall clock, so a flight over a daylight-saving switch counts the hour
 // the clock skipped or repeated as it passed. A flight-director line is a
 // duty, its time counted apart. A line counts on its start's day and hour,
-// also when it ends after midnight. Lines still open (an end without time
-// of day, or equal to the start) count apart and never in the times; so
-// does an imported line whose end lies before its start.
+// also when it ends after midnight. Lines still open (no end, or one
+// equal to the start: IstOffenesEnde) count apart and never in the times;
+// so does an imported line whose end lies before its start. A line ended
+// at 00:00 of a later day is a flight that ended at midnight.
 
 #include <QDate>
 #include <QList>
@@ -26,8 +27,9 @@ struct TStatisticsRequest {
     // Whole days, both included.
     QDate Von;
     QDate Bis;
-    // The site, as the export filters it: lines whose site text begins with
-    // OrtName, or by OrtId when the name is blank. Neither: all sites.
+    // The site, as the export filters it: the lines of the site named
+    // OrtName (TLogbookFilter::ortsName), or by OrtId when the name is
+    // blank. Neither: all sites.
     int OrtId = -1;
     QString OrtName;
 

@@ -18,6 +18,11 @@ bool TPrompter::inputLine(const QString&, const QString&, QString&) {
     return false;
 }
 
+int TPrompter::choice(const QString& text, const QStringList&) {
+    message(text);
+    return -1;
+}
+
 void TConsolePrompter::message(const QString& text, TDialogKind) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
@@ -81,6 +86,21 @@ bool TRecordingPrompter::answerInput(Event::Kind kind, const QString& caption, Q
     return true;
 }
 
+int TRecordingPrompter::choice(const QString& text, const QStringList& actions) {
+    std::lock_guard lock(fMutex);
+    fEvents.push_back({Event::Choice, text, TDialogKind::Plain, actions});
+    if (fChoices.empty())
+        return -1;
+    const int action = fChoices.front();
+    fChoices.erase(fChoices.begin());
+    return action;
+}
+
+void TRecordingPrompter::queueChoice(int action) {
+    std::lock_guard lock(fMutex);
+    fChoices.push_back(action);
+}
+
 void TRecordingPrompter::queueInput(const QString& text) {
     std::lock_guard lock(fMutex);
     fInputs.append(text);
@@ -123,6 +143,9 @@ QStringList TRecordingPrompter::questions() const {
 QStringList TRecordingPrompter::openedUrls() const {
     return textsOf(events(), Event::OpenUrl);
 }
+QStringList TRecordingPrompter::choices() const {
+    return textsOf(events(), Event::Choice);
+}
 QStringList TRecordingPrompter::inputs() const {
     return textsOf(events(), Event::Input);
 }
@@ -142,6 +165,7 @@ void TRecordingPrompter::clear() {
     std::lock_guard lock(fMutex);
     fEvents.clear();
     fAnswers.clear();
+    fChoices.clear();
     fFileNames.clear();
     fInputs.clear();
 }

@@ -35,6 +35,11 @@ public:
     // One line of text, as inputText otherwise: Enter confirms and Tab
     // moves on, so neither ends up in the text.
     virtual bool inputLine(const QString& caption, const QString& prompt, QString& value);
+    // A message that offers what may follow it: a button for each of
+    // actions (their texts translated) beside the one that closes it. The
+    // index of the action chosen, -1 when it was closed. A prompter without
+    // such a box shows the message and chooses none.
+    virtual int choice(const QString& text, const QStringList& actions);
 };
 
 // Writes messages to standard error and answers every question with its
@@ -52,10 +57,12 @@ public:
 class TRecordingPrompter : public TPrompter {
 public:
     struct Event {
-        enum Kind { Message, Question, OpenFile, Folder, OpenUrl, Input, InputLine } kind;
+        enum Kind { Message, Question, OpenFile, Folder, OpenUrl, Input, InputLine, Choice } kind;
         QString text;
         // Of messages and questions.
         TDialogKind dialogKind = TDialogKind::Plain;
+        // Of a choice.
+        QStringList actions{};
     };
     void message(const QString& text, TDialogKind kind = TDialogKind::Plain) override;
     bool question(const QString& text, bool defaultYes, TDialogKind kind = TDialogKind::Confirmation) override;
@@ -66,9 +73,13 @@ public:
     // cancel when none is left.
     bool inputText(const QString& caption, const QString& prompt, QString& value) override;
     bool inputLine(const QString& caption, const QString& prompt, QString& value) override;
+    // Answers from queueChoice in turn; closed (-1) when none is left.
+    int choice(const QString& text, const QStringList& actions) override;
 
     // Answers used in turn by question(); when none is left the default is taken.
     void queueAnswer(bool yes);
+    // The index of the action the next choice takes.
+    void queueChoice(int action);
     // The next input dialog is confirmed with text.
     void queueInput(const QString& text);
     void queueFileName(const QString& name);
@@ -78,6 +89,8 @@ public:
     QStringList messages() const;
     QStringList questions() const;
     QStringList openedUrls() const;
+    // The texts of the choices offered.
+    QStringList choices() const;
     // Captions of the input dialogs, of several lines and of one line.
     QStringList inputs() const;
     QStringList lineInputs() const;
@@ -91,6 +104,7 @@ private:
     mutable std::mutex fMutex;
     std::vector<Event> fEvents;
     std::vector<bool> fAnswers;
+    std::vector<int> fChoices;
     QStringList fFileNames;
     QStringList fInputs;
     bool fOpenUrlResult = true;

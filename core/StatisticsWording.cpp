@@ -15,6 +15,10 @@ QString StatisticsWeekdayName(int day, bool shortForm) {
     return TranslateText(QString::fromUtf8(shortForm ? kWochentageKurz[day] : kWochentage[day]));
 }
 
-QString StatisticsHoursMinutes(qint64 seconds) {
-    return QStringLiteral("%1:%2").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+qint64 StatisticsMinutes(qint64 seconds) {
+    return (seconds + 30) / 60;
+}
+
+QString StatisticsMinutesText(qint64 minutes) {
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }

@@ -146,6 +146,8 @@ void TVantreloDBManager::DatabaseFailed(int sqliteCode) {
 }
 
 TVantreloDBManager::~TVantreloDBManager() {
+    if (fSettingsOpener.joinable())
+        fSettingsOpener.join();
     ftbEinstellungen.reset();
     ftbVantrelo.reset();
     ftbFlugmodelle.reset();
@@ -236,6 +238,12 @@ void TVantreloDBManager::EnsureSettings() {
         if (fHasConnection)
             openSettings();
     });
+}
+
+void TVantreloDBManager::OpenSettingsInBackground() {
+    if (fSettingsOpener.joinable() || !fHasConnection)
+        return;
+    fSettingsOpener = std::thread([this] { EnsureSettings(); });
 }
 
 void TVantreloDBManager::openSettings() {

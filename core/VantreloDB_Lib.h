@@ -4,14 +4,17 @@
 // "Vantrelo_Einstellungen.db" (server accounts). Creates and upgrades the
 // schema; the tables and columns of both files are defined here only.
 //
-// The settings database is opened (created, encrypted, upgraded) the first
-// time an account is asked for, on whichever thread asks: deriving its key
-// is about a third of a window's start, and most starts and batch runs
-// never need an account.
+// The settings database is opened (created, encrypted, tightened,
+// upgraded) once. A window's start opens it on a thread of its own right
+// after its first frame (OpenSettingsInBackground): deriving its key is
+// about a third of a start, which the window then does not wait for, and
+// the first account asked for finds it open. Otherwise (a batch run, a
+// test) the first account asked for opens it, on whichever thread asks.
 
 #include <QString>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "core/DbTable.h"
 #include "core/SqliteDb.h"
@@ -52,6 +55,11 @@ public:
         EnsureSettings();
         return fEinstConnectOK;
     }
+    // Opens the settings database on a thread of its own, unless it is open
+    // or being opened already; what asks for it meanwhile (the accessors
+    // above) waits for that opening. Main thread; the manager's end waits
+    // for the thread.
+    void OpenSettingsInBackground();
 
     // True when the first account row of this site has host, user and password.
     bool HatFTPDaten(int FtpOrtId);
@@ -82,6 +90,8 @@ private:
     std::unique_ptr<TDbTable> ftbVantrelo;
     std::unique_ptr<TDbTable> ftbEinstellungen;
     std::once_flag fSettingsOpened;
+    // Last: made once the members above exist, joined first.
+    std::thread fSettingsOpener;
     bool fEinstConnectOK = false;
     bool fHasConnection = false;
     bool fDatabaseCorrupt = false;

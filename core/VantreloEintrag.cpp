@@ -59,8 +59,12 @@ void ReadJsonBool(const QJsonObject& o, const char* key, bool& field) {
 
 }  // namespace
 
+bool HatEnde(TDateTime start, TDateTime ende) {
+    return !HasNoTimeOfDay(ende) || DateOf(ende) > DateOf(start);
+}
+
 bool IstOffenesEnde(TDateTime start, TDateTime ende) {
-    return HasNoTimeOfDay(ende) || WholeMs(ende) == WholeMs(start);
+    return !HatEnde(start, ende) || WholeMs(ende) == WholeMs(start);
 }
 
 QString NotizenMitCrLf(const QString& text) {

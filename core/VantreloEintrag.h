@@ -33,8 +33,13 @@ struct TStoredTexts {
     QByteArray Notizen;
 };
 
-// True when an entry with this start and end counts as open: the end has
-// no time of day (a new entry's end is 0) or equals the start.
+// True when the end is one: it has a time of day, or it is the midnight
+// after the start's day, as a line imported from a device that ended it
+// at 00:00 has. An end of 00:00 on the start's day or before (an open
+// line's day 0) is none.
+bool HatEnde(TDateTime start, TDateTime ende);
+// True when an entry with this start and end counts as open: it has no
+// end (a new entry's end is 0), or its end equals its start.
 bool IstOffenesEnde(TDateTime start, TDateTime ende);
 // Notes keep CR LF line breaks; a lone LF or CR becomes CR LF.
 QString NotizenMitCrLf(const QString& text);

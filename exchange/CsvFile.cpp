@@ -18,7 +18,7 @@ namespace {
 const QString kSep = QStringLiteral(";");
 
 QString quotedCell(const QString& text) {
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return CsvTextCell(text, false);
 }
 
 bool isLeftOut(const QString& columnName) {
@@ -47,16 +47,17 @@ QString headerLine(TFieldManager& cursor, bool withLegend) {
 }
 
 // The cells of a value that is not empty: the start as date and time, the
-// end as a time, anything else quoted.
-QString valueCells(TFieldManager& cursor, const QString& name) {
+// end as a time, anything else quoted, a text guarded for a spreadsheet.
+QString valueCells(TFieldManager& cursor, const QString& name, bool forSpreadsheet) {
     if (name.compare(QLatin1String("Start"), Qt::CaseInsensitive) == 0)
         return FormatDate(cursor.AsDateTime(name)) + kSep + FormatTime(cursor.AsDateTime(name));
     if (name.compare(QLatin1String("Ende"), Qt::CaseInsensitive) == 0)
         return FormatTime(cursor.AsDateTime(name));
-    return quotedCell(cursor.FieldValueAsString());
+    const TField* field = cursor.Field();
+    return CsvTextCell(cursor.FieldValueAsString(), forSpreadsheet && field && field->Kind == TFieldKind::Text);
 }
 
-QString rowLine(TFieldManager& cursor) {
+QString rowLine(TFieldManager& cursor, bool forSpreadsheet) {
     QString line;
     for (cursor.FieldFirst(); !cursor.isEndOfFields(); cursor.FieldNext()) {
         const QString name = cursor.FieldName();
@@ -67,7 +68,7 @@ QString rowLine(TFieldManager& cursor) {
         if (cursor.isBoolean())
             line += value.toString();
         else if (!empty)
-            line += valueCells(cursor, name);
+            line += valueCells(cursor, name, forSpreadsheet);
         line += kSep;
     }
     return line;
@@ -75,7 +76,14 @@ QString rowLine(TFieldManager& cursor) {
 
 }  // namespace
 
-bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend, QString* error) {
+QString CsvTextCell(const QString& text, bool guardFormula) {
+    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+    const bool guard = guardFormula && !text.isEmpty() && kFormulaStarts.contains(text.front());
+    return QLatin1Char('"') + (guard ? QStringLiteral("'") : QString()) +
+           QString(text).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend, TCsvTexts texts, QString* error) {
     const auto fail = [error](const QString& reason) {
         if (error)
             *error = reason;
@@ -83,7 +91,7 @@ bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegen
     };
     QString text = headerLine(cursor, WithLegend) + QStringLiteral("\r\n");
     for (cursor.DatasetFirst(); !cursor.isDatasetEOF(); cursor.DatasetNext())
-        text += rowLine(cursor) + QStringLiteral("\r\n");
+        text += rowLine(cursor, texts == TCsvTexts::ForSpreadsheet) + QStringLiteral("\r\n");
     // A cursor that failed has ended early: what it gave is not the table.
     if (!cursor.LastError().isEmpty())
         return fail(cursor.LastError());

@@ -17,13 +17,26 @@
 
 class TFieldManager;
 
+// A text as a cell: in double quotes, inner quotes doubled. With
+// guardFormula a text a spreadsheet would take for a formula (one that
+// begins with "=", "+", "-", "@", a tab or a carriage return) gets an
+// apostrophe before it, so a name from another member's device, such as
+// "=HYPERLINK(...)", is shown as written and never run.
+QString CsvTextCell(const QString& text, bool guardFormula);
+
+// How the text cells of a file are written: guarded (CsvTextCell) in the
+// logbook CSV, which is opened in a spreadsheet; as stored in the
+// master-data files, which the program reads back.
+enum class TCsvTexts { AsStored, ForSpreadsheet };
+
 // Writes the cursor's rows (ids and the signature left out) to aFileName.
 // WithLegend puts the code legends into the headers of the set columns.
 // The file appears only when complete and replaces an older one only then.
 // False, with the reason in *error (for a refused write: the file and the
 // system's text), when it could not be written; the caller tells the user
 // ("Fehler beim Schreiben einer CSV: ", WriteErrorText).
-bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend, QString* error = nullptr);
+bool ExportAsCSV(TFieldManager& cursor, const QString& aFileName, bool WithLegend, TCsvTexts texts,
+                 QString* error = nullptr);
 
 // One row of a CSV file: its values in order, and the file line it starts
 // on. WithoutLineEnd: the file ends in the row's last line without a line

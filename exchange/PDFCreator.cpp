@@ -272,6 +272,14 @@ void TPDFHelper::AddDrawing(double height, const std::function<void(QPainter&, c
     ++fAktZeile;
 }
 
+void TPDFHelper::PaintOnPage(const std::function<void(QPainter&, const QRectF&)>& paint) {
+    if (!fPage || !fPage->isActive())
+        return;
+    fPage->save();
+    paint(*fPage, QRectF(fRandLinks, fRandOben, TextBoundsWidth(), GetTextBoundsHeight()));
+    fPage->restore();
+}
+
 double TPDFHelper::AddText(const QString& text, bool incZeile) {
     return AddTextAt(fRandLinks, {}, text, incZeile);
 }
@@ -333,9 +341,11 @@ void TPDFHelper::CreateNewDocument() {
         fFileName.isEmpty() ? BuildOutputFileName(QString(), QString()) : QFileInfo(fFileName).absolutePath();
     // Where that folder cannot take it, the system's temporary folder: the
     // finished document is copied from there.
-    fOutput = OpenPartFile(folder);
-    if (!fOutput)
-        fOutput = OpenPartFile(QDir::tempPath());
+    if (!fCountPagesOnly) {
+        fOutput = OpenPartFile(folder);
+        if (!fOutput)
+            fOutput = OpenPartFile(QDir::tempPath());
+    }
     if (fOutput) {
         fCheckedOutput = std::make_unique<TCheckedOutput>(*fOutput);
         fCheckedOutput->open(QIODevice::WriteOnly);

@@ -51,6 +51,16 @@ public:
     // the page in points, its state put back afterwards.
     void AddDrawing(double height, const std::function<void(QPainter& painter, const QRectF& area)>& draw);
 
+    // Paints on the current page outside the flow of lines (a page's
+    // heading or footer in its margins): textArea is the area the lines
+    // fill; the lines, the position and the painter's state stay as they
+    // were. Nothing is painted where the page is not drawn.
+    void PaintOnPage(const std::function<void(QPainter& painter, const QRectF& textArea)>& paint);
+    // Documents made from now on are laid out, page by page, but drawn
+    // nowhere and written into no file: they tell how many pages a
+    // document will have, for a footer that names the last one.
+    void SetCountPagesOnly(bool countOnly) { fCountPagesOnly = countOnly; }
+
     bool HasDocument() const { return fDocument != nullptr; }
     // Pages of the current document so far.
     int PageCount() const { return fPageCount; }
@@ -80,6 +90,7 @@ private:
     std::unique_ptr<QPdfWriter> fDocument;
     std::unique_ptr<QPainter> fPage;
     int fPageCount = 0;
+    bool fCountPagesOnly = false;
     double fPageFontSize = 0;
     QFont fPageFont;
     std::optional<QFontMetricsF> fPageMetrics;

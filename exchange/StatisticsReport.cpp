@@ -1,13 +1,16 @@
 #include "exchange/StatisticsReport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <exception>
 
 #include "core/FileWriting.h"
+#include "core/StatisticsTables.h"
 #include "core/StatisticsWording.h"
-#include "core/TextCodec.h"
+#include "exchange/CsvFile.h"
 #include "exchange/ExchangeFormat.h"
 #include "exchange/PDFCreator.h"
 #include "exchange/PdfLogbookReport.h"
@@ -23,18 +26,20 @@ QString T(const char* german) {
     return TranslateText(QString::fromUtf8(german));
 }
 
-QString Quoted(const QString& text) {
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 // The report: heading, totals, charts, then the tables, each table's rows
-// wrapped into its columns as the logbook report does.
+// wrapped into its columns as the logbook report does. Every page says in
+// its margins what it belongs to, should it come apart from the others:
+// the period and the site above, when the report was made, and "Seite 2
+// von 5" below (pages: the report's pages, counted by a first run).
 class TStatisticsReportWriter {
 public:
-    TStatisticsReportWriter(TPDFHelper& pdf, const TLogbookStatistics& statistics)
-        : fPdf(pdf), fStatistics(statistics) {}
+    TStatisticsReportWriter(TPDFHelper& pdf, const TLogbookStatistics& statistics, const QDateTime& madeAt, int pages)
+        : fPdf(pdf), fStatistics(statistics), fMadeAt(madeAt), fPages(pages) {}
 
-    void Setup(const QString& aFileName) { fPdf.CreateNewDocumentFor(aFileName, 20, 10); }
+    void Setup(const QString& aFileName) {
+        fPdf.SetOnAfterCreateNewPage([this](TPDFHelperBasis*) { PageMargins(); });
+        fPdf.CreateNewDocumentFor(aFileName, 20, 10);
+    }
 
     void Write() {
         Heading();
@@ -44,6 +49,34 @@ public:
 
 private:
     bool AllSites() const { return fStatistics.Request.AllSites(); }
+
+    QString PeriodText() const {
+        const TStatisticsRequest& request = fStatistics.Request;
+        return T("Flugstatistik vom") + QLatin1Char(' ') + DateToDDMMYYYY(EncodeDateTime(request.Von)) +
+               QLatin1Char(' ') + T("bis") + QLatin1Char(' ') + DateToDDMMYYYY(EncodeDateTime(request.Bis));
+    }
+    QString SiteText() const {
+        return T("Aufstiegs-Ort:") + QLatin1Char(' ') +
+               (AllSites() ? T("alle Fluggelände") : fStatistics.Request.OrtName);
+    }
+
+    void PageMargins() {
+        const QString above = PeriodText() + QStringLiteral(", ") + SiteText();
+        const QString made = T("erstellt am %1").arg(fMadeAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+        const QString below = T("Seite %1 von %2").arg(fPdf.PageCount()).arg(fPages);
+        fPdf.PaintOnPage([&](QPainter& painter, const QRectF& area) {
+            painter.setFont(TPDFHelper::PageFont(TPDFHelper::PageFontFamily(), 8));
+            painter.setPen(Qt::black);
+            const QFontMetricsF metrics(painter.font(), painter.device());
+            const double line = metrics.height();
+            const QRectF top(area.left(), area.top() - 2 * line, area.width(), line);
+            painter.drawText(top, Qt::AlignRight | Qt::AlignVCenter, made);
+            // A long site name gives way to the date, which is short.
+            const double room = area.width() - metrics.horizontalAdvance(made) - metrics.horizontalAdvance(u'M');
+            painter.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(above, Qt::ElideRight, room));
+            painter.drawText(QRectF(area.left(), area.bottom() + line, area.width(), line), Qt::AlignCenter, below);
+        });
+    }
 
     // A line in bold, drawn: the page writer's text has one font.
     void Title(const QString& text, double size) {
@@ -57,12 +90,8 @@ private:
     }
 
     void Heading() {
-        const TStatisticsRequest& request = fStatistics.Request;
-        Title(T("Flugstatistik vom") + QLatin1Char(' ') + DateToDDMMYYYY(EncodeDateTime(request.Von)) +
-                  QLatin1Char(' ') + T("bis") + QLatin1Char(' ') + DateToDDMMYYYY(EncodeDateTime(request.Bis)),
-              14);
-        fPdf.AddText(T("Aufstiegs-Ort:") + QLatin1Char(' ') + (AllSites() ? T("alle Fluggelände") : request.OrtName),
-                     true);
+        Title(PeriodText(), 14);
+        fPdf.AddText(SiteText(), true);
         fPdf.AddText(QString(), true);
         const TStatisticsFigures& total = fStatistics.Total;
         fPdf.AddText(T("Flüge") + QStringLiteral(": ") + QString::number(total.Flights) + QStringLiteral(", ") +
@@ -83,17 +112,18 @@ private:
                         [&chart](QPainter& painter, const QRectF& area) { DrawBarChart(painter, area, chart); });
     }
 
-    // The leading rows by flight time, as horizontal bars.
-    void NamesChart(const char* title, const QList<TStatisticsRow>& rows) {
+    // The leading rows by flight time, as horizontal bars; each bar says the
+    // time its table's row says.
+    void NamesChart(const char* title, TStatisticsGrouping grouping) {
         TBarChart chart;
         chart.Title = T(title);
         chart.Horizontal = true;
-        for (const TStatisticsRow& row : rows) {
-            if (chart.Values.size() == kStatisticsChartNames || row.Figures.FlightSeconds == 0)
+        for (const TStatisticsShownRow& row : StatisticsTable(fStatistics, grouping).Rows) {
+            if (chart.Values.size() == kStatisticsChartNames || row.FlightMinutes == 0)
                 break;
             chart.Labels << row.Name;
-            chart.Values << StatisticsHours(row.Figures.FlightSeconds);
-            chart.ValueTexts << StatisticsHoursMinutes(row.Figures.FlightSeconds);
+            chart.Values << row.FlightMinutes / 60.0;
+            chart.ValueTexts << StatisticsMinutesText(row.FlightMinutes);
         }
         if (!chart.Values.isEmpty())
             Chart(chart);
@@ -102,10 +132,11 @@ private:
     void Charts() {
         TBarChart months;
         months.Title = T("Flugzeit je Monat (Stunden)");
-        for (const TStatisticsMonth& m : fStatistics.Months) {
-            months.Labels << m.First.toString(QStringLiteral("MM.yy"));
-            months.Values << StatisticsHours(m.Figures.FlightSeconds);
-            months.ValueTexts << StatisticsHoursMinutes(m.Figures.FlightSeconds);
+        const TStatisticsTable monthRows = StatisticsTable(fStatistics, TStatisticsGrouping::Monat);
+        for (qsizetype i = 0; i < fStatistics.Months.size(); ++i) {
+            months.Labels << fStatistics.Months.at(i).First.toString(QStringLiteral("MM.yy"));
+            months.Values << monthRows.Rows.at(i).FlightMinutes / 60.0;
+            months.ValueTexts << StatisticsMinutesText(monthRows.Rows.at(i).FlightMinutes);
         }
         Chart(months);
 
@@ -127,78 +158,103 @@ private:
         }
         Chart(hours);
 
-        NamesChart("Piloten mit der längsten Flugzeit (Stunden)", fStatistics.Pilots);
+        NamesChart("Piloten mit der längsten Flugzeit (Stunden)", TStatisticsGrouping::Pilot);
         if (AllSites())
-            NamesChart("Fluggelände mit der längsten Flugzeit (Stunden)", fStatistics.Sites);
+            NamesChart("Fluggelände mit der längsten Flugzeit (Stunden)", TStatisticsGrouping::Gelaende);
     }
 
-    // A table with its title, its header and a line per row; the duty
-    // columns only where duties count.
-    void Table(const char* title, const char* firstColumn, const QList<TStatisticsRow>& rows, bool withDuties) {
+    // A table with its title, its header, a line per row and, under a rule,
+    // the line of what they add up to; the duty columns only where duties
+    // count.
+    void Table(const char* title, TStatisticsGrouping grouping) {
+        const TStatisticsTable table = StatisticsTable(fStatistics, grouping);
         TPDFCalcRec calc;
         calc.FontName = fPdf.FontName();
         calc.FontSize = fPdf.FontSize();
         calc.InitValues(fPdf.TextBoundsWidth(), fPdf.RandLinks(),
-                        withDuties ? QList<int>{34, 12, 16, 20, 18} : QList<int>{50, 20, 30});
+                        table.WithDuties ? QList<int>{34, 12, 16, 20, 18} : QList<int>{50, 20, 30});
         const auto line = [&](const QStringList& cells) {
             fPdf.AddCellText(calc.CalculateRowsInArray(cells), calc.CellXPos);
         };
-        const auto cellsOf = [withDuties](const QString& name, const TStatisticsFigures& f) {
-            QStringList cells{name, QString::number(f.Flights), StatisticsHoursMinutes(f.FlightSeconds)};
-            if (withDuties)
-                cells << QString::number(f.Duties) << StatisticsHoursMinutes(f.DutySeconds);
+        const auto cellsOf = [&table](const TStatisticsShownRow& row) {
+            QStringList cells{row.Name, QString::number(row.Flights), StatisticsMinutesText(row.FlightMinutes)};
+            if (table.WithDuties)
+                cells << QString::number(row.Duties) << StatisticsMinutesText(row.DutyMinutes);
             return cells;
         };
 
         fPdf.AddText(QString(), true);
         Title(T(title), 10);
-        QStringList header{T(firstColumn), T("Flüge"), T("Flugzeit")};
-        if (withDuties)
+        QStringList header{T(table.FirstColumn), T("Flüge"), T("Flugzeit")};
+        if (table.WithDuties)
             header << T("Flugleiterdienste") << T("Flugleiterzeit");
         line(header);
         fPdf.AddLine(QString());
-        if (rows.isEmpty())
+        if (table.Rows.isEmpty())
             fPdf.AddText(T("- keine -"), true);
-        for (const TStatisticsRow& row : rows) line(cellsOf(row.Name, row.Figures));
+        for (const TStatisticsShownRow& row : table.Rows) line(cellsOf(row));
+        if (table.Total && !table.Rows.isEmpty()) {
+            fPdf.AddLine(QString());
+            line(cellsOf(*table.Total));
+        }
     }
 
     void Tables() {
-        QList<TStatisticsRow> rows;
-        for (const TStatisticsMonth& m : fStatistics.Months)
-            rows.append({m.First.toString(QStringLiteral("MM.yyyy")), m.Figures});
-        Table("Je Monat", "Monat", rows, false);
-
-        rows.clear();
-        for (std::size_t d = 0; d < fStatistics.Weekdays.size(); ++d)
-            rows.append({StatisticsWeekdayName(int(d), false), fStatistics.Weekdays[d]});
-        Table("Je Wochentag", "Wochentag", rows, false);
-
-        rows.clear();
-        for (std::size_t h = 0; h < fStatistics.Hours.size(); ++h)
-            rows.append({QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')), fStatistics.Hours[h]});
-        Table("Je Stunde des Starts", "Stunde", rows, false);
-
-        Table("Je Pilot", "Pilot", fStatistics.Pilots, true);
-        Table("Je Modell", "Modell", fStatistics.Models, false);
-
-        rows.clear();
-        for (const TStatisticsModelType& t : fStatistics.ModelTypes)
-            rows.append({ModellTypesToStr(TFlugModellTypes{t.Type}, false, false), t.Figures});
-        Table("Je Modelltyp", "Modelltyp", rows, false);
-
+        Table("Je Monat", TStatisticsGrouping::Monat);
+        Table("Je Wochentag", TStatisticsGrouping::Wochentag);
+        Table("Je Stunde des Starts", TStatisticsGrouping::Stunde);
+        Table("Je Pilot", TStatisticsGrouping::Pilot);
+        Table("Je Modell", TStatisticsGrouping::Modell);
+        Table("Je Modelltyp", TStatisticsGrouping::Modelltyp);
         if (AllSites())
-            Table("Je Fluggelände", "Fluggelände", fStatistics.Sites, true);
+            Table("Je Fluggelände", TStatisticsGrouping::Gelaende);
     }
 
     TPDFHelper& fPdf;
     const TLogbookStatistics& fStatistics;
+    QDateTime fMadeAt;
+    int fPages;
 };
+
+// A site's name as part of a file name: its letters and digits, each run
+// of anything else one "_" (no separator, blank or sign a folder or a
+// mail program could stumble over), and not longer than a name needs.
+QString FileNamePart(const QString& name) {
+    constexpr qsizetype kLongest = 40;
+    QString part;
+    for (const QChar c : name) {
+        if (c.isLetterOrNumber())
+            part += c;
+        else if (!part.isEmpty() && !part.endsWith(u'_'))
+            part += u'_';
+        if (part.size() == kLongest)
+            break;
+    }
+    while (part.endsWith(u'_')) part.chop(1);
+    return part;
+}
 
 }  // namespace
 
-bool WriteStatisticsPdf(const TLogbookStatistics& statistics, const QString& aFileName, QString* error) {
+QString StatisticsFilePrefix(const TStatisticsRequest& request) {
+    const QString site = request.AllSites() ? QString() : FileNamePart(request.OrtName);
+    return QString::fromLatin1(kStatisticsFilePrefix) + (site.isEmpty() ? QString() : site + u'_');
+}
+
+bool WriteStatisticsPdf(const TLogbookStatistics& statistics, const QString& aFileName, QString* error,
+                        const QDateTime& madeAt) {
+    // The pages are laid out once to be counted, which draws nothing.
+    int pages = 0;
+    {
+        TPDFHelper counting;
+        counting.SetCountPagesOnly(true);
+        TStatisticsReportWriter report(counting, statistics, madeAt, 0);
+        report.Setup(aFileName);
+        report.Write();
+        pages = counting.PageCount();
+    }
     TPDFHelper pdf;
-    TStatisticsReportWriter report(pdf, statistics);
+    TStatisticsReportWriter report(pdf, statistics, madeAt, pages);
     report.Setup(aFileName);
     report.Write();
     QString reason;
@@ -212,13 +268,13 @@ bool WriteStatisticsPdf(const TLogbookStatistics& statistics, const QString& aFi
 bool WriteStatisticsCsv(const TLogbookStatistics& statistics, const QString& aFileName, QString* error) {
     // The header is the file's, the same in every language.
     QString text = QStringLiteral("Pilot;Flüge;Minuten;Flugleiterdienste;Flugleiterminuten") + CrLf;
-    for (const TStatisticsRow& row : statistics.Pilots) {
-        const TStatisticsFigures& f = row.Figures;
-        text += Quoted(row.Name) + QLatin1Char(';') + QString::number(f.Flights) + QLatin1Char(';') +
-                QString::number(f.FlightSeconds / 60) + QLatin1Char(';') + QString::number(f.Duties) +
-                QLatin1Char(';') + QString::number(f.DutySeconds / 60) + CrLf;
-    }
-    if (QString reason; !SaveWholeFile(aFileName, EncodeAnsiOrUtf8(text), &reason)) {
+    for (const TStatisticsShownRow& row : StatisticsTable(statistics, TStatisticsGrouping::Pilot).Rows)
+        text += CsvTextCell(row.Name, true) + QLatin1Char(';') + QString::number(row.Flights) + QLatin1Char(';') +
+                QString::number(row.FlightMinutes) + QLatin1Char(';') + QString::number(row.Duties) + QLatin1Char(';') +
+                QString::number(row.DutyMinutes) + CrLf;
+    // One encoding whatever the names, so a spreadsheet's saved import
+    // setting reads every year's file alike.
+    if (QString reason; !SaveWholeFile(aFileName, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &reason)) {
         if (error)
             *error = QDir::toNativeSeparators(aFileName) + QStringLiteral(": ") + reason;
         return false;
@@ -242,10 +298,10 @@ TExportResultRec ExportStatistics(const TLogbookStatistics& statistics, const QS
         const TDateTime bis = EncodeDateTime(statistics.Request.Bis);
         const QString suffix = von == bis ? QString() : QLatin1Char('_') + DateToDDMMYY(bis);
         const QString id = IdForFileNames(aAppGuid);
-        const QString prefix = QString::fromLatin1(kStatisticsFilePrefix);
+        const QString prefix = StatisticsFilePrefix(statistics.Request);
 
         const QString pdfName = ExportFileName(aPdfPath, prefix, suffix, QStringLiteral("PDF"), id, von);
-        if (QString reason; WriteStatisticsPdf(statistics, pdfName, &reason))
+        if (QString reason; WriteStatisticsPdf(statistics, pdfName, &reason, QDateTime::currentDateTime()))
             result.CreatedFiles << pdfName;
         else
             failed(QStringLiteral(" PDF: "), reason);

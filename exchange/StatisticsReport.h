@@ -5,12 +5,14 @@
 // spreadsheet. Texts are German, through the translator, so they come in
 // the window's language.
 //
-// File names follow the export's: "Vantrelo_Statistik_<from>[_<to>]_<id>"
+// File names follow the export's: "Vantrelo_Statistik_[<site>_]<from>[_<to>]_<id>"
 // with ".PDF" in the Pdf folder and ".CSV" in the Export folder, "_1",
-// "_2", ... when taken; the CSV is written as the logbook's (CR LF lines,
-// windows-1252, or UTF-8 behind a byte-order mark when a name needs it).
+// "_2", ... when taken, the site's name (its letters and digits) when the
+// report is of one site; the CSV has CR LF lines and is always UTF-8 behind
+// a byte-order mark.
 // A file appears under its name only when complete.
 
+#include <QDateTime>
 #include <QString>
 
 #include "core/LogbookStatistics.h"
@@ -18,15 +20,20 @@
 
 // What the names of the statistics files begin with.
 inline constexpr const char* kStatisticsFilePrefix = "Vantrelo_Statistik_";
+// That, and the site's part of the name ("Vantrelo_Statistik_Flugplatz_Nord_").
+QString StatisticsFilePrefix(const TStatisticsRequest& request);
 
-// The report; false with the reason in *error (the file and the system's
-// text) when it could not be written, and then nothing is left under the name.
-bool WriteStatisticsPdf(const TLogbookStatistics& statistics, const QString& aFileName, QString* error = nullptr);
+// The report, made at madeAt; false with the reason in *error (the file and
+// the system's text) when it could not be written, and then nothing is left
+// under the name.
+bool WriteStatisticsPdf(const TLogbookStatistics& statistics, const QString& aFileName, QString* error,
+                        const QDateTime& madeAt);
 
 // Header "Pilot;Flüge;Minuten;Flugleiterdienste;Flugleiterminuten", then one
 // row per pilot as the logbook names him, in the report's order: the name
-// quoted as the logbook CSV quotes texts, the minutes whole minutes of the
-// summed seconds. False with the reason in *error.
+// quoted and guarded as the logbook CSV writes texts (CsvTextCell), the
+// minutes those of the report's table, which add up to its totals
+// (StatisticsTable). False with the reason in *error.
 bool WriteStatisticsCsv(const TLogbookStatistics& statistics, const QString& aFileName, QString* error = nullptr);
 
 // Both files under their export names (aAppGuid: the installation id with

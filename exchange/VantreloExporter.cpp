@@ -249,7 +249,7 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
     }
     if (ExportEinst.ExCSV) {
         const QString name = BuildExportFileName(fExportPath, suffix, QStringLiteral("CSV"), id, from);
-        if (QString reason; ExportAsCSV(cursor, name, true, &reason)) {
+        if (QString reason; ExportAsCSV(cursor, name, true, TCsvTexts::ForSpreadsheet, &reason)) {
             result.CreatedFiles << name;
         } else {
             result.Notices << WriteErrorText(QStringLiteral(" CSV: "), reason);

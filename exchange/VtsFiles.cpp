@@ -132,7 +132,7 @@ bool ExportStammdaten(TStammArten Arten, TSqlDatabase& aConnection, const QStrin
         const QString fileName = QDir(aExportPath).filePath(QString::fromLatin1(StammdatenDateiNamen[art]));
         // The older file is replaced only by a complete new one; when writing
         // fails it stays, but it is not listed as this export's.
-        if (QString reason; ExportAsCSV(cursor, fileName, false, &reason)) {
+        if (QString reason; ExportAsCSV(cursor, fileName, false, TCsvTexts::AsStored, &reason)) {
             CreatedFiles << fileName;
         } else {
             ok = false;

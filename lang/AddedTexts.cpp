@@ -210,6 +210,10 @@ const TAddedText kRows[] = {
     {"Fr", "Fri", "Vi", "Ven", "Dv"},
     {"Sa", "Sat", "Sá", "Sab", "Ds"},
     {"So", "Sun", "Do", "Dom", "Dg"},
+    {"Summe", "Total", "Total", "Totale", "Total"},
+    {"Seite %1 von %2", "Page %1 of %2", "Página %1 de %2", "Pagina %1 di %2", "Pàgina %1 de %2"},
+    {"erstellt am %1", "made on %1", "creado el %1", "creato il %1", "creat el %1"},
+    {"Ordner öffnen", "Open folder", "Abrir la carpeta", "Apri la cartella", "Obrir la carpeta"},
 };
 // clang-format on
 

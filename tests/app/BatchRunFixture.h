@@ -11,6 +11,7 @@
 
 #include "core/EntryStore.h"
 #include "core/VantreloObjects.h"
+#include "tests/common/ChildEnvironment.h"
 #include "tests/common/TestSupport.h"
 
 inline QString programPath() {
@@ -87,7 +88,7 @@ protected:
         return runWith(env, folder, arguments, timeoutMs);
     }
     QProcessEnvironment environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = TestChildEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VANTRELO_LOCK_DIR"), path(QStringLiteral("locks")));
         return env;

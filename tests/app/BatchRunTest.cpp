@@ -26,6 +26,8 @@
 #include "core/LogbookExport.h"
 #include "core/MasterData.h"
 #include "core/MutexLib.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "exchange/InstallExportServices.h"
 #include "exchange/VantreloExporter.h"
@@ -353,18 +355,18 @@ TEST_F(BatchRunTest, StatisticsWriteTheReportAndThePilotTableOfThePeriod) {
     const QString name = QStringLiteral("Vantrelo_Statistik_010126_311226_") + TVantrelo().AppGuid().remove('-');
     ASSERT_EQ(exported(), QStringList{name + ".CSV"});
     // One row per pilot, most flight time first; Anna's two flights of 90
-    // seconds make 3 of her 228 minutes.
+    // seconds make 3 of her 228 minutes. UTF-8 behind its mark, always.
     EXPECT_EQ(readFile(path("Export/" + name + ".CSV")),
-              QByteArray("Pilot;Fl\xfcge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n"
+              QByteArray("\xEF\xBB\xBFPilot;Fl\xC3\xBCge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n"
                          "\"Berg, Anna\";4;228;0;0\r\n"
-                         "\"Ott, Bernd\";2;130;1;240\r\n"
-                         "\"Dorn, \"\"Charly\"\"; Carl\";1;60;1;600\r\n"));
+                         "\"Dorn, \"\"Charly\"\"; Carl\";2;180;1;600\r\n"
+                         "\"Ott, Bernd\";2;130;1;240\r\n"));
     const QString report = pdfText(path("Pdf/" + name + ".PDF"));
     if (report.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     const QString text = report.simplified();
-    for (const char* figures : {"Flüge: 7, Flugzeit: 6:58", "Flugleiterdienste: 2, Flugleiterzeit: 14:00",
-                                "Berg, Anna 4 3:48 0 0:00", "Dorn, \"Charly\"; Carl 1 1:00 1 10:00"})
+    for (const char* figures : {"Flüge: 8, Flugzeit: 8:58", "Flugleiterdienste: 2, Flugleiterzeit: 14:00",
+                                "Berg, Anna 4 3:48 0 0:00", "Dorn, \"Charly\"; Carl 2 3:00 1 10:00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(figures))) << figures << "\n" << report.toStdString();
 
     const TRun empty = run({"-statistik", "01.01.2020"});
@@ -655,6 +657,51 @@ TEST_F(BatchRunTest, EverythingAFirstStartAndItsBatchRunsCreateIsTheOwnersAlone)
     EXPECT_EQ(QDir(QDir(club).filePath(QStringLiteral("Export"))).entryList(QDir::Files).size(), 2);
     EXPECT_EQ(QDir(QDir(club).filePath(QStringLiteral("Pdf"))).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(notPrivate(club), QStringList());
+}
+
+// Every start from the menu makes the settings database as the first start
+// always did: created in an empty folder, and an older installation's file
+// (unencrypted, readable by others) encrypted with its accounts kept; the
+// owner's alone either way. It happens once the window is up, so the
+// program, quitting when first idle, has done it when it ends.
+TEST_F(BatchRunTest, EveryStartMakesTheSettingsDatabaseEncryptedAndTheOwnersAlone) {
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "an older installation's file" : "an empty folder");
+        const QString club = path(older ? QStringLiteral("older") : QStringLiteral("new"));
+        ASSERT_TRUE(QDir().mkpath(club));
+        const QString settings = QDir(club).filePath(QString::fromLatin1(TVantreloDBManager::kSettingsFileName));
+        if (older) {
+            TSqlDatabase plain;
+            ASSERT_TRUE(plain.open(settings));
+            ASSERT_TRUE(
+                plain.exec(QStringLiteral("CREATE TABLE tbEinstellungen (ID INTEGER default 1, FTPServer Text, "
+                                          "FTPBenutzer Text, FTPPasswort Text, FTPPort Text, "
+                                          "FTPVerzeichnis Text, Gueltig Timestamp)")));
+            ASSERT_TRUE(
+                plain.exec(QStringLiteral("INSERT INTO tbEinstellungen (FTPServer, FTPBenutzer, FTPPasswort) "
+                                          "VALUES ('ftp.example.org', 'verein', 'geheim')")));
+            plain.close();
+            ASSERT_TRUE(QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                            QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther));
+            ASSERT_TRUE(TSqlDatabase::isPlainSqliteFile(settings));
+        }
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("VANTRELO_QUIT_WHEN_IDLE"), QStringLiteral("1"));
+        // A window's start under the sanitizers on a busy machine takes its time.
+        const TRun r = runWith(env, club, {}, 120000);
+        ASSERT_TRUE(r.finished);
+        ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(settings));
+        EXPECT_FALSE(TSqlDatabase::isPlainSqliteFile(settings));
+        EXPECT_TRUE(isPrivate(QFileInfo(settings)));
+        TSqlDatabase keyed;
+        ASSERT_TRUE(keyed.open(settings, TVantreloDBManager::SettingsKey(), false)) << keyed.errorText().toStdString();
+        TSqlQuery q(keyed, QStringLiteral("select FTPServer, OrtID from tbEinstellungen"));
+        QStringList rows;
+        while (q.next()) rows << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+        EXPECT_TRUE(q.ok()) << q.errorText().toStdString();
+        EXPECT_EQ(rows, older ? QStringList{QStringLiteral("ftp.example.org:-1")} : QStringList());
+    }
 }
 
 // A logbook an older version left readable is not tightened behind the

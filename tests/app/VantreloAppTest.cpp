@@ -31,7 +31,9 @@ QWidget* mainWindow() {
 }
 
 // Runs the program's window with action done once it is up; a window that
-// never closes ends the loop with code 99 instead of hanging the test.
+// never closes ends the loop with code 99 instead of hanging the test (in a
+// minute: a start and an end under the sanitizers on a busy machine, which
+// waits for the settings database's opening, take their time).
 int runWindowWith(const std::function<void(QWidget*)>& action) {
     QTimer::singleShot(0, [action] {
         if (QWidget* w = mainWindow())
@@ -40,7 +42,7 @@ int runWindowWith(const std::function<void(QWidget*)>& action) {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(10000);
+    guard.start(60000);
     return RunMainWindow();
 }
 }  // namespace

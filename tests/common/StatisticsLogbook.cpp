@@ -30,27 +30,30 @@ QDateTime instant(const QDateTime& wall) {
 const QList<TStatisticsLine>& StatisticsLines() {
     static const QList<TStatisticsLine> lines{
         // Saturday 2 May: two flights of Anna's, the second of 90 seconds.
-        {kAnna, kNordText, at(5, 2, 10, 0), at(5, 2, 10, 45), false, "Ka 8", kSegler},
-        {kAnna, kNordText, at(5, 2, 11, 0, 30), at(5, 2, 11, 2), false, "Ka 8", kSegler},
-        {kBernd, kSuedText, at(5, 2, 9, 15), at(5, 2, 10, 15), false, "Piper Cub", kMotor},
-        {kCarl, kNordText, at(5, 2, 8, 0), at(5, 2, 18, 0), true, "Flugleiter"},
+        {kAnna, kNord, kNordText, at(5, 2, 10, 0), at(5, 2, 10, 45), false, "Ka 8", kSegler},
+        {kAnna, kNord, kNordText, at(5, 2, 11, 0, 30), at(5, 2, 11, 2), false, "Ka 8", kSegler},
+        {kBernd, kSued, kSuedText, at(5, 2, 9, 15), at(5, 2, 10, 15), false, "Piper Cub", kMotor},
+        {kCarl, kNord, kNordText, at(5, 2, 8, 0), at(5, 2, 18, 0), true, "Flugleiter"},
         // Sunday 3 May: 90 seconds of a two-type model, and two lines never ended.
-        {kAnna, kNordText, at(5, 3, 14, 0), at(5, 3, 14, 1, 30), false, "Falke", kMotorsegler},
-        {kAnna, kNordText, at(5, 3, 15, 0), {}, false, "Ka 8", kSegler},
-        {kCarl, kSuedText, at(5, 3, 8, 0), {}, true, "Flugleiter"},
+        {kAnna, kNord, kNordText, at(5, 3, 14, 0), at(5, 3, 14, 1, 30), false, "Falke", kMotorsegler},
+        {kAnna, kNord, kNordText, at(5, 3, 15, 0), {}, false, "Ka 8", kSegler},
+        {kCarl, kSued, kSuedText, at(5, 3, 8, 0), {}, true, "Flugleiter"},
         // Monday 4 May, late: ends on Tuesday and counts on Monday at 23.
-        {kBernd, kNordText, at(5, 4, 23, 30), at(5, 5, 0, 40), false, "Piper Cub", kMotor},
+        {kBernd, kNord, kNordText, at(5, 4, 23, 30), at(5, 5, 0, 40), false, "Piper Cub", kMotor},
+        // Saturday 4 July: ended at midnight, 00:00 of the next day, as a
+        // device that ends a line then writes it: two hours, not open.
+        {kCarl, kNord, kNordText, at(7, 4, 22, 0), at(7, 5, 0, 0), false, "Piper Cub", kMotor},
         // Ended at its start: still open.
-        {kBernd, kNordText, at(6, 10, 10, 0), at(6, 10, 10, 0), false, "Piper Cub", kMotor},
+        {kBernd, kNord, kNordText, at(6, 10, 10, 0), at(6, 10, 10, 0), false, "Piper Cub", kMotor},
         // Over the spring switch: 2 hours on the clock, 1 in real time.
-        {kCarl, kSuedText, at(3, 29, 1, 30), at(3, 29, 3, 30), false, "Piper Cub", kMotor},
+        {kCarl, kSued, kSuedText, at(3, 29, 1, 30), at(3, 29, 3, 30), false, "Piper Cub", kMotor},
         // Over the autumn switch: 2 hours on the clock, 3 in real time; the
         // duty 3 on the clock, 4 in real time.
-        {kAnna, kSuedText, at(10, 25, 1, 30), at(10, 25, 3, 30), false, "Falke", kMotorsegler},
-        {kBernd, kNordText, at(10, 25, 1, 0), at(10, 25, 4, 0), true, "Flugleiter"},
+        {kAnna, kSued, kSuedText, at(10, 25, 1, 30), at(10, 25, 3, 30), false, "Falke", kMotorsegler},
+        {kBernd, kNord, kNordText, at(10, 25, 1, 0), at(10, 25, 4, 0), true, "Flugleiter"},
         // Just outside the year.
-        {kAnna, kNordText, at(12, 31, 23, 0, 0, 2025), at(12, 31, 23, 50, 0, 2025), false, "Ka 8", kSegler},
-        {kBernd, kSuedText, at(1, 1, 0, 10, 0, 2027), at(1, 1, 1, 0, 0, 2027), false, "Piper Cub", kMotor},
+        {kAnna, kNord, kNordText, at(12, 31, 23, 0, 0, 2025), at(12, 31, 23, 50, 0, 2025), false, "Ka 8", kSegler},
+        {kBernd, kSued, kSuedText, at(1, 1, 0, 10, 0, 2027), at(1, 1, 1, 0, 0, 2027), false, "Piper Cub", kMotor},
     };
     return lines;
 }
@@ -74,7 +77,7 @@ TStatisticsReference Reference(const TStatisticsRequest& request, TGroupingKeys 
     for (const TStatisticsLine& line : StatisticsLines()) {
         if (line.start.date() < request.Von || line.start.date() > request.Bis)
             continue;
-        if (!request.AllSites() && !line.site.startsWith(request.OrtName.trimmed(), Qt::CaseInsensitive))
+        if (!request.AllSites() && line.siteName != request.OrtName.trimmed())
             continue;
         if (line.end.isNull() || line.end <= line.start) {
             ++reference.openLines;

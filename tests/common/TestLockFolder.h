@@ -1,7 +1,12 @@
 #pragma once
 // Gives this run of a test program a single-instance lock folder of its
 // own (VANTRELO_LOCK_DIR), so parallel runs and a running program never
-// meet. Every test program calls it first thing in its main().
+// meet: always, also when the variable is set already (by a shell, or by a
+// script for the program), as test programs run side by side under
+// "ctest -j" would otherwise share it and refuse each other's windows. The
+// program a test starts inherits the folder unless given another; a test
+// program started as a child makes its own. Every test program calls it
+// first thing in its main().
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,13 +14,11 @@
 #include <cstdlib>
 
 inline bool UseOwnTestLockFolder() {
-    if (qEnvironmentVariableIsSet("VANTRELO_LOCK_DIR"))
-        return true;
-    const QString folder =
+    static const QString folder =
         QDir::temp().filePath(QStringLiteral("vantrelo-test-locks-%1").arg(QCoreApplication::applicationPid()));
     QDir().mkpath(folder);
     qputenv("VANTRELO_LOCK_DIR", QFile::encodeName(folder));
     // Registered before any lock is taken, so it runs after they are freed.
-    std::atexit([] { QDir(qEnvironmentVariable("VANTRELO_LOCK_DIR")).removeRecursively(); });
+    std::atexit([] { QDir(folder).removeRecursively(); });
     return true;
 }

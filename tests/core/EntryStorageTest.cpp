@@ -100,7 +100,11 @@ TEST_F(EntryStorageTest, DuplicateAndCompletionWalk) {
         {"open, finished on another day", {0}, At(2, 14, 30), false, -1, 0},
         {"open (end = start), finished on another day", {kOpenEqual}, At(2, 14, 30), true, -1, 1},
         {"open, imported not finished", {0}, 0, false, -1, 0},
-        {"open, imported ends at midnight", {0}, At(2, 0, 0), false, -1, 0},
+        // The midnight after the start's day is an end, of that day's flight.
+        {"open, imported ends at the midnight after its day", {0}, At(2, 0, 0), true, 0, 0},
+        {"open, imported ends at the midnight a day later", {0}, At(3, 0, 0), false, -1, 0},
+        {"ended at midnight, imported ends at 23:00", {At(2, 0, 0)}, At(1, 23, 0), true, -1, 1},
+        {"ended at midnight, the same end imported", {At(2, 0, 0)}, At(2, 0, 0), false, -1, 0},
         {"closed 11:00 skipped, closed 12:00 duplicate", {At(1, 11, 0), At(1, 12, 0)}, At(1, 12, 0), false, -1, 0},
         {"closed 11:00 skipped, open completed", {At(1, 11, 0), 0}, At(1, 12, 0), true, 1, 0},
         {"two open rows: the lower id is completed", {0, 0}, At(1, 12, 0), true, 0, 0},

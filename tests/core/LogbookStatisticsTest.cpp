@@ -1,13 +1,15 @@
 // The statistics of a fixed club year equal a direct reckoning over the
 // same lines, for every grouping and for periods and sites that leave lines
-// out; and they come through the date index.
+// out; they come through the date index; and their tables add up.
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <memory>
 
 #include "core/LogbookStatistics.h"
+#include "core/StatisticsTables.h"
 #include "core/VantreloDB_Lib.h"
 #include "tests/common/QueryPlanRecorder.h"
 #include "tests/common/ScopedTimeZone.h"
@@ -162,4 +164,73 @@ TEST_F(LogbookStatisticsTest, ThePeriodIsReadThroughTheDateIndex) {
     ASSERT_EQ(statements.size(), 1) << recorder.Statements().join(QLatin1Char('\n')).toStdString();
     const QString plan = recorder.PlanOf(statements.first());
     EXPECT_TRUE(recorder.UsesDateIndex(plan)) << plan.toStdString();
+}
+
+// A treasurer adds the rows up with a calculator: whatever the rests of
+// seconds, the minutes of the rows make the minutes of their total, each
+// row no more than a minute off its seconds.
+TEST(StatisticsRowMinutesTest, RowsAddUpToTheRoundedTotal) {
+    const struct {
+        QList<qint64> seconds;
+        QList<qint64> minutes;
+    } cases[] = {
+        {{}, {}},
+        {{29}, {0}},
+        {{30}, {1}},
+        // Three rests of 40 s: two of them make a minute each.
+        {{340, 340, 340}, {6, 6, 5}},
+        // The largest rest first, the earlier row on a tie.
+        {{59, 1, 60}, {1, 0, 1}},
+        {{90, 90}, {2, 1}},
+        {{3600, 0, 45}, {60, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        const QList<qint64> minutes = StatisticsRowMinutes(c.seconds);
+        EXPECT_EQ(minutes, c.minutes);
+        qint64 seconds = 0;
+        qint64 shown = 0;
+        for (qsizetype i = 0; i < c.seconds.size(); ++i) {
+            seconds += c.seconds.at(i);
+            shown += minutes.at(i);
+            EXPECT_LT(std::abs(minutes.at(i) * 60 - c.seconds.at(i)), 60);
+        }
+        EXPECT_EQ(shown, std::lround(double(seconds) / 60));
+    }
+}
+
+// Every table of the club's year: its rows add up to its line of totals,
+// which is the heading's total rounded; the model types alone have none.
+TEST_F(LogbookStatisticsTest, EveryTableAddsUpToItsTotal) {
+    TLogbookStatistics s;
+    ASSERT_TRUE(ComputeLogbookStatistics(db, request(QDate(2026, 1, 1), QDate(2026, 12, 31)), s));
+    const TStatisticsReference reference = Reference(s.Request, kGroupings[0].keys);
+    const TStatisticsFigures& exact = reference.byKey.value(QString());
+    for (const TStatisticsGrouping grouping :
+         {TStatisticsGrouping::Monat, TStatisticsGrouping::Wochentag, TStatisticsGrouping::Stunde,
+          TStatisticsGrouping::Pilot, TStatisticsGrouping::Modell, TStatisticsGrouping::Gelaende}) {
+        SCOPED_TRACE(int(grouping));
+        const TStatisticsTable table = StatisticsTable(s, grouping);
+        ASSERT_TRUE(table.Total.has_value());
+        TStatisticsShownRow sum;
+        for (const TStatisticsShownRow& row : table.Rows) {
+            sum.Flights += row.Flights;
+            sum.FlightMinutes += row.FlightMinutes;
+            sum.Duties += row.Duties;
+            sum.DutyMinutes += row.DutyMinutes;
+        }
+        EXPECT_EQ(sum.Flights, table.Total->Flights);
+        EXPECT_EQ(sum.FlightMinutes, table.Total->FlightMinutes);
+        EXPECT_EQ(table.Total->Flights, exact.Flights);
+        EXPECT_EQ(table.Total->FlightMinutes, std::lround(double(exact.FlightSeconds) / 60));
+        if (table.WithDuties) {
+            EXPECT_EQ(sum.Duties, table.Total->Duties);
+            EXPECT_EQ(sum.DutyMinutes, table.Total->DutyMinutes);
+            EXPECT_EQ(table.Total->DutyMinutes, std::lround(double(exact.DutySeconds) / 60));
+        }
+    }
+    EXPECT_FALSE(StatisticsTable(s, TStatisticsGrouping::Modelltyp).Total.has_value());
+    // Saturday and Sunday each hold half a minute: the earlier takes it.
+    const TStatisticsTable weekdays = StatisticsTable(s, TStatisticsGrouping::Wochentag);
+    EXPECT_EQ(weekdays.Rows.at(5).FlightMinutes, 227);
+    EXPECT_EQ(weekdays.Rows.at(6).FlightMinutes, 241);
 }

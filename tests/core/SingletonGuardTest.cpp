@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -11,6 +12,7 @@
 
 #include "core/MutexLib.h"
 #include "core/SingletonLib.h"
+#include "tests/common/ChildEnvironment.h"
 #include "tests/common/TestSupport.h"
 
 namespace {
@@ -195,7 +197,7 @@ TEST_F(MutexTest, WithoutARuntimeFolderTheLockGoesIntoAFolderOfTheUsersOwn) {
 // Another process holds the lock; once it is killed, the next start gets it.
 TEST_F(MutexTest, KilledHolderInAnotherProcessDoesNotBlock) {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = TestChildEnvironment();
     env.insert(QString::fromLatin1(kChildEnv), dir());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
@@ -224,4 +226,35 @@ TEST(MutexChildProcess, HoldLockUntilKilled) {
     std::printf("LOCKED:%d\n", mutex.InitMutex(kGuid) ? 1 : 0);
     std::fflush(stdout);
     for (;;) QThread::sleep(1);
+}
+
+// Test programs run side by side (ctest -j) with VANTRELO_LOCK_DIR set in
+// the shell: each takes a lock folder of its own all the same, or their
+// windows would refuse each other ("Das Programm ist bereits gestartet.").
+TEST(TestLockFolderTest, ATestProgramTakesAFolderOfItsOwnWhateverIsSet) {
+    QTemporaryDir shared;
+    QProcess child;
+    QProcessEnvironment env = TestChildEnvironment();
+    env.insert(QStringLiteral("VANTRELO_LOCK_DIR"), shared.path());
+    env.insert(QStringLiteral("VANTRELO_LOCK_FOLDER_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=TestLockFolderChild.TellsItsFolder")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    const qsizetype at = out.indexOf(QStringLiteral("LOCKDIR:"));
+    ASSERT_GE(at, 0) << out.toStdString();
+    const QString folder = out.mid(at + 8).section(u'\n', 0, 0);
+    EXPECT_NE(folder, shared.path());
+    EXPECT_NE(folder, qEnvironmentVariable("VANTRELO_LOCK_DIR")) << "not this program's either";
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "gone with its program";
+}
+
+// Runs only as the child of the test above.
+TEST(TestLockFolderChild, TellsItsFolder) {
+    if (!qEnvironmentVariableIsSet("VANTRELO_LOCK_FOLDER_CHILD"))
+        GTEST_SKIP() << "helper for ATestProgramTakesAFolderOfItsOwnWhateverIsSet";
+    std::printf("LOCKDIR:%s\n", qgetenv("VANTRELO_LOCK_DIR").constData());
+    std::fflush(stdout);
+    EXPECT_TRUE(QFileInfo(qEnvironmentVariable("VANTRELO_LOCK_DIR")).isDir());
 }

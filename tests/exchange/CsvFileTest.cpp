@@ -30,7 +30,7 @@ TEST_F(CsvFileTest, LogbookTableWithLegendsAndEveryKindOfCell) {
     ohneKanal.Kanal.clear();
     store(*a, ohneKanal);
 
-    ASSERT_TRUE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("a.csv")), true));
+    ASSERT_TRUE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("a.csv")), true, TCsvTexts::ForSpreadsheet));
     const QByteArray bytes = readFile(path(QStringLiteral("a.csv")));
     EXPECT_TRUE(bytes.contains("\xC4rger"));  // windows-1252, not UTF-8
     EXPECT_TRUE(bytes.endsWith("\r\n"));
@@ -56,16 +56,40 @@ TEST_F(CsvFileTest, LogbookTableWithLegendsAndEveryKindOfCell) {
 
     // Without legends the code headers stay quoted; an empty start is one empty cell.
     TSqlQuery(a->DatabaseManager().Connection(), QStringLiteral("update tbVantrelo set Start = NULL")).exec();
-    ASSERT_TRUE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("b.csv")), false));
+    ASSERT_TRUE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("b.csv")), false, TCsvTexts::ForSpreadsheet));
     const QStringList ohne = QString::fromLatin1(readFile(path(QStringLiteral("b.csv")))).split(QStringLiteral("\r\n"));
     EXPECT_TRUE(ohne[0].contains(QLatin1String(";\"ModellTypCodes\";\"MotorTypCodes\";\"Gewichtsklassen\";")));
     EXPECT_TRUE(ohne[1].startsWith(QLatin1String("\"Meier, Max\";;00:00:00;\"Rex 3\";")));
 }
 
+// A name, designation, site or note from another member's device that a
+// spreadsheet would take for a formula is written behind an apostrophe in
+// the logbook CSV; dates, times and Booleans stay as they are. The
+// master-data files, which the program reads back, keep every text.
+TEST_F(CsvFileTest, NoTextOfTheLogbookCsvRunsAsAFormula) {
+    auto a = installation(QStringLiteral("a"));
+    TVantreloEintrag e = flug(QStringLiteral("=HYPERLINK(\"http://x\")"), at(2026, 5, 1, 14, 5), at(2026, 5, 1, 15));
+    e.setModellbezeichnung(QStringLiteral("+Rex"));
+    e.Aufstiegsort = QStringLiteral("-Feld");
+    e.Notizen = QStringLiteral("@SUMME(A1)");
+    e.Kanal = QStringLiteral("\t7");
+    store(*a, e);
+
+    ASSERT_TRUE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("a.csv")), true, TCsvTexts::ForSpreadsheet));
+    EXPECT_EQ(QString::fromLatin1(readFile(path(QStringLiteral("a.csv")))).split(QStringLiteral("\r\n")).value(1),
+              QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\")\";01.05.2026;14:05:00;15:00:00;\"'+Rex\";\"0, 3\";\"1\";"
+                             "\"2\";\"'-Feld\";\"0\";\"'\t7\";\"'@SUMME(A1)\";False;True;False;True;"));
+    ASSERT_TRUE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("b.csv")), true, TCsvTexts::AsStored));
+    EXPECT_EQ(QString::fromLatin1(readFile(path(QStringLiteral("b.csv")))).split(QStringLiteral("\r\n")).value(1),
+              QStringLiteral("\"=HYPERLINK(\"\"http://x\"\")\";01.05.2026;14:05:00;15:00:00;\"+Rex\";\"0, 3\";\"1\";"
+                             "\"2\";\"-Feld\";\"0\";\"\t7\";\"@SUMME(A1)\";False;True;False;True;"));
+}
+
 TEST_F(CsvFileTest, AFailedWriteLeavesNoFileAndSaysSo) {
     auto a = installation(QStringLiteral("a"));
     QString error;
-    EXPECT_FALSE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("fehlt/a.csv")), true, &error));
+    EXPECT_FALSE(
+        ExportAsCSV(*logbuch(*a), path(QStringLiteral("fehlt/a.csv")), true, TCsvTexts::ForSpreadsheet, &error));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("fehlt/a.csv"))));
     EXPECT_TRUE(
         WriteErrorText(QStringLiteral(" CSV: "), error).startsWith(QLatin1String("Fehler beim Schreiben einer CSV: ")));

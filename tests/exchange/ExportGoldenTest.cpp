@@ -170,6 +170,7 @@ TEST_F(ExportGoldenTest, FilesOfAFixedLogbookStayByteForByteTheSame) {
         {"period-flightdirector-first.csv", true, true, false, "", -1, false, ""},
         {"period.vtd", false, false, false, "", -1, false, ""},
         {"period-backup.vtd", false, true, true, "", -1, false, ""},
+        // Flugplatz Nord-Ost is another site: its lines stay out.
         {"site-and-pilot.csv", true, false, false, "Flugplatz Nord", -1, false, "berg, anna"},
         {"upload-site-id.vtd", false, false, false, "Hangwiese Süd", 3, true, ""},
     };

@@ -96,7 +96,12 @@ TEST_F(ExportTest, MasterDataGoesOnWithoutRows) {
 TEST_F(ExportTest, PeriodAndFiltersSelectRows) {
     insert({.pilot = QStringLiteral("Before"), .start = at(4, 30, 23, 59)});
     insert({.pilot = QStringLiteral("First"), .start = at(5, 1, 0, 0)});
-    insert({.pilot = QStringLiteral("Last"), .site = QStringLiteral("flugplatz nord-ost"), .start = at(5, 3, 23, 59)});
+    insert({.pilot = QStringLiteral("Last"),
+            .site = QStringLiteral("flugplatz nord, Am Deich 1"),
+            .start = at(5, 3, 23, 59)});
+    // Another site, whose name begins with the first's.
+    insert(
+        {.pilot = QStringLiteral("Sued"), .site = QStringLiteral("Flugplatz Nord Süd, Weg 2"), .start = at(5, 2, 12)});
     insert({.pilot = QStringLiteral("After"), .start = at(5, 4, 0, 0)});
     insert({.pilot = QStringLiteral("Other"), .site = QStringLiteral("Wiese"), .start = at(5, 2, 9), .ortId = 7});
     insert({.pilot = QStringLiteral("O'Brien"), .site = QStringLiteral("100% Wiese's"), .start = at(5, 2, 10)});
@@ -110,12 +115,24 @@ TEST_F(ExportTest, PeriodAndFiltersSelectRows) {
         QString pilot;
         QStringList expected;  // pilots in export order
     } cases[] = {
-        {"period only", {}, -1, false, {}, {"O'Brien", "Bert", "First", "Other", "Last"}},
-        {"site text is a prefix, any case", QStringLiteral("FLUGPLATZ"), -1, false, {}, {"First", "Last"}},
+        {"period only", {}, -1, false, {}, {"O'Brien", "Bert", "First", "Sued", "Other", "Last"}},
+        {"the site's name alone or before its address, any case",
+         QStringLiteral("FLUGPLATZ NORD"),
+         -1,
+         false,
+         {},
+         {"First", "Last"}},
+        {"a name that begins another's names another site",
+         QStringLiteral("Flugplatz Nord Süd"),
+         -1,
+         false,
+         {},
+         {"Sued"}},
+        {"a part of a name is no site", QStringLiteral("FLUGPLATZ"), -1, false, {}, {}},
         {"wildcards and quotes in a site match literally", QStringLiteral("100% Wiese's"), -1, false, {}, {"O'Brien"}},
         {"upload by site id", QStringLiteral("Flugplatz Nord"), 7, true, {}, {"Other"}},
         {"site id only counts for uploads", QStringLiteral("Flugplatz Nord"), 7, false, {}, {"First", "Last"}},
-        // A blank prefix would begin every site text: a site given by its id is exported by its id.
+        // A blank name would match every site without one: a site given by its id is exported by its id.
         {"upload of a site whose name is blank", QString(), 7, true, {}, {"Other"}},
         {"a site whose name is blanks", QStringLiteral("  "), 7, false, {}, {"Other"}},
         {"pilot: the whole name, any case", {}, -1, false, QStringLiteral("o'brien"), {"O'Brien"}},

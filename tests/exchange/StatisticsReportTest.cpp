@@ -70,24 +70,37 @@ TEST_P(StatisticsReportLanguageTest, HeadingTablesAndFiguresInTheWindowsLanguage
     ASSERT_EQ(all.CreatedFiles, QStringList({path("Pdf/Vantrelo_Statistik_010126_311226_" + kId + ".PDF"),
                                              path("Export/Vantrelo_Statistik_010126_311226_" + kId + ".CSV")}))
         << all.Notices.join('\n').toStdString();
-    // The CSV's header is its file format, the same in every language.
-    EXPECT_TRUE(
-        readFile(all.CreatedFiles.last())
-            .startsWith("Pilot;Fl\xfcge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n\"Berg, Anna\";4;228;0;0\r\n"))
-        << readFile(all.CreatedFiles.last()).toStdString();
+    // The CSV's header is its file format, the same in every language; the
+    // pilots' minutes are the report's.
+    EXPECT_EQ(readFile(all.CreatedFiles.last()),
+              "\xEF\xBB\xBFPilot;Fl\xC3\xBCge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n"
+              "\"Berg, Anna\";4;228;0;0\r\n"
+              "\"Dorn, \"\"Charly\"\"; Carl\";2;180;1;600\r\n"
+              "\"Ott, Bernd\";2;130;1;240\r\n");
     const QString text = pdfText(all.CreatedFiles.first());
     if (text.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     const QStringList lines = simplifiedLines(text);
-    for (const QString& expected :
-         {t("Flugstatistik vom") + " 01.01.2026 " + t("bis") + " 31.12.2026",
-          t("Aufstiegs-Ort:") + ' ' + t("alle Fluggelände"), t("Flüge") + ": 7, " + t("Flugzeit") + ": 6:58",
-          t("Flugleiterdienste") + ": 2, " + t("Flugleiterzeit") + ": 14:00",
-          t("Offene Einträge (nicht in den Zeiten)") + ": 3", QStringLiteral("Berg, Anna 4 3:48 0 0:00"),
-          QStringLiteral("Ott, Bernd 2 2:10 1 4:00"), QStringLiteral("Dorn, \"Charly\"; Carl 1 1:00 1 10:00"),
-          QStringLiteral("05.2026 5 2:58"), t("Samstag") + " 3 1:46", QStringLiteral("23:00 1 1:10"),
-          QStringLiteral("Falke 2 3:01"), t("Segler") + " 4 3:48",
-          QStringLiteral("Wiese Süd, Musterstadt 3 5:00 0 0:00")})
+    for (const QString& expected : {t("Flugstatistik vom") + " 01.01.2026 " + t("bis") + " 31.12.2026",
+                                    t("Aufstiegs-Ort:") + ' ' + t("alle Fluggelände"),
+                                    t("Flüge") + ": 8, " + t("Flugzeit") + ": 8:58",
+                                    t("Flugleiterdienste") + ": 2, " + t("Flugleiterzeit") + ": 14:00",
+                                    t("Offene Einträge (nicht in den Zeiten)") + ": 3",
+                                    QStringLiteral("Berg, Anna 4 3:48 0 0:00"),
+                                    QStringLiteral("Ott, Bernd 2 2:10 1 4:00"),
+                                    QStringLiteral("Dorn, \"Charly\"; Carl 2 3:00 1 10:00"),
+                                    t("Summe") + " 8 8:58 2 14:00",
+                                    QStringLiteral("05.2026 5 2:58"),
+                                    t("Samstag") + " 4 3:47",
+                                    t("Sonntag") + " 3 4:01",
+                                    t("Summe") + " 8 8:58",
+                                    QStringLiteral("11:00 1 0:02"),
+                                    QStringLiteral("14:00 1 0:01"),
+                                    QStringLiteral("23:00 1 1:10"),
+                                    QStringLiteral("Falke 2 3:02"),
+                                    QStringLiteral("Ka 8 2 0:46"),
+                                    t("Segler") + " 4 3:48",
+                                    QStringLiteral("Flugplatz Nord Süd, Musterstadt 3 5:00 0 0:00")})
         EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     for (const char* title : {"Flugzeit je Monat (Stunden)", "Flüge je Wochentag", "Flüge je Stunde des Starts",
                               "Piloten mit der längsten Flugzeit (Stunden)", "Je Monat", "Je Wochentag",
@@ -102,10 +115,11 @@ TEST_P(StatisticsReportLanguageTest, HeadingTablesAndFiguresInTheWindowsLanguage
     EXPECT_FALSE(QString::fromLatin1(readFile(all.CreatedFiles.first()))
                      .contains(QRegularExpression(QStringLiteral("/Subtype\\s*/Image\\b"))));
 
-    // One site: its name in the heading, no table of sites.
+    // One site: its name in the heading and in the files' names, no table of sites.
     const TExportResultRec nord = ExportStatistics(figures(kNord), kAppGuid, path("Pdf"), path("Export"));
-    ASSERT_EQ(nord.CreatedFiles.size(), 2);
-    EXPECT_TRUE(nord.CreatedFiles.first().endsWith("_311226_" + kId + "_1.PDF"));
+    ASSERT_EQ(nord.CreatedFiles,
+              QStringList({path("Pdf/Vantrelo_Statistik_Flugplatz_Nord_010126_311226_" + kId + ".PDF"),
+                           path("Export/Vantrelo_Statistik_Flugplatz_Nord_010126_311226_" + kId + ".CSV")}));
     const QStringList nordLines = simplifiedLines(pdfText(nord.CreatedFiles.first()));
     EXPECT_TRUE(nordLines.contains(t("Aufstiegs-Ort:") + ' ' + kNord));
     EXPECT_FALSE(nordLines.contains(t("Je Fluggelände")));
@@ -133,4 +147,83 @@ TEST_F(StatisticsReportTest, AFileThatCannotBeWrittenIsToldAndLeftOut) {
     // Nothing of the failed report is left behind.
     EXPECT_EQ(QDir(path("Pdf")).entryList(QDir::Files | QDir::Hidden).size(), 1);
     EXPECT_EQ(readFile(path("Datei")), "kein Ordner");
+}
+
+// The table's one encoding, whatever the names: a spreadsheet's saved
+// import setting reads a year of "Jürgen"s as it reads one with "Łukasz".
+// A name from another member's device that a spreadsheet would take for a
+// formula is written behind an apostrophe; the figures stay numbers.
+TEST_F(StatisticsReportTest, TheTableIsUtf8AndNoNameRunsAsAFormula) {
+    const struct {
+        const char* name;
+        QByteArray cell;
+    } cases[] = {
+        {"Jürgen", "\"J\xC3\xBCrgen\""},
+        {"Łukasz", "\"\xC5\x81ukasz\""},
+        {"=HYPERLINK(\"http://x\";\"y\")", "\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\""},
+        {"+49 Flieger", "\"'+49 Flieger\""},
+        {"-Minus", "\"'-Minus\""},
+        {"@SUMME(A1)", "\"'@SUMME(A1)\""},
+        {"\tTab", "\"'\tTab\""},
+        {"\rWagen", "\"'\rWagen\""},
+        {"Müller-Lüdenscheidt, Otto",
+         "\"M\xC3\xBCller-L\xC3\xBC"
+         "denscheidt, Otto\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLogbookStatistics statistics;
+        statistics.Pilots.append({QString::fromUtf8(c.name), {3, 125 * 60, 1, 60}});
+        const QString file = path("Export/t.CSV");
+        ASSERT_TRUE(WriteStatisticsCsv(statistics, file));
+        EXPECT_EQ(readFile(file), "\xEF\xBB\xBFPilot;Fl\xC3\xBCge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n" +
+                                      c.cell + ";3;125;1;1\r\n");
+    }
+}
+
+// A site's report is named after the site, so a second site's does not
+// come as "..._1.PDF"; its name goes in as letters and digits, whatever
+// else it holds.
+TEST_F(StatisticsReportTest, AReportOfOneSiteIsNamedAfterIt) {
+    const struct {
+        const char* ort;
+        const char* prefix;
+    } cases[] = {
+        {"", "Vantrelo_Statistik_"},
+        {"Flugplatz Nord", "Vantrelo_Statistik_Flugplatz_Nord_"},
+        {"Flugplatz Nord Süd", "Vantrelo_Statistik_Flugplatz_Nord_Süd_"},
+        {" ../Wiese: \"A*B\"?", "Vantrelo_Statistik_Wiese_A_B_"},
+        {"%%%", "Vantrelo_Statistik_"},
+        {"Modellfluggelände des Modellsportvereins Oberes Tal e. V.",
+         "Vantrelo_Statistik_Modellfluggelände_des_Modellsportvereins_"},
+    };
+    for (const auto& c : cases) {
+        TStatisticsRequest request;
+        request.OrtName = QString::fromUtf8(c.ort);
+        EXPECT_EQ(StatisticsFilePrefix(request), QString::fromUtf8(c.prefix)) << c.ort;
+    }
+}
+
+// Every page says what it belongs to: the period and the site above with
+// the time the report was made, and which page of how many below.
+TEST_F(StatisticsReportTest, EveryPageNamesThePeriodTheSiteWhenMadeAndItsNumber) {
+    const QString file = path("Pdf/report.PDF");
+    QString error;
+    ASSERT_TRUE(WriteStatisticsPdf(figures(kNord), file, &error, QDateTime(QDate(2027, 1, 4), QTime(9, 30))))
+        << error.toStdString();
+    const QString text = pdfText(file);
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QStringList pages = text.split(u'\f');
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_GE(pages.size(), 2) << "the tables take more than a page";
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const QStringList lines = simplifiedLines(pages.at(i));
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.first(), "Flugstatistik vom 01.01.2026 bis 31.12.2026, Aufstiegs-Ort: " + kNord +
+                                     " erstellt am 04.01.2027 09:30");
+        EXPECT_EQ(lines.last(), QStringLiteral("Seite %1 von %2").arg(i + 1).arg(pages.size()));
+    }
 }

@@ -292,7 +292,7 @@ TEST_F(VtsFilesTest, NamesBeyondWindows1252TravelAsUtf8) {
     TVantreloEintrag e = flug(QStringLiteral("Meier"), at(2026, 5, 1, 14), at(2026, 5, 1, 15));
     e.Aufstiegsort = QString::fromUtf8("Łódź");
     store(*a, e);
-    ASSERT_TRUE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("a.csv")), true));
+    ASSERT_TRUE(ExportAsCSV(*logbuch(*a), path(QStringLiteral("a.csv")), true, TCsvTexts::ForSpreadsheet));
     const QString csv = DecodeUtf8OrAnsi(readFile(path(QStringLiteral("a.csv"))));
     EXPECT_TRUE(csv.contains(QString::fromUtf8(";\"Łódź\";"))) << csv.toStdString();
 }

@@ -27,6 +27,7 @@
 #include "core/VantreloObjects.h"
 #include "core/VantreloRecords.h"
 #include "exchange/ZipArchive.h"
+#include "tests/common/ChildEnvironment.h"
 #include "tests/common/ProcessState.h"
 #include "tests/common/TestLockFolder.h"
 #include "tests/common/TestSupport.h"
@@ -80,7 +81,7 @@ QString absolutePaths(const QString& dir, const QStringList& relative) {
 TRun run(const QString& dir, const QStringList& arguments, const TStop& stop = {}, const QStringList& watch = {}) {
     QProcess process;
     process.setWorkingDirectory(dir);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = TestChildEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VANTRELO_STOPPER_LIBRARY));
     // A sanitized program wants its runtime first among the libraries; the

@@ -67,8 +67,9 @@ TEST_F(OverviewListModelTest, RowsCarryTimesIdsAndTheFlightDirectorText) {
     EXPECT_EQ(bernd.data(TOverviewListModel::ZeitBisRole).toString(), QStringLiteral("00:00"));
 }
 
-// Names are matched as text: an apostrophe, "%" and "_" are plain letters,
-// and the site name matches the beginning of the entry's site text.
+// Names are matched as text: an apostrophe, "%" and "_" are plain letters.
+// A site is its name, alone or followed by ", " and the address, so a site
+// whose name begins with another's ("Bergheim", "Berg Süd") is another site.
 TEST_F(OverviewListModelTest, SiteAndPilotFiltersMatchNamesLiterally) {
     struct Case {
         const char* name;
@@ -77,14 +78,17 @@ TEST_F(OverviewListModelTest, SiteAndPilotFiltersMatchNamesLiterally) {
         QStringList expected;
     };
     AddEntry(*v, {QStringLiteral("A"), QStringLiteral("Berg, Hauptstr. 1"), JuneAt(1, 10)});
-    AddEntry(*v, {QStringLiteral("B"), QStringLiteral("Bergheim"), JuneAt(1, 11)});
+    AddEntry(*v, {QStringLiteral("B"), QStringLiteral("Bergheim, Dorfstr. 2"), JuneAt(1, 11)});
     AddEntry(*v, {QStringLiteral("C"), QStringLiteral("Am Berg"), JuneAt(1, 12)});
-    AddEntry(*v, {QStringLiteral("D'Angelo, Anna"), QStringLiteral("O'Brien's Feld"), JuneAt(1, 13)});
-    AddEntry(*v, {QStringLiteral("D'Angelo, Annabell"), QStringLiteral("100%_Feld"), JuneAt(1, 14)});
-    AddEntry(*v, {QStringLiteral("E"), QStringLiteral("100XYFeld"), JuneAt(1, 15)});
+    AddEntry(*v, {QStringLiteral("F"), QStringLiteral("Berg"), JuneAt(1, 9)});
+    AddEntry(*v, {QStringLiteral("G"), QStringLiteral("Berg Süd, Hauptstr. 1"), JuneAt(1, 8)});
+    AddEntry(*v, {QStringLiteral("D'Angelo, Anna"), QStringLiteral("O'Brien's, Feld"), JuneAt(1, 13)});
+    AddEntry(*v, {QStringLiteral("D'Angelo, Annabell"), QStringLiteral("100%_, Feld"), JuneAt(1, 14)});
+    AddEntry(*v, {QStringLiteral("E"), QStringLiteral("100XY, Feld"), JuneAt(1, 15)});
     const std::vector<Case> cases = {
-        {"prefix", true, QStringLiteral("Berg"), {"A", "B"}},
-        {"case", true, QStringLiteral("berg"), {"A", "B"}},
+        {"the name alone or before its address", true, QStringLiteral("Berg"), {"A", "F"}},
+        {"case", true, QStringLiteral("berg"), {"A", "F"}},
+        {"a name that begins another's", true, QStringLiteral("Berg Süd"), {"G"}},
         {"apostrophe", true, QStringLiteral("O'Brien's"), {"D'Angelo, Anna"}},
         {"pattern signs", true, QStringLiteral("100%_"), {"D'Angelo, Annabell"}},
         {"pilot exact", false, QStringLiteral("D'Angelo, Anna"), {"D'Angelo, Anna"}},
@@ -105,13 +109,23 @@ TEST_F(OverviewListModelTest, SiteAndPilotFiltersMatchNamesLiterally) {
     }
 }
 
-TEST_F(OverviewListModelTest, OpenEntriesFilterKeepsEndsWithoutTimeOfDay) {
+// An end without time of day is none, but for the midnight after the
+// start's day: that line ended at midnight.
+TEST_F(OverviewListModelTest, OpenEntriesFilterKeepsLinesWithoutAnEnd) {
     AddEntry(*v, {QStringLiteral("offen"), QStringLiteral("Berg"), JuneAt(1, 10), 0});
     AddEntry(*v, {QStringLiteral("mitternacht"), QStringLiteral("Berg"), JuneAt(1, 11), JuneAt(2, 0)});
     AddEntry(*v, {QStringLiteral("beendet"), QStringLiteral("Berg"), JuneAt(1, 12), JuneAt(1, 14)});
+    AddEntry(*v, {QStringLiteral("null Uhr am Tag"), QStringLiteral("Berg"), JuneAt(1, 13), JuneAt(1, 0)});
     TOverviewListFilter f = Period(1, 0);
     f.nurOffene = true;
-    EXPECT_EQ(List(f), QStringList({"H:01.06.2025 Berg", "mitternacht", "offen"}));
+    EXPECT_EQ(List(f), QStringList({"H:01.06.2025 Berg", "null Uhr am Tag", "offen"}));
+    // The list reads the line ended at midnight as ended, too.
+    List(Period(1, 0));
+    for (int i = 0; i < model.rowCount(); ++i)
+        if (!model.Row(i).isHeader)
+            EXPECT_EQ(model.Row(i).istOffen, model.Row(i).pilotenName == QStringLiteral("offen") ||
+                                                 model.Row(i).pilotenName == QStringLiteral("null Uhr am Tag"))
+                << model.Row(i).pilotenName.toStdString();
 }
 
 TEST_F(OverviewListModelTest, RefreshReadsNewRowsAndCloseEmptiesTheList) {

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include "ui/widgets/FilterPicker.h"
 #include "ui/widgets/SubAuswahlManager.h"
 #include "ui/window/MenuList.h"
+#include "ui/window/Selection.h"
 #include "ui/window/VantreloMain.h"
 
 namespace {
@@ -145,6 +147,68 @@ TEST_F(OverviewWindowTest, FilterPickerSetsFiltersColourAndMark) {
     EXPECT_EQ(picker->FillColor(), QColor(0xFFF0F8FF));
     EXPECT_FALSE(picker->FilterMark()->isVisible());
     EXPECT_EQ(Lines().size(), 5);
+}
+
+// A date is read once it is typed to its end (Enter, Tab, or the focus
+// gone): the year 2024 typed key by key passes 2, 20 and 202 on the way,
+// each before the start, and must not pull the end up to it meanwhile. A
+// date is typed as people type it, with or without its dots.
+TEST_F(OverviewWindowTest, APeriodTypedKeyByKeyActsWhenTheDateIsFinished) {
+    QDateEdit* von = page->PeriodStrip()->deVonDatum();
+    QDateEdit* bis = page->PeriodStrip()->deBisDatum();
+    const struct {
+        const char* what;
+        QDateEdit* edit;
+        const char* typed;
+        Qt::Key finish;
+        QDate von;
+        QDate bis;
+        // Tapped into its year, not reached by Tab.
+        bool tap = false;
+    } cases[] = {
+        {"the end, Enter", bis, "31.12.2024", Qt::Key_Return, QDate(2024, 1, 1), QDate(2024, 12, 31)},
+        {"the end, Tab", bis, "30.06.2024", Qt::Key_Tab, QDate(2024, 1, 1), QDate(2024, 6, 30)},
+        {"the start, Enter", von, "15.03.2024", Qt::Key_Return, QDate(2024, 3, 15), QDate(2024, 6, 30)},
+        // A start after the end still pulls the end up, once it is typed.
+        {"the start after the end", von, "01.02.2025", Qt::Key_Return, QDate(2025, 2, 1), QDate(2025, 2, 1)},
+        {"a year of two digits", bis, "31.12.26", Qt::Key_Return, QDate(2024, 1, 1), QDate(2026, 12, 31)},
+        {"a day and a month of one digit", bis, "3.2.2024", Qt::Key_Return, QDate(2024, 1, 1), QDate(2024, 2, 3)},
+        {"digits alone", bis, "31122024", Qt::Key_Return, QDate(2024, 1, 1), QDate(2024, 12, 31)},
+        // A tap anywhere into the edit starts the typing at the day.
+        {"a tap into the year, then the date", bis, "30.09.2024", Qt::Key_Return, QDate(2024, 1, 1), QDate(2024, 9, 30),
+         true},
+    };
+    window->Selection().SetZeitraum(EncodeDateTime(QDate(2024, 1, 1)), EncodeDateTime(QDate(2024, 12, 31)));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.edit == bis)
+            window->Selection().SetZeitraum(EncodeDateTime(QDate(2024, 1, 1)), EncodeDateTime(QDate(2024, 1, 1)));
+        QList<QPair<QDate, QDate>> periods;
+        const QMetaObject::Connection watch = QObject::connect(&window->Selection(), &TSelection::ZeitraumChanged, [&] {
+            periods.append({DateOf(window->Selection().VonDatum()), DateOf(window->Selection().BisDatum())});
+        });
+        if (c.tap) {
+            von->setFocus(Qt::TabFocusReason);
+            auto* text = c.edit->findChild<QLineEdit*>();
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() * 2 / 3, text->height() / 2));
+            QApplication::processEvents();
+            ASSERT_TRUE(c.edit->hasFocus());
+        } else {
+            // As Tab leaves it: the day chosen, to be typed over.
+            c.edit->setFocus(Qt::TabFocusReason);
+            c.edit->setSelectedSection(QDateTimeEdit::DaySection);
+        }
+        for (const char* key = c.typed; *key; ++key) QTest::keyClick(c.edit, *key);
+        EXPECT_TRUE(periods.isEmpty()) << "read while typed: " << periods.size();
+        QTest::keyClick(c.edit, c.finish);
+        QObject::disconnect(watch);
+        ASSERT_FALSE(periods.isEmpty());
+        EXPECT_EQ(periods.last(), qMakePair(c.von, c.bis));
+        EXPECT_EQ(von->date(), c.von);
+        EXPECT_EQ(bis->date(), c.bis);
+    }
 }
 
 TEST_F(OverviewWindowTest, PeriodEditsPullTheToDateAndShowTheTodayButton) {

@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include "core/Prompter.h"
+#include "tests/common/ChildEnvironment.h"
 #include "tests/ui/AllPagesAllLanguages.h"
 #include "tests/ui/PageOf.h"
 #include "ui/settings/AppEinstellungenPage.h"
@@ -196,7 +197,7 @@ TEST(ScaleTest, EveryWindowFitsAScreenAt200Percent) {
     file.write(R"({"screens": [{"name": "Scaled", "x": 0, "y": 0, "width": 1280, "height": 1024,
                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     file.close();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = TestChildEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
     env.insert(QLatin1String(kChildSwitch), QStringLiteral("1"));

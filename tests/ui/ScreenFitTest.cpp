@@ -1,10 +1,13 @@
-// A window fitted to its screen under a real window manager, which frames
+// Windows fitted to their screen under a real window manager, which frames
 // and places a window only after it is shown: openbox on an X server of its
-// own (Xvfb), the window at 200 % in a child process of this test program,
-// as the screen and the scale are set before a program starts.
+// own (Xvfb), the windows at 200 % in a child process of this test program,
+// as the screen and the scale are set before a program starts; their frames
+// read from the X server.
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <QDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -13,15 +16,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <memory>
 
+#include "tests/common/ChildEnvironment.h"
 #include "ui/widgets/ScreenFit.h"
 
 namespace {
 
 constexpr const char* kChildSwitch = "VANTRELO_WINDOW_MANAGER_CHILD";
 
-// Fits itself when shown, as the wizard and the main window do, asking for
-// more height than the screen has.
+// Fit themselves when shown, as the main window and the wizard do, asking
+// for more height than the screen has: the main window first, then the
+// wizard, a dialog of its own that comes once the main window is framed.
 class TFittedWindow : public QWidget {
 protected:
     void showEvent(QShowEvent* event) override {
@@ -29,6 +35,43 @@ protected:
         KeepOnScreen(this, QSize(400, 2000));
     }
 };
+
+class TFittedDialog : public QDialog {
+public:
+    TFittedDialog() : QDialog(nullptr) { resize(476, 556); }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        KeepOnScreen(this, QSize(476, 556));
+    }
+};
+
+// The frame round window as the X server has it, in the screen's pixels:
+// the window manager's window that holds it, a child of the root. Qt's
+// frameGeometry() is what Qt makes of it, in its own scaled units.
+QRect RealFrame(const QWidget& window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return {};
+    xcb_connection_t* connection = x11->connection();
+    xcb_window_t frame = xcb_window_t(window.winId());
+    for (;;) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr), &free);
+        if (!tree)
+            return {};
+        if (tree->parent == tree->root)
+            break;
+        frame = tree->parent;
+    }
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr), &free);
+    if (!geometry)
+        return {};
+    const int border = geometry->border_width;
+    return QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
+}
 
 // Ends a process this test started, and waits for it.
 void Stop(QProcess& process) {
@@ -57,7 +100,7 @@ TEST(ScreenFitTest, TheWholeFrameStaysOnScreenUnderAWindowManager) {
     QByteArray number;
     while (!number.contains('\n') && server.waitForReadyRead(30000)) number += server.readAllStandardOutput();
     ASSERT_TRUE(number.contains('\n')) << "Xvfb did not start";
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = TestChildEnvironment();
     env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(number.trimmed()));
 
     // openbox runs its start-up command once it manages the screen: the
@@ -89,22 +132,37 @@ TEST(ScreenFitTest, TheWholeFrameStaysOnScreenUnderAWindowManager) {
 }
 
 // The child of the test above: once the window manager has framed and
-// placed the window, the whole frame stands on the screen and takes its
-// height (1024 pixels at 200 % are 512).
+// placed each window, its whole frame stands on the screen, as the X server
+// has it, and takes the screen's height (1024 pixels, 512 at 200 %), to
+// the pixel that Qt's rounding of the frame to its units may leave.
+// ("xdotool getwindowgeometry" names the window's inside, moved by the
+// frame's left and top once more: it says 163,40 for a wizard whose frame
+// stands at 161,0.)
 TEST(ScreenFitUnderWindowManager, TheFrameFitsOnceTheWindowIsFramed) {
     if (!qEnvironmentVariableIsSet(kChildSwitch))
         GTEST_SKIP() << "runs only as the child of ScreenFitTest.TheWholeFrameStaysOnScreenUnderAWindowManager";
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen->availableGeometry();
     ASSERT_EQ(available.height(), 512);
+    const qreal scale = screen->devicePixelRatio();
+    const QRect pixels(available.topLeft() * scale, available.size() * scale);
     TFittedWindow window;
-    window.show();
-    const auto framedAndFitted = [&] {
-        const QRect outer = window.frameGeometry();
-        return outer.height() > window.height() && available.contains(outer) && outer.height() == available.height();
-    };
-    EXPECT_TRUE(QTest::qWaitFor(framedAndFitted, 15000))
-        << "frame " << window.frameGeometry().y() << "+" << window.frameGeometry().height() << ", window "
-        << window.geometry().y() << "+" << window.height();
+    TFittedDialog wizard;
+    for (QWidget* w : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&wizard)}) {
+        SCOPED_TRACE(w == &window ? "the main window" : "the wizard");
+        w->show();
+        const auto framedAndFitted = [&] {
+            const QRect frame = RealFrame(*w);
+            return frame.height() > w->height() * scale && pixels.contains(frame) &&
+                   frame.height() >= pixels.height() - 2;
+        };
+        const bool fitted = QTest::qWaitFor(framedAndFitted, 15000);
+        const QRect frame = RealFrame(*w);
+        EXPECT_TRUE(fitted) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                            << frame.height() << " on " << pixels.width() << "x" << pixels.height();
+        // Qt's own account of the frame says the same, in its units.
+        EXPECT_TRUE(available.contains(w->frameGeometry()));
+    }
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // the period changes, the report and table written by "Exportieren", and
 // the page reached, walked and read by keys in every language.
 
+#include <QAbstractBarSeries>
 #include <QAccessible>
 #include <QApplication>
+#include <QBarSet>
+#include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +15,9 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QUrl>
+#include <QValueAxis>
+#include <cmath>
 
 #include "core/LogbookStatistics.h"
 #include "core/MasterData.h"
@@ -42,19 +48,46 @@ QStringList rowsOf(const QTableView* table) {
     return rows;
 }
 
-QString hm(qint64 seconds) {
-    return QStringLiteral("%1:%2").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+// A time cell ("123:05") in minutes.
+qint64 minutesOf(const QString& cell) {
+    return cell.section(u':', 0, 0).toLongLong() * 60 + cell.section(u':', 1, 1).toLongLong();
 }
 
-QStringList expectedRows(const QList<TStatisticsRow>& rows, bool withDuties) {
-    QStringList lines;
-    for (const TStatisticsRow& row : rows) {
-        QStringList cells{row.Name, QString::number(row.Figures.Flights), hm(row.Figures.FlightSeconds)};
-        if (withDuties)
-            cells << QString::number(row.Figures.Duties) << hm(row.Figures.DutySeconds);
-        lines << cells.join(u'|');
+// Seconds as a treasurer's calculator rounds them to minutes.
+QString rounded(qint64 seconds) {
+    const long minutes = std::lround(double(seconds) / 60);
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+// A table shows the groups' names and counts, each time within a minute of
+// its seconds, and under them the line "Summe" of what the shown rows add
+// up to, which is total.
+void expectTable(const QTableView* table, const QList<TStatisticsRow>& groups, bool withDuties,
+                 const TStatisticsFigures& total) {
+    const QStringList rows = rowsOf(table);
+    ASSERT_EQ(rows.size(), groups.size() + 1) << rows.join(u'\n').toStdString();
+    qint64 flightMinutes = 0;
+    qint64 dutyMinutes = 0;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QStringList cells = rows.at(i).split(u'|');
+        const TStatisticsFigures& f = groups.at(i).Figures;
+        EXPECT_EQ(cells.at(0), groups.at(i).Name);
+        EXPECT_EQ(cells.at(1).toInt(), f.Flights) << rows.at(i).toStdString();
+        EXPECT_LT(std::abs(minutesOf(cells.at(2)) * 60 - f.FlightSeconds), 60) << rows.at(i).toStdString();
+        flightMinutes += minutesOf(cells.at(2));
+        if (withDuties) {
+            EXPECT_EQ(cells.at(3).toInt(), f.Duties) << rows.at(i).toStdString();
+            EXPECT_LT(std::abs(minutesOf(cells.at(4)) * 60 - f.DutySeconds), 60) << rows.at(i).toStdString();
+            dutyMinutes += minutesOf(cells.at(4));
+        }
     }
-    return lines;
+    QStringList sum{QStringLiteral("Summe"), QString::number(total.Flights), rounded(total.FlightSeconds)};
+    if (withDuties)
+        sum << QString::number(total.Duties) << rounded(total.DutySeconds);
+    EXPECT_EQ(rows.last(), sum.join(u'|'));
+    EXPECT_EQ(flightMinutes, minutesOf(sum.at(2)));
+    if (withDuties)
+        EXPECT_EQ(dutyMinutes, minutesOf(sum.at(4)));
 }
 
 QString accessibleName(QWidget* w) {
@@ -83,32 +116,37 @@ protected:
         EXPECT_TRUE(ComputeLogbookStatistics(vantrelo().DatabaseManager().Connection(), request, statistics));
         return statistics;
     }
-    // The page shows exactly the figures the statistics reckon.
+    // The page shows the figures the statistics reckon, and its tables add
+    // up to the totals of its heading.
     void expectShown(const TLogbookStatistics& s) {
         TStatisticsPage* p = page();
         EXPECT_EQ(p->lbStatistikSumme()->text(),
-                  QStringLiteral("Flüge: %1, Flugzeit: %2").arg(s.Total.Flights).arg(hm(s.Total.FlightSeconds)));
+                  QStringLiteral("Flüge: %1, Flugzeit: %2").arg(s.Total.Flights).arg(rounded(s.Total.FlightSeconds)));
         EXPECT_EQ(p->lbStatistikDienste()->text(), QStringLiteral("Flugleiterdienste: %1, Flugleiterzeit: %2")
                                                        .arg(s.Total.Duties)
-                                                       .arg(hm(s.Total.DutySeconds)));
+                                                       .arg(rounded(s.Total.DutySeconds)));
         EXPECT_EQ(p->lbStatistikOffen()->text(),
                   QStringLiteral("Offene Einträge (nicht in den Zeiten): %1").arg(s.OpenLines));
+        TStatisticsFigures flights = s.Total;
+        flights.Duties = 0;
+        flights.DutySeconds = 0;
         QList<TStatisticsRow> months;
         for (const TStatisticsMonth& m : s.Months) months.append({m.First.toString("MM.yyyy"), m.Figures});
-        EXPECT_EQ(rowsOf(p->Table(TGrouping::Monat)), expectedRows(months, false));
+        expectTable(p->Table(TGrouping::Monat), months, false, s.Total);
         const char* const weekdays[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
                                         "Freitag", "Samstag",  "Sonntag"};
         QList<TStatisticsRow> days;
         for (int d = 0; d < 7; ++d) days.append({QString::fromUtf8(weekdays[d]), s.Weekdays[d]});
-        EXPECT_EQ(rowsOf(p->Table(TGrouping::Wochentag)), expectedRows(days, false));
+        expectTable(p->Table(TGrouping::Wochentag), days, false, s.Total);
         QList<TStatisticsRow> hours;
         for (int h = 0; h < 24; ++h)
             hours.append({QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')), s.Hours[h]});
-        EXPECT_EQ(rowsOf(p->Table(TGrouping::Stunde)), expectedRows(hours, false));
-        EXPECT_EQ(rowsOf(p->Table(TGrouping::Pilot)), expectedRows(s.Pilots, true));
-        EXPECT_EQ(rowsOf(p->Table(TGrouping::Modell)), expectedRows(s.Models, false));
+        expectTable(p->Table(TGrouping::Stunde), hours, false, s.Total);
+        expectTable(p->Table(TGrouping::Pilot), s.Pilots, true, s.Total);
+        expectTable(p->Table(TGrouping::Modell), s.Models, false, flights);
+        // A flight counts for each type of its model: no line of totals.
         EXPECT_EQ(rowsOf(p->Table(TGrouping::Modelltyp)).size(), s.ModelTypes.size());
-        EXPECT_EQ(rowsOf(p->Table(TGrouping::Gelaende)), expectedRows(s.Sites, true));
+        expectTable(p->Table(TGrouping::Gelaende), s.Sites, true, s.Total);
         // The sites are a choice only when every site counts.
         const int sites = p->StatistikSeiten()->indexOf(p->Table(TGrouping::Gelaende)->parentWidget());
         EXPECT_EQ(p->cbStatistikArt()->model()->index(sites, 0).flags().testFlag(Qt::ItemIsEnabled),
@@ -131,8 +169,12 @@ TEST_F(StatisticsPageTest, ShowsTheFiguresOfTheSelectionAndFollowsItsChanges) {
     ASSERT_FALSE(all.Pilots.isEmpty());
     expectShown(all);
     // The fixed logbook's figures, as the report prints them.
-    EXPECT_EQ(page()->lbStatistikSumme()->text(), QStringLiteral("Flüge: 7, Flugzeit: 6:58"));
+    EXPECT_EQ(page()->lbStatistikSumme()->text(), QStringLiteral("Flüge: 8, Flugzeit: 8:58"));
     EXPECT_TRUE(rowsOf(page()->Table(TGrouping::Pilot)).contains(QStringLiteral("Berg, Anna|4|3:48|0|0:00")));
+    // Saturday and Sunday hold half a minute each: cut, the week would come
+    // to 8:57; the earlier day takes the minute.
+    EXPECT_EQ(rowsOf(page()->Table(TGrouping::Wochentag)).mid(5),
+              QStringList({"Samstag|4|3:47", "Sonntag|3|4:01", "Summe|8|8:58"}));
     EXPECT_EQ(page()->lbStatistikOrt()->text(), QStringLiteral("Aufstiegs-Ort: alle Fluggelände"));
     EXPECT_EQ(page()->Statistics().Request.Von, kVon);
 
@@ -151,6 +193,8 @@ TEST_F(StatisticsPageTest, ShowsTheFiguresOfTheSelectionAndFollowsItsChanges) {
     request.OrtName = kNord;
     expectShown(computed(request));
     EXPECT_EQ(page()->lbStatistikOrt()->text(), QStringLiteral("Aufstiegs-Ort: ") + kNord);
+    // Its own five flights, none of the site whose name begins with its name.
+    EXPECT_EQ(page()->lbStatistikSumme()->text(), QStringLiteral("Flüge: 5, Flugzeit: 3:58"));
 
     window->Selection().SetZeitraum(EncodeDateTime(QDate(2026, 5, 2)), EncodeDateTime(QDate(2026, 5, 2)));
     ASSERT_TRUE(waitForJob());
@@ -159,30 +203,52 @@ TEST_F(StatisticsPageTest, ShowsTheFiguresOfTheSelectionAndFollowsItsChanges) {
     EXPECT_EQ(page()->lbStatistikZeitraum()->text(), QStringLiteral("Flugstatistik vom 02.05.2026 bis 02.05.2026"));
 }
 
-// "Exportieren" writes the report into Pdf and the table into Export and
-// names both; a period without a line writes nothing and says so.
-TEST_F(StatisticsPageTest, ExportWritesTheReportAndTheTableAndNamesThem) {
+// "Exportieren" writes the report into Pdf and the table into Export, names
+// both and offers to open the report or its folder, which a file manager
+// hides; a period without a line writes nothing and says so.
+TEST_F(StatisticsPageTest, ExportWritesTheReportAndTheTableNamesThemAndOpensWhatIsChosen) {
     showStatistics();
-    prompter().clear();
-    click("btStatistikExport");
-    ASSERT_TRUE(waitForJob());
-    const QStringList pdfs = QDir(vantrelo().PdfPath()).entryList({"Vantrelo_Statistik_*.PDF"}, QDir::Files);
-    const QStringList csvs = QDir(vantrelo().ExportPath()).entryList({"Vantrelo_Statistik_*.CSV"}, QDir::Files);
-    ASSERT_EQ(pdfs.size(), 1);
-    ASSERT_EQ(csvs.size(), 1);
-    EXPECT_TRUE(pdfs.first().startsWith("Vantrelo_Statistik_010126_311226_")) << pdfs.first().toStdString();
-    EXPECT_TRUE(readFile(QDir(vantrelo().ExportPath()).filePath(csvs.first()))
-                    .startsWith("Pilot;Fl\xfcge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n"));
-    const QStringList messages = prompter().messages();
-    ASSERT_EQ(messages.size(), 1);
-    // The answer, then the report and the table, each with its folder.
-    const QStringList lines = messages.first().split(u'\n');
-    ASSERT_EQ(lines.size(), 3) << messages.first().toStdString();
-    EXPECT_EQ(lines.at(0), QStringLiteral("Daten wurden exportiert."));
-    EXPECT_EQ(QFileInfo(lines.at(1)).canonicalFilePath(),
-              QFileInfo(QDir(vantrelo().PdfPath()).filePath(pdfs.first())).canonicalFilePath());
-    EXPECT_EQ(QFileInfo(lines.at(2)).canonicalFilePath(),
-              QFileInfo(QDir(vantrelo().ExportPath()).filePath(csvs.first())).canonicalFilePath());
+    const struct {
+        const char* what;
+        int choice;
+        bool opensReport;
+        bool opensFolder;
+    } cases[] = {
+        {"the report", 0, true, false},
+        {"its folder", 1, false, true},
+        {"closed", -1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter().clear();
+        prompter().queueChoice(c.choice);
+        const QStringList before = QDir(vantrelo().PdfPath()).entryList({"Vantrelo_Statistik_*.PDF"}, QDir::Files);
+        click("btStatistikExport");
+        ASSERT_TRUE(waitForJob());
+        QStringList pdfs = QDir(vantrelo().PdfPath()).entryList({"Vantrelo_Statistik_*.PDF"}, QDir::Files);
+        for (const QString& old : before) pdfs.removeOne(old);
+        ASSERT_EQ(pdfs.size(), 1);
+        const QString pdf = QDir(vantrelo().PdfPath()).filePath(pdfs.first());
+        EXPECT_TRUE(pdfs.first().startsWith("Vantrelo_Statistik_010126_311226_")) << pdfs.first().toStdString();
+        EXPECT_TRUE(prompter().messages().isEmpty()) << prompter().messages().join(u'\n').toStdString();
+        const QStringList choices = prompter().choices();
+        ASSERT_EQ(choices.size(), 1);
+        for (const TRecordingPrompter::Event& e : prompter().events())
+            if (e.kind == TRecordingPrompter::Event::Choice)
+                EXPECT_EQ(e.actions, QStringList({"PDF anzeigen", "Ordner öffnen"}));
+        // The answer, then the report and the table, each with its folder.
+        const QStringList lines = choices.first().split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << choices.first().toStdString();
+        EXPECT_EQ(lines.at(0), QStringLiteral("Daten wurden exportiert."));
+        EXPECT_EQ(QFileInfo(lines.at(1)).canonicalFilePath(), QFileInfo(pdf).canonicalFilePath());
+        EXPECT_TRUE(readFile(lines.at(2)).startsWith("\xEF\xBB\xBFPilot;Fl\xC3\xBCge;Minuten;"));
+        QStringList opened;
+        if (c.opensReport)
+            opened << QUrl::fromLocalFile(QFileInfo(pdf).absoluteFilePath()).toString(QUrl::FullyEncoded);
+        if (c.opensFolder)
+            opened << QUrl::fromLocalFile(QFileInfo(pdf).absolutePath()).toString(QUrl::FullyEncoded);
+        EXPECT_EQ(prompter().openedUrls(), opened);
+    }
 
     prompter().clear();
     window->Selection().SetZeitraum(EncodeDateTime(QDate(2025, 1, 1)), EncodeDateTime(QDate(2025, 1, 2)));
@@ -190,7 +256,44 @@ TEST_F(StatisticsPageTest, ExportWritesTheReportAndTheTableAndNamesThem) {
     click("btStatistikExport");
     ASSERT_TRUE(waitForJob());
     EXPECT_EQ(prompter().messages(), QStringList{"Keine Daten zum exportieren vorhanden!"});
-    EXPECT_EQ(QDir(vantrelo().PdfPath()).entryList({"Vantrelo_Statistik_*"}, QDir::Files).size(), 1);
+    EXPECT_TRUE(prompter().choices().isEmpty());
+    EXPECT_EQ(QDir(vantrelo().PdfPath()).entryList({"Vantrelo_Statistik_*"}, QDir::Files).size(), 3);
+}
+
+// Flights and hours are counted in whole numbers: every tick of a chart's
+// scale is one, no two read alike, and the scale reaches the longest bar;
+// also for an empty period and for fractions of hours.
+TEST_F(StatisticsPageTest, EveryChartScaleTicksInWholeNumbers) {
+    showStatistics();
+    for (const QDate& von : {kVon, QDate(2025, 1, 1)}) {
+        SCOPED_TRACE(von.toString(Qt::ISODate).toStdString());
+        window->Selection().SetZeitraum(EncodeDateTime(von), EncodeDateTime(von.addMonths(12).addDays(-1)));
+        ASSERT_TRUE(waitForJob());
+        // The charts follow the tables, each in a turn of the event loop.
+        QApplication::processEvents();
+        for (const TGrouping grouping :
+             {TGrouping::Monat, TGrouping::Wochentag, TGrouping::Stunde, TGrouping::Pilot, TGrouping::Gelaende}) {
+            SCOPED_TRACE(int(grouping));
+            QChart* chart = page()->Chart(grouping)->chart();
+            ASSERT_NE(chart, nullptr);
+            QValueAxis* scale = nullptr;
+            for (QAbstractAxis* axis : chart->axes())
+                if (auto* value = qobject_cast<QValueAxis*>(axis))
+                    scale = value;
+            ASSERT_NE(scale, nullptr);
+            double longest = 0;
+            for (QAbstractSeries* series : chart->series())
+                for (QBarSet* set : static_cast<QAbstractBarSeries*>(series)->barSets())
+                    for (int i = 0; i < set->count(); ++i) longest = std::max(longest, set->at(i));
+            EXPECT_EQ(scale->min(), 0);
+            ASSERT_GE(scale->tickCount(), 2);
+            const double tick = (scale->max() - scale->min()) / (scale->tickCount() - 1);
+            EXPECT_GE(tick, 1);
+            EXPECT_EQ(tick, std::round(tick)) << scale->max() << " in " << scale->tickCount() << " ticks";
+            EXPECT_GE(scale->max(), longest);
+            EXPECT_LT(scale->max() - tick, std::max(longest, 0.5)) << "a tick above the longest bar at most";
+        }
+    }
 }
 
 namespace {

@@ -26,6 +26,7 @@
 #include "core/Settings.h"
 #include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
+#include "tests/common/ChildEnvironment.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
 #include "ui/entry/EintragPage.h"
@@ -366,7 +367,7 @@ protected:
 // same day offers to resume it and counts from its first start.
 TEST_F(TimerAfterAKillTest, ARunningEntryIsResumedAfterTheProgramWasKilled) {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = TestChildEnvironment();
     env.insert(QStringLiteral("VANTRELO_KILLED_TIMER_DIR"), dir());
     // A lock of its own: this process holds the program's lock.
     QTemporaryDir locks;

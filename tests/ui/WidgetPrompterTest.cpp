@@ -52,6 +52,43 @@ TEST(WidgetPrompterTest, QuestionOffersYesNoWithTheAskedDefault) {
     }
 }
 
+// A choice names the action clicked; Enter, Escape and Close choose none.
+TEST(WidgetPrompterTest, AChoiceTellsTheActionClickedAndLeavingChoosesNone) {
+    TWidgetPrompter prompter;
+    const QStringList actions{QStringLiteral("PDF anzeigen"), QStringLiteral("Ordner öffnen")};
+    const auto click = [&actions](int action) {
+        return [&actions, action](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == actions.at(action))
+                    b->click();
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(QMessageBox*)> act;
+        int chosen;
+    } cases[] = {
+        {"the first action", click(0), 0},
+        {"the second action", click(1), 1},
+        {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, -1},
+        {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QMessageBox::ActionRole)
+                    shown << b->text();
+            c.act(box);
+        });
+        EXPECT_EQ(prompter.choice(QStringLiteral("Daten wurden exportiert."), actions), c.chosen);
+        EXPECT_EQ(shown, actions);
+    }
+}
+
 TEST(WidgetPrompterTest, MessageHasOnlyOk) {
     TWidgetPrompter prompter;
     const auto seen = pressEnterOnNextBox();

@@ -78,7 +78,7 @@ TOverviewStatement BuildOverviewStatement(const TOverviewListFilter& filter) {
     if (filter.hasOrt && filter.ortsName.trimmed().isEmpty() && filter.ortId != -1)
         f.ortId = filter.ortId;
     else if (filter.hasOrt)
-        f.ortsTextAnfang = filter.ortsName;
+        f.ortsName = filter.ortsName;
     if (filter.hasPilot)
         f.pilotName = filter.pilotName;
     f.nurOffene = filter.nurOffene;

@@ -30,8 +30,8 @@ class TOverviewIdReader;
 struct TOverviewListFilter {
     TDateTime von = 0;
     TDateTime bis = 0;
-    // Entries whose site text begins with this site name (when set); those
-    // of the site's id when its name is blank, which would begin every text.
+    // Entries of the site of this name (when set; the name alone or followed
+    // by ", " and the address); those of the site's id when its name is blank.
     bool hasOrt = false;
     QString ortsName;
     int ortId = -1;
@@ -64,7 +64,7 @@ struct TOverviewRow {
     int id = -1;
     int steuererId = -1;
     bool istFlugleiter = false;
-    bool istOffen = false;  // end without time of day, or equal to the start
+    bool istOffen = false;  // no end, or one equal to the start (IstOffenesEnde)
 };
 
 class TOverviewListModel : public QAbstractListModel {

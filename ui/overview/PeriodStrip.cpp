@@ -9,16 +9,19 @@
 
 #include "ui/overview/TimerTab.h"
 #include "ui/widgets/PageControls.h"
+#include "ui/widgets/TypedDateEdit.h"
 #include "ui/window/Page.h"
 #include "ui/window/PageHost.h"
 #include "ui/window/Selection.h"
 
 namespace {
-QDateEdit* dateEdit(const QString& name, const QString& hint, QWidget* parent) {
-    auto* edit = new QDateEdit(QDate::currentDate(), parent);
+// A four-digit year, so that one can be typed: the date counts once it is
+// typed to its end (TTypedDateEdit), not at the dates it passes on the way.
+TTypedDateEdit* dateEdit(const QString& name, const QString& hint, QWidget* parent) {
+    auto* edit = new TTypedDateEdit(QDate::currentDate(), parent);
     edit->setObjectName(name);
     edit->setToolTip(hint);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yy"));
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     edit->setCalendarPopup(true);
     return edit;
 }
@@ -49,8 +52,8 @@ TPeriodStrip::TPeriodStrip(IPageHost& host, TPage* page) : QWidget(page), fHost(
 
     connect(fBtHeute, &QToolButton::clicked, this, &TPeriodStrip::btHeuteClick);
     connect(fBtExportAuswahl, &QToolButton::clicked, this, &TPeriodStrip::ExportRequested);
-    connect(fDeVonDatum, &QDateEdit::dateChanged, this, &TPeriodStrip::deVonDatumChange);
-    connect(fDeBisDatum, &QDateEdit::dateChanged, this, &TPeriodStrip::deBisDatumChange);
+    connect(fDeVonDatum, &TTypedDateEdit::DateEntered, this, &TPeriodStrip::deVonDatumChange);
+    connect(fDeBisDatum, &TTypedDateEdit::DateEntered, this, &TPeriodStrip::deBisDatumChange);
     // A timed entry runs from one day: the period stays while it runs.
     connect(fHost.tabModeTimer(), &TTimerTab::RunningStateChanged, this, [this](bool running) {
         fDeVonDatum->setEnabled(!running);

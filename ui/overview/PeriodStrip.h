@@ -8,9 +8,9 @@
 #include <QWidget>
 
 #include "core/DateTimeLib.h"
+#include "ui/widgets/TypedDateEdit.h"
 
 class IPageHost;
-class QDateEdit;
 class QToolButton;
 class TPage;
 
@@ -20,8 +20,8 @@ public:
     // page is the overview the strip lies on.
     TPeriodStrip(IPageHost& host, TPage* page);
 
-    QDateEdit* deVonDatum() const { return fDeVonDatum; }
-    QDateEdit* deBisDatum() const { return fDeBisDatum; }
+    TTypedDateEdit* deVonDatum() const { return fDeVonDatum; }
+    TTypedDateEdit* deBisDatum() const { return fDeBisDatum; }
     QToolButton* btHeute() const { return fBtHeute; }
     QToolButton* btExportAuswahl() const { return fBtExportAuswahl; }
 
@@ -41,8 +41,8 @@ private:
 
     IPageHost& fHost;
     TPage* fPage;
-    QDateEdit* fDeVonDatum = nullptr;
-    QDateEdit* fDeBisDatum = nullptr;
+    TTypedDateEdit* fDeVonDatum = nullptr;
+    TTypedDateEdit* fDeBisDatum = nullptr;
     QToolButton* fBtHeute = nullptr;
     QToolButton* fBtExportAuswahl = nullptr;
 };

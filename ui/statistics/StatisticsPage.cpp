@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <cmath>
 
 #include "core/Prompter.h"
 #include "core/StatisticsServices.h"
@@ -29,6 +31,7 @@
 #include "core/VantreloBasisObjects.h"
 #include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
+#include "exchange/ShowFileLib.h"
 #include "exchange/VantreloExporter.h"
 #include "lang/ComposedText.h"
 #include "lang/Translate.h"
@@ -53,6 +56,27 @@ struct TChartData {
     QList<double> Values;
     bool Horizontal = false;
 };
+
+// Flights and hours are read in whole numbers: the scale runs from 0 in
+// whole steps of 1, 2 or 5 times a power of ten, at most five of them, to
+// the first tick at or above the largest value (1 for an empty chart), so
+// every tick is a whole number and no two ticks read alike.
+void SetWholeNumberScale(QValueAxis& scale, double most) {
+    constexpr int kMostSteps = 5;
+    const double top = std::max(1.0, std::ceil(most));
+    double step = 1;
+    for (double power = 1; std::ceil(top / step) > kMostSteps; power *= 10)
+        for (const double factor : {1.0, 2.0, 5.0}) {
+            step = factor * power;
+            if (std::ceil(top / step) <= kMostSteps)
+                break;
+        }
+    const double steps = std::ceil(top / step);
+    scale.setTickType(QValueAxis::TicksFixed);
+    scale.setRange(0, steps * step);
+    scale.setTickCount(int(steps) + 1);
+    scale.setMinorTickCount(0);
+}
 
 QChart* MakeChart(const QString& title, const TChartData& data, const QFont& font) {
     auto* chart = new QChart;
@@ -95,10 +119,7 @@ QChart* MakeChart(const QString& title, const TChartData& data, const QFont& fon
     auto* scale = new QValueAxis;
     scale->setLabelsFont(font);
     scale->setLabelFormat(QStringLiteral("%.0f"));
-    scale->setMin(0);
-    const double most = values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend());
-    scale->setMax(std::max(1.0, most));
-    scale->applyNiceNumbers();
+    SetWholeNumberScale(*scale, values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend()));
     chart->addAxis(categories, data.Horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(scale, data.Horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(categories);
@@ -106,19 +127,24 @@ QChart* MakeChart(const QString& title, const TChartData& data, const QFont& fon
     return chart;
 }
 
-// The figures of a grouping as a table: a row per group, its name first.
-// Made for hundreds of models and pilots: no item objects, and every row as
-// high as the next, so nothing is measured row by row.
+// The figures of a grouping as a table: a row per group, its name first,
+// and the line of what they add up to last, in bold. Made for hundreds of
+// models and pilots: no item objects, and every row as high as the next, so
+// nothing is measured row by row.
 class TFiguresModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void SetRows(const QStringList& header, const QList<TStatisticsRow>& rows) {
+    void SetTable(const QStringList& header, const TStatisticsTable& table) {
         beginResetModel();
         fHeader = header;
-        fRows = rows;
+        fRows = table.Rows;
+        fHasTotal = table.Total.has_value();
+        if (fHasTotal)
+            fRows.append(*table.Total);
         endResetModel();
     }
+    const QList<TStatisticsShownRow>& Rows() const { return fRows; }
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(fRows.size()); }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(fHeader.size());
@@ -128,20 +154,25 @@ public:
             return {};
         if (role == Qt::TextAlignmentRole)
             return index.column() == 0 ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == Qt::FontRole && fHasTotal && index.row() == fRows.size() - 1) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
             return {};
-        const TStatisticsRow& row = fRows.at(index.row());
+        const TStatisticsShownRow& row = fRows.at(index.row());
         switch (index.column()) {
             case 0:
                 return row.Name;
             case 1:
-                return QString::number(row.Figures.Flights);
+                return QString::number(row.Flights);
             case 2:
-                return StatisticsHoursMinutes(row.Figures.FlightSeconds);
+                return StatisticsMinutesText(row.FlightMinutes);
             case 3:
-                return QString::number(row.Figures.Duties);
+                return QString::number(row.Duties);
             case 4:
-                return StatisticsHoursMinutes(row.Figures.DutySeconds);
+                return StatisticsMinutesText(row.DutyMinutes);
         }
         return {};
     }
@@ -153,7 +184,8 @@ public:
 
 private:
     QStringList fHeader;
-    QList<TStatisticsRow> fRows;
+    QList<TStatisticsShownRow> fRows;
+    bool fHasTotal = false;
 };
 
 // The leading rows by flight time.
@@ -414,63 +446,40 @@ void TStatisticsPage::ShowTexts() {
 
 void TStatisticsPage::FillTables() {
     const TLogbookStatistics& s = *fStatistics;
-    const auto fill = [this](TGrouping grouping, const char* firstColumn, const QList<TStatisticsRow>& rows,
-                             bool withDuties) {
-        TSection& section = SectionOf(grouping);
-        QStringList header{T(firstColumn), T("Flüge"), T("Flugzeit")};
-        if (withDuties)
+    for (const auto& section : fSections) {
+        const TStatisticsTable table = StatisticsTable(s, section->Grouping);
+        QStringList header{T(table.FirstColumn), T("Flüge"), T("Flugzeit")};
+        if (table.WithDuties)
             header << T("Flugleiterdienste") << T("Flugleiterzeit");
-        section.Model->SetRows(header, rows);
-        QTableView* table = section.Table;
+        section->Model->SetTable(header, table);
+        QTableView* view = section->Table;
         // Each column as wide as its header and its widest cell, measured
-        // once per column from the texts, not row by row by the view.
-        const QFontMetrics cells = table->fontMetrics();
-        const QFontMetrics heads = table->horizontalHeader()->fontMetrics();
-        const int padding = 2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
+        // once per column from the texts, not row by row by the view; in
+        // bold, as the line of totals is.
+        QFont boldFont = view->font();
+        boldFont.setBold(true);
+        const QFontMetrics cells(boldFont);
+        const QFontMetrics heads = view->horizontalHeader()->fontMetrics();
+        const int padding = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
+        const QList<TStatisticsShownRow>& rows = section->Model->Rows();
         for (int c = 0; c < header.size(); ++c) {
             int width = heads.horizontalAdvance(header.at(c));
             if (c == 0)
-                for (const TStatisticsRow& row : rows) width = std::max(width, cells.horizontalAdvance(row.Name));
+                for (const TStatisticsShownRow& row : rows) width = std::max(width, cells.horizontalAdvance(row.Name));
             else {
                 qint64 most = 0;
-                for (const TStatisticsRow& row : rows) {
-                    const TStatisticsFigures& f = row.Figures;
-                    most = std::max(most, c == 1   ? f.Flights
-                                          : c == 2 ? f.FlightSeconds
-                                          : c == 3 ? f.Duties
-                                                   : f.DutySeconds);
-                }
+                for (const TStatisticsShownRow& row : rows)
+                    most = std::max(most, c == 1   ? row.Flights
+                                          : c == 2 ? row.FlightMinutes
+                                          : c == 3 ? row.Duties
+                                                   : row.DutyMinutes);
                 const bool isTime = c == 2 || c == 4;
-                width = std::max(
-                    width, cells.horizontalAdvance(isTime ? StatisticsHoursMinutes(most) : QString::number(most)));
+                width = std::max(width,
+                                 cells.horizontalAdvance(isTime ? StatisticsMinutesText(most) : QString::number(most)));
             }
-            table->setColumnWidth(c, width + padding);
+            view->setColumnWidth(c, width + padding);
         }
-    };
-
-    QList<TStatisticsRow> rows;
-    for (const TStatisticsMonth& m : s.Months) rows.append({m.First.toString(QStringLiteral("MM.yyyy")), m.Figures});
-    fill(TGrouping::Monat, "Monat", rows, false);
-
-    rows.clear();
-    for (std::size_t d = 0; d < s.Weekdays.size(); ++d)
-        rows.append({StatisticsWeekdayName(int(d), false), s.Weekdays[d]});
-    fill(TGrouping::Wochentag, "Wochentag", rows, false);
-
-    rows.clear();
-    for (std::size_t h = 0; h < s.Hours.size(); ++h)
-        rows.append({QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')), s.Hours[h]});
-    fill(TGrouping::Stunde, "Stunde", rows, false);
-
-    fill(TGrouping::Pilot, "Pilot", s.Pilots, true);
-    fill(TGrouping::Modell, "Modell", s.Models, false);
-
-    rows.clear();
-    for (const TStatisticsModelType& t : s.ModelTypes)
-        rows.append({ModellTypesToStr(TFlugModellTypes{t.Type}, false, false), t.Figures});
-    fill(TGrouping::Modelltyp, "Modelltyp", rows, false);
-
-    fill(TGrouping::Gelaende, "Fluggelände", s.Sites, true);
+    }
     // The sites are told apart only when every site counts.
     const bool allSites = s.Request.AllSites();
     TSection& sites = SectionOf(TGrouping::Gelaende);
@@ -535,19 +544,41 @@ void TStatisticsPage::btStatistikExportClick() {
     if (!job)
         return;
     const TStatisticsRequest request = SelectedRequest();
-    job->RunWorker(
-        [vantrelo, request] {
-            TExportResultRec result;
-            DoStatisticsExport(*vantrelo, request, result);
-            // What went wrong on the way first, then the answer with the files.
-            for (const QString& notice : std::as_const(result.Notices)) ShowMessageToast(notice);
-            QString answer = result.resultStr;
-            for (const QString& file : std::as_const(result.CreatedFiles))
-                answer += QLatin1Char('\n') + QDir::toNativeSeparators(file);
-            ShowMessageToast(answer, false);
-        },
-        [](const QString& error) {
-            if (!error.isEmpty())
-                ShowMessageToast(T("Fehler beim Export:") + QLatin1Char(' ') + error);
-        });
+    auto result = std::make_shared<TExportResultRec>();
+    job->RunWorker([vantrelo, request, result] { DoStatisticsExport(*vantrelo, request, *result); },
+                   [result](const QString& error) {
+                       if (!error.isEmpty()) {
+                           ShowMessageToast(T("Fehler beim Export:") + QLatin1Char(' ') + error);
+                           return;
+                       }
+                       TellExported(*result);
+                   });
+}
+
+// What went wrong on the way first, then the answer with the files. The
+// report lies in a folder of the program's own, which a file manager hides:
+// the notice offers to open it and to show its folder.
+void TStatisticsPage::TellExported(const TExportResultRec& result) {
+    for (const QString& notice : result.Notices) ShowMessageToast(notice);
+    QString answer = result.resultStr;
+    QString pdf;
+    for (const QString& file : result.CreatedFiles) {
+        answer += QLatin1Char('\n') + QDir::toNativeSeparators(file);
+        if (pdf.isEmpty() && file.endsWith(QStringLiteral(".PDF"), Qt::CaseInsensitive))
+            pdf = file;
+    }
+    if (pdf.isEmpty()) {
+        ShowMessageToast(answer, false);
+        return;
+    }
+    switch (::Prompter()->choice(answer, {T("PDF anzeigen"), T("Ordner öffnen")})) {
+        case 0:
+            OpenExternal(pdf, true);
+            break;
+        case 1:
+            OpenExternal(QFileInfo(pdf).absolutePath(), true);
+            break;
+        default:
+            break;
+    }
 }

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "core/LogbookStatistics.h"
+#include "core/StatisticsTables.h"
+#include "core/VantreloRecords.h"
 #include "ui/window/Page.h"
 
 class QChartView;
@@ -39,7 +41,7 @@ public:
     void RefreshLanguageDependentTexts() override;
 
     // The groupings the page shows, each on a page of its own.
-    enum class TGrouping { Monat, Wochentag, Stunde, Pilot, Modell, Modelltyp, Gelaende };
+    using TGrouping = TStatisticsGrouping;
 
     QLabel* lbStatistikTitel() const { return fLbStatistikTitel; }
     QLabel* lbStatistikZeitraum() const { return fLbStatistikZeitraum; }
@@ -68,11 +70,14 @@ public:
     // The figures into the labels and tables, and the charts queued, each
     // made in a turn of the event loop of its own (main thread).
     void ShowStatistics(const TLogbookStatistics& statistics);
-    // Writes the report and the table as a job, then names the files.
+    // Writes the report and the table as a job, then names the files and
+    // offers to open the report or its folder.
     void btStatistikExportClick();
 
 private:
     struct TSection;
+
+    static void TellExported(const TExportResultRec& result);
 
     void AddSection(TGrouping grouping, const char* objectSuffix, const char* title, const char* chartTitle,
                     bool dataRows);

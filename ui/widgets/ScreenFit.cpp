@@ -3,11 +3,25 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
+// The frame the window manager puts round the window, as the platform
+// reads it now: QWidget::frameGeometry() keeps the frame it read at the
+// last move or resize, and a window manager may change the frame alone.
+QMargins frameMarginsOf(const QWidget* window) {
+    if (const QWindow* handle = window->windowHandle())
+        return handle->frameMargins();
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
 QSize frameOf(const QWidget* window) {
-    return window->frameGeometry().size() - window->size();
+    const QMargins m = frameMarginsOf(window);
+    return QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 void fit(QWidget* window, QSize wanted) {
@@ -19,7 +33,7 @@ void fit(QWidget* window, QSize wanted) {
     if (!wanted.isValid())
         wanted = window->size();
     window->resize(wanted.boundedTo(available.size() - frame));
-    QRect outer = window->frameGeometry();
+    QRect outer = window->geometry().marginsAdded(frameMarginsOf(window));
     outer.moveLeft(
         qBound(available.left(), outer.left(), qMax(available.left(), available.right() - outer.width() + 1)));
     outer.moveTop(qBound(available.top(), outer.top(), qMax(available.top(), available.bottom() - outer.height() + 1)));

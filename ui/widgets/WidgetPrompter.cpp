@@ -86,3 +86,14 @@ bool TWidgetPrompter::inputLine(const QString& caption, const QString& prompt, Q
         value = text;
     return ok;
 }
+
+// The actions beside Close, which Escape and the window's close button
+// press too: whoever leaves the box in a hurry has chosen nothing.
+int TWidgetPrompter::choice(const QString& text, const QStringList& actions) {
+    QMessageBox box(QMessageBox::NoIcon, boxTitle(), text, QMessageBox::Close, dialogParent());
+    QList<QAbstractButton*> buttons;
+    for (const QString& action : actions) buttons << box.addButton(action, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Close);
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
+}

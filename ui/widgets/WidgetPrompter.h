@@ -15,4 +15,5 @@ public:
     bool openUrl(const QUrl& url) override;
     bool inputText(const QString& caption, const QString& prompt, QString& value) override;
     bool inputLine(const QString& caption, const QString& prompt, QString& value) override;
+    int choice(const QString& text, const QStringList& actions) override;
 };

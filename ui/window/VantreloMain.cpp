@@ -16,6 +16,7 @@
 #include "core/SaveErrorText.h"
 #include "core/Settings.h"
 #include "core/VantreloBasisObjects.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
@@ -29,6 +30,7 @@
 #include "ui/overview/TimerTab.h"
 #include "ui/widgets/AccessibleControls.h"
 #include "ui/widgets/Expander.h"
+#include "ui/widgets/FirstFrame.h"
 #include "ui/widgets/KeyboardHandler.h"
 #include "ui/widgets/QtBaseTranslation.h"
 #include "ui/widgets/ScreenFit.h"
@@ -295,6 +297,10 @@ void TVantreloMainDlg::showEvent(QShowEvent* event) {
     fShown = true;
     // The start size left room for the window, not for its frame.
     KeepOnScreen(this);
+    // Every start makes, encrypts and tightens the settings database, on a
+    // thread of its own once the window is seen, so that the first account
+    // asked for finds it open.
+    AfterFirstFrame(this, [this] { fVantrelo->DatabaseManager().OpenSettingsInBackground(); });
     // The questions come once the window stands on the screen.
     QTimer::singleShot(0, this, &TVantreloMainDlg::FormShow);
 }

@@ -1,0 +1,119 @@
+#include "core/StatisticsTables.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "lang/Translate.h"
+
+QList<qint64> StatisticsRowMinutes(const QList<qint64>& seconds) {
+    QList<qint64> minutes;
+    minutes.reserve(seconds.size());
+    qint64 total = 0;
+    qint64 given = 0;
+    for (qint64 s : seconds) {
+        minutes.append(s / 60);
+        given += s / 60;
+        total += s;
+    }
+    std::vector<qsizetype> byRest(std::size_t(seconds.size()));
+    std::iota(byRest.begin(), byRest.end(), 0);
+    std::stable_sort(byRest.begin(), byRest.end(),
+                     [&seconds](qsizetype a, qsizetype b) { return seconds.at(a) % 60 > seconds.at(b) % 60; });
+    // Fewer than one minute a row: the rests are each under a minute.
+    for (qint64 left = StatisticsMinutes(total) - given, i = 0; left > 0; --left, ++i)
+        ++minutes[byRest.at(std::size_t(i))];
+    return minutes;
+}
+
+namespace {
+
+struct TGroupRows {
+    QList<TStatisticsRow> Rows;
+    const char* FirstColumn;
+    bool WithDuties = false;
+    bool AddUp = true;
+};
+
+TGroupRows GroupRows(const TLogbookStatistics& s, TStatisticsGrouping grouping) {
+    TGroupRows g;
+    switch (grouping) {
+        case TStatisticsGrouping::Monat:
+            g.FirstColumn = "Monat";
+            for (const TStatisticsMonth& m : s.Months)
+                g.Rows.append({m.First.toString(QStringLiteral("MM.yyyy")), m.Figures});
+            break;
+        case TStatisticsGrouping::Wochentag:
+            g.FirstColumn = "Wochentag";
+            for (std::size_t d = 0; d < s.Weekdays.size(); ++d)
+                g.Rows.append({StatisticsWeekdayName(int(d), false), s.Weekdays[d]});
+            break;
+        case TStatisticsGrouping::Stunde:
+            g.FirstColumn = "Stunde";
+            for (std::size_t h = 0; h < s.Hours.size(); ++h)
+                g.Rows.append({QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')), s.Hours[h]});
+            break;
+        case TStatisticsGrouping::Pilot:
+            g.FirstColumn = "Pilot";
+            g.Rows = s.Pilots;
+            g.WithDuties = true;
+            break;
+        case TStatisticsGrouping::Modell:
+            g.FirstColumn = "Modell";
+            g.Rows = s.Models;
+            break;
+        case TStatisticsGrouping::Modelltyp:
+            g.FirstColumn = "Modelltyp";
+            for (const TStatisticsModelType& t : s.ModelTypes)
+                g.Rows.append({ModellTypesToStr(TFlugModellTypes{t.Type}, false, false), t.Figures});
+            g.AddUp = false;
+            break;
+        case TStatisticsGrouping::Gelaende:
+            g.FirstColumn = "Fluggelände";
+            g.Rows = s.Sites;
+            g.WithDuties = true;
+            break;
+    }
+    return g;
+}
+
+}  // namespace
+
+TStatisticsTable StatisticsTable(const TLogbookStatistics& statistics, TStatisticsGrouping grouping) {
+    const TGroupRows g = GroupRows(statistics, grouping);
+    TStatisticsTable table;
+    table.FirstColumn = g.FirstColumn;
+    table.WithDuties = g.WithDuties;
+    QList<qint64> flightSeconds;
+    QList<qint64> dutySeconds;
+    TStatisticsFigures sum;
+    for (const TStatisticsRow& row : g.Rows) {
+        flightSeconds.append(row.Figures.FlightSeconds);
+        dutySeconds.append(row.Figures.DutySeconds);
+        sum.Flights += row.Figures.Flights;
+        sum.FlightSeconds += row.Figures.FlightSeconds;
+        sum.Duties += row.Figures.Duties;
+        sum.DutySeconds += row.Figures.DutySeconds;
+    }
+    // Rows that overlap add up to nothing shown: each is rounded on its own.
+    QList<qint64> flightMinutes;
+    QList<qint64> dutyMinutes;
+    if (g.AddUp) {
+        flightMinutes = StatisticsRowMinutes(flightSeconds);
+        dutyMinutes = StatisticsRowMinutes(dutySeconds);
+    } else {
+        for (qsizetype i = 0; i < g.Rows.size(); ++i) {
+            flightMinutes.append(StatisticsMinutes(flightSeconds.at(i)));
+            dutyMinutes.append(StatisticsMinutes(dutySeconds.at(i)));
+        }
+    }
+    for (qsizetype i = 0; i < g.Rows.size(); ++i) {
+        const TStatisticsFigures& f = g.Rows.at(i).Figures;
+        table.Rows.append({g.Rows.at(i).Name, f.Flights, flightMinutes.at(i), f.Duties, dutyMinutes.at(i)});
+    }
+    if (g.AddUp)
+        table.Total =
+            TStatisticsShownRow{TranslateText(QStringLiteral("Summe")), sum.Flights,
+                                StatisticsMinutes(sum.FlightSeconds), sum.Duties, StatisticsMinutes(sum.DutySeconds)};
+    return table;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The tables of the statistics as the page, the report and the CSV show
+// them: a row per group with its times in whole minutes, and below the
+// rows the line of what they add up to. A treasurer checks the rows with a
+// calculator against that line and the heading, so the minutes of the rows
+// are the exact minutes rounded down or up such that they add up to the
+// total's minutes (the total's seconds rounded to the nearest minute):
+// cutting every row's seconds would lose up to a minute a row.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "core/LogbookStatistics.h"
+#include "core/StatisticsWording.h"
+
+// The groupings shown as tables, in the order of the page and the report.
+enum class TStatisticsGrouping { Monat, Wochentag, Stunde, Pilot, Modell, Modelltyp, Gelaende };
+
+struct TStatisticsShownRow {
+    QString Name;
+    int Flights = 0;
+    qint64 FlightMinutes = 0;
+    int Duties = 0;
+    qint64 DutyMinutes = 0;
+};
+
+struct TStatisticsTable {
+    // The German caption of the first column ("Monat").
+    const char* FirstColumn = "";
+    // The columns of the duties: only where duties count (pilots, sites).
+    bool WithDuties = false;
+    QList<TStatisticsShownRow> Rows;
+    // What the rows add up to ("Summe"); none for the model types, where a
+    // flight counts for each type of its model.
+    std::optional<TStatisticsShownRow> Total;
+};
+
+// Whole minutes of each sum that add up to StatisticsMinutes of their sum:
+// each the sum's minutes rounded down, and one more for as many sums as
+// the total needs, those with the largest rest of seconds first (the
+// earlier one on a tie).
+QList<qint64> StatisticsRowMinutes(const QList<qint64>& seconds);
+
+// The table of a grouping; its names in the active language (weekdays,
+// model types, "Summe").
+TStatisticsTable StatisticsTable(const TLogbookStatistics& statistics, TStatisticsGrouping grouping);

@@ -56,6 +56,8 @@ public:
         QString text;
         // Of messages and questions.
         TDialogKind dialogKind = TDialogKind::Plain;
+        // Of questions: Enter would answer Yes.
+        bool defaultYes = false;
     };
     void message(const QString& text, TDialogKind kind = TDialogKind::Plain) override;
     bool question(const QString& text, bool defaultYes, TDialogKind kind = TDialogKind::Confirmation) override;
@@ -83,6 +85,8 @@ public:
     QStringList lineInputs() const;
     // Messages and questions shown as warnings.
     QStringList warnings() const;
+    // The questions whose default answer was Yes.
+    QStringList questionsDefaultingToYes() const;
     void clear();
 
 private:

@@ -11,6 +11,10 @@
 #include "ui/window/Selection.h"
 #include "ui/window/VantreloMain.h"
 
+namespace {
+constexpr int kGastOrtId = -2;
+}  // namespace
+
 void TQrCodeReader::HandleScanResult(const QString& text) {
     fMain.ScannerHandOff().ShowLastActiveTab();
     fFtpQrDataOk = false;
@@ -103,7 +107,9 @@ bool TQrCodeReader::SaveFtpZugangFromQr(const TQrPayload& payload) {
         Prompter()->message(TranslateText(QStringLiteral("Die FTP-Zugangsdaten konnten nicht gespeichert werden.")));
         return false;
     }
-    fMain.SetSelectedFtpOrt(ortId);
+    // A guest access lives in the guest row, whatever site its code names:
+    // the server-access page shows it under "Gast-Zugang".
+    fMain.SetSelectedFtpOrt(rec.Gueltigkeit > 0 ? kGastOrtId : ortId);
     return true;
 }
 

@@ -53,6 +53,7 @@ const TAddedText kRows[] = {
     {"%1 Einträge bis %2 löschen?", "Delete %1 entries up to %2?", "¿Borrar %1 registros hasta el %2?", "Eliminare %1 voci fino al %2?", "Esborrar %1 registres fins al %2?"},
     {"FTP-Zugang löschen?", "Delete the FTP access?", "¿Borrar el acceso FTP?", "Eliminare l'accesso FTP?", "Esborrar l'accés FTP?"},
     {"Änderungen verwerfen?", "Discard changes?", "¿Descartar los cambios?", "Scartare le modifiche?", "Descartar els canvis?"},
+    {"Schon angemeldet: der Eintrag ist noch offen.", "Already checked in: the entry is still open.", "Ya registrado: el registro sigue abierto.", "Già registrato: la voce è ancora aperta.", "Ja registrat: el registre continua obert."},
     {"Das Ende darf nicht vor dem Start liegen!", "The end must not be before the start!", "¡El final no puede ser anterior al inicio!", "La fine non può precedere l'inizio!", "El final no pot ser anterior a l'inici!"},
     {"Modell bereits vorhanden!", "Model already exists!", "¡El modelo ya existe!", "Modello già presente!", "El model ja existeix!"},
     {"Pilot bereits vorhanden!", "Pilot already exists!", "¡El piloto ya existe!", "Pilota già presente!", "El pilot ja existeix!"},

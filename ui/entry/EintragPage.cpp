@@ -17,6 +17,7 @@
 #include "core/VantreloObjects.h"
 #include "lang/ComposedText.h"
 #include "lang/Translate.h"
+#include "ui/entry/AlreadyOpen.h"
 #include "ui/widgets/ImageView.h"
 #include "ui/widgets/NoteLines.h"
 #include "ui/widgets/PageControls.h"
@@ -282,8 +283,14 @@ bool TEintragPage::NewEditEintrag(int ID, bool istFlugleiter) {
         // The warning has led to the page for a new pilot or site.
         if (!eintrag)
             return false;
+        const bool atOnce = istFlugleiter && !Vantrelo()->Settings().Bool(TIniKey::ShowDlgByNewFlugleiter);
+        // A second tap on "Flugleiter anmelden" stores no second duty.
+        if (atOnce && IsAlreadyOpen(*Vantrelo(), *eintrag)) {
+            Host().ShowUebersicht();
+            return false;
+        }
         fEintrag = eintrag;
-        if (!istFlugleiter || Vantrelo()->Settings().Bool(TIniKey::ShowDlgByNewFlugleiter)) {
+        if (!atOnce) {
             filled = ShowEintragPage();
         } else {
             QString error;
@@ -429,11 +436,19 @@ void TEintragPage::btEintragSpeichernTap() {
         // The same minute as the start: no flight time, the entry stays open.
         ende = 0;
     }
+    const bool isNew = fEintrag->ID() == -1;
+    if (isNew) {
+        TVantreloEintrag asTyped = *fEintrag;
+        asTyped.Start = start;
+        asTyped.Ende = ende;
+        // The page stays as typed: an end, or the line's check-out, lets it be stored.
+        if (IsAlreadyOpen(*Vantrelo(), asTyped))
+            return;
+    }
     const TVantreloEintrag before = *fEintrag;
     fEintrag->Start = start;
     fEintrag->Ende = ende;
     fEintrag->Notizen = fMemEintragNotiz->toPlainText();
-    const bool isNew = fEintrag->ID() == -1;
     if (QString error; !Vantrelo()->SaveEintrag(*fEintrag, false, &error)) {
         *fEintrag = before;
         ShowMessageToast(SaveErrorText(error));

@@ -6,6 +6,7 @@
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/Translate.h"
+#include "ui/entry/AlreadyOpen.h"
 #include "ui/entry/TimerTab.h"
 #include "ui/window/ScannerHandOff.h"
 #include "ui/window/Selection.h"
@@ -153,6 +154,9 @@ void TQrCodeReader::MakeEintragByQRCode(const TModellRec& rec, bool timed) {
         fMain.tabModeTimer()->StartTimedEntry(eintrag);
         return;
     }
+    // The same code scanned twice checks in once.
+    if (IsAlreadyOpen(*vantrelo, *eintrag))
+        return;
     if (QString error; !vantrelo->SaveEintrag(*eintrag, false, &error)) {
         ShowMessageToast(SaveErrorText(error));
         return;

@@ -10,6 +10,7 @@
 #include "core/Prompter.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
+#include "ui/entry/AlreadyOpen.h"
 #include "ui/entry/TimerTab.h"
 #include "ui/overview/EingabeModeTabs.h"
 #include "ui/overview/OverviewList.h"
@@ -153,7 +154,8 @@ void TCheckInActions::EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QS
         TranslateText(ModeFlugleiter ? QStringLiteral("Soll die Flugleitertätigkeit des Piloten beendet werden?")
                                      : QStringLiteral("Sollen alle Modelleinträge des Piloten abgemeldet werden?")) +
         QStringLiteral("\" %1\"").arg(pilotName);
-    if (!fHost.Prompter()->question(question, true, TDialogKind::Warning))
+    // No by default: a hurried Enter or a second tap must not end lines.
+    if (!fHost.Prompter()->question(question, false, TDialogKind::Warning))
         return;
     TOverviewListModel* model = fList->ListModel();
     QList<int> ids;
@@ -197,6 +199,7 @@ void TCheckInActions::CreateMultiModellEintraege(const QList<int>& ModellIdArr) 
     if (!vantrelo)
         return;
     TVantreloEintragPtr last;
+    bool alreadyOpen = false;
     for (const int id : ModellIdArr) {
         const TFlugmodell* modell = vantrelo->ListFlugmodelle().GetById(id);
         if (!modell)
@@ -207,6 +210,10 @@ void TCheckInActions::CreateMultiModellEintraege(const QList<int>& ModellIdArr) 
         eintrag->TakeModellDaten(*modell);
         eintrag->ModellID = modell->ID();
         eintrag->Notizen = RegistrierNotiz(*modell);
+        if (IsAlreadyOpen(*vantrelo, *eintrag, false)) {
+            alreadyOpen = true;
+            continue;
+        }
         QString error;
         if (vantrelo->SaveEintrag(*eintrag, false, &error)) {
             vantrelo->AddEintrag(eintrag);
@@ -215,6 +222,8 @@ void TCheckInActions::CreateMultiModellEintraege(const QList<int>& ModellIdArr) 
             ShowMessageToast(SaveErrorText(error));
         }
     }
+    if (alreadyOpen)
+        ShowAlreadyOpenNotice();
     if (last)
         emit CurrentEintragChanged(last);
     fHost.RefreshListDataset();

@@ -49,6 +49,7 @@
 #include "ui/window/JobControl.h"
 #include "ui/window/MainToolBar.h"
 #include "ui/window/MenuList.h"
+#include "ui/window/PageChangeGuard.h"
 #include "ui/window/ScannerHandOff.h"
 #include "ui/window/Selection.h"
 #include "ui/window/StartUpOffers.h"
@@ -68,6 +69,8 @@ TVantreloMainDlg::TVantreloMainDlg(const QString& baseDir, const QStringList& ar
     CreateControls();
     FormCreate(baseDir);
     auto* backKeys = new TBackKeyFilter(*this, [this](int key) { return FormKeyUp(key); });
+    // After the back key's filter, so it sees a held key first.
+    fPageChangeGuard = new TPageChangeGuard(*this);
     // The pick list lies over everything, the menu over the pages.
     backKeys->AddInnerLayer([this] { return fAuswahlManager && fAuswahlManager->CloseIfOpen(); });
     backKeys->AddInnerLayer([this] { return fLbMenu->CloseIfOpen(); });
@@ -490,6 +493,8 @@ void TVantreloMainDlg::TabControl1Change() {
     TPage* previous = fPreviousPage;
     TPage* page = ActivePage();
     fPreviousPage = page;
+    if (fPageChangeGuard)
+        fPageChangeGuard->PageChanged();
     if (!fIsInit)
         return;
     const bool overview = page == fTabUebersicht;

@@ -61,6 +61,7 @@ class TModellPage;
 class TOrt;
 class TOrtPage;
 class TOverviewPage;
+class TPageChangeGuard;
 class TPilot;
 class TPilotPage;
 class TQRScannerPage;
@@ -295,6 +296,7 @@ private:
     std::unique_ptr<TQrCodeReader> fQrReader;
     TScannerHandOff* fScannerHandOff = nullptr;
     TWizardHost* fWizardHost = nullptr;
+    TPageChangeGuard* fPageChangeGuard = nullptr;
     TJobControl* fJobs = nullptr;
     bool fCloseWhenJobEnds = false;
 };

@@ -15,8 +15,8 @@ bool FindSameOpenLine(TVantrelo& vantrelo, const TVantreloEintrag& eintrag, int&
     where.text += QStringLiteral(
         " and (OrtID = ?) and (SteuererID = ?) and (SteuererID <> -1 or PilotenName = ?) and (istFlugleiter = ?)"
         " and (istFlugleiter <> 0 or (ModellID = ? and Modellbezeichnung = ?))");
-    where.values << eintrag.OrtID << eintrag.SteuererID << eintrag.Pilot << int(eintrag.istFlugleiter) << eintrag.ModellID
-                 << eintrag.Modellbezeichnung();
+    where.values << eintrag.OrtID << eintrag.SteuererID << eintrag.Pilot << int(eintrag.istFlugleiter)
+                 << eintrag.ModellID << eintrag.Modellbezeichnung();
     TSqlDatabase& db = vantrelo.DatabaseManager().Connection();
     return RunDbWork(db, [&] {
         TSqlQuery query(db, QStringLiteral("select ID, Start, Ende from tbVantrelo ") + where.text);

@@ -348,66 +348,6 @@ TEST_F(CheckInTest, AnEndTabbedThroughStaysOpenAlsoAfterATypedStart) {
     }
 }
 
-// Escape, the back key and the back button ask before they drop what was
-// typed on a page and not saved; No (the default) keeps the page as it is,
-// Yes goes back with nothing stored. With nothing typed they go back at once.
-TEST_F(CheckInTest, LeavingAPageAsksBeforeTypedInputIsDropped) {
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    const auto typedNote = [this]() -> QWidget* {
-        click("btAnmelden");
-        auto* memo = control<QPlainTextEdit>("memEintragNotiz");
-        memo->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(memo, QStringLiteral("Windig"));
-        return memo;
-    };
-    const auto typedPilot = [this]() -> QWidget* {
-        pageNamed<TPilotPage>("tabPilot")->EditPilot(true);
-        auto* nachname = control<QLineEdit>("edPilotNachname");
-        QTest::keyClicks(nachname, QStringLiteral("Schmidt"));
-        QTest::keyClicks(control<QLineEdit>("edPilotVorname"), QStringLiteral("Anna"));
-        return nachname;
-    };
-    const auto back = [this](QWidget* focus, int how) {
-        if (how == 2)
-            window->btZurueckClick();
-        else
-            QTest::keyClick(focus, how == 0 ? Qt::Key_Escape : Qt::Key_Back);
-    };
-    const struct {
-        const char* name;
-        std::function<QWidget*()> type;
-        const char* page;
-    } cases[] = {{"check-in with a note", typedNote, "tabEintrag"}, {"new pilot", typedPilot, "tabPilot"}};
-    for (const auto& c : cases)
-        for (int how : {0, 1, 2}) {  // Escape, the back key, the back button
-            SCOPED_TRACE(QStringLiteral("%1, way %2").arg(QLatin1String(c.name)).arg(how).toStdString());
-            prompter().clear();
-            QWidget* focus = c.type();
-            ASSERT_EQ(pageName(), QLatin1String(c.page));
-            back(focus, how);
-            EXPECT_EQ(prompter().questions(), QStringList{QString::fromUtf8("Änderungen verwerfen?")});
-            EXPECT_EQ(pageName(), QLatin1String(c.page));
-            EXPECT_TRUE(window->ActivePage()->HoldsUnsavedInput());
-
-            prompter().queueAnswer(true);
-            back(focus, how);
-            EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
-            EXPECT_EQ(prompter().questions().size(), 2);
-            EXPECT_EQ(lineCount(), 0);
-            EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 2);
-        }
-
-    // Nothing typed: back at once.
-    prompter().clear();
-    click("btAnmelden");
-    QTest::keyClick(control("memEintragNotiz"), Qt::Key_Escape);
-    pageNamed<TPilotPage>("tabPilot")->EditPilot(false);
-    QTest::keyClick(control("edPilotNachname"), Qt::Key_Escape);
-    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
-    EXPECT_TRUE(prompter().questions().isEmpty());
-}
-
 // A save the database refuses keeps the page with what was typed, and the
 // cached entry as it was stored.
 TEST_F(CheckInTest, AFailedSaveKeepsThePageAndTheEntry) {

@@ -52,6 +52,13 @@ QPlainTextEdit* memo(const QString& name, QWidget* parent) {
     return edit;
 }
 
+// The model data the details can change.
+bool SameModellDaten(const TVantreloEintrag& a, const TVantreloEintrag& b) {
+    return a.Modellbezeichnung() == b.Modellbezeichnung() && a.ModellTypCodes == b.ModellTypCodes &&
+           a.MotorTypCodes == b.MotorTypCodes && a.GewichtsCodes == b.GewichtsCodes &&
+           a.FrequenzCodes == b.FrequenzCodes && a.Kanal == b.Kanal;
+}
+
 QTimeEdit* timeEdit(const QString& name, QWidget* parent) {
     auto* edit = new QTimeEdit(parent);
     edit->setObjectName(name);
@@ -220,7 +227,11 @@ bool TEintragPage::eventFilter(QObject* watched, QEvent* event) {
     return TPage::eventFilter(watched, event);
 }
 
-void TEintragPage::DropUnsavedEntry() {
+void TEintragPage::DropUnsavedInput() {
+    // The cache shares a stored entry: it must not keep details never stored.
+    if (fEintrag && fVorDetails && fEintrag->ID() != -1)
+        *fEintrag = *fVorDetails;
+    fVorDetails.reset();
     if (fEintrag && fEintrag->ID() == -1)
         fEintrag.reset();
 }
@@ -363,6 +374,8 @@ QTime TEintragPage::ShownEnde() const {
 bool TEintragPage::HoldsUnsavedInput() const {
     if (!fEintrag || fEintrag.get() != fGefuellt || !fGridPanelLayoutEintrag->isEnabled())
         return false;
+    if (fVorDetails)
+        return true;
     const QTime ende = fEintrag->IstOffen() ? QTime(0, 0) : TimeOf(fEintrag->Ende);
     return fDeEintragDatum->date() != DateOf(fEintrag->Start) || ShownStart() != TimeOf(fEintrag->Start) ||
            ShownEnde() != ende || fMemEintragNotiz->toPlainText() != fNotizGefuellt;
@@ -376,6 +389,7 @@ void TEintragPage::FillEdits(const TVantreloEintrag& eintrag) {
     fMemEintragNotiz->setPlainText(eintrag.Notizen);
     fNotizGefuellt = fMemEintragNotiz->toPlainText();
     fGefuellt = &eintrag;
+    fVorDetails.reset();
 }
 
 void TEintragPage::ShowEintragUnterschrift(const std::optional<QByteArray>& png) {
@@ -470,6 +484,7 @@ void TEintragPage::btEintragSpeichernTap() {
     const int ortId = fEintrag->OrtID;
     Host().RefreshListDataset();
     fEintrag.reset();
+    fVorDetails.reset();
     fMemEintragNotiz->clear();
     Host().ShowUebersicht();
     // The upload reads the rows just stored: it comes last.
@@ -483,13 +498,17 @@ void TEintragPage::btEintragDetailsTap() {
         Host().ShowUebersicht();
         return;
     }
-    emit ModellDetailsRequested(*fEintrag, fGridPanelLayoutEintrag->isEnabled());
+    emit ModellDetailsRequested(*fEintrag, fGridPanelLayoutEintrag->isEnabled(), HoldsUnsavedInput());
 }
 
 // Read-only entries (imported ones) get nothing written back.
 void TEintragPage::ModellDetailsClosed(const TFlugmodell& values, bool editable) {
     if (fEintrag && editable) {
+        if (!fVorDetails)
+            fVorDetails = *fEintrag;
         fEintrag->TakeModellDaten(values);
+        if (SameModellDaten(*fEintrag, *fVorDetails))
+            fVorDetails.reset();
         ShowModellDetails();
     }
     Host().ShowPage(this);

@@ -16,6 +16,7 @@
 #include "lang/Translate.h"
 #include "ui/widgets/PageControls.h"
 #include "ui/widgets/WidgetPickers.h"
+#include "ui/window/DropInputQuestion.h"
 #include "ui/window/Selection.h"
 #include "ui/window/WizardHost.h"
 
@@ -161,6 +162,32 @@ void TModellPage::FillLists() {
     vantrelo->FillComboFrequenz(frequenzen);
     TComboPicker gewichte(fCbGewichtsklasse);
     vantrelo->FillComboGewichtsCodes(gewichte);
+    TakeShownState();
+}
+
+QString TModellPage::PageState() const {
+    const auto checks = [](const QListWidget* list) {
+        QString marks;
+        for (int i = 0; i < list->count(); ++i)
+            marks += list->item(i)->checkState() == Qt::Checked ? QLatin1Char('1') : QLatin1Char('0');
+        return marks;
+    };
+    return QStringList{fEdModellBezeichnung->text(),
+                       checks(fLbModellTypen),
+                       checks(fLbModellMotorTypen),
+                       QString::number(fCbGewichtsklasse->currentIndex()),
+                       QString::number(fCbFrequenz->currentIndex()),
+                       fEdKanal->text(),
+                       fEdModellRegistriernummer->text()}
+        .join(QChar(0x1F));
+}
+
+void TModellPage::TakeShownState() {
+    fShownState = PageState();
+}
+
+bool TModellPage::HoldsUnsavedInput() const {
+    return PageState() != fShownState || (fMode == kEintragDetails && fEintragHoldsInput);
 }
 
 // The items take no taps of their own: a tap anywhere on a row toggles it.
@@ -189,6 +216,8 @@ void TModellPage::EditModell(bool IsNew) {
             fBtDeleteModell->setVisible(vantrelo->CanDeleteModell(modell->ID()));
         }
     }
+    fEintragHoldsInput = false;
+    TakeShownState();
     SetModellPageMode(kStammdaten);
 }
 
@@ -221,7 +250,7 @@ void TModellPage::SetModellPageMode(TMode Mode, bool gridEnabled) {
     Host().ShowPage(this);
 }
 
-void TModellPage::ShowEintragDetails(const TVantreloEintrag& eintrag, bool editable) {
+void TModellPage::ShowEintragDetails(const TVantreloEintrag& eintrag, bool editable, bool entryHoldsInput) {
     TListWidgetCheckListe typen(fLbModellTypen);
     TListWidgetCheckListe motoren(fLbModellMotorTypen);
     fLbModellBezeichnung->setText(TranslateText(QStringLiteral("Bezeichnung:")));
@@ -231,6 +260,8 @@ void TModellPage::ShowEintragDetails(const TVantreloEintrag& eintrag, bool edita
     fCbGewichtsklasse->setCurrentIndex(int(FirstGewichtsKlasse(eintrag.GewichtsCodes)));
     fCbFrequenz->setCurrentIndex(int(FirstFrequenz(eintrag.FrequenzCodes)));
     fEdKanal->setText(eintrag.Kanal);
+    fEintragHoldsInput = entryHoldsInput;
+    TakeShownState();
     SetModellPageMode(kEintragDetails, editable);
 }
 
@@ -245,6 +276,9 @@ bool TModellPage::CheckModellAngabenOK() const {
 }
 
 void TModellPage::ShowSelectModell(QObject* Sender) {
+    const bool steps = Sender == fBtPriorModell || Sender == fBtNextModell;
+    if (steps && !MayDropInput(*this, *Prompter()))
+        return;
     fLbModellBezeichnung->setText(TranslateText(QStringLiteral("Bezeichnung:")));
     if (Sender == fBtPriorModell)
         Host().Selection().Step(sa_Modell, -1);
@@ -258,6 +292,8 @@ void TModellPage::ShowSelectModell(QObject* Sender) {
 }
 
 void TModellPage::btAddNewModellClick() {
+    if (!MayDropInput(*this, *Prompter()))
+        return;
     fLbModellBezeichnung->setText(TranslateText(QStringLiteral("Bezeichnung:")));
     EditModell(true);
 }
@@ -323,6 +359,7 @@ bool TModellPage::btModellSpeichernTap() {
     }
     // The designation keeps only its text before a "/"; the page says so.
     ShowModell(*fModellObj);
+    TakeShownState();
     if (!Host().IsErstEinrichtungOpen()) {
         fBtDeleteModell->setVisible(!fModellObj->isTempModell() && vantrelo->CanDeleteModell(fModellObj->ID()));
         ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")

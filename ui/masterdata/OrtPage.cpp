@@ -14,6 +14,7 @@
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 #include "ui/widgets/PageControls.h"
+#include "ui/window/DropInputQuestion.h"
 #include "ui/window/Selection.h"
 #include "ui/window/WizardHost.h"
 
@@ -138,7 +139,19 @@ void TOrtPage::EditGelaende(bool IsNew) {
         }
     }
     LockVereinsgelaende(IsNew);
+    fShownState = PageState();
     Host().ShowPage(this);
+}
+
+QString TOrtPage::PageState() const {
+    QStringList texts;
+    for (const QLineEdit* edit : {fEdOrtsbezeichnung, fEdOrtStrasse, fEdOrtPlz, fEdOrtOrt, fEdLatitude, fEdLongitude})
+        texts << edit->text();
+    return texts.join(QChar(0x1F));
+}
+
+bool TOrtPage::HoldsUnsavedInput() const {
+    return PageState() != fShownState;
 }
 
 void TOrtPage::LockVereinsgelaende(bool IsNew) {
@@ -154,6 +167,9 @@ void TOrtPage::LockVereinsgelaende(bool IsNew) {
 }
 
 void TOrtPage::ShowSelectGelaende(QObject* Sender) {
+    const bool steps = Sender == fBtPriorGelaende || Sender == fBtNextGelaende;
+    if (steps && !MayDropInput(*this, *Prompter()))
+        return;
     if (Sender == fBtPriorGelaende)
         Host().Selection().Step(sa_Ort, -1);
     else if (Sender == fBtNextGelaende)
@@ -162,7 +178,8 @@ void TOrtPage::ShowSelectGelaende(QObject* Sender) {
 }
 
 void TOrtPage::btAddGelaendeClick() {
-    EditGelaende(true);
+    if (MayDropInput(*this, *Prompter()))
+        EditGelaende(true);
 }
 
 // Only a site with the very same address is refused: two clubs may call
@@ -205,6 +222,7 @@ bool TOrtPage::SaveOrtFromPage() {
     }
     fOrtObj = ort;
     fEdOrtsbezeichnung->setText(ort->OrtsName());
+    fShownState = PageState();
     Host().Selection().ReloadChoices(sa_Ort, ort->ID());
     return true;
 }
@@ -266,5 +284,5 @@ void TOrtPage::btShowBigOrtQRCodeClick() {
     if (!SaveOrtFromPage())
         return;
     emit BigQrCodeRequested(TranslateText(QStringLiteral("Gelände QR-Code")), text,
-                            QStringLiteral("Gelaende_QRCode.png"), false);
+                            QStringLiteral("Gelaende_QRCode.png"), false, false);
 }

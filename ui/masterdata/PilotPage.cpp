@@ -18,6 +18,7 @@
 #include "ui/widgets/PageControls.h"
 #include "ui/widgets/PilotDeclaration.h"
 #include "ui/widgets/Unterschrift.h"
+#include "ui/window/DropInputQuestion.h"
 #include "ui/window/Selection.h"
 #include "ui/window/WizardHost.h"
 
@@ -152,6 +153,9 @@ void TPilotPage::EditPilot(bool IsNew) {
 }
 
 void TPilotPage::ShowSelectPilot(QObject* Sender) {
+    const bool steps = Sender == fBtPriorPilot || Sender == fBtNextPilot;
+    if (steps && !MayDropInput(*this, *Prompter()))
+        return;
     if (Sender == fBtPriorPilot)
         Host().Selection().Step(sa_Pilot, -1);
     else if (Sender == fBtNextPilot)
@@ -160,7 +164,8 @@ void TPilotPage::ShowSelectPilot(QObject* Sender) {
 }
 
 void TPilotPage::btAddPilotClick() {
-    EditPilot(true);
+    if (MayDropInput(*this, *Prompter()))
+        EditPilot(true);
 }
 
 bool TPilotPage::CheckPilotAngabenOK() const {
@@ -168,6 +173,9 @@ bool TPilotPage::CheckPilotAngabenOK() const {
 }
 
 bool TPilotPage::HoldsUnsavedInput() const {
+    const TUnterschrift* pad = Host().Unterschrift();
+    if (fUnterschriftGeloescht || (pad && !pad->IsEmpty()))
+        return true;
     if (!fPilotObj)
         return !fEdPilotNachname->text().isEmpty() || !fEdPilotVorname->text().isEmpty() ||
                fCbHatSchulungsnachweis->isChecked();
@@ -274,7 +282,7 @@ void TPilotPage::btDeletePilotUnterschriftClick() {
 }
 
 void TPilotPage::btUnterschriftTap() {
-    emit UnterschriftRequested();
+    emit UnterschriftRequested(HoldsUnsavedInput());
 }
 
 void TPilotPage::RefreshLanguageDependentTexts() {

@@ -56,7 +56,7 @@ public:
     // Surname and first name are given.
     bool CheckPilotAngabenOK() const;
     // The names or the training proof differ from the pilot shown (from
-    // nothing for a new one).
+    // nothing for a new one), or a signature drawn or deleted is not stored.
     bool HoldsUnsavedInput() const override;
     // The signature image white, at the image's size.
     void ClearSignatureImage();
@@ -78,8 +78,9 @@ public:
     void RefreshLanguageDependentTexts() override;
 
 signals:
-    // "Unterschrift >": the signature pad, for this pilot.
-    void UnterschriftRequested();
+    // "Unterschrift >": the signature pad, for this pilot; leaving the pad's
+    // page drops what this page holds when pilotHoldsInput.
+    void UnterschriftRequested(bool pilotHoldsInput);
 
 private:
     void CreateControls();

@@ -5,7 +5,11 @@
 #include "ui/window/Page.h"
 
 bool MayDropInput(const TPage& page, TPrompter& prompter) {
-    if (!page.HoldsUnsavedInput())
+    return MayDropInput(page.HoldsUnsavedInput(), prompter);
+}
+
+bool MayDropInput(bool holdsUnsavedInput, TPrompter& prompter) {
+    if (!holdsUnsavedInput)
         return true;
     return prompter.question(TranslateText(QString::fromUtf8("Änderungen verwerfen?")), false, TDialogKind::Warning);
 }

@@ -180,8 +180,8 @@ void TVantreloMainDlg::ConnectPages() {
     connect(fTabAppEinstellungen, &TAppEinstellungenPage::TimerModeChanged, fTabUebersicht,
             &TOverviewPage::SetTimerModeVisible);
 
-    connect(fTabEintrag, &TEintragPage::NewPilotRequested, fTabPilot, &TPilotPage::btAddPilotClick);
-    connect(fTabEintrag, &TEintragPage::NewOrtRequested, fTabOrt, &TOrtPage::btAddGelaendeClick);
+    connect(fTabEintrag, &TEintragPage::NewPilotRequested, fTabPilot, [this] { fTabPilot->EditPilot(true); });
+    connect(fTabEintrag, &TEintragPage::NewOrtRequested, fTabOrt, [this] { fTabOrt->EditGelaende(true); });
     connect(fTabEintrag, &TEintragPage::NewModellRequested, fTabModell, [this] { fTabModell->EditModell(true); });
     connect(fTabEintrag, &TEintragPage::ModellDetailsRequested, fTabModell, &TModellPage::ShowEintragDetails);
     connect(fTabModell, &TModellPage::EintragDetailsClosed, fTabEintrag, &TEintragPage::ModellDetailsClosed);
@@ -214,30 +214,36 @@ void TVantreloMainDlg::CreateMenu() {
     };
     const auto never = TMenuList::TItemKind::NeverShown;
     const auto always = TMenuList::TItemKind::AlwaysShown;
+    // An item that leads away from the page asks first what the page holds.
+    const auto leaving = [this](std::function<void()> action) {
+        return [this, action = std::move(action)] {
+            if (MayLeavePage())
+                action();
+        };
+    };
     // Never shown, and without action.
     item("lbMnuEintragNew", "Eintrag neu anlegen", {}, never);
     item("lbMenuEintragLoeschen", "Eintrag löschen", {}, never);
     item("lbMenuEintragAbmelden", "Eintrag abmelden", {}, never);
-    item("lbMenuGelaende", "Fluggelände", std::bind_front(&TOrtPage::ShowSelectGelaende, fTabOrt, nullptr));
-    item("lbMenuPiloten", "Piloten", std::bind_front(&TPilotPage::ShowSelectPilot, fTabPilot, nullptr));
-    item("lbMenuModell", "Flugmodelle", std::bind_front(&TModellPage::ShowSelectModell, fTabModell, nullptr));
-    fLbMenuEintragEdit = item("lbMenuEintragEdit", "Eintrag bearbeiten",
-                              std::bind_front(&TOverviewPage::mnuEintragEditierenClick, fTabUebersicht), always);
-    item("lbMenuImportXML", "Importiere Dateien", std::bind_front(&TImportPage::ImportDateienClick, fTabImport));
+    item("lbMenuGelaende", "Fluggelände", leaving(std::bind_front(&TOrtPage::ShowSelectGelaende, fTabOrt, nullptr)));
+    item("lbMenuPiloten", "Piloten", leaving(std::bind_front(&TPilotPage::ShowSelectPilot, fTabPilot, nullptr)));
+    item("lbMenuModell", "Flugmodelle", leaving(std::bind_front(&TModellPage::ShowSelectModell, fTabModell, nullptr)));
+    fLbMenuEintragEdit =
+        item("lbMenuEintragEdit", "Eintrag bearbeiten",
+             leaving(std::bind_front(&TOverviewPage::mnuEintragEditierenClick, fTabUebersicht)), always);
+    item("lbMenuImportXML", "Importiere Dateien",
+         leaving(std::bind_front(&TImportPage::ImportDateienClick, fTabImport)));
     item("lbMenueFtpZugangsdaten", "FTP Zugangsdaten",
-         std::bind_front(&TFTPZugangsdatenPage::EditAccountInUse, fTabFTPZugangsdaten));
-    item("lbMenuStatistik", "Statistik", [this] { ShowPage(fTabStatistik); });
-    item("lbMenuAppEinstellungen", "App Einstellungen", [this] { ShowPage(fTabAppEinstellungen); });
-    item("lbMenuAssis", "Einrichtungsassistenten starten", [this] {
-        fLbMenu->hide();
-        fWizardHost->StartErstEinrichtungDelayed();
-    });
+         leaving(std::bind_front(&TFTPZugangsdatenPage::EditAccountInUse, fTabFTPZugangsdaten)));
+    item("lbMenuStatistik", "Statistik", leaving([this] { ShowPage(fTabStatistik); }));
+    item("lbMenuAppEinstellungen", "App Einstellungen", leaving([this] { ShowPage(fTabAppEinstellungen); }));
+    item("lbMenuAssis", "Einrichtungsassistenten starten",
+         leaving([this] { fWizardHost->StartErstEinrichtungDelayed(); }));
     item("lbMenuDrohnenKarte", "dipul", [] { OpenExternal(DroneMapLink(GetSprachmanager().Language()), false); });
-    item("lbMenuDeleteData", "Daten löschen", [this] { ShowPage(fTabClean); });
+    item("lbMenuDeleteData", "Daten löschen", leaving([this] { ShowPage(fTabClean); }));
     item("lbMenuLinkDatenschutz", "Datenschutzerklärung", [] { OpenExternal(DatenschutzLink(), false); });
-    item("lbMenuLizenzInfo", "App-Info", [this] { ShowPage(fTabLizenzInfo); });
-    item(
-        "lbMenuZurueck", "zurück", [this] { ShowUebersicht(); }, always);
+    item("lbMenuLizenzInfo", "App-Info", leaving([this] { ShowPage(fTabLizenzInfo); }));
+    item("lbMenuZurueck", "zurück", leaving([this] { ShowUebersicht(); }), always);
     fLbMenu->hide();
     connect(fLbMenu, &TMenuList::ItemClicked, this, &TVantreloMainDlg::lbMenuItemClick);
 }
@@ -482,9 +488,10 @@ void TVantreloMainDlg::PlaceMenu() {
     fLbMenu->PlaceBelow(fToolBar1->geometry().bottom() + 1);
 }
 
+// The menu goes first: a question the item asks stands over the page.
 void TVantreloMainDlg::lbMenuItemClick(QPushButton* item) {
-    fLbMenu->RunAction(item);
     fLbMenu->hide();
+    fLbMenu->RunAction(item);
 }
 
 // --- page change and back ---
@@ -523,14 +530,20 @@ void TVantreloMainDlg::TabControl1Change() {
     page->PageEntered();
 }
 
-// Typed input is dropped only once the user has agreed.
 void TVantreloMainDlg::btZurueckClick() {
-    if (!MayDropInput(*ActivePage(), *Prompter()))
+    if (!MayLeavePage())
         return;
-    if (fTabControl1->currentWidget() == fTabEintrag)
-        fTabEintrag->DropUnsavedEntry();
     ShowUebersicht();
     fLbMenu->hide();
+}
+
+// Typed input is dropped only once the user has agreed.
+bool TVantreloMainDlg::MayLeavePage() {
+    TPage* page = ActivePage();
+    if (!MayDropInput(*page, *Prompter()))
+        return false;
+    page->DropUnsavedInput();
+    return true;
 }
 
 bool TVantreloMainDlg::IsOnScreenKeyboardVisible() const {
@@ -560,11 +573,17 @@ bool TVantreloMainDlg::FormKeyUp(int key) {
 // --- expanders and layout ---
 
 void TVantreloMainDlg::closeEvent(QCloseEvent* event) {
+    if (!fCloseAgreed && fIsInit && !MayDropInput(*ActivePage(), *Prompter())) {
+        event->ignore();
+        return;
+    }
     if (fJobs->IsRunning()) {
+        fCloseAgreed = true;
         fCloseWhenJobEnds = true;
         event->ignore();
         return;
     }
+    fCloseAgreed = false;
     QMainWindow::closeEvent(event);
 }
 

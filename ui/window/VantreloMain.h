@@ -230,7 +230,8 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Asked to close while a job runs, the window closes once it has ended.
+    // Asked to close while a job runs, the window closes once it has ended;
+    // a page holding typed input is closed only after the question.
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -247,6 +248,9 @@ private:
     void ShowNoDatabasePanel();
     // The hardware back key; true when it was used here.
     bool FormKeyUp(int key);
+    // Every way out of the page shown: true once what it holds may go (the
+    // page then lets it go); false when the user keeps it.
+    bool MayLeavePage();
     bool IsOnScreenKeyboardVisible() const;
     void PlaceMenu();
 
@@ -299,4 +303,7 @@ private:
     TPageChangeGuard* fPageChangeGuard = nullptr;
     TJobControl* fJobs = nullptr;
     bool fCloseWhenJobEnds = false;
+    // The page's input was given up for closing: a close that waited for a
+    // job does not ask again.
+    bool fCloseAgreed = false;
 };

@@ -4,13 +4,13 @@
 // what it holds, Yes leaves it with nothing stored.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QComboBox>
-#include <QPointer>
 #include <QToolButton>
 #include <functional>
 
@@ -271,16 +271,15 @@ TEST_F(LeavingAPageTest, StepsToAnotherRecordAskToo) {
         // Typed on the page: kept after No.
         const char* edit;
     } cases[] = {
-        {"the pilot page's weiter", "tabPilot", [&] { PageOf<TPilotPage>(*window)->EditPilot(true); },
-         "btNextPilot", "edPilotNachname"},
-        {"the pilot page's zurück", "tabPilot", [&] { PageOf<TPilotPage>(*window)->EditPilot(true); },
-         "btPriorPilot", "edPilotNachname"},
+        {"the pilot page's weiter", "tabPilot", [&] { PageOf<TPilotPage>(*window)->EditPilot(true); }, "btNextPilot",
+         "edPilotNachname"},
+        {"the pilot page's zurück", "tabPilot", [&] { PageOf<TPilotPage>(*window)->EditPilot(true); }, "btPriorPilot",
+         "edPilotNachname"},
         {"a new pilot", "tabPilot", [&] { PageOf<TPilotPage>(*window)->EditPilot(false); }, "btAddPilot",
          "edPilotVorname"},
-        {"the site page's weiter", "tabOrt", [&] { PageOf<TOrtPage>(*window)->EditGelaende(false); },
-         "btNextGelaende", "edOrtStrasse"},
-        {"a new site", "tabOrt", [&] { PageOf<TOrtPage>(*window)->EditGelaende(false); }, "btAddGelaende",
-         "edOrtPlz"},
+        {"the site page's weiter", "tabOrt", [&] { PageOf<TOrtPage>(*window)->EditGelaende(false); }, "btNextGelaende",
+         "edOrtStrasse"},
+        {"a new site", "tabOrt", [&] { PageOf<TOrtPage>(*window)->EditGelaende(false); }, "btAddGelaende", "edOrtPlz"},
         {"the model page's zurück", "tabModell", [&] { PageOf<TModellPage>(*window)->EditModell(false); },
          "btPriorModell", "edKanal"},
         {"a new model", "tabModell", [&] { PageOf<TModellPage>(*window)->EditModell(false); }, "btAddNewModell",

@@ -441,9 +441,8 @@ void TVantreloMainDlg::lvVantreloLongTap() {
 }
 
 void TVantreloMainDlg::lvVantreloDoubleTap() {
-    fLbMenu->show();
+    fLbMenu->Open(true);
     PlaceMenu();
-    fLbMenu->UpdateMenuItems(true);
 }
 
 // --- language ---
@@ -478,10 +477,10 @@ void TVantreloMainDlg::btMenuClick() {
         ShowMessageToast(QStringLiteral("Timer ist noch aktiv!"));
         return;
     }
-    fLbMenu->setVisible(!fLbMenu->isVisible());
-    if (fLbMenu->isVisible())
-        PlaceMenu();
-    fLbMenu->UpdateMenuItems(false);
+    if (fLbMenu->CloseIfOpen())
+        return;
+    fLbMenu->Open(false);
+    PlaceMenu();
 }
 
 void TVantreloMainDlg::PlaceMenu() {

@@ -67,3 +67,41 @@ TEST_F(FocusHeardTest, TheMenuOpensOnTheFirstItemItShows) {
     QTest::mouseDClick(list, Qt::LeftButton, {}, list->rect().center());
     EXPECT_EQ(heard(), QStringList{QStringLiteral("lbMenuEintragEdit")});
 }
+
+// A line chosen in the list, then a check-in by "Anmelden" and its save:
+// back on the overview the focus is not in the list, so no line is current
+// and none reads as focused. Once the focus comes into the list, the line
+// chosen before is the current one again.
+TEST_F(FocusHeardTest, ALineIsCurrentOnlyWhereTheFocusIsInTheList) {
+    const int chosen = AddEntry(*window->Vantrelo(), {QStringLiteral("Huber, Bernd"), QString(), TodayAt(8), 0});
+    AddEntry(*window->Vantrelo(), {QStringLiteral("Huber, Bernd"), QString(), TodayAt(7), TodayAt(7, 30)});
+    window->RefreshEintragListe(Today(), 0);
+    TOverviewList* list = page->lvVantrelo();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(selectLine(chosen));
+    // The lines that read as focused. Without a screen reader no event of
+    // the list's reading tells its interface to forget its lines: it is
+    // made anew, as the bridge would have it.
+    const auto focusedLines = [list] {
+        QStringList lines;
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(list)));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+        for (int i = 0; i < iface->childCount(); ++i)
+            if (QAccessibleInterface* cell = iface->child(i); cell && cell->state().focused)
+                lines << cell->text(QAccessible::Name);
+        return lines;
+    };
+    ASSERT_EQ(focusedLines().size(), 1);
+
+    control("btAnmelden")->setFocus(Qt::TabFocusReason);
+    click("btAnmelden");
+    click("btEintragSpeichern");
+    ASSERT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    ASSERT_FALSE(list->hasFocus());
+    EXPECT_FALSE(list->currentIndex().isValid());
+    EXPECT_EQ(focusedLines(), QStringList());
+
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(window->GetListItemId(list->currentIndex().row()), chosen);
+    EXPECT_EQ(focusedLines().size(), 1);
+}

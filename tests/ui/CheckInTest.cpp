@@ -299,8 +299,10 @@ TEST_F(CheckInTest, TypedTimesReplaceTheShownOnesAndAnUntouchedEndStaysOpen) {
 }
 
 // The end is passed through by Tab after a start was typed: the end took
-// the start to be typed over and was left alone, so the line stays open.
-// An end typed, also one typed after the start was typed, is stored.
+// the start to be typed over and was left alone, so the line stays open,
+// and the end shows empty again once left, also where the start was typed
+// after it. An end typed, also one typed after the start was typed, is
+// stored as shown.
 TEST_F(CheckInTest, AnEndTabbedThroughStaysOpenAlsoAfterATypedStart) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -342,6 +344,9 @@ TEST_F(CheckInTest, AnEndTabbedThroughStaysOpenAlsoAfterATypedStart) {
             tabOut(start);
         }
         tabOut(endEdit());
+        // What the page shows is what it stores: an end left alone shows empty.
+        EXPECT_EQ(endEdit()->text().trimmed(),
+                  c.stored.isValid() ? c.stored.toString(QStringLiteral("HH:mm")) : QString());
         click("btEintragSpeichern");
         ASSERT_EQ(pageName(), QStringLiteral("tabUebersicht"));
         EXPECT_EQ(stored(id, "Ende"), c.stored.isValid() ? TodayAt(c.stored.hour(), c.stored.minute()) : 0);

@@ -212,8 +212,14 @@ void TEintragPage::SetTabOrder() {
 // A tap into a time edit selects its hours, so the digits typed replace
 // the time ("2230" gives 22:30) instead of going nowhere. The empty end
 // of an open entry takes the start time first: typed over it gives the
-// end, left as it is the entry stays open.
+// end; left as it is, it is empty again once the focus has gone, so the
+// page shows the open entry it stores.
 bool TEintragPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && watched == fTeEintragEnde && fEndeVorbelegt) {
+        if (fTeEintragEnde->time() == *fEndeVorbelegt)
+            fTeEintragEnde->setTime(QTime(0, 0));
+        fEndeVorbelegt.reset();
+    }
     if (event->type() == QEvent::FocusIn && (watched == fTeEintragStart || watched == fTeEintragEnde)) {
         auto* edit = static_cast<QTimeEdit*>(watched);
         if (edit == fTeEintragEnde && edit->time() == QTime(0, 0)) {

@@ -5,10 +5,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
+#include <utility>
 
 #include "tests/ui/EntryWindowFixture.h"
+#include "ui/overview/CheckInActions.h"
 #include "ui/overview/OverviewList.h"
 #include "ui/overview/OverviewPage.h"
 
@@ -68,10 +73,10 @@ TEST_F(FocusHeardTest, TheMenuOpensOnTheFirstItemItShows) {
     EXPECT_EQ(heard(), QStringList{QStringLiteral("lbMenuEintragEdit")});
 }
 
-// A line chosen in the list, then a check-in by "Anmelden" and its save:
-// back on the overview the focus is not in the list, so no line is current
-// and none reads as focused. Once the focus comes into the list, the line
-// chosen before is the current one again.
+// A line chosen in the list, then "Abmelden": the list is read anew while
+// the focus is on the button, so no line is current and none reads as
+// focused. Once the focus comes into the list, the line chosen before is
+// the current one again.
 TEST_F(FocusHeardTest, ALineIsCurrentOnlyWhereTheFocusIsInTheList) {
     const int chosen = AddEntry(*window->Vantrelo(), {QStringLiteral("Huber, Bernd"), QString(), TodayAt(8), 0});
     AddEntry(*window->Vantrelo(), {QStringLiteral("Huber, Bernd"), QString(), TodayAt(7), TodayAt(7, 30)});
@@ -93,10 +98,9 @@ TEST_F(FocusHeardTest, ALineIsCurrentOnlyWhereTheFocusIsInTheList) {
     };
     ASSERT_EQ(focusedLines().size(), 1);
 
-    control("btAnmelden")->setFocus(Qt::TabFocusReason);
-    click("btAnmelden");
-    click("btEintragSpeichern");
-    ASSERT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    prompter().queueAnswer(true);
+    click("btPilotAbmelden");
+    ASSERT_EQ(prompter().messages().size(), 1);
     ASSERT_FALSE(list->hasFocus());
     EXPECT_FALSE(list->currentIndex().isValid());
     EXPECT_EQ(focusedLines(), QStringList());
@@ -104,4 +108,87 @@ TEST_F(FocusHeardTest, ALineIsCurrentOnlyWhereTheFocusIsInTheList) {
     list->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(window->GetListItemId(list->currentIndex().row()), chosen);
     EXPECT_EQ(focusedLines().size(), 1);
+}
+
+// Each way back lands on one control, the one a member acts on next, and
+// passes none on its way: the overview left from a check-out button or a
+// control no longer shown gives the focus to its list; back from the pad,
+// the pilot's "Speichern".
+TEST_F(FocusHeardTest, TheFocusLandsOnTheControlAMemberActsOnNext) {
+    auto* modes = page->CheckIn()->tabControlEingabeMode();
+    // The flight director's end, hidden once the timer mode has been switched.
+    modes->setCurrentWidget(page->CheckIn()->tabModeFlugleiter());
+    control("imgFlugleiterEnde")->setFocus(Qt::TabFocusReason);
+    clickMenu("lbMenuAppEinstellungen");
+    QWidget* timerMode = control("SwitchTimermodus");
+    timerMode->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(timerMode, Qt::Key_Space);
+    heard();
+    QTest::keyClick(timerMode, Qt::Key_Escape);
+    EXPECT_EQ(heard(), QStringList{QStringLiteral("lvVantrelo")});
+
+    // A model saved, then Escape, after the menu was opened from "Abmelden".
+    control("btPilotAbmelden")->setFocus(Qt::TabFocusReason);
+    clickMenu("lbMenuModell");
+    auto* kanal = control<QLineEdit>("edKanal");
+    kanal->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(kanal, QStringLiteral("1"));
+    click("btModellSpeichern");
+    heard();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(heard(), QStringList{QStringLiteral("lvVantrelo")});
+
+    // Back from the pad.
+    clickMenu("lbMenuPiloten");
+    click("btUnterschrift");
+    QWidget* zurueck = control("btUnterschriftZurueck");
+    zurueck->setFocus(Qt::TabFocusReason);
+    heard();
+    QTest::keyClick(zurueck, Qt::Key_Space);
+    EXPECT_EQ(heard(), QStringList{QStringLiteral("btPilotSpeichern")});
+}
+
+// The first Down in a list that has just got the focus goes to its first
+// line, never to the day's header above it, where Enter would do nothing;
+// Down and Up pass the headers by, and Up from the first line stays there.
+TEST_F(FocusHeardTest, TheCursorOfTheListStopsOnLinesOnly) {
+    const TDateTime yesterday = Today() - 1;
+    for (const int hour : {8, 9})
+        AddEntry(*window->Vantrelo(), {QStringLiteral("Huber, Bernd"), QString(), TodayAt(hour), 0});
+    AddEntry(*window->Vantrelo(), {QStringLiteral("Huber, Bernd"), QString(), yesterday + 10.0 / 24, 0});
+    window->RefreshEintragListe(yesterday, Today());
+    TOverviewList* list = page->lvVantrelo();
+    ASSERT_EQ(list->model()->rowCount(), 5);  // two days, each under its header
+    const auto current = [list] { return list->currentIndex().row(); };
+    list->setFocus(Qt::TabFocusReason);
+    for (const auto& [key, row] : {std::pair{Qt::Key_Down, 1},
+                                   {Qt::Key_Down, 2},
+                                   {Qt::Key_Down, 4},
+                                   {Qt::Key_Up, 2},
+                                   {Qt::Key_Up, 1},
+                                   {Qt::Key_Up, 1}}) {
+        QTest::keyClick(list, key);
+        EXPECT_EQ(current(), row);
+    }
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
+}
+
+// Alt+Down and F4 on the entry's day open its calendar, as on a picker,
+// and leave the day as it was; Escape closes the calendar only.
+TEST_F(FocusHeardTest, TheDayOpensItsCalendarFromTheKeyboard) {
+    click("btAnmelden");
+    auto* day = control<QDateEdit>("deEintragDatum");
+    const QDate shown = day->date();
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Down, Qt::AltModifier}, {Qt::Key_F4, Qt::NoModifier}}) {
+        SCOPED_TRACE(key);
+        day->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(day, key, modifiers);
+        QWidget* calendar = QApplication::activePopupWidget();
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(day->date(), shown);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : calendar, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    }
 }

@@ -3,11 +3,13 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QTimeEdit>
 #include <QTimer>
@@ -50,6 +52,21 @@ QPlainTextEdit* memo(const QString& name, QWidget* parent) {
     edit->setObjectName(name);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     return edit;
+}
+
+// The keys that open a picker's list open the day's calendar as a tap on
+// its arrow does: the edit opens it for a press there, and only there.
+void OpenCalendar(QDateEdit* edit) {
+    QStyleOptionComboBox option;
+    option.initFrom(edit);
+    option.editable = true;
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    const QPoint arrow =
+        edit->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, edit).center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, edit->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &press);
 }
 
 // The model data the details can change.
@@ -189,6 +206,7 @@ void TEintragPage::CreateControls() {
 
     fTeEintragStart->installEventFilter(this);
     fTeEintragEnde->installEventFilter(this);
+    fDeEintragDatum->installEventFilter(this);
 
     connect(fBtEintragSpeichern, &QPushButton::clicked, this, &TEintragPage::btEintragSpeichernTap);
     connect(fBtEintragDetails, &QPushButton::clicked, this, &TEintragPage::btEintragDetailsTap);
@@ -215,6 +233,15 @@ void TEintragPage::SetTabOrder() {
 // end; left as it is, it is empty again once the focus has gone, so the
 // page shows the open entry it stores.
 bool TEintragPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fDeEintragDatum && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+            (key->key() == Qt::Key_Down && modifiers == Qt::AltModifier)) {
+            OpenCalendar(fDeEintragDatum);
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut && watched == fTeEintragEnde && fEndeVorbelegt) {
         if (fTeEintragEnde->time() == *fEndeVorbelegt)
             fTeEintragEnde->setTime(QTime(0, 0));

@@ -165,6 +165,12 @@ void TModellPage::FillLists() {
     TakeShownState();
 }
 
+QWidget* TModellPage::FocusTarget() const {
+    if (fGridPanelLayoutModell->isEnabled())
+        return fEdModellBezeichnung;
+    return TPage::FocusTarget();
+}
+
 QString TModellPage::PageState() const {
     const auto checks = [](const QListWidget* list) {
         QString marks;

@@ -54,6 +54,8 @@ public:
     void FillLists();
     void RefreshLanguageDependentTexts() override { FillLists(); }
     void EditModell(bool IsNew);
+    // The designation; "zurück" for details that cannot be changed.
+    QWidget* FocusTarget() const override;
     // Entry details: the page's controls enabled when the entry may be changed.
     void SetModellPageMode(TMode Mode, bool gridEnabled = true);
     // The entry's model data on the page, in entry-details mode; leaving

@@ -143,6 +143,10 @@ void TOrtPage::EditGelaende(bool IsNew) {
     Host().ShowPage(this);
 }
 
+QWidget* TOrtPage::FocusTarget() const {
+    return fEdOrtsbezeichnung->isEnabled() ? fEdOrtsbezeichnung : fEdLatitude;
+}
+
 QString TOrtPage::PageState() const {
     QStringList texts;
     for (const QLineEdit* edit : {fEdOrtsbezeichnung, fEdOrtStrasse, fEdOrtPlz, fEdOrtOrt, fEdLatitude, fEdLongitude})

@@ -41,6 +41,8 @@ public:
     int OrtId() const;
 
     void EditGelaende(bool IsNew);
+    // The designation, or the reference point of a club site.
+    QWidget* FocusTarget() const override;
     // An address or reference-point field differs from the site shown
     // (from empty for a new one).
     bool HoldsUnsavedInput() const override;

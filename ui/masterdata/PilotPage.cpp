@@ -127,6 +127,7 @@ void TPilotPage::ClearSignatureImage() {
 // A signature drawn for one pilot never reaches another: the pad goes with
 // the pilot it was opened for.
 void TPilotPage::FillPage(bool IsNew) {
+    fBackFromPad = false;
     Host().FreeUnterschrift();
     fPilotObj = nullptr;
     fUnterschriftGeloescht = false;
@@ -191,7 +192,12 @@ void TPilotPage::ShowPilotSignature() {
 }
 
 // A pad left empty changes nothing: the pilot keeps the signature it has.
+QWidget* TPilotPage::FocusTarget() const {
+    return fBackFromPad ? static_cast<QWidget*>(fBtPilotSpeichern) : fEdPilotNachname;
+}
+
 void TPilotPage::ShowPadSignature() {
+    fBackFromPad = true;
     const TUnterschrift* pad = Host().Unterschrift();
     if (pad && !pad->IsEmpty())
         fImageUnterschrift->SetImage(pad->Bitmap());

@@ -58,6 +58,9 @@ public:
     // The names or the training proof differ from the pilot shown (from
     // nothing for a new one), or a signature drawn or deleted is not stored.
     bool HoldsUnsavedInput() const override;
+    // Its first name field; "Speichern" back from the pad, as what was
+    // drawn is stored next.
+    QWidget* FocusTarget() const override;
     // The signature image white, at the image's size.
     void ClearSignatureImage();
     // Back from the pad: what was drawn, else the signature the pilot has.
@@ -106,5 +109,7 @@ private:
     TPilot* fPilotObj = nullptr;
     // "Unterschrift löschen" was confirmed; the next save takes it in.
     bool fUnterschriftGeloescht = false;
+    // The page was shown again back from the pad.
+    bool fBackFromPad = false;
     TLentControls fLent;
 };

@@ -119,6 +119,20 @@ void TOverviewList::SelectKeptLine() {
         setCurrentIndex(fModel->index(row));
 }
 
+QModelIndex TOverviewList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    QModelIndex index = QListView::moveCursor(cursorAction, modifiers);
+    // From the end the search goes up, from the first row down.
+    const bool up = cursorAction == MoveUp || cursorAction == MovePrevious || cursorAction == MovePageUp ||
+                    cursorAction == MoveLeft || cursorAction == MoveEnd;
+    while (index.isValid() && !(fModel->flags(index) & Qt::ItemIsSelectable)) {
+        const int row = index.row() + (up ? -1 : 1);
+        if (row < 0 || row >= fModel->rowCount())
+            return currentIndex();
+        index = fModel->index(row);
+    }
+    return index;
+}
+
 void TOverviewList::focusInEvent(QFocusEvent* event) {
     if (const int id = std::exchange(fPendingLineId, -1); id >= 0 && !currentIndex().isValid())
         if (const int row = fModel->RowOfEintrag(id); row >= 0)

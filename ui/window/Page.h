@@ -36,6 +36,10 @@ public:
     // The page is being left without a save, the user agreeing: what it
     // held and would keep for its next showing goes.
     virtual void DropUnsavedInput() {}
+    // The control a member acts on next when the page is shown: it gets the
+    // focus on every change of page. By default the page's first control
+    // in Tab order that is shown and enabled.
+    virtual QWidget* FocusTarget() const;
     // A language was applied: texts made from data and translated parts,
     // and lists whose items are made translated, are made anew.
     virtual void RefreshLanguageDependentTexts() {}

@@ -1,5 +1,6 @@
 #include "ui/window/VantreloMain.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -423,6 +424,15 @@ bool TVantreloMainDlg::AutoFtpUploadApplies(int FtpOrtId) const {
 
 // --- navigation ---
 
+// Only the menu button keeps the focus across a change of page: the page
+// it opened is left by it again.
+void TVantreloMainDlg::ShowPage(QWidget* page) {
+    if (QWidget* focused = focusWidget();
+        page != fTabControl1->currentWidget() && focused && focused != fToolBar1->btMenu())
+        focused->clearFocus();
+    fTabControl1->setCurrentWidget(page);
+}
+
 void TVantreloMainDlg::ShowUebersicht() {
     ShowPage(fTabUebersicht);
 }
@@ -527,6 +537,9 @@ void TVantreloMainDlg::TabControl1Change() {
         fVertScrollBox1->SetTouchScrolling(true);
     }
     page->PageEntered();
+    if (QWidget* focused = focusWidget(); !focused || !focused->isVisible())
+        if (QWidget* target = page->FocusTarget())
+            target->setFocus(Qt::OtherFocusReason);
 }
 
 void TVantreloMainDlg::btZurueckClick() {

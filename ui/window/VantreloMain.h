@@ -185,7 +185,9 @@ public:
     bool AutoFtpUploadApplies(int FtpOrtId) const override;
 
     // Navigation.
-    void ShowPage(QWidget* page) override { fTabControl1->setCurrentWidget(page); }
+    // The focus leaves the page shown before, so it passes no control on its
+    // way; the new page gives it to its FocusTarget (TabControl1Change).
+    void ShowPage(QWidget* page) override;
     void ShowUebersicht() override;
     void ShowExportPage();
     // The site id the server-access page works on (-1 standard, -2 guest).

@@ -48,6 +48,14 @@ const TAddedText kRows[] = {
     {"Flugleiter anmelden", "Log in as flight director", "Registrar como jefe del campo", "Registrazione come direttore di volo", "Registrar com a cap del camp"},
     {"Flugleiter abmelden", "Log out as flight director", "Cerrar sesión como jefe del campo", "Disconnettersi come direttore di volo", "Tancar sessió com a cap del camp"},
     {"Beschriftungen der Modelldetails", "Captions of the model details", "Rótulos de los detalles del modelo", "Didascalie dei dettagli del modello", "Rètols dels detalls del model"},
+    {"Liste gefiltert nach:", "List filtered by:", "Lista filtrada por:", "Elenco filtrato per:", "Llista filtrada per:"},
+    {"Liste nicht gefiltert", "List not filtered", "Lista sin filtrar", "Elenco non filtrato", "Llista sense filtrar"},
+    {"vorheriges Gelände", "previous site", "campo anterior", "campo precedente", "camp anterior"},
+    {"nächstes Gelände", "next site", "campo siguiente", "campo successivo", "camp següent"},
+    {"vorheriger Pilot", "previous pilot", "piloto anterior", "pilota precedente", "pilot anterior"},
+    {"nächster Pilot", "next pilot", "piloto siguiente", "pilota successivo", "pilot següent"},
+    {"vorheriges Modell", "previous model", "modelo anterior", "modello precedente", "model anterior"},
+    {"nächstes Modell", "next model", "modelo siguiente", "modello successivo", "model següent"},
 
     // Questions and messages of the window.
     {"%1 Einträge bis %2 löschen?", "Delete %1 entries up to %2?", "¿Borrar %1 registros hasta el %2?", "Eliminare %1 voci fino al %2?", "Esborrar %1 registres fins al %2?"},

@@ -50,9 +50,9 @@ void TModellPage::CreateControls() {
                                     QStringLiteral("Modell neu anlegen"), fToolBarModell);
     SetAccessibleCaption(fBtAddNewModell, QStringLiteral("Modell neu anlegen"));
     fBtPriorModell = ToolBarButton(QStringLiteral("btPriorModell"), QStyle::SP_ArrowLeft, QString(), fToolBarModell);
-    SetAccessibleCaption(fBtPriorModell, QStringLiteral("zurück"));
+    SetAccessibleCaption(fBtPriorModell, QStringLiteral("vorheriges Modell"));
     fBtNextModell = ToolBarButton(QStringLiteral("btNextModell"), QStyle::SP_ArrowRight, QString(), fToolBarModell);
-    SetAccessibleCaption(fBtNextModell, QStringLiteral("weiter"));
+    SetAccessibleCaption(fBtNextModell, QStringLiteral("nächstes Modell"));
     fBtDeleteModell = ToolBarButton(QStringLiteral("btDeleteModell"), QStyle::SP_TrashIcon, QStringLiteral("Löschen"),
                                     fToolBarModell);
     SetAccessibleCaption(fBtDeleteModell, QStringLiteral("Löschen"));

@@ -32,10 +32,10 @@ void TOrtPage::CreateControls() {
     SetAccessibleCaption(fBtAddGelaende, QStringLiteral("Ort neu anlegen"));
     fBtPriorGelaende =
         ToolBarButton(QStringLiteral("btPriorGelaende"), QStyle::SP_ArrowLeft, QString(), fToolBarGelaende);
-    SetAccessibleCaption(fBtPriorGelaende, QStringLiteral("zurück"));
+    SetAccessibleCaption(fBtPriorGelaende, QStringLiteral("vorheriges Gelände"));
     fBtNextGelaende =
         ToolBarButton(QStringLiteral("btNextGelaende"), QStyle::SP_ArrowRight, QString(), fToolBarGelaende);
-    SetAccessibleCaption(fBtNextGelaende, QStringLiteral("weiter"));
+    SetAccessibleCaption(fBtNextGelaende, QStringLiteral("nächstes Gelände"));
     fBtDeleteGelaende = ToolBarButton(QStringLiteral("btDeleteGelaende"), QStyle::SP_TrashIcon,
                                       QStringLiteral("Löschen"), fToolBarGelaende);
     SetAccessibleCaption(fBtDeleteGelaende, QStringLiteral("Löschen"));

@@ -35,9 +35,9 @@ void TPilotPage::CreateControls() {
                                 QStringLiteral("Pilot neu anlegen"), fToolBarPilot);
     SetAccessibleCaption(fBtAddPilot, QStringLiteral("Pilot neu anlegen"));
     fBtPriorPilot = ToolBarButton(QStringLiteral("btPriorPilot"), QStyle::SP_ArrowLeft, QString(), fToolBarPilot);
-    SetAccessibleCaption(fBtPriorPilot, QStringLiteral("zurück"));
+    SetAccessibleCaption(fBtPriorPilot, QStringLiteral("vorheriger Pilot"));
     fBtNextPilot = ToolBarButton(QStringLiteral("btNextPilot"), QStyle::SP_ArrowRight, QString(), fToolBarPilot);
-    SetAccessibleCaption(fBtNextPilot, QStringLiteral("weiter"));
+    SetAccessibleCaption(fBtNextPilot, QStringLiteral("nächster Pilot"));
     fBtDeletePilot =
         ToolBarButton(QStringLiteral("btDeletePilot"), QStyle::SP_TrashIcon, QStringLiteral("Löschen"), fToolBarPilot);
     SetAccessibleCaption(fBtDeletePilot, QStringLiteral("Löschen"));

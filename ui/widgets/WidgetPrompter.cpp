@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -79,10 +78,29 @@ bool TWidgetPrompter::inputText(const QString& caption, const QString& prompt, Q
     return true;
 }
 
+// Enter confirms (OK is the default button). The field is named by its
+// prompt, or by the caption when there is none: a screen reader otherwise
+// reads a field with no name.
 bool TWidgetPrompter::inputLine(const QString& caption, const QString& prompt, QString& value) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = text;
-    return ok;
+    QDialog dialog(dialogParent());
+    dialog.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* edit = new QLineEdit(value, &dialog);
+    if (prompt.isEmpty()) {
+        edit->setAccessibleName(caption);
+    } else {
+        auto* label = new QLabel(prompt, &dialog);
+        label->setBuddy(edit);
+        layout->addWidget(label);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    edit->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = edit->text();
+    return true;
 }

@@ -2,6 +2,8 @@
 
 #include "core/DbWork.h"
 #include "core/LogbookFilter.h"
+#include "core/VantreloDB_Lib.h"
+#include "core/VantreloEintrag.h"
 #include "core/VantreloObjects.h"
 
 bool FindSameOpenLine(TVantrelo& vantrelo, const TVantreloEintrag& eintrag, int& id, QString* error) {

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "core/MasterData.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
 #include "ui/exchange/ExportPage.h"
@@ -234,8 +235,8 @@ TEST_F(LeavingAPageTest, EveryWayOutOfEveryPageAsksOnceWithNoAsDefault) {
             EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
             EXPECT_EQ(lineCount(), lines);
         }
-    EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 2);
-    EXPECT_EQ(window->Vantrelo()->ListOrte().Count(), 2);
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 2);
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListOrte().Count(), 2);
 
     // With nothing typed, every way out leaves at once.
     prompter().clear();

@@ -2,7 +2,12 @@
 
 #include <QLocale>
 
+#include "core/EntryStore.h"
+#include "core/FtpAccounts.h"
+#include "core/MasterData.h"
 #include "core/Prompter.h"
+#include "core/SaveErrorText.h"
+#include "core/VantreloBasisObjects.h"
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/Translate.h"
@@ -71,9 +76,9 @@ int TQrCodeReader::SaveGelaendeFromQr(const TQrGelaende& site, bool notify) {
     ort->Latitude = site.Latitude;
     ort->Longitude = site.Longitude;
     int foundId = -1;
-    if (vantrelo->StammValueExists(*ort, foundId)) {
-        if (QString error;
-            ort->HasValidCoord() && !vantrelo->UpdateGeokoordinaten(foundId, ort->Latitude, ort->Longitude, &error))
+    if (vantrelo->MasterData().StammValueExists(*ort, foundId)) {
+        if (QString error; ort->HasValidCoord() &&
+                           !vantrelo->MasterData().UpdateGeokoordinaten(foundId, ort->Latitude, ort->Longitude, &error))
             ShowMessageToast(SaveErrorText(sa_Ort, error));
         if (notify)
             ShowMessageToast(TranslateText(QStringLiteral("Gelände bereits vorhanden!")));
@@ -81,7 +86,7 @@ int TQrCodeReader::SaveGelaendeFromQr(const TQrGelaende& site, bool notify) {
     }
     // The central object keeps the site, stored or not.
     const TOrt* stored = ort.get();
-    if (QString error; !vantrelo->SaveOrt(std::move(ort), &error)) {
+    if (QString error; !vantrelo->MasterData().SaveOrt(std::move(ort), &error)) {
         ShowMessageToast(SaveErrorText(sa_Ort, error));
         return -1;
     }
@@ -104,7 +109,7 @@ bool TQrCodeReader::SaveFtpZugangFromQr(const TQrPayload& payload) {
     if (ortId == -1)
         ortId = fMain.SelectedFtpOrt();
     rec.OrtId = ortId;
-    if (!vantrelo->FTPValueExists(rec) && !vantrelo->SaveFtpDaten(rec)) {
+    if (!vantrelo->FtpAccounts().FTPValueExists(rec) && !vantrelo->FtpAccounts().SaveFtpDaten(rec)) {
         Prompter()->message(TranslateText(QStringLiteral("Die FTP-Zugangsdaten konnten nicht gespeichert werden.")));
         return false;
     }
@@ -127,7 +132,7 @@ void TQrCodeReader::MakeEintragByQRCode(const TModellRec& rec, bool timed) {
     if (rec.SteuererID == -1)
         pilot = fMain.Selection().Pilot();
     else if (rec.SteuererID >= 0)
-        pilot = vantrelo->GetPilotById(rec.SteuererID);
+        pilot = vantrelo->MasterData().GetPilotById(rec.SteuererID);
     if (pilot) {
         eintrag->Pilot = pilot->GetBezeichnung();
         eintrag->hatSchulungsnachweis = pilot->hatSchulungsnachweis;
@@ -157,11 +162,11 @@ void TQrCodeReader::MakeEintragByQRCode(const TModellRec& rec, bool timed) {
     // The same code scanned twice checks in once.
     if (IsAlreadyOpen(*vantrelo, *eintrag))
         return;
-    if (QString error; !vantrelo->SaveEintrag(*eintrag, false, &error)) {
+    if (QString error; !vantrelo->Entries().SaveEintrag(*eintrag, false, &error)) {
         ShowMessageToast(SaveErrorText(error));
         return;
     }
-    vantrelo->AddEintrag(eintrag);
+    vantrelo->Entries().AddEintrag(eintrag);
     fMain.RefreshListDataset();
     if (fMain.AutoFtpUploadApplies(eintrag->OrtID))
         emit FtpUploadRequested();

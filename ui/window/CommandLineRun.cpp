@@ -1,6 +1,7 @@
 #include "ui/window/CommandLineRun.h"
 
 #include "core/AuswahlPicker.h"
+#include "core/MasterData.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
 #include "core/VantreloObjects.h"
@@ -64,7 +65,7 @@ void TCommandLineRun::RefuseWithoutDatabase(const QString& why, bool aboutRights
 
 int TCommandLineRun::StartOrtId(TVantrelo& vantrelo) {
     TTagPicker picker;
-    vantrelo.FillComboOrte(picker, -1, false);
+    vantrelo.MasterData().FillComboOrte(picker, -1, false);
     return picker.ItemIndex() < 0 ? -1 : picker.ItemTag(picker.ItemIndex());
 }
 

@@ -476,12 +476,16 @@ TEST_F(CheckInTest, RemarkTextsToggleInTheNotes) {
 TEST_F(CheckInTest, ADoubleClickActsOnlyOnThePageItBeganOn) {
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     const int t = timeAfterEveryClick(2 * interval);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     click("btAnmelden");
     ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
     tapAt(control("btEintragSpeichern"), t);
     ASSERT_EQ(pageName(), QStringLiteral("tabUebersicht"));
     tapAt(control("btPilotAbmelden"), t + 60);
     EXPECT_TRUE(prompter().questions().isEmpty());
+    // Not even the focus goes there, where a Space would act.
+    EXPECT_NE(QApplication::focusWidget(), control("btPilotAbmelden"));
     ASSERT_EQ(lineCount(), 1);
     EXPECT_EQ(stored(lastId(), "Ende"), 0);
 
@@ -494,8 +498,6 @@ TEST_F(CheckInTest, ADoubleClickActsOnlyOnThePageItBeganOn) {
     prompter().clear();
     window->Selection().SetModellId(katanaId);
     click("btAnmelden");
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     control("btEintragSpeichern")->setFocus(Qt::TabFocusReason);
     for (const bool first : {true, false}) {
         if (!first)

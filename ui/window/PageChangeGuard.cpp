@@ -4,6 +4,7 @@
 #include <QInputEvent>
 #include <QStyleHints>
 #include <QWidget>
+#include <QWindow>
 
 TPageChangeGuard::TPageChangeGuard(QWidget& window) : QObject(&window), fWindow(window) {
     qApp->installEventFilter(this);
@@ -25,7 +26,11 @@ bool TPageChangeGuard::eventFilter(QObject* watched, QEvent* event) {
             return false;
     }
     const quint64 time = static_cast<QInputEvent*>(event)->timestamp();
-    if (time == 0 || !watched->isWidgetType())
+    // The window system's input reaches the window's QWindow first: held
+    // there, a click gives no control the focus either.
+    const bool ours = watched->isWidgetType() ? static_cast<QWidget*>(watched)->window() == &fWindow
+                                              : watched == fWindow.windowHandle();
+    if (time == 0 || (!watched->isWidgetType() && !watched->isWindowType()))
         return false;
     // A dialog's button can change the page too (the question before
     // leaving it): its click counts as well.
@@ -37,5 +42,5 @@ bool TPageChangeGuard::eventFilter(QObject* watched, QEvent* event) {
         fHeldFrom = 0;
         return false;
     }
-    return static_cast<QWidget*>(watched)->window() == &fWindow;
+    return ours;
 }

@@ -104,13 +104,20 @@ TOpening OpenAndRead(TOverviewList& list, TSqlDatabase& db, const TOverviewState
 
 std::map<int, double> gBackToToday;
 
-void BM_LongPeriod(benchmark::State& state, int lines) {
-    TScaleFixture& f = ScaleFixture(lines);
-    TVantrelo v(f.Path());
-    if (!v.HasDBConnection())
-        BenchFail(QStringLiteral("no logbook"));
-    TSqlDatabase& db = v.DatabaseManager().Connection();
+// The logbook of that many lines and the long period's list statement.
+struct TLongPeriodLogbook {
+    explicit TLongPeriodLogbook(int lines) : v(ScaleFixture(lines).Path()) {
+        if (!v.HasDBConnection())
+            BenchFail(QStringLiteral("no logbook"));
+    }
+    TVantrelo v;
     const TOverviewStatement period = PeriodOf(QDate(2025, 1, 1), QDate::currentDate());
+};
+
+void BM_LongPeriod(benchmark::State& state, int lines) {
+    TLongPeriodLogbook logbook(lines);
+    TSqlDatabase& db = logbook.v.DatabaseManager().Connection();
+    const TOverviewStatement& period = logbook.period;
     const TOverviewStatement today = PeriodOf(QDate::currentDate(), {});
     // Typing the from-date "01.01.2025" passes "01.01.20" and "01.01.202":
     // long periods that the next key replaces at once.
@@ -170,17 +177,13 @@ void BM_LongPeriod(benchmark::State& state, int lines) {
 // their order from the first), makes the last one current and shows it;
 // Home makes the first one current. Each stretch with the events it leaves.
 void BM_EndAndHome(benchmark::State& state, int lines) {
-    TScaleFixture& f = ScaleFixture(lines);
-    TVantrelo v(f.Path());
-    if (!v.HasDBConnection())
-        BenchFail(QStringLiteral("no logbook"));
-    TSqlDatabase& db = v.DatabaseManager().Connection();
-    const TOverviewStatement period = PeriodOf(QDate(2025, 1, 1), QDate::currentDate());
+    TLongPeriodLogbook logbook(lines);
+    TSqlDatabase& db = logbook.v.DatabaseManager().Connection();
     TOverviewList list;
     double end = 0;
     double home = 0;
     for (auto _ : state) {
-        OpenAndRead(list, db, period);
+        OpenAndRead(list, db, logbook.period);
         const double ended = Timed([&] {
             list.model.FetchAll();
             const QModelIndex last = list.model.index(list.model.rowCount() - 1);

@@ -54,52 +54,48 @@ bool TWidgetPrompter::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
-// Several lines, so a note with line breaks comes back as it went in. Tab
-// moves on, as in every other field: a TAB typed into a note would be
-// stored unseen. The field is named by its prompt (the label's buddy).
-bool TWidgetPrompter::inputText(const QString& caption, const QString& prompt, QString& value) {
-    QDialog dialog(dialogParent());
+namespace {
+// The field under its prompt, with OK (the default button, so Enter
+// confirms) and Cancel; true when confirmed. The field is named by its
+// prompt (the label's buddy), or by the caption when there is none: a
+// screen reader otherwise reads a field with no name.
+bool runFieldDialog(QDialog& dialog, const QString& caption, const QString& prompt, QWidget* field) {
     dialog.setWindowTitle(caption);
     auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(prompt, &dialog);
-    auto* edit = new QPlainTextEdit(value, &dialog);
-    edit->setTabChangesFocus(true);
-    label->setBuddy(edit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(label);
-    layout->addWidget(edit);
-    layout->addWidget(buttons);
-    edit->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    value = edit->toPlainText();
-    return true;
-}
-
-// Enter confirms (OK is the default button). The field is named by its
-// prompt, or by the caption when there is none: a screen reader otherwise
-// reads a field with no name.
-bool TWidgetPrompter::inputLine(const QString& caption, const QString& prompt, QString& value) {
-    QDialog dialog(dialogParent());
-    dialog.setWindowTitle(caption);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* edit = new QLineEdit(value, &dialog);
     if (prompt.isEmpty()) {
-        edit->setAccessibleName(caption);
+        field->setAccessibleName(caption);
     } else {
         auto* label = new QLabel(prompt, &dialog);
-        label->setBuddy(edit);
+        label->setBuddy(field);
         layout->addWidget(label);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(edit);
+    layout->addWidget(field);
     layout->addWidget(buttons);
-    edit->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
+    field->setFocus();
+    return dialog.exec() == QDialog::Accepted;
+}
+}  // namespace
+
+// Several lines, so a note with line breaks comes back as it went in. Tab
+// moves on, as in every other field: a TAB typed into a note would be
+// stored unseen.
+bool TWidgetPrompter::inputText(const QString& caption, const QString& prompt, QString& value) {
+    QDialog dialog(dialogParent());
+    auto* edit = new QPlainTextEdit(value, &dialog);
+    edit->setTabChangesFocus(true);
+    if (!runFieldDialog(dialog, caption, prompt, edit))
+        return false;
+    value = edit->toPlainText();
+    return true;
+}
+
+bool TWidgetPrompter::inputLine(const QString& caption, const QString& prompt, QString& value) {
+    QDialog dialog(dialogParent());
+    auto* edit = new QLineEdit(value, &dialog);
+    if (!runFieldDialog(dialog, caption, prompt, edit))
         return false;
     value = edit->text();
     return true;

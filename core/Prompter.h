@@ -63,6 +63,8 @@ public:
         TDialogKind dialogKind = TDialogKind::Plain;
         // Of a choice.
         QStringList actions{};
+        // Of questions: Enter would answer Yes.
+        bool defaultYes = false;
     };
     void message(const QString& text, TDialogKind kind = TDialogKind::Plain) override;
     bool question(const QString& text, bool defaultYes, TDialogKind kind = TDialogKind::Confirmation) override;
@@ -96,6 +98,8 @@ public:
     QStringList lineInputs() const;
     // Messages and questions shown as warnings.
     QStringList warnings() const;
+    // The questions whose default answer was Yes.
+    QStringList questionsDefaultingToYes() const;
     void clear();
 
 private:

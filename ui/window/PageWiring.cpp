@@ -59,8 +59,8 @@ void TVantreloMainDlg::PageMade(TPage* page) {
         connect(fQrReader.get(), &TQrCodeReader::FtpUploadRequested, this, upload);
         connect(fTabModeTimer, &TTimerTab::FtpUploadRequested, this, upload);
     } else if (auto* eintrag = qobject_cast<TEintragPage*>(page)) {
-        connect(eintrag, &TEintragPage::NewPilotRequested, this, [this] { Page<TPilotPage>()->btAddPilotClick(); });
-        connect(eintrag, &TEintragPage::NewOrtRequested, this, [this] { Page<TOrtPage>()->btAddGelaendeClick(); });
+        connect(eintrag, &TEintragPage::NewPilotRequested, this, [this] { Page<TPilotPage>()->EditPilot(true); });
+        connect(eintrag, &TEintragPage::NewOrtRequested, this, [this] { Page<TOrtPage>()->EditGelaende(true); });
         connect(eintrag, &TEintragPage::NewModellRequested, this, [this] { Page<TModellPage>()->EditModell(true); });
         connect(eintrag, &TEintragPage::ModellDetailsRequested, this,
                 [this](const TVantreloEintrag& entry, bool editable) {

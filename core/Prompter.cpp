@@ -88,7 +88,7 @@ bool TRecordingPrompter::answerInput(Event::Kind kind, const QString& caption, Q
 
 int TRecordingPrompter::choice(const QString& text, const QStringList& actions) {
     std::lock_guard lock(fMutex);
-    fEvents.push_back({Event::Choice, text, TDialogKind::Plain, actions});
+    fEvents.push_back({Event::Choice, text, TDialogKind::Plain, false, actions});
     if (fChoices.empty())
         return -1;
     const int action = fChoices.front();

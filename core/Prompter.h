@@ -61,10 +61,10 @@ public:
         QString text;
         // Of messages and questions.
         TDialogKind dialogKind = TDialogKind::Plain;
-        // Of a choice.
-        QStringList actions{};
         // Of questions: Enter would answer Yes.
         bool defaultYes = false;
+        // Of a choice.
+        QStringList actions{};
     };
     void message(const QString& text, TDialogKind kind = TDialogKind::Plain) override;
     bool question(const QString& text, bool defaultYes, TDialogKind kind = TDialogKind::Confirmation) override;

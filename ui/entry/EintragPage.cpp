@@ -23,12 +23,12 @@
 #include "core/VantreloObjects.h"
 #include "lang/ComposedText.h"
 #include "lang/Translate.h"
-#include "ui/entry/AlreadyOpen.h"
 #include "ui/widgets/ImageView.h"
 #include "ui/widgets/NoteLines.h"
 #include "ui/widgets/PageControls.h"
 #include "ui/widgets/SubAuswahlKeys.h"
 #include "ui/widgets/SubAuswahlManager.h"
+#include "ui/window/AlreadyOpen.h"
 #include "ui/window/Selection.h"
 
 namespace {

@@ -148,7 +148,7 @@ void TPilotPage::ShowPilotSignature() {
 
 // A pad left empty changes nothing: the pilot keeps the signature it has.
 QWidget* TPilotPage::FocusTarget() const {
-    return fBackFromPad ? static_cast<QWidget*>(fBtPilotSpeichern) : fEdPilotNachname;
+    return fBackFromPad ? static_cast<QWidget*>(fBtPilotSpeichern) : fFields->edPilotNachname();
 }
 
 void TPilotPage::ShowPadSignature() {

@@ -13,12 +13,12 @@
 #include "core/SaveErrorText.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
-#include "ui/entry/AlreadyOpen.h"
 #include "ui/overview/EingabeModeTabs.h"
 #include "ui/overview/OverviewList.h"
 #include "ui/overview/OverviewListModel.h"
 #include "ui/overview/TimerTab.h"
 #include "ui/widgets/PageControls.h"
+#include "ui/window/AlreadyOpen.h"
 #include "ui/window/PageHost.h"
 #include "ui/window/Selection.h"
 

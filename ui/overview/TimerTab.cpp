@@ -18,8 +18,8 @@
 #include "core/TextCodec.h"
 #include "core/VantreloObjects.h"
 #include "lang/ComposedText.h"
-#include "ui/entry/AlreadyOpen.h"
 #include "ui/widgets/ToggleButton.h"
+#include "ui/window/AlreadyOpen.h"
 #include "ui/window/PageHost.h"
 #include "ui/window/Selection.h"
 

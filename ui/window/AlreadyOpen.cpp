@@ -1,4 +1,4 @@
-#include "ui/entry/AlreadyOpen.h"
+#include "ui/window/AlreadyOpen.h"
 
 #include "core/Prompter.h"
 #include "core/SameOpenLine.h"

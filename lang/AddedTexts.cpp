@@ -183,6 +183,23 @@ const TAddedText kRows[] = {
     {"Fr", "Fri", "Vi", "Ven", "Dv"},
     {"Sa", "Sat", "Sá", "Sab", "Ds"},
     {"So", "Sun", "Do", "Dom", "Dg"},
+    // The safety copy and its restore.
+    {"Datensicherung", "Data backup", "Copia de seguridad", "Backup dei dati", "Còpia de seguretat"},
+    {"Sicherung wiederherstellen", "Restore a backup", "Restaurar una copia de seguridad", "Ripristina un backup", "Restaurar una còpia de seguretat"},
+    {"Vantrelo-Sicherung", "Vantrelo backup", "Copia de seguridad de Vantrelo", "Backup di Vantrelo", "Còpia de seguretat de Vantrelo"},
+    {"Sicherung gespeichert: %1", "Backup saved: %1", "Copia de seguridad guardada: %1", "Backup salvato: %1", "Còpia de seguretat desada: %1"},
+    {"Fehler bei der Datensicherung:", "Error in the data backup:", "Error en la copia de seguridad:", "Errore nel backup dei dati:", "Error en la còpia de seguretat:"},
+    {"Sicherung vom %1: %2 Einträge, %3 Piloten, %4 Fluggelände, %5 Flugmodelle", "Backup of %1: %2 entries, %3 pilots, %4 flying sites, %5 models", "Copia de seguridad del %1: %2 registros, %3 pilotos, %4 campos de vuelo, %5 modelos", "Backup del %1: %2 voci, %3 piloti, %4 campi di volo, %5 modelli", "Còpia de seguretat del %1: %2 registres, %3 pilots, %4 camps de vol, %5 models"},
+    {"Diese Sicherung wiederherstellen? Die jetzigen Daten werden zuerst gesichert und dann ersetzt; das Programm startet danach neu.", "Restore this backup? The current data is backed up first and then replaced; the program then starts again.", "¿Restaurar esta copia de seguridad? Los datos actuales se guardan primero y luego se sustituyen; después el programa se reinicia.", "Ripristinare questo backup? I dati attuali vengono prima salvati e poi sostituiti; poi il programma si riavvia.", "Restaurar aquesta còpia de seguretat? Les dades actuals es desen primer i després se substitueixen; després el programa es reinicia."},
+    {"Die Sicherung kann nicht wiederhergestellt werden:", "The backup cannot be restored:", "La copia de seguridad no se puede restaurar:", "Il backup non può essere ripristinato:", "La còpia de seguretat no es pot restaurar:"},
+    {"Es wurde nichts geändert.", "Nothing was changed.", "No se ha cambiado nada.", "Non è stato modificato nulla.", "No s'ha canviat res."},
+    {"Die Sicherung vom %1 ist wiederhergestellt. Die Daten davor sind gesichert in %2.", "The backup of %1 is restored. The data before it is backed up in %2.", "La copia de seguridad del %1 está restaurada. Los datos anteriores están guardados en %2.", "Il backup del %1 è stato ripristinato. I dati precedenti sono salvati in %2.", "La còpia de seguretat del %1 està restaurada. Les dades anteriors estan desades a %2."},
+    {"Die Wiederherstellung konnte nicht abgeschlossen werden:", "The restore could not be completed:", "La restauración no se ha podido completar:", "Il ripristino non è stato completato:", "La restauració no s'ha pogut completar:"},
+    {"Eine Wiederherstellung ist nicht abgeschlossen; bitte das Programm neu starten.", "A restore is not completed; please start the program again.", "Una restauración no se ha completado; reinicie el programa.", "Un ripristino non è completato; riavviare il programma.", "Una restauració no s'ha completat; reinicieu el programa."},
+    {"Die Datei ist keine Vantrelo-Sicherung.", "The file is not a Vantrelo backup.", "El archivo no es una copia de seguridad de Vantrelo.", "Il file non è un backup di Vantrelo.", "El fitxer no és una còpia de seguretat de Vantrelo."},
+    {"Die Sicherung ist beschädigt:", "The backup is damaged:", "La copia de seguridad está dañada:", "Il backup è danneggiato:", "La còpia de seguretat està malmesa:"},
+    {"Die Sicherung stammt von einer neueren Programmversion.", "The backup comes from a newer version of the program.", "La copia de seguridad procede de una versión más reciente del programa.", "Il backup proviene da una versione più recente del programma.", "La còpia de seguretat prové d'una versió més nova del programa."},
+    {"Die Einstellungsdatenbank der Sicherung lässt sich nicht öffnen: beschädigt, oder mit einem anderen Schlüssel verschlüsselt.", "The backup's settings database cannot be opened: damaged, or encrypted with another key.", "La base de datos de ajustes de la copia de seguridad no se puede abrir: dañada o cifrada con otra clave.", "Il database delle impostazioni del backup non può essere aperto: danneggiato o cifrato con un'altra chiave.", "La base de dades de configuració de la còpia de seguretat no es pot obrir: malmesa o xifrada amb una altra clau."},
 };
 // clang-format on
 

@@ -39,6 +39,8 @@ TEST(CommandLineTest, SwitchesAreComparedWithoutCase) {
         {{"vantrelo", "-vtd"}, TBatchArt::Vtd},
         {{"vantrelo", "-FTPimport"}, TBatchArt::FtpImport},
         {{"vantrelo", "-Statistik"}, TBatchArt::Statistics},
+        {{"vantrelo", "-SICHERUNG"}, TBatchArt::SafetyCopy},
+        {{"vantrelo", "-Wiederherstellen", "x.zip"}, TBatchArt::Restore},
         {{"vantrelo", "-xml"}, TBatchArt::None},
         {{"vantrelo", "csv"}, TBatchArt::None},
     };
@@ -74,6 +76,18 @@ TEST(CommandLineTest, PeriodFromTheSecondAndThirdArgument) {
     const TBatchCommand december = ParseCommandLine({"vantrelo", "-pdf", "-monat"}, day(2025, 12, 3));
     EXPECT_EQ(december.Von, day(2025, 12, 1));
     EXPECT_EQ(december.Bis, day(2025, 12, 31));
+}
+
+// The second argument of a copy or restore is its folder or file as
+// written, a date or "-monat" included; none is none.
+TEST(CommandLineTest, TheFolderOrFileOfACopyIsTheSecondArgument) {
+    for (const char* second : {"", "-monat", "01.06.2025", "/media/stick/Verein Sicherung"}) {
+        SCOPED_TRACE(second);
+        const QStringList rest = *second ? QStringList{QString::fromUtf8(second)} : QStringList{};
+        EXPECT_EQ(ParseCommandLine(QStringList{"vantrelo", "-sicherung"} + rest).Datei, QString::fromUtf8(second));
+        EXPECT_EQ(ParseCommandLine(QStringList{"vantrelo", "-wiederherstellen"} + rest).Datei,
+                  QString::fromUtf8(second));
+    }
 }
 
 // A batch run works with the central object alone: it makes no widget, and

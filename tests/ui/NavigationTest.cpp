@@ -120,7 +120,7 @@ TEST_F(NavigationTest, FullAndReducedMenu) {
     full.removeAll(QStringLiteral("lbMenuEintragLoeschen"));
     full.removeAll(QStringLiteral("lbMenuEintragAbmelden"));
     EXPECT_EQ(visibleMenuItems(), full);
-    EXPECT_EQ(full.size(), 14);
+    EXPECT_EQ(full.size(), 16);
     clickMenu();
     EXPECT_FALSE(window->MenuList()->isVisible());
 

@@ -30,6 +30,10 @@ TBatchArt BatchArtOf(const QStringList& arguments) {
         return TBatchArt::FtpImport;
     if (sameSwitch(first, "-statistik"))
         return TBatchArt::Statistics;
+    if (sameSwitch(first, "-sicherung"))
+        return TBatchArt::SafetyCopy;
+    if (sameSwitch(first, "-wiederherstellen"))
+        return TBatchArt::Restore;
     return TBatchArt::None;
 }
 
@@ -38,6 +42,10 @@ TBatchCommand ParseCommandLine(const QStringList& arguments, TDateTime today) {
     command.Art = BatchArtOf(arguments);
     const QDate heute = DateOf(today);
     command.Von = command.Bis = EncodeDateTime(heute);
+    if (command.Art == TBatchArt::SafetyCopy || command.Art == TBatchArt::Restore) {
+        command.Datei = arguments.value(2);
+        return command;
+    }
     TDateTime von = 0;
     TDateTime bis = 0;
     if (arguments.size() > 2 && sameSwitch(arguments.at(2), "-monat")) {

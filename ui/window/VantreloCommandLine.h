@@ -1,12 +1,13 @@
 #pragma once
 // The command line of a batch run: the first argument names the work, the
-// second and third the period. Switches are compared without regard to case.
+// second and third the period (of a safety copy the folder, of a restore
+// the copy's file). Switches are compared without regard to case.
 
 #include <QStringList>
 
 #include "core/DateTimeLib.h"
 
-enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport, Statistics };
+enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport, Statistics, SafetyCopy, Restore };
 
 // Exit status of a run.
 inline constexpr int kExitDone = 0;
@@ -20,13 +21,16 @@ struct TBatchCommand {
     // Whole days.
     TDateTime Von = 0;
     TDateTime Bis = 0;
+    // The folder of a safety copy (empty: "Sicherung" of the working
+    // folder), the file a restore takes (empty: none given).
+    QString Datei;
 };
 
 // The work the first argument names (arguments hold the program first);
 // None for no argument or any other text.
 TBatchArt BatchArtOf(const QStringList& arguments);
 
-// The work and its period: no second argument, or one that is neither
+// The work and its period (or file): no second argument, or one that is neither
 // "-monat" nor a date ("dd.MM.yyyy" or "dd.MM.yy"), gives today; "-monat"
 // the current month; a date that day, or with a second date on another day
 // the earlier to the later of the two.

@@ -33,6 +33,7 @@
 #include "ui/settings/BemerkungstextePage.h"
 #include "ui/settings/CleanPage.h"
 #include "ui/settings/LizenzInfoPage.h"
+#include "ui/settings/SafetyCopyActions.h"
 #include "ui/statistics/StatisticsPage.h"
 #include "ui/widgets/AccessibleControls.h"
 #include "ui/widgets/Expander.h"
@@ -159,6 +160,7 @@ void TVantreloMainDlg::CreatePages() {
     fQrReader = std::make_unique<TQrCodeReader>(*this);
     fWizardHost = new TWizardHost(
         *this, {fTabPilot, fTabUnterschrift, fTabAppEinstellungen, fTabOrt, fTabQRScanner, fTabFtpQrCode});
+    fSafetyCopy = new TSafetyCopyActions(*this, this);
 }
 
 // Each page says what it wants of another with a signal of its own.
@@ -200,6 +202,11 @@ void TVantreloMainDlg::ConnectPages() {
     connect(fTabEintrag, &TEintragPage::FtpUploadRequested, fTabExport, upload);
     connect(fTabModeTimer, &TTimerTab::FtpUploadRequested, fTabExport, upload);
     connect(fQrReader.get(), &TQrCodeReader::FtpUploadRequested, fTabExport, upload);
+    // A restore is decided: the window goes, and a new one starts on the data.
+    connect(fSafetyCopy, &TSafetyCopyActions::RestartRequested, this, [this] {
+        fRestartRequested = true;
+        close();
+    });
 }
 
 void TVantreloMainDlg::CreateMenu() {
@@ -230,6 +237,10 @@ void TVantreloMainDlg::CreateMenu() {
         fWizardHost->StartErstEinrichtungDelayed();
     });
     item("lbMenuDrohnenKarte", "dipul", [] { OpenExternal(DroneMapLink(GetSprachmanager().Language()), false); });
+    item("lbMenuDatensicherung", "Datensicherung",
+         std::bind_front(&TSafetyCopyActions::MakeSafetyCopyClick, fSafetyCopy));
+    item("lbMenuWiederherstellen", "Sicherung wiederherstellen",
+         std::bind_front(&TSafetyCopyActions::RestoreClick, fSafetyCopy));
     item("lbMenuDeleteData", "Daten löschen", [this] { ShowPage(fTabClean); });
     item("lbMenuLinkDatenschutz", "Datenschutzerklärung", [] { OpenExternal(DatenschutzLink(), false); });
     item("lbMenuLizenzInfo", "App-Info", [this] { ShowPage(fTabLizenzInfo); });
@@ -258,11 +269,14 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fSelectedFtpOrt = -1;
     fTabControl1->setCurrentWidget(fTabUebersicht);
 
+    // A restore is put in place before anything opens the data.
+    const TRestoreOutcome restored = TCommandLineRun::FinishRestore(baseDir);
     QStringList notices;
     fVantrelo = std::make_unique<TVantrelo>(baseDir, &notices);
     for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
     fSelection->SetVantrelo(fVantrelo.get());
     ApplyStoredLanguage();
+    ShowMessageToast(restored.Notice());
 
     fKeyboardHandler = new TKeyboardHandler(this, fVertScrollBox1, fLayoutMain);
     fKeyboardHandler->SetLock(true);

@@ -65,6 +65,7 @@ class TPilot;
 class TPilotPage;
 class TQRScannerPage;
 class TStatisticsPage;
+class TSafetyCopyActions;
 class TScannerHandOff;
 class TUnterschrift;
 class TUnterschriftPage;
@@ -118,6 +119,10 @@ public:
     TMenuList* MenuList() const { return fLbMenu; }
     // The scroll area follows a swiping finger (off on the signature page).
     bool TouchScrolling() const { return fVertScrollBox1->TouchScrolling(); }
+
+    // The window ended to be made anew on the same folder, as a restore
+    // asks (the program entry makes it again in the same process).
+    bool RestartRequested() const { return fRestartRequested; }
 
     // The creation asked the program to end without showing the window (a
     // second instance); the run's exit status.
@@ -295,6 +300,8 @@ private:
     std::unique_ptr<TQrCodeReader> fQrReader;
     TScannerHandOff* fScannerHandOff = nullptr;
     TWizardHost* fWizardHost = nullptr;
+    TSafetyCopyActions* fSafetyCopy = nullptr;
     TJobControl* fJobs = nullptr;
     bool fCloseWhenJobEnds = false;
+    bool fRestartRequested = false;
 };

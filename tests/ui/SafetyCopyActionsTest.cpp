@@ -118,6 +118,8 @@ TEST_F(SafetyCopyActionsTest, TheQuestionSaysWhatTheCopyHoldsAndOnlyYesRestoresI
     restart();
     EXPECT_EQ(lines(), 2);
     EXPECT_FALSE(restoreLeftOver());
+    // Told once the window stands.
+    ASSERT_TRUE(waitFor([this] { return !prompter().messages().isEmpty(); }));
     ASSERT_EQ(prompter().messages().size(), 1);
     EXPECT_TRUE(prompter().messages().first().contains(QStringLiteral("ist wiederhergestellt")))
         << prompter().messages().first().toStdString();

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
+#include <utility>
 
 #include "core/Prompter.h"
 #include "core/Settings.h"
@@ -239,8 +240,11 @@ void TVantreloMainDlg::CreateMenu() {
     item("lbMenuDrohnenKarte", "dipul", [] { OpenExternal(DroneMapLink(GetSprachmanager().Language()), false); });
     item("lbMenuDatensicherung", "Datensicherung",
          std::bind_front(&TSafetyCopyActions::MakeSafetyCopyClick, fSafetyCopy));
-    item("lbMenuWiederherstellen", "Sicherung wiederherstellen",
-         std::bind_front(&TSafetyCopyActions::RestoreClick, fSafetyCopy));
+    // The file dialog comes over the window, not over the menu.
+    item("lbMenuWiederherstellen", "Sicherung wiederherstellen", [this] {
+        fLbMenu->hide();
+        fSafetyCopy->RestoreClick();
+    });
     item("lbMenuDeleteData", "Daten löschen", [this] { ShowPage(fTabClean); });
     item("lbMenuLinkDatenschutz", "Datenschutzerklärung", [] { OpenExternal(DatenschutzLink(), false); });
     item("lbMenuLizenzInfo", "App-Info", [this] { ShowPage(fTabLizenzInfo); });
@@ -276,7 +280,8 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
     fSelection->SetVantrelo(fVantrelo.get());
     ApplyStoredLanguage();
-    ShowMessageToast(restored.Notice());
+    // Told once the window stands, in its language.
+    fRestoreNotice = restored.Notice();
 
     fKeyboardHandler = new TKeyboardHandler(this, fVertScrollBox1, fLayoutMain);
     fKeyboardHandler->SetLock(true);
@@ -359,6 +364,7 @@ void TVantreloMainDlg::FormShow() {
     // libraries, about a tenth of a second): only once the window has been
     // standing idle a moment, unless a page change asks for it first.
     QTimer::singleShot(kCameraLookUpDelayMs, this, &TVantreloMainDlg::UpdateScanButton);
+    ShowMessageToast(std::exchange(fRestoreNotice, QString()));
     MakeStartUpOffers(*this);
 }
 

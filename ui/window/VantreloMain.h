@@ -304,4 +304,6 @@ private:
     TJobControl* fJobs = nullptr;
     bool fCloseWhenJobEnds = false;
     bool fRestartRequested = false;
+    // What the start's restore did, told once the window is shown.
+    QString fRestoreNotice;
 };

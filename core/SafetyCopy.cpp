@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -148,10 +148,9 @@ QStringList SafetyCopyRequiredFiles() {
 }
 
 QStringList SafetyCopyFileNames() {
-    return SafetyCopyRequiredFiles() + QStringList{QString::fromLatin1(TVantrelo::kIniFileName),
-                                                   QString::fromLatin1(TVantrelo::kTexteFileName),
-                                                   QString::fromLatin1(TSprachValues::CustomFileName),
-                                                   QString::fromLatin1(kKnownHostsName)};
+    return SafetyCopyRequiredFiles() +
+           QStringList{QString::fromLatin1(TVantrelo::kIniFileName), QString::fromLatin1(TVantrelo::kTexteFileName),
+                       QString::fromLatin1(TSprachValues::CustomFileName), QString::fromLatin1(kKnownHostsName)};
 }
 
 QString DefaultSafetyCopyFolder(const QString& appPath) {
@@ -166,6 +165,14 @@ QString SafetyCopyContentsText(const TSafetyCopyContents& contents) {
              locale.toString(contents.Modelle));
 }
 
+QString NoSafetyCopyText() {
+    return TranslateText(QStringLiteral("Die Datei ist keine Vantrelo-Sicherung."));
+}
+
+QString DamagedSafetyCopyText(const QString& reason) {
+    return TranslateText(QStringLiteral("Die Sicherung ist beschädigt:")) + QLatin1Char(' ') + reason;
+}
+
 bool CountLogbook(const QString& path, TSafetyCopyContents& contents, QString* error) {
     TSqlDatabase db;
     if (!db.openForReading(path))
@@ -174,7 +181,7 @@ bool CountLogbook(const QString& path, TSafetyCopyContents& contents, QString* e
                                    "(SELECT count(*) FROM tbOrte), (SELECT count(*) FROM tbFlugmodelle)"));
     // A database without the logbook's tables is another program's.
     if (!q.next())
-        return fail(error, TranslateText(QStringLiteral("Die Datei ist keine Vantrelo-Sicherung.")));
+        return fail(error, NoSafetyCopyText());
     contents.Eintraege = q.value(0).toLongLong();
     contents.Piloten = q.value(1).toLongLong();
     contents.Orte = q.value(2).toLongLong();
@@ -212,8 +219,10 @@ bool MakeSafetyCopy(TVantrelo& vantrelo, const QString& folderGiven, QString& fi
     const QString logbook = QString::fromLatin1(TVantreloDBManager::kDatabaseFileName);
     const QString settings = QString::fromLatin1(TVantreloDBManager::kSettingsFileName);
     // An old plain settings file is encrypted, and a missing one made,
-    // before it is copied: a copy holds the passwords only encrypted.
-    vantrelo.DatabaseManager().SettingsConnected();
+    // before it is copied: a copy holds the passwords only encrypted. (An
+    // encrypted one is not opened for it: each opening derives the key.)
+    if (const QString path = app.filePath(settings); !QFileInfo::exists(path) || TSqlDatabase::isPlainSqliteFile(path))
+        vantrelo.DatabaseManager().SettingsConnected();
     if (!CopyDatabaseOnline(app.filePath(logbook), into.filePath(logbook), {}, error) ||
         !CheckDatabase(into.filePath(logbook), {}, error) || !CountLogbook(into.filePath(logbook), contents, error) ||
         !CopyDatabaseOnline(app.filePath(settings), into.filePath(settings), TVantreloDBManager::SettingsKey(),

@@ -60,6 +60,11 @@ void RemoveSafetyCopyLeftOvers(const QString& folder);
 // numbers written as the language shown writes them.
 QString SafetyCopyContentsText(const TSafetyCopyContents& contents);
 
+// The reasons a file is refused as a copy: it is none of this program's,
+// or it is damaged (and how).
+QString NoSafetyCopyText();
+QString DamagedSafetyCopyText(const QString& reason);
+
 // The counts of the logbook file; false, with the reason, when it is no
 // logbook of this program.
 bool CountLogbook(const QString& path, TSafetyCopyContents& contents, QString* error);

@@ -36,10 +36,6 @@ QString located(const QString& path, const QString& reason) {
     return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
 }
 
-QString damaged(const QString& reason) {
-    return TranslateText(QStringLiteral("Die Sicherung ist beschädigt:")) + QLatin1Char(' ') + reason;
-}
-
 bool removeFile(const QString& path, QString* error) {
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return true;
@@ -101,7 +97,8 @@ bool IsRestorePending(const QString& appPath) {
 }
 
 bool HasRestoreLeftOver(const QString& appPath) {
-    return IsRestorePending(appPath) || QFileInfo::exists(QDir(appPath).filePath(QString::fromLatin1(kRestoreFolderName)));
+    return IsRestorePending(appPath) ||
+           QFileInfo::exists(QDir(appPath).filePath(QString::fromLatin1(kRestoreFolderName)));
 }
 
 void DiscardRestore(const QString& appPath) {
@@ -143,11 +140,11 @@ bool PrepareRestore(const QString& appPath, const QString& archive, TSafetyCopyC
         return refuse(reason);
     for (const QString& name : SafetyCopyRequiredFiles())
         if (!QFileInfo(staged.filePath(name)).isFile())
-            return refuse(damaged(located(name, TranslateText(QStringLiteral("Datei nicht gefunden")))));
+            return refuse(DamagedSafetyCopyText(located(name, TranslateText(QStringLiteral("Datei nicht gefunden")))));
     const QString logbook = staged.filePath(QString::fromLatin1(TVantreloDBManager::kDatabaseFileName));
     const QString settings = staged.filePath(QString::fromLatin1(TVantreloDBManager::kSettingsFileName));
     if (!CheckDatabase(logbook, {}, &reason))
-        return refuse(damaged(reason));
+        return refuse(DamagedSafetyCopyText(reason));
     if (!CountLogbook(logbook, contents, &reason))
         return refuse(reason);
     // Damaged at its start or keyed otherwise look alike to SQLCipher.

@@ -30,11 +30,7 @@ bool fail(QString* error, const QString& reason) {
 bool refuseForeign(QString* error, bool* foreign) {
     if (foreign)
         *foreign = true;
-    return fail(error, TranslateText(QStringLiteral("Die Datei ist keine Vantrelo-Sicherung.")));
-}
-
-QString damaged(const QString& reason) {
-    return TranslateText(QStringLiteral("Die Sicherung ist beschädigt:")) + QLatin1Char(' ') + reason;
+    return fail(error, NoSafetyCopyText());
 }
 
 QByteArray describe(const TSafetyCopyDescription& description) {
@@ -75,8 +71,8 @@ bool TSafetyCopyArchive::WriteSafetyCopy(const QString& archive, const TSafetyCo
     // libzip reads the buffer only when it closes the archive.
     const QByteArray text = describe(description);
     const auto failed = [&](const QString& name) {
-        const QString reason = QDir::toNativeSeparators(name) + QStringLiteral(": ") +
-                               QString::fromLocal8Bit(zip_strerror(zip));
+        const QString reason =
+            QDir::toNativeSeparators(name) + QStringLiteral(": ") + QString::fromLocal8Bit(zip_strerror(zip));
         zip_discard(zip);
         QFile::remove(archive);
         return fail(error, reason);
@@ -121,7 +117,7 @@ bool TSafetyCopyArchive::ReadSafetyCopy(const QString& archive, const QString& t
     QStringList protocol;
     QString reason;
     if (!ExtractZip(archive, targetDir, protocol, &reason, limits))
-        return fail(error, damaged(reason));
+        return fail(error, DamagedSafetyCopyText(reason));
     // A member with a name no copy has (a path, a link) was not unpacked.
     if (!protocol.isEmpty())
         return refuseForeign(error, foreign);
@@ -156,7 +152,7 @@ bool TSafetyCopyArchive::ReadSafetyCopy(const QString& archive, const QString& t
             return refuseForeign(error, foreign);
     for (const QString& name : std::as_const(description.Files))
         if (!present.contains(name))
-            return fail(error, damaged(name + QStringLiteral(": ") +
-                                       TranslateText(QStringLiteral("Datei nicht gefunden"))));
+            return fail(error, DamagedSafetyCopyText(name + QStringLiteral(": ") +
+                                                     TranslateText(QStringLiteral("Datei nicht gefunden"))));
     return true;
 }

@@ -66,7 +66,8 @@ void MakeMarkedInstallation(const QString& folder, const QString& marker, int li
     ASSERT_TRUE(v.HasDBConnection());
     TClubBuilder club(v);
     const int site = club.Site({.name = marker + QStringLiteral("-Platz")});
-    const int pilot = club.Pilot({.name = marker, .firstName = QStringLiteral("Anna"),
+    const int pilot = club.Pilot({.name = marker,
+                                  .firstName = QStringLiteral("Anna"),
                                   .signature = PngBytes(QImage(8, 4, QImage::Format_RGB32))});
     club.Model({.designation = marker + QStringLiteral("-Segler")});
     for (int i = 0; i < lines; ++i) {
@@ -87,7 +88,9 @@ void MakeMarkedInstallation(const QString& folder, const QString& marker, int li
     account.Password = QStringLiteral("geheim-") + marker;
     account.Port = QStringLiteral("22");
     ASSERT_TRUE(v.SaveFtpDaten(account));
-    writeFile(QDir(folder).filePath(QStringLiteral("known_hosts")), (marker + QStringLiteral(".example ssh-ed25519 AAAA\n")).toUtf8());
+    writeFile(QDir(folder).filePath(QStringLiteral("known_hosts")),
+              (marker + QStringLiteral(".example ssh-ed25519 AAAA\n")).toUtf8());
     if (withCustomLanguage)
-        writeFile(QDir(folder).filePath(QStringLiteral("Language_Custom.txt")), (QStringLiteral("Start=") + marker).toUtf8());
+        writeFile(QDir(folder).filePath(QStringLiteral("Language_Custom.txt")),
+                  (QStringLiteral("Start=") + marker).toUtf8());
 }

@@ -37,8 +37,7 @@ int modeOf(const QString& path) {
 }
 
 QStringList entriesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // An archive of exactly these members, as anyone may make one.
@@ -69,7 +68,8 @@ protected:
         QString fileName;
         TSafetyCopyContents made;
         QString error;
-        EXPECT_TRUE(MakeSafetyCopy(v, DefaultSafetyCopyFolder(v.AppPath()), fileName, made, &error)) << error.toStdString();
+        EXPECT_TRUE(MakeSafetyCopy(v, DefaultSafetyCopyFolder(v.AppPath()), fileName, made, &error))
+            << error.toStdString();
         if (contents)
             *contents = made;
         return fileName;
@@ -127,9 +127,8 @@ TEST_F(SafetyCopyTest, ACopyHoldsTheWholeDataForItsOwnerAloneAndARestoreGivesItB
     EXPECT_EQ(contents.Piloten, 1);
     EXPECT_EQ(contents.Orte, 1);
     EXPECT_EQ(contents.Modelle, 1);
-    EXPECT_EQ(contents.Description.Files,
-              QStringList({"Vantrelo.db", "Vantrelo_Einstellungen.db", "Vantrelo.ini", "VantreloTexte.txt",
-                           "Language_Custom.txt", "known_hosts"}));
+    EXPECT_EQ(contents.Description.Files, QStringList({"Vantrelo.db", "Vantrelo_Einstellungen.db", "Vantrelo.ini",
+                                                       "VantreloTexte.txt", "Language_Custom.txt", "known_hosts"}));
     // The server password is in the copy only as the settings database
     // holds it: encrypted.
     QStringList protocol;
@@ -208,7 +207,8 @@ TEST_F(SafetyCopyTest, ALineSavedWhileTheCopyIsMadeIsWholeInItAndTheCopyIsSound)
         QString copy;
         TSafetyCopyContents contents;
         QString error;
-        ASSERT_TRUE(MakeSafetyCopy(v, DefaultSafetyCopyFolder(v.AppPath()), copy, contents, &error)) << error.toStdString();
+        ASSERT_TRUE(MakeSafetyCopy(v, DefaultSafetyCopyFolder(v.AppPath()), copy, contents, &error))
+            << error.toStdString();
         SetDatabaseCopySteps(0, {});
         ASSERT_GT(pieces, 4) << "the logbook was copied in too few pieces to save between them";
         EXPECT_EQ(contents.Eintraege, 41);
@@ -230,11 +230,11 @@ TEST_F(SafetyCopyTest, OnlyTheNewestTenRegularCopiesAreKept) {
     // Numbered names of one second sort as numbers; the copy made before a
     // restore and other files are no regular copies.
     const QStringList older = {
-        "Vantrelo_Sicherung_20250101_090000.zip",   "Vantrelo_Sicherung_20250101_090000_2.zip",
+        "Vantrelo_Sicherung_20250101_090000.zip",    "Vantrelo_Sicherung_20250101_090000_2.zip",
         "Vantrelo_Sicherung_20250101_090000_10.zip", "Vantrelo_Sicherung_20250102_080000.zip",
-        "Vantrelo_Sicherung_20250201_080000.zip",   "Vantrelo_Sicherung_20250301_080000.zip",
-        "Vantrelo_Sicherung_20250401_080000.zip",   "Vantrelo_Sicherung_20250501_080000.zip",
-        "Vantrelo_Sicherung_20250601_080000.zip",   "Vantrelo_Sicherung_20250701_080000.zip",
+        "Vantrelo_Sicherung_20250201_080000.zip",    "Vantrelo_Sicherung_20250301_080000.zip",
+        "Vantrelo_Sicherung_20250401_080000.zip",    "Vantrelo_Sicherung_20250501_080000.zip",
+        "Vantrelo_Sicherung_20250601_080000.zip",    "Vantrelo_Sicherung_20250701_080000.zip",
         "Vantrelo_Sicherung_20250801_080000.zip",
     };
     const QStringList others = {"Vantrelo_Sicherung_20240101_080000_vor_Wiederherstellung.zip", "notiz.txt"};
@@ -300,18 +300,19 @@ TEST_F(SafetyCopyTest, AFileThatIsNoCopyOrADamagedOneIsRefusedAndChangesNothing)
         {"another format's description",
          zipped(describedAs([](QJsonObject& d) { d.insert(QStringLiteral("Format"), QStringLiteral("Export")); })),
          foreign},
-        {"a newer program's copy",
-         zipped(describedAs([](QJsonObject& d) { d.insert(QStringLiteral("Version"), 2); })), "neueren"},
-        {"a member it does not describe", zipped(good + QList{std::make_pair(QStringLiteral("start.sh"), QByteArray("rm"))}),
+        {"a newer program's copy", zipped(describedAs([](QJsonObject& d) { d.insert(QStringLiteral("Version"), 2); })),
+         "neueren"},
+        {"a member it does not describe",
+         zipped(good + QList{std::make_pair(QStringLiteral("start.sh"), QByteArray("rm"))}), foreign},
+        {"a member outside the folder", zipped(good + QList{std::make_pair(QStringLiteral("../x"), QByteArray("x"))}),
          foreign},
-        {"a member outside the folder", zipped(good + QList{std::make_pair(QStringLiteral("../x"), QByteArray("x"))}), foreign},
         {"a member described and missing", zipped(good.mid(0, 5)), damaged},
         {"cut off", goodBytes.left(goodBytes.size() / 2), damaged},
         {"a byte changed", flipped, damaged},
-        {"a damaged logbook", zipped(with(QStringLiteral("Vantrelo.db"), readFile(path(QStringLiteral("kaputt/Vantrelo.db"))))),
-         damaged},
-        {"another program's database", zipped(with(QStringLiteral("Vantrelo.db"), readFile(path(QStringLiteral("fremd.db"))))),
-         foreign},
+        {"a damaged logbook",
+         zipped(with(QStringLiteral("Vantrelo.db"), readFile(path(QStringLiteral("kaputt/Vantrelo.db"))))), damaged},
+        {"another program's database",
+         zipped(with(QStringLiteral("Vantrelo.db"), readFile(path(QStringLiteral("fremd.db"))))), foreign},
         {"settings under another key",
          zipped(with(QStringLiteral("Vantrelo_Einstellungen.db"), readFile(path(QStringLiteral("anders.db"))))),
          QStringLiteral("Einstellungsdatenbank")},

@@ -53,25 +53,6 @@ const QRegularExpression& regularName() {
     return pattern;
 }
 
-}  // namespace
-
-// A folder of a copy whose process has ended, or of this process's own
-// copy before (a failed removal): nobody works in it any more.
-void RemoveSafetyCopyLeftOvers(const QString& folder) {
-    const QStringList names =
-        QDir(folder).entryList({kWorkPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        bool ok = false;
-        const qint64 pid = name.mid(kWorkPrefix.size()).toLongLong(&ok);
-        if (!ok)
-            continue;
-        if (pid == ::getpid() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
-            QDir(QDir(folder).filePath(name)).removeRecursively();
-    }
-}
-
-namespace {
-
 bool makeOwnFolder(const QString& folder, QString* error) {
     const bool existed = QFileInfo(folder).isDir();
     errno = 0;
@@ -141,6 +122,21 @@ void keepNewest(const QString& folder, const QString& made) {
 }
 
 }  // namespace
+
+void RemoveSafetyCopyLeftOvers(const QString& folder) {
+    const QStringList names =
+        QDir(folder).entryList({kWorkPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        bool ok = false;
+        const qint64 pid = name.mid(kWorkPrefix.size()).toLongLong(&ok);
+        if (!ok)
+            continue;
+        // Its process has ended, or it is this process's own from before
+        // (a removal that failed): nobody works in it any more.
+        if (pid == ::getpid() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
+            QDir(QDir(folder).filePath(name)).removeRecursively();
+    }
+}
 
 QStringList SafetyCopyRequiredFiles() {
     return {QString::fromLatin1(TVantreloDBManager::kDatabaseFileName),
@@ -248,9 +244,9 @@ bool MakeSafetyCopy(TVantrelo& vantrelo, const QString& folderGiven, QString& fi
     if (!services->WriteSafetyCopy(part, contents.Description, files, error))
         return done(false);
     // libzip gives its file the modes a new file gets; this one holds the
-    // club's members and signatures.
-    if (::chmod(QFile::encodeName(part).constData(), S_IRUSR | S_IWUSR) != 0)
-        return done(fail(error, located(part, SystemErrorText(errno))));
+    // club's members and signatures. A file system without modes (a FAT
+    // stick) refuses it, and has nothing to keep anyone out anyway.
+    ::chmod(QFile::encodeName(part).constData(), S_IRUSR | S_IWUSR);
     if (!SyncFile(part, error))
         return done(false);
     const QString stamp = contents.Description.Erstellt.toString(QStringLiteral("yyyyMMdd_HHmmss"));

@@ -156,8 +156,7 @@ bool PrepareRestore(const QString& appPath, const QString& archive, TSafetyCopyC
     // and on the disk before the journal says they are to be used.
     for (const QString& name : contents.Description.Files) {
         const QString path = staged.filePath(name);
-        if (::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR) != 0)
-            return refuse(located(path, SystemErrorText(errno)));
+        ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR);
         if (!SyncFile(path, &reason))
             return refuse(reason);
     }

@@ -6,84 +6,17 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/CommandLine.h"
 #include "core/FileWriting.h"
 #include "core/Settings.h"
-#include "core/VantreloIniKeys.h"
 #include "core/VantreloObjects.h"
+#include "lang/AddedTexts.h"
 #include "lang/SprachenLib.h"
 
 namespace {
 
-// The usage's texts that the language tables do not hold: German (the key)
-// first, then English, Spanish, Italian and Catalan, the order of
-// TAppLanguage. A custom language shows them in German.
-constexpr int kOwnLanguages = 5;
-struct TOwnText {
-    const char* Texts[kOwnLanguages];
-};
-// clang-format off
-const TOwnText kOwnTexts[] = {
-    {{"Aufruf:", "Usage:", "Uso:", "Uso:", "Ús:"}},
-    {{"DATUM", "DATE", "FECHA", "DATA", "DATA"}},
-    {{"exportiert den Zeitraum nach Export/, ein PDF nach Pdf/",
-      "exports the period into Export/, a PDF into Pdf/",
-      "exporta el período a Export/, un PDF a Pdf/",
-      "esporta il periodo in Export/, un PDF in Pdf/",
-      "exporta el període a Export/, un PDF a Pdf/"}},
-    {{"holt die Dateien des Zeitraums vom Server und importiert, was in Import/ wartet",
-      "fetches the period's files from the server and imports what waits in Import/",
-      "descarga los archivos del período del servidor e importa lo que espera en Import/",
-      "scarica i file del periodo dal server e importa ciò che attende in Import/",
-      "descarrega els fitxers del període del servidor i importa el que espera a Import/"}},
-    {{"der laufende Monat; ohne Zeitraum heute",
-      "the current month; without a period, today",
-      "el mes en curso; sin período, hoy",
-      "il mese corrente; senza periodo, oggi",
-      "el mes en curs; sense període, avui"}},
-    {{"TT.MM.JJJJ oder TT.MM.JJ; zwei Daten: von, bis",
-      "DD.MM.YYYY or DD.MM.YY; two dates: from, to",
-      "DD.MM.AAAA o DD.MM.AA; dos fechas: desde, hasta",
-      "GG.MM.AAAA o GG.MM.AA; due date: da, a",
-      "DD.MM.AAAA o DD.MM.AA; dues dates: des de, fins a"}},
-    {{"öffnet das Fenster mit den Dateien im Datenordner des Benutzers",
-      "opens the window with the files in the user's data folder",
-      "abre la ventana con los archivos en la carpeta de datos del usuario",
-      "apre la finestra con i file nella cartella dati dell'utente",
-      "obre la finestra amb els fitxers a la carpeta de dades de l'usuari"}},
-    {{"zeigt diese Hilfe", "shows this help", "muestra esta ayuda", "mostra questo aiuto", "mostra aquesta ajuda"}},
-    {{"zeigt die Version", "shows the version", "muestra la versión", "mostra la versione", "mostra la versió"}},
-    {{"Ohne Schalter öffnet sich das Fenster; die Dateien liegen im aktuellen Verzeichnis.",
-      "Without a switch the window opens; the files are kept in the current directory.",
-      "Sin opción se abre la ventana; los archivos se guardan en el directorio actual.",
-      "Senza opzione si apre la finestra; i file sono nella directory corrente.",
-      "Sense opció s'obre la finestra; els fitxers es desen al directori actual."}},
-    {{"Rückgabewert: 0 erledigt, 1 nichts getan, 2 abgelehnt (eine andere Instanz läuft oder die Datenbank ist "
-      "nicht nutzbar).",
-      "Exit status: 0 done, 1 nothing done, 2 refused (another instance runs or the database cannot be used).",
-      "Estado de salida: 0 hecho, 1 nada hecho, 2 rechazado (otra instancia en marcha o la base de datos no se "
-      "puede usar).",
-      "Stato di uscita: 0 fatto, 1 niente fatto, 2 rifiutato (un'altra istanza è in esecuzione o il database non è "
-      "utilizzabile).",
-      "Estat de sortida: 0 fet, 1 res fet, 2 refusat (una altra instància s'executa o la base de dades no es pot fer "
-      "servir)."}},
-};
-// clang-format on
-
 QString text(const char* german) {
-    const QString key = QString::fromUtf8(german);
-    if (const QString translated = TranslateText(key); translated != key)
-        return translated;
-    const int language = static_cast<int>(GetSprachmanager().Language());
-    if (language >= kOwnLanguages)
-        return key;
-    for (const TOwnText& row : kOwnTexts)
-        if (qstrcmp(row.Texts[0], german) == 0)
-            return QString::fromUtf8(row.Texts[language]);
-    return key;
-}
-
-bool sameSwitch(const QString& argument, const char* name) {
-    return argument.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    return TranslateText(QString::fromUtf8(german));
 }
 
 bool print(const QString& output) {
@@ -96,44 +29,102 @@ bool print(const QString& output) {
     return false;
 }
 
-}  // namespace
-
-THelpRequest HelpRequestOf(const QStringList& arguments) {
-    if (arguments.size() < 2)
-        return THelpRequest::None;
-    const QString& first = arguments.at(1);
-    if (sameSwitch(first, "-h") || sameSwitch(first, "--help"))
-        return THelpRequest::Usage;
-    if (sameSwitch(first, "--version"))
-        return THelpRequest::Version;
-    return THelpRequest::None;
+// "-h, --help"
+QString namesOf(const TSwitchDef& s) {
+    const QString name = QString::fromLatin1(s.Name);
+    return *s.Alias ? QString::fromLatin1(s.Alias) + QStringLiteral(", ") + name : name;
 }
+
+QString english(const char* german);
+
+QStringList namesWhere(bool (*take)(const TSwitchDef&)) {
+    QStringList names;
+    for (const TSwitchDef& s : Switches())
+        if (take(s)) {
+            if (*s.Alias)
+                names << QString::fromLatin1(s.Alias);
+            names << QString::fromLatin1(s.Name);
+        }
+    return names;
+}
+
+bool takesPeriod(const TSwitchDef& s) {
+    return s.TakesPeriod;
+}
+
+// The operand as the help writes it, its word translated: "[ORDNER]".
+QString operandOf(const TSwitchDef& s, QString (*translate)(const char*)) {
+    QByteArray word(s.Operand);
+    const bool optional = word.startsWith('[');
+    if (optional)
+        word = word.mid(1, word.size() - 2);
+    const QString shown = translate(word.constData());
+    return optional ? u'[' + shown + u']' : shown;
+}
+bool answersAlone(const TSwitchDef& s) {
+    return s.Kind == TSwitchKind::Usage || s.Kind == TSwitchKind::Version;
+}
+
+QString userDataName() {
+    const auto all = Switches();
+    const auto it =
+        std::find_if(all.begin(), all.end(), [](const TSwitchDef& s) { return s.Kind == TSwitchKind::UserData; });
+    return it == all.end() ? QString() : QString::fromLatin1(it->Name);
+}
+
+// The English of a text of our own: the manual page is English.
+QString english(const char* german) {
+    const QString key = QString::fromUtf8(german);
+    const qsizetype row = AddedTexts(TAppLanguage::de).indexOf(key);
+    return row < 0 ? key : AddedTexts(TAppLanguage::en).value(row, key);
+}
+
+// Text as roff reads it: a minus is a minus, a backslash itself.
+QString roff(QString text) {
+    return text.replace(QLatin1Char('\\'), QStringLiteral("\\e")).replace(QLatin1Char('-'), QStringLiteral("\\-"));
+}
+
+QString roffAlternatives(const QStringList& names) {
+    QStringList parts;
+    for (const QString& name : names) parts << roff(name);
+    return parts.join(QStringLiteral(" \" | \" "));
+}
+
+}  // namespace
 
 QString UsageText() {
     const QString date = text("DATUM");
-    const QList<std::pair<QString, QString>> rows{
-        {QStringLiteral("-pdf, -csv, -vtd"), text("exportiert den Zeitraum nach Export/, ein PDF nach Pdf/")},
-        {QStringLiteral("-ftpimport"),
-         text("holt die Dateien des Zeitraums vom Server und importiert, was in Import/ wartet")},
-        {QStringLiteral("-monat"), text("der laufende Monat; ohne Zeitraum heute")},
-        {date, text("TT.MM.JJJJ oder TT.MM.JJ; zwei Daten: von, bis")},
-        {QStringLiteral("--user-data"), text("öffnet das Fenster mit den Dateien im Datenordner des Benutzers")},
-        {QStringLiteral("-h, --help"), text("zeigt diese Hilfe")},
-        {QStringLiteral("--version"), text("zeigt die Version")},
-    };
+    QList<std::pair<QString, QString>> rows;
+    for (const TSwitchDef& s : Switches())
+        if (s.Kind == TSwitchKind::Batch)
+            rows.append({*s.Operand ? namesOf(s) + u' ' + operandOf(s, text) : namesOf(s), text(s.Help)});
+    rows.append({QStringLiteral("-monat"), text("der laufende Monat; ohne Zeitraum heute")});
+    rows.append({date, text("TT.MM.JJJJ oder TT.MM.JJ; zwei Daten: von, bis")});
+    for (const TSwitchDef& s : Switches())
+        if (s.Kind != TSwitchKind::Batch)
+            rows.append({namesOf(s), text(s.Help)});
     qsizetype width = 0;
     for (const auto& row : rows) width = std::max(width, row.first.size());
+
     const QString usage = text("Aufruf:");
+    const QString userData = QStringLiteral("[%1] ").arg(userDataName());
     QString out = VersionText() + QStringLiteral("\n\n");
-    out += QStringLiteral("%1 vantrelo [-pdf | -csv | -vtd | -ftpimport] [-monat | %2 [%2]]\n").arg(usage, date);
-    out += QStringLiteral("%1 vantrelo [--user-data | -h | --help | --version]\n\n")
-               .arg(QString(usage.size(), QLatin1Char(' ')));
+    out += QStringLiteral("%1 vantrelo %2[%3] [-monat | %4 [%4]]\n")
+               .arg(usage, userData, namesWhere(takesPeriod).join(QStringLiteral(" | ")), date);
+    for (const TSwitchDef& s : Switches())
+        if (*s.Operand)
+            out += QStringLiteral("%1 vantrelo %2%3 %4\n")
+                       .arg(QString(usage.size(), QLatin1Char(' ')), userData, namesOf(s), operandOf(s, text));
+    out += QStringLiteral("%1 vantrelo %2[%3]\n\n")
+               .arg(QString(usage.size(), QLatin1Char(' ')), userData,
+                    namesWhere(answersAlone).join(QStringLiteral(" | ")));
     for (const auto& row : rows) out += QStringLiteral("  %1  %2\n").arg(row.first.leftJustified(width), row.second);
-    out +=
-        QLatin1Char('\n') + text("Ohne Schalter öffnet sich das Fenster; die Dateien liegen im aktuellen Verzeichnis.");
     out += QLatin1Char('\n') + text(
-                                   "Rückgabewert: 0 erledigt, 1 nichts getan, 2 abgelehnt (eine andere Instanz läuft "
-                                   "oder die Datenbank ist nicht nutzbar).");
+                                   "Ohne Schalter öffnet sich das Fenster; die Dateien liegen im aktuellen "
+                                   "Verzeichnis, mit --user-data im Datenordner des Benutzers.");
+    out += QLatin1Char('\n') + text(
+                                   "Rückgabewert: 0 erledigt, 1 nichts getan, 2 abgelehnt (eine andere Instanz läuft, "
+                                   "die Datenbank ist nicht nutzbar oder ein Datum ist keines).");
     return out + QLatin1Char('\n');
 }
 
@@ -141,8 +132,51 @@ QString VersionText() {
     return QStringLiteral("Vantrelo " VANTRELO_VERSION);
 }
 
-int PrintHelp(THelpRequest request, const QString& folder) {
-    if (request == THelpRequest::Version)
+QString ManPageSynopsis() {
+    const QString userData = QStringLiteral(".RB [ %1 ]\n").arg(roff(userDataName()));
+    QString out = QStringLiteral(".B vantrelo\n") + userData + QStringLiteral(".br\n.B vantrelo\n") + userData +
+                  QStringLiteral(".BR %1\n").arg(roffAlternatives(namesWhere(takesPeriod))) +
+                  QStringLiteral(".RB [ \\-monat \" | \" \\fIDATE\\fR \" [\" \\fIDATE\\fR ]]\n");
+    for (const TSwitchDef& s : Switches())
+        if (*s.Operand)
+            out += QStringLiteral(".br\n.B vantrelo\n") + userData +
+                   QStringLiteral(".B %1\n.I %2\n").arg(roff(QString::fromLatin1(s.Name)), operandOf(s, english));
+    return out + QStringLiteral(".br\n.B vantrelo\n") +
+           QStringLiteral(".BR %1\n").arg(roffAlternatives(namesWhere(answersAlone)));
+}
+
+QString ManPageOptions() {
+    QString out;
+    for (const TSwitchDef& s : Switches()) {
+        QStringList names;
+        if (*s.Alias)
+            names << roff(QString::fromLatin1(s.Alias));
+        names << roff(QString::fromLatin1(s.Name));
+        if (*s.Operand)
+            out += QStringLiteral(".TP\n.BI %1 \" %2\"\n").arg(names.first(), operandOf(s, english));
+        else
+            out += names.size() == 1 ? QStringLiteral(".TP\n.B %1\n").arg(names.first())
+                                     : QStringLiteral(".TP\n.BR %1\n").arg(names.join(QStringLiteral(" \", \" ")));
+        QString line = *s.Manual ? QString::fromUtf8(s.Manual) : english(s.Help);
+        line[0] = line[0].toUpper();
+        if (!line.endsWith(QLatin1Char('.')))
+            line += QLatin1Char('.');
+        out += roff(line) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString ManPageWithSwitches(const QString& page) {
+    const QString synopsis = QStringLiteral(".\\\" SWITCHES: SYNOPSIS\n");
+    const QString options = QStringLiteral(".\\\" SWITCHES: OPTIONS\n");
+    if (!page.contains(synopsis) || !page.contains(options))
+        return QString();
+    return QString(page).replace(synopsis, ManPageSynopsis()).replace(options, ManPageOptions());
+}
+
+int PrintHelp(const QStringList& arguments, const QString& folder) {
+    const TSwitchDef* s = SwitchOf(arguments);
+    if (s && s->Kind == TSwitchKind::Version)
         return print(VersionText() + QLatin1Char('\n')) ? 0 : 1;
     // The settings only read until something is written.
     TSettings settings(QDir(folder).filePath(QString::fromLatin1(TVantrelo::kIniFileName)));

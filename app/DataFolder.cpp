@@ -15,10 +15,6 @@ bool failed(const QString& folder, int errnoValue, QString* error) {
 }
 }  // namespace
 
-bool WantsUserDataFolder(const QStringList& arguments) {
-    return arguments.size() > 1 && arguments.at(1).compare(QLatin1String("--user-data"), Qt::CaseInsensitive) == 0;
-}
-
 QString UserDataFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
@@ -30,6 +26,11 @@ bool EnterDataFolder(const QString& folder, QString* error) {
     errno = 0;
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         return failed(folder, errno ? errno : ENOTDIR, error);
+    // Whatever it was made with or copied into it: the folder guards every
+    // file in it. Silently, and a folder that refuses (of another owner)
+    // stays as it was.
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                                      QFile::WriteUser | QFile::ExeUser);
     errno = 0;
     if (!QDir::setCurrent(folder))
         return failed(folder, errno ? errno : EACCES, error);

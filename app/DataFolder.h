@@ -5,20 +5,18 @@
 // (~/.local/share/Vantrelo), so a member's home folder does not fill with
 // the logbook's files. Everything else finds the folder as the current
 // directory, so nothing below needs to know how it was chosen.
+// "--user-data" may stand with every switch (core/CommandLine.h), so a batch
+// run reaches the menu's data too.
 
 #include <QString>
-#include <QStringList>
-
-// "--user-data" as first argument, compared without regard to case as the
-// batch switches are. It starts the window, as any first argument that is
-// no batch switch does.
-bool WantsUserDataFolder(const QStringList& arguments);
 
 // QStandardPaths' data folder of the application; needs its name set.
 QString UserDataFolder();
 
-// The current directory becomes folder, which is created (readable by its
-// owner only, with the folders on the way) when missing. False, with the
+// The current directory becomes folder, which is created (with the folders
+// on the way) when missing, and made readable by its owner only, whatever
+// mode it had: a logbook copied into it by hand from an older computer
+// keeps its own mode, and the folder's protects it. False, with the
 // folder and the system's reason in *error, when it cannot be made or
 // entered; the current directory then stays as it was.
 bool EnterDataFolder(const QString& folder, QString* error);

@@ -9,6 +9,7 @@
 
 #include "app/CommandLineHelp.h"
 #include "app/DataFolder.h"
+#include "core/CommandLine.h"
 #include "core/Environment.h"
 #include "core/PrivateProcess.h"
 #include "core/Prompter.h"
@@ -22,7 +23,6 @@
 #include "ui/widgets/WidgetPrompter.h"
 #include "ui/window/CommandLineRun.h"
 #include "ui/window/DatabaseErrorPanel.h"
-#include "ui/window/VantreloCommandLine.h"
 #include "ui/window/VantreloMain.h"
 
 bool IsBatchRun(const QStringList& arguments) {
@@ -126,26 +126,40 @@ int runWithApplication(const QStringList& arguments, bool batch) {
     SetPrompter(std::make_shared<TConsolePrompter>());
     return exitCode;
 }
+
+// The folder whose settings say the help's language: the user's data
+// folder for "--user-data", which is only read, never made.
+QString helpFolder(const QStringList& arguments) {
+    if (!WantsUserDataFolder(arguments))
+        return QDir::currentPath();
+    QCoreApplication::setApplicationName(QStringLiteral("Vantrelo"));
+    return UserDataFolder();
+}
 }  // namespace
 
 int RunVantrelo(int argc, char** argv) {
     // Before any thread, file or password exists.
     MakeProcessPrivate();
     const QStringList raw = argumentsOf(argc, argv);
-    if (const THelpRequest request = HelpRequestOf(raw); request != THelpRequest::None)
-        return PrintHelp(request, QDir::currentPath());
-    // A batch run needs no widgets; only a PDF (the logbook's or the
-    // statistics report) is drawn, with fonts, which need the GUI
-    // application but no screen to show anything on.
-    if (IsBatchRun(raw)) {
-        if (BatchArtOf(raw) != TBatchArt::Pdf && BatchArtOf(raw) != TBatchArt::Statistics) {
+    // Each switch of the table says which application object its run needs.
+    switch (RunNeedsOf(raw)) {
+        case TRunNeeds::Nothing:
+            return PrintHelp(raw, helpFolder(raw));
+        case TRunNeeds::Core: {
             QCoreApplication app(argc, argv);
             return runWithApplication(raw, true);
         }
-        if (!Environment::QtPlatformChosen())
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QGuiApplication app(argc, argv);
-        return runWithApplication(raw, true);
+        case TRunNeeds::Gui: {
+            // A PDF (the logbook's or the statistics report) is drawn, with
+            // fonts, which need the GUI application but no screen to show
+            // anything on.
+            if (!Environment::QtPlatformChosen())
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            QGuiApplication app(argc, argv);
+            return runWithApplication(raw, true);
+        }
+        case TRunNeeds::Window:
+            break;
     }
     QApplication app(argc, argv);
     // Ties the window to its menu entry and icon where the desktop asks.

@@ -13,9 +13,8 @@
 // "--version" answer before any application object exists.
 int RunVantrelo(int argc, char** argv);
 
-// A run with a batch switch ("-pdf", "-csv", "-vtd", "-ftpimport",
-// "-statistik", in any case) as first argument; arguments holds the program
-// name first.
+// A run with a batch switch of the table of switches (core/CommandLine.h);
+// arguments holds the program name first.
 bool IsBatchRun(const QStringList& arguments);
 // Dialogs for a person, the console for a batch run that nobody watches.
 void InstallPrompter(const QStringList& arguments);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/BenchSupport.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "exchange/VantreloExporter.h"
 

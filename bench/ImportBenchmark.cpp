@@ -23,7 +23,9 @@
 #include "bench/BenchSupport.h"
 #include "core/FieldManager.h"
 #include "core/ImportRec.h"
+#include "core/LogbookImport.h"
 #include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "exchange/InstallImportServices.h"
 #include "exchange/VtdFile.h"
@@ -270,7 +272,7 @@ void BM_ImportVtdAgainstRawInsert(benchmark::State& state, bool signed_) {
             BenchFail(QStringLiteral("VTD not copied into the import folder"));
         TImportRec outcome;
         const TStopwatch watch;
-        v.DoImport(
+        v.Import().DoImport(
             [&outcome](const TImportRec& rec) {
                 // Called after every stored line: keep only what the check needs.
                 outcome.AnzahlEintraege = rec.AnzahlEintraege;

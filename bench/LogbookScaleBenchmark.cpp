@@ -30,6 +30,10 @@
 #include "bench/RawSqlite.h"
 #include "bench/ScaleFixture.h"
 #include "core/ImportRec.h"
+#include "core/LogbookExport.h"
+#include "core/LogbookImport.h"
+#include "core/MasterData.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "exchange/InstallExportServices.h"
 #include "exchange/InstallImportServices.h"
@@ -183,7 +187,7 @@ void BM_BatchEmptyDay(benchmark::State& state, int lines) {
         const TStopwatch watch;
         auto v = std::make_unique<TVantrelo>(f.Path());
         TExportResultRec result;
-        v->DoExport(einst, result);
+        v->Export().DoExport(einst, result);
         const TLap lap = watch.Lap();
         if (!result.CreatedFiles.isEmpty())
             BenchFail(QStringLiteral("the empty day exported lines"));
@@ -357,7 +361,7 @@ std::unique_ptr<TVantrelo> ClubLogbook(const QString& base, int run) {
     if (!v->HasDBConnection())
         BenchFail(QStringLiteral("no logbook"));
     InsertMasterData(v->DatabaseManager().Connection());
-    v->LoadStammdaten();
+    v->MasterData().LoadStammdaten();
     return v;
 }
 
@@ -404,7 +408,7 @@ void BM_ImportPilots(benchmark::State& state, int pilots) {
             BenchFail(QStringLiteral("pilot file not copied"));
         TImportRec outcome;
         const TStopwatch watch;
-        club->DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString());
+        club->Import().DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString());
         const TLap lap = watch.Lap();
         if (outcome.AnzahlPiloten != pilots)
             BenchFail(QStringLiteral("%1 of %2 pilots imported:\n%3")

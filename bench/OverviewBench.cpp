@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "bench/ScaleFixture.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "ui/overview/OverviewItemDelegate.h"
 #include "ui/overview/OverviewListModel.h"

@@ -12,6 +12,7 @@
 #include "core/DateTimeLib.h"
 #include "core/SqliteDb.h"
 #include "core/VantreloConst.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "exchange/VtsFiles.h"
 

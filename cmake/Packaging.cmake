@@ -21,7 +21,12 @@ execute_process(COMMAND date -u -R -d "${VANTRELO_RELEASE_DATE}"
   OUTPUT_VARIABLE VANTRELO_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
 configure_file(${_pkg}/${VANTRELO_APP_ID}.metainfo.xml.in ${_gen}/${VANTRELO_APP_ID}.metainfo.xml @ONLY)
-configure_file(${_pkg}/vantrelo.1.in ${_gen}/vantrelo.1 @ONLY)
+configure_file(${_pkg}/vantrelo.1.in ${_gen}/vantrelo.1.in @ONLY)
+# Its synopsis and switches come from the table the parser reads, so a
+# switch cannot be missing from the page.
+add_custom_command(OUTPUT ${_gen}/vantrelo.1
+  COMMAND vantrelo_manpage ${_gen}/vantrelo.1.in ${_gen}/vantrelo.1
+  DEPENDS ${_gen}/vantrelo.1.in vantrelo_manpage VERBATIM)
 configure_file(${_pkg}/changelog.in ${_gen}/changelog @ONLY)
 
 # Debian wants the manual page and the changelog compressed, without a time

@@ -37,6 +37,10 @@ QString LockFolder() {
     return qEnvironmentVariable("VANTRELO_LOCK_DIR");
 }
 
+QString RuntimeFolder() {
+    return qEnvironmentVariable("XDG_RUNTIME_DIR");
+}
+
 bool QuitWhenIdle() {
     return qEnvironmentVariableIsSet("VANTRELO_QUIT_WHEN_IDLE");
 }

@@ -22,6 +22,8 @@ std::optional<int> LowSpeedSeconds();
 QString MailProgram();
 // VANTRELO_LOCK_DIR: the folder of the single-instance lock.
 QString LockFolder();
+// XDG_RUNTIME_DIR: the user's runtime folder, where the lock goes by default.
+QString RuntimeFolder();
 // VANTRELO_QUIT_WHEN_IDLE: the window's start ends once the window stands
 // idle (the start-up benchmark's end point).
 bool QuitWhenIdle();

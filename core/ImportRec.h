@@ -3,6 +3,7 @@
 // progress report, and the window's pending import request.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "core/DateTimeLib.h"
@@ -25,6 +26,9 @@ struct TImportRec {
     int AnzahlPiloten = 0;
     int AnzahlModelle = 0;
     QString Protokoll;
+    // The protocol's lines of files refused and of failures, in order: what
+    // a caller tells also of an import that stored what it could.
+    QStringList Meldungen;
     bool Fertig = false;
     bool ImportSFTP = false;
     TSftpMode FTPMode = ftp_None;

@@ -2,15 +2,32 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <cerrno>
 
 #include "core/Environment.h"
 #include "lang/Translate.h"
+
+namespace {
+
+// A folder or file of this user that no one else may write.
+bool IsUsersAlone(const struct stat& info) {
+    return info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Whether path is a folder (not a link to one) of this user that no one
+// else may write into.
+bool IsPrivateFolder(const QString& path) {
+    struct stat info {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           IsUsersAlone(info);
+}
+
+}  // namespace
 
 std::unique_ptr<TMutexClass> TMutexClass::CreateSingleton() {
     return std::make_unique<TMutexClass>();
@@ -28,8 +45,14 @@ QString TMutexClass::DefaultLockFolder() {
     const QString configured = Environment::LockFolder();
     if (!configured.isEmpty())
         return configured;
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    const QString runtime = Environment::RuntimeFolder();
+    if (IsPrivateFolder(runtime))
+        return runtime;
+    const QString own = QDir(QDir::tempPath()).filePath(QStringLiteral("vantrelo-%1").arg(::geteuid()));
+    // Made for the user alone; one made by someone else before is checked
+    // when the lock is taken, and not used.
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    return own;
 }
 
 bool TMutexClass::InitMutex(const QString& guid, QString* error) {
@@ -43,11 +66,30 @@ bool TMutexClass::InitMutex(const QString& guid, QString* error) {
     // The name stays one file inside the lock folder whatever the text holds.
     QString fileName = guid;
     fileName.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    const QByteArray path = QFile::encodeName(QDir(FLockFolder).filePath(fileName + QStringLiteral(".lock")));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    // No lock could be made at all: the program still starts.
+    // The folder is opened once and checked as opened, so nothing can
+    // change it between the check and the making of the file; neither the
+    // folder nor the file may be a link. No lock could be made at all, or
+    // none that is the user's alone: the program still starts.
+    const int folder =
+        ::open(QFile::encodeName(FLockFolder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return true;
+    struct stat info {};
+    if (::fstat(folder, &info) != 0 || !IsUsersAlone(info)) {
+        ::close(folder);
+        return true;
+    }
+    const int fd = ::openat(folder, QFile::encodeName(fileName + QStringLiteral(".lock")).constData(),
+                            O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    ::close(folder);
     if (fd < 0)
         return true;
+    // Whoever may open the file may hold the lock: it is read by no one else.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        ((info.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)) {
+        ::close(fd);
+        return true;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         FMutexHandle = fd;
         FOwnsLock = true;

@@ -6,6 +6,13 @@
 // written into the file, so a start costs the disk no write and no sync;
 // the file stays when the lock is given up, since a file removed while
 // another start is about to lock it would let two holders in.
+//
+// The file lies in a folder only the user can write, and is the user's
+// own: in a folder others may write (the shared temporary folder) another
+// user could hold the lock first and keep the program from starting, or
+// put a link there and make the program create a file wherever it leads.
+// A folder or file that is not the user's alone is not used; the program
+// then starts without the lock.
 
 #include <QString>
 #include <memory>
@@ -16,9 +23,7 @@ class TMutexClass : public TSingletonClass<TMutexClass> {
 public:
     static std::unique_ptr<TMutexClass> CreateSingleton();
 
-    // lockFolder holds the lock files; empty means the folder named by the
-    // environment variable VANTRELO_LOCK_DIR, else the user's runtime
-    // folder, or the temporary folder where there is none.
+    // lockFolder holds the lock files; empty means DefaultLockFolder.
     explicit TMutexClass(const QString& lockFolder = QString());
     ~TMutexClass() override;
     TMutexClass(const TMutexClass&) = delete;
@@ -27,7 +32,8 @@ public:
     // Takes the lock named guid; true when this process is its first holder.
     // False when another process holds it, and, with the reason in *error,
     // when this object has taken a lock already. A lock that cannot be made
-    // at all (folder not writable) gives true, with no lock held.
+    // at all (folder not writable, or not the user's alone) gives true, with
+    // no lock held.
     bool InitMutex(const QString& guid, QString* error = nullptr);
     void FreeMutex();
 
@@ -36,6 +42,10 @@ public:
     // True while this process owns the lock.
     bool OwnsLock() const;
 
+    // The folder named by VANTRELO_LOCK_DIR, else the user's runtime folder
+    // (XDG_RUNTIME_DIR) when it is the user's alone, else the folder
+    // "vantrelo-<user id>" in the temporary folder, made for the user alone
+    // when it is not there (su, cron and ssh sessions have no runtime folder).
     static QString DefaultLockFolder();
 
 private:

@@ -1,6 +1,7 @@
 #include "core/StatisticsServices.h"
 
 #include "core/ServiceSlot.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 

@@ -6,13 +6,25 @@
 #include <QUuid>
 #include <cerrno>
 
+#include "core/EntryStore.h"
 #include "core/FileWriting.h"
+#include "core/FtpAccounts.h"
+#include "core/LogbookExport.h"
+#include "core/LogbookImport.h"
+#include "core/MasterData.h"
 #include "core/SaveErrorText.h"
 #include "core/Settings.h"
 #include "core/TextCodec.h"
+#include "core/VantreloDB_Lib.h"
 #include "lang/Translate.h"
 
-TVantrelo::TVantrelo(const QString& baseDir, QStringList* notices) : fBaseDir(baseDir) {
+TVantrelo::TVantrelo(const QString& baseDir, QStringList* notices)
+    : fBaseDir(baseDir),
+      fMasterData(std::make_unique<TMasterData>(*this)),
+      fEntries(std::make_unique<TEntryStore>(*this)),
+      fFtpAccounts(std::make_unique<TFtpAccounts>(*this)),
+      fImport(std::make_unique<TLogbookImport>(*this)),
+      fExport(std::make_unique<TLogbookExport>(*this)) {
     IsFolderWritable(AppPath(), &fWorkingFolderError, &fWorkingFolderCause);
     fSettings = std::make_unique<TSettings>(IniFileName());
     fDatabaseManager = std::make_unique<TVantreloDBManager>(AppPath());
@@ -22,7 +34,7 @@ TVantrelo::TVantrelo(const QString& baseDir, QStringList* notices) : fBaseDir(ba
     LoadIniValues(notices);
     // Pick lists cut short by a damaged table would pass for the whole
     // master data: the window shows its failure panel instead.
-    if (!LoadStammdaten()) {
+    if (!fMasterData->LoadStammdaten()) {
         fDatabaseManager->DatabaseFailed(fDatabaseManager->Connection().errorCode());
         return;
     }
@@ -45,9 +57,14 @@ bool TVantrelo::HasDBConnection(QString* error, bool* aboutRights) const {
     return fDatabaseManager->HasConnection();
 }
 
+// The sections go after the databases, as the lists always have.
 TVantrelo::~TVantrelo() {
     fDatabaseManager.reset();
     fSettings.reset();
+}
+
+TDbTable* TVantrelo::tbVantrelo() {
+    return fDatabaseManager->tbVantrelo();
 }
 
 QString TVantrelo::AppPath() const {
@@ -180,32 +197,6 @@ bool TVantrelo::SaveBemerkungsTexte(QString* error) {
     if (error)
         *error = BemerkungsTexteFileName() + QStringLiteral(": ") + reason;
     return false;
-}
-
-TExportEinstRec TVantrelo::LoadIniDatenExport() const {
-    TExportEinstRec rec;
-    rec.Init();
-    const TSettings& settings = *fSettings;
-    rec.ExXML = settings.Bool(TIniKey::ExportXML);
-    rec.ExPDF = settings.Bool(TIniKey::ExportPDF);
-    rec.ExCSV = settings.Bool(TIniKey::ExportCSV);
-    rec.ExZip = settings.Bool(TIniKey::ExportZIP);
-    rec.ExEmailAn = settings.Text(TIniKey::ExportEmailAn);
-    rec.ExEmailCC = settings.Text(TIniKey::ExportEmailCC);
-    return rec;
-}
-
-bool TVantrelo::SaveIniDatenExport(const TExportEinstRec& e, QString* error) {
-    // Every key is kept, also after a refused write, so that the next write
-    // that succeeds stores them all.
-    TSettings& settings = *fSettings;
-    bool ok = settings.setValue(TIniKey::ExportXML, e.ExXML, error);
-    ok = settings.setValue(TIniKey::ExportPDF, e.ExPDF, error) && ok;
-    ok = settings.setValue(TIniKey::ExportCSV, e.ExCSV, error) && ok;
-    ok = settings.setValue(TIniKey::ExportZIP, e.ExZip, error) && ok;
-    ok = settings.setValue(TIniKey::ExportEmailAn, e.ExEmailAn, error) && ok;
-    ok = settings.setValue(TIniKey::ExportEmailCC, e.ExEmailCC, error) && ok;
-    return ok;
 }
 
 QString TVantrelo::GetAppVersion() {

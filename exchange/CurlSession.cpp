@@ -397,6 +397,8 @@ bool TCurlSession::Perform(const TCurlRequest& request, TCurlResult& result, QSt
         curl_easy_setopt(fCurl, CURLOPT_NOBODY, 1L);
     if (request.WantFileTime)
         curl_easy_setopt(fCurl, CURLOPT_FILETIME, 1L);
+    if (request.ReadPastSize)
+        curl_easy_setopt(fCurl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     if (request.Source) {
         curl_easy_setopt(fCurl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(fCurl, CURLOPT_READFUNCTION, &readFromDevice);

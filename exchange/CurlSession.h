@@ -37,6 +37,10 @@ struct TCurlRequest {
     // More bytes than this into the sink stop the transfer (-1: no limit);
     // the sink keeps what came before the chunk that passed it.
     qint64 MaxDown = -1;
+    // FTP: read until the server ends the transfer, past the size it gave:
+    // curl otherwise stops at that size and takes what came as the file,
+    // and a file growing on the server arrives cut off at its old size.
+    bool ReadPastSize = false;
     bool WantFileTime = false;
     // Asked while the request runs; true stops it, and CancelText is its reason.
     std::function<bool()> Cancel;

@@ -322,6 +322,7 @@ bool TFtpManager::DownloadFile(const QString& sourceFilename, const QString& des
     request.Sink = &out;
     // A byte past the size announced already makes the file another one.
     request.MaxDown = expected >= 0 ? expected : maxBytes;
+    request.ReadPastSize = true;
     request.WantFileTime = true;
     TCurlResult result;
     QString failure;

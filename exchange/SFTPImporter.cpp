@@ -5,13 +5,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStorageInfo>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
 
+#include "core/FtpAccounts.h"
 #include "core/VantreloConst.h"
 #include "core/VantreloObjects.h"
+#include "exchange/DownloadRetries.h"
 #include "exchange/FtpLib.h"
 #include "exchange/FtpListing.h"
 #include "exchange/VantreloExporter.h"
@@ -46,12 +51,43 @@ QString megabytes(qint64 bytes) {
     return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
 }
 
+// Files of one day folder that failed for the same reason, more than this
+// many, share one protocol line that names the first of them: a thousand
+// files the server cannot open make one line, not a thousand.
+constexpr int kNamedAlike = 3;
+
+// The protocol lines of the files of a day folder that were not fetched,
+// in the order their reasons first came up.
+QStringList failureLines(const QList<QPair<QString, QString>>& failures) {
+    QStringList reasons;
+    QHash<QString, QStringList> names;
+    for (const auto& [name, reason] : failures) {
+        if (!names.contains(reason))
+            reasons << reason;
+        names[reason] << name;
+    }
+    QStringList lines;
+    for (const QString& reason : std::as_const(reasons)) {
+        const QStringList& alike = names[reason];
+        if (alike.size() <= kNamedAlike) {
+            for (const QString& name : alike) lines << name + QStringLiteral(": ") + reason;
+            continue;
+        }
+        QStringList first;
+        for (qsizetype i = 0; i < kNamedAlike; ++i) first << shortName(alike[i]);
+        lines << TranslateText(QStringLiteral("%1 Dateien, darunter %2: %3"))
+                     .arg(alike.size())
+                     .arg(first.join(QStringLiteral(", ")), reason);
+    }
+    return lines;
+}
+
 // One pass over the day folders with one server client.
 class TFtpDownloadPass {
 public:
     TFtpDownloadPass(const TVantreloImporter& importer, const TOnChangeImportRec& onChange,
-                     const TImportRec& ImportEinst)
-        : fImporter(importer), fOnChange(onChange), fResult(ImportEinst) {
+                     const TImportRec& ImportEinst, const QString& retryFile)
+        : fImporter(importer), fOnChange(onChange), fResult(ImportEinst), fRetries(retryFile) {
         std::lock_guard lock(limitsMutex());
         fLimits = currentLimits();
     }
@@ -82,8 +118,16 @@ public:
         AddListingNote(ftp);
         LoadDays(ftp);
         ftp.Disconnect();
+        SaveRetries();
         if (fTimeUp)
             fProtokoll << DeadlineText();
+        else if (fLeftOver > 0 && fListingCut)
+            // The files past a cut listing cannot be counted.
+            fProtokoll << TranslateText(QStringLiteral("Ein Abruf holt höchstens %1 Dateien; %2 weitere des gelesenen "
+                                                       "Teils der gekürzten Liste folgen beim nächsten Abruf, danach "
+                                                       "die, die sie nicht enthielt."))
+                              .arg(fLimits.MaxFiles)
+                              .arg(fLeftOver);
         else if (fLeftOver > 0)
             fProtokoll << TranslateText(QStringLiteral("Ein Abruf holt höchstens %1 Dateien; %2 weitere folgen beim "
                                                        "nächsten Abruf."))
@@ -110,9 +154,21 @@ private:
             .arg(fLimits.DeadlineSeconds);
     }
 
-    void AddListingNote(const TFtpManager& ftp) {
-        if (!ftp.ListingNote().isEmpty())
-            fProtokoll << ftp.ListingNote();
+    // True when the listing was read whole.
+    bool AddListingNote(const TFtpManager& ftp) {
+        if (ftp.ListingNote().isEmpty())
+            return true;
+        fProtokoll << ftp.ListingNote();
+        return false;
+    }
+
+    // A memory that cannot be written is told once; the next pass then
+    // tries the files in the order known before.
+    void SaveRetries() {
+        if (QString error; !fRetries.Save(&error) && !fRetriesUnsaved) {
+            fRetriesUnsaved = true;
+            fProtokoll << error;
+        }
     }
 
     void LoadDays(TFtpManager& ftp) {
@@ -133,8 +189,12 @@ private:
                     return;
                 fProtokoll << abrufFehler(name + QStringLiteral(": ") + ftp.LastError());
             } else {
-                AddListingNote(ftp);
-                LoadDayFolder(ftp);
+                const bool whole = AddListingNote(ftp);
+                fListingCut = fListingCut || !whole;
+                LoadDayFolder(ftp, name, whole);
+                fProtokoll << failureLines(fFailures);
+                fFailures.clear();
+                SaveRetries();
             }
             if (!ftp.ResetDir(false)) {
                 fProtokoll << abrufFehler(ftp.LastError());
@@ -143,13 +203,22 @@ private:
         }
     }
 
-    void LoadDayFolder(TFtpManager& ftp) {
+    void LoadDayFolder(TFtpManager& ftp, const QString& day, bool listedWhole) {
         const QString importPath = fImporter.importPath();
         const QString backupPath = fImporter.backupPath();
         const QString guid = fImporter.AppGuid();
-        const TListOfFtpFileData files = ftp.FileList();
-        for (const TFtpFileData& file : files) {
-            const QString& name = file.Filename;
+        const TListOfFtpFileData& files = ftp.FileList();
+        if (listedWhole) {
+            QSet<QString> names;
+            for (const TFtpFileData& file : files) names.insert(file.Filename);
+            fRetries.Listed(day, names);
+        }
+        // The files not tried before first, in the listing's order, then
+        // those that failed, the one that failed longest ago first.
+        QList<std::pair<qint64, QString>> order;
+        for (const TFtpFileData& file : files) order.append({fRetries.Place(day, file.Filename), file.Filename});
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [place, name] : order) {
             // A listed name never chooses a path outside the import folder;
             // an upload still on its way (or cut off) is not fetched.
             if (!IsSafeRemoteName(name) || IsUploadTempName(name))
@@ -165,8 +234,10 @@ private:
             }
             // A file in the Backup folder was imported once (or is being
             // imported: an import cut short goes on from that copy).
-            if (!backupPath.isEmpty() && QFileInfo::exists(QDir(backupPath).filePath(name)))
+            if (!backupPath.isEmpty() && QFileInfo::exists(QDir(backupPath).filePath(name))) {
+                fRetries.Fetched(day, name);
                 continue;
+            }
             if (!guid.isEmpty() && (name.contains(guid) || name.contains(RemoveMinus(guid))))
                 continue;
             const QString target = QDir(importPath).filePath(name);
@@ -174,6 +245,13 @@ private:
             if (existing.isSymLink() || (existing.exists() && !existing.isFile())) {
                 fProtokoll << name + QStringLiteral(": ") + TranslateText(QStringLiteral("Fehler beim Download:")) +
                                   QLatin1Char(' ') + QDir::toNativeSeparators(target);
+                continue;
+            }
+            // A file waiting in the Import folder arrived whole before (a
+            // download writes no file that is not): a pass cut short does
+            // not fetch it a second time.
+            if (existing.exists()) {
+                fRetries.Fetched(day, name);
                 continue;
             }
             // The files past the pass's limit are only counted, for the
@@ -185,15 +263,21 @@ private:
             if (TimeIsUp())
                 return;
             ++fAttempted;
-            Fetch(ftp, name, target);
+            if (Fetch(ftp, name, target))
+                fRetries.Fetched(day, name);
+            else
+                fRetries.Failed(day, name);
         }
     }
 
-    void Fetch(TFtpManager& ftp, const QString& name, const QString& target) {
+    // False when the file was not fetched: it failed, was refused or the
+    // deadline stopped it.
+    bool Fetch(TFtpManager& ftp, const QString& name, const QString& target) {
         const auto failed = [&](const QString& why) {
             // A transfer the deadline stopped is told once, by the pass.
             if (!TimeIsUp())
-                fProtokoll << name + QStringLiteral(": ") + why;
+                fFailures.append({name, why});
+            return false;
         };
         qint64 size = -1;
         if (!ftp.AnnouncedSize(name, size))
@@ -211,8 +295,7 @@ private:
                                                        "Reserve %1 MB, frei sind %2 MB. Sie bleibt für einen "
                                                        "späteren Abruf auf dem Server."))
                               .arg(megabytes(needed), megabytes(free)));
-        if (!ftp.DownloadFile(name, target, false, maxBytes, size))
-            failed(ftp.LastError());
+        return ftp.DownloadFile(name, target, false, maxBytes, size) || failed(ftp.LastError());
     }
 
     const TVantreloImporter& fImporter;
@@ -223,7 +306,13 @@ private:
     bool fTimeUp = false;
     int fAttempted = 0;
     int fLeftOver = 0;
+    // A day folder's listing was cut at its limit.
+    bool fListingCut = false;
     QStringList fProtokoll;
+    // The files of the day folder being loaded that were not fetched, and why.
+    QList<QPair<QString, QString>> fFailures;
+    TDownloadRetries fRetries;
+    bool fRetriesUnsaved = false;
 };
 
 }  // namespace
@@ -246,8 +335,8 @@ qint64 MaxImportFileBytes(const QString& fileName) {
 }
 
 QStringList DownloadFromFtp(const TVantreloImporter& importer, const TOnChangeImportRec& onChange,
-                            const TImportRec& ImportEinst) {
-    return TFtpDownloadPass(importer, onChange, ImportEinst).Run();
+                            const TImportRec& ImportEinst, const QString& retryFile) {
+    return TFtpDownloadPass(importer, onChange, ImportEinst, retryFile).Run();
 }
 
 bool TSFTPImporter::DoStart(const TImportRec& FtpEinstellungen, const TOnChangeImportRec& onChange, QString* error) {
@@ -264,7 +353,7 @@ bool TSFTPImporter::DoStart(const TImportRec& FtpEinstellungen, const TOnChangeI
     fImporter.setZeitraumBis(more ? rec.bisDatum : Now());
     rec.maxDateien = std::abs(DateOf(fImporter.ZeitraumVon()).daysTo(DateOf(fImporter.ZeitraumBis()))) + 1;
     rec.AnzahlDateien = 0;
-    fProtokoll = DownloadFromFtp(fImporter, onChange, rec);
+    fProtokoll = DownloadFromFtp(fImporter, onChange, rec, fRetryFile);
     if (fProtokoll.isEmpty())
         return true;
     if (error)
@@ -284,8 +373,9 @@ bool StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const 
     rec.Init();
     bool ok = true;
     // While a guest access is valid today it only uploads: no download runs.
-    const int ortId = aVantrelo.HatAktivenGastzugang() ? -2 : FtpOrtId;
-    if (Mode != ftp_None && aVantrelo.GetFtpDaten(rec.FtpRec, ortId, false) && !rec.FtpRec.istGastZugang()) {
+    const int ortId = aVantrelo.FtpAccounts().HatAktivenGastzugang() ? -2 : FtpOrtId;
+    if (Mode != ftp_None && aVantrelo.FtpAccounts().GetFtpDaten(rec.FtpRec, ortId, false) &&
+        !rec.FtpRec.istGastZugang()) {
         rec.importPath = aVantrelo.ImportPath();
         rec.backupPath = aVantrelo.BackupPath();
         rec.AppGuid = aVantrelo.AppGuid();
@@ -293,6 +383,7 @@ bool StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const 
         rec.bisDatum = aVantrelo.ZeitraumBis();
         rec.FTPMode = Mode;
         TSFTPImporter importer;
+        importer.SetRetryFile(QDir(aVantrelo.AppPath()).filePath(QString::fromLatin1(kDownloadRetryFileName)));
         ok = importer.DoStart(rec, onChange, error);
     }
     Mode = ftp_None;

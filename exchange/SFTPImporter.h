@@ -56,10 +56,17 @@ bool StartSFTPImport(TVantrelo& aVantrelo, TSftpMode& Mode, int FtpOrtId, const 
 // connection, a day folder that could not be opened or was listed only in
 // part (the pass goes on), a file that could not be fetched or was left on
 // the server (too large, no room, the files or the time of the pass used
-// up, a name too long for a file here). Uploads still under their
-// temporary name are left alone.
+// up, a name too long for a file here), a file of each line, or for more
+// files that failed alike one line with their count and the first names.
+// Uploads still under their temporary name and files waiting in the
+// import folder are left alone. retryFile keeps the files not fetched from
+// pass to pass (TDownloadRetries); empty: each pass starts afresh.
 QStringList DownloadFromFtp(const TVantreloImporter& importer, const TOnChangeImportRec& onChange,
-                            const TImportRec& ImportEinst);
+                            const TImportRec& ImportEinst, const QString& retryFile = QString());
+
+// The file of the working folder that keeps which files of the server a
+// pass could not fetch.
+inline constexpr const char* kDownloadRetryFileName = "Vantrelo_Abruf.txt";
 
 class TSFTPImporter {
 public:
@@ -70,8 +77,11 @@ public:
     // The protocol of the last pass, each line ended by CR LF.
     QString Protokoll() const;
     QStringList ProtokollZeilen() const { return fProtokoll; }
+    // Where the files not fetched are kept from pass to pass.
+    void SetRetryFile(const QString& fileName) { fRetryFile = fileName; }
 
 private:
     TVantreloImporter fImporter;
     QStringList fProtokoll;
+    QString fRetryFile;
 };

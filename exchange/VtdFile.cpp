@@ -139,6 +139,22 @@ void fillEintrag(TVantreloEintrag& e, const TVtdPart& part, const TVtdEintrag& v
     }
 }
 
+// A date-time as ParseXmlDateTime reads it; false when no form reads the
+// text (so 0 read from "30.12.1899", an open line's end, is told apart).
+bool readXmlDateTime(const QString& text, TDateTime& value) {
+    value = 0;
+    // No form reads an empty text, and asking each costs: a file of
+    // millions of empty lines would spend most of its time here.
+    const QString trimmed = TrimBlanksAndControls(text);
+    if (trimmed.isEmpty())
+        return false;
+    if (ParseGermanDateTime(trimmed, value))
+        return true;
+    QString us = text;
+    us.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0x00A0), QLatin1Char(' '));
+    return parseUsDateTime(TrimBlanksAndControls(us), value);
+}
+
 QString positionText(qint64 line, qint64 column) {
     return QStringLiteral(" (%1 %2, %3 %4): ")
         .arg(TranslateText(QStringLiteral("Zeile")))
@@ -218,6 +234,8 @@ bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::func
     const QString tooLong = prefix + TranslateText(QStringLiteral("Eintrag übersprungen, Feld zu lang"));
     const QString tooLarge = prefix + TranslateText(QStringLiteral("Eintrag übersprungen, Unterschrift zu groß"));
     const QString ohneBeginn = prefix + TranslateText(QStringLiteral("Eintrag ohne lesbaren Beginn übersprungen"));
+    const QString endeUnlesbar = prefix + TranslateText(QStringLiteral("Eintrag übersprungen, Ende unlesbar"));
+    const QString endeVorBeginn = prefix + TranslateText(QStringLiteral("Eintrag übersprungen, Ende vor Beginn"));
     const auto skipped = [&](int number, qint64 line, const QString& reason) {
         protocol << prefix +
                         TranslateText(QStringLiteral("Eintrag %1 (Zeile %2) übersprungen:")).arg(number).arg(line) +
@@ -265,6 +283,23 @@ bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::func
                                                  .arg(eintrag->Pilot, part.Value(values, vfStart).value_or(QString()));
                 continue;
             }
+            // An end no form reads would be stored as the open end of 1899,
+            // one before the start as a flight of negative length.
+            if (eintrag->Ende == 0) {
+                const QString ende = part.Value(values, vfEnde).value_or(QString());
+                if (TDateTime gelesen = 0; !TrimBlanksAndControls(ende).isEmpty() && !readXmlDateTime(ende, gelesen)) {
+                    if (cap.Take(endeUnlesbar))
+                        skipped(number, values.Line,
+                                TranslateText(QStringLiteral("Ende \"%1\" ist kein lesbares Datum")).arg(ende));
+                    continue;
+                }
+            } else if (!eintrag->IstOffen() && eintrag->Ende < eintrag->Start) {
+                if (cap.Take(endeVorBeginn))
+                    skipped(number, values.Line,
+                            TranslateText(QStringLiteral("Ende %1 liegt vor dem Beginn %2"))
+                                .arg(FormatDateTime(eintrag->Ende), FormatDateTime(eintrag->Start)));
+                continue;
+            }
             if (!take(std::move(eintrag)))
                 return true;
         }
@@ -302,18 +337,7 @@ bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::func
 
 TDateTime ParseXmlDateTime(const QString& text) {
     TDateTime value = 0;
-    // No form reads an empty text, and asking each costs: a file of
-    // millions of empty lines would spend most of its time here.
-    const QString trimmed = TrimBlanksAndControls(text);
-    if (trimmed.isEmpty())
-        return 0;
-    if (ParseGermanDateTime(trimmed, value))
-        return value;
-    QString us = text;
-    us.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0x00A0), QLatin1Char(' '));
-    if (parseUsDateTime(TrimBlanksAndControls(us), value))
-        return value;
-    return 0;
+    return readXmlDateTime(text, value) ? value : 0;
 }
 
 bool ParseXmlBoolean(const std::optional<QString>& elementText) {

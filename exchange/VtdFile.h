@@ -23,15 +23,14 @@ bool ExportAsXML(TFieldManager& cursor, const QString& aFileName, bool isBackUp,
 // Reads one VTD file into new entries marked as imported, in file order,
 // and hands each to take as soon as it is read; take answers false to stop
 // reading there. Elements under the root other than "Eintrag" (and
-// comments) are passed over. A line without a readable start, or with a
-// field longer than its limit (ImportLimits.h), is left out with a line in
-// protocol (for the first lines of each reason; then one line gives how
-// many more there were, see TProtocolCap). A root other than "Vantrelo" gives the protocol line "<name>
-// ist keine Vantrelodatei" and no entries. False, with the reason in
-// *error (file name, and line and column where the damage lies), when the
-// file could not be read to its end: it cannot be opened, is too large, is
-// not well-formed or cut off, nests too deep, declares entities that
-// expand too far or holds a text, comment or element larger than
+// comments) are passed over. A line without a readable start, with an end
+// that is no date or lies before its start (an end without a time of day
+// is an open one), or with a field longer than its limit (ImportLimits.h),
+// is left out with a line in protocol naming the file and the line (for the first lines of each reason; then one line
+// gives how many more there were, see TProtocolCap). A root other than "Vantrelo" gives the protocol line "<name> ist
+// keine Vantrelodatei" and no entries. False, with the reason in *error (file name, and line and column where the
+// damage lies), when the file could not be read to its end: it cannot be opened, is too large, is not well-formed or
+// cut off, nests too deep, declares entities that expand too far or holds a text, comment or element larger than
 // ImportLimits::kMaxXmlTokenBytes. The lines handed over before a damage
 // are complete; the caller may keep them.
 bool ReadVtdEntries(const QString& aFile, QStringList& protocol, const std::function<bool(TVantreloEintragPtr)>& take,

@@ -161,6 +161,7 @@ bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& 
         prefix + TranslateText(QStringLiteral("Zeile übersprungen, Steuerzeichen im Wert"));
     const qsizetype read = headerRead(Art).size();
     bool header = true;
+    bool refused = false;
     qsizetype headerValues = 0;
     // Row by row into objects: the rows themselves are never kept.
     TCSVImporter csv;
@@ -168,16 +169,23 @@ bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& 
         aFile,
         [&](TCSVRow& row) {
             const QStringList& values = row.Values;
-            // Values are read by position whatever the header says; a header
-            // that names other columns may be another kind's file, which is
-            // worth a word.
+            if (refused)
+                return;
+            // Values are read by position, so only a file whose header names
+            // the columns read, as its kind's writer names them, is read: any
+            // other text (another kind's file, an XML file, a header whose
+            // open quote swallowed the rows after it) would turn its lines
+            // into master data.
             if (header) {
                 header = false;
                 headerValues = values.size();
                 const QStringList differing = differingColumns(Art, values);
-                if (!differing.isEmpty())
-                    protocolLine(TranslateText(QStringLiteral("Kopfzeile nennt andere Spalten als:")) +
-                                 QLatin1Char(' ') + differing.join(QStringLiteral(", ")));
+                if (!differing.isEmpty()) {
+                    refused = true;
+                    protocolLine(TranslateText(QStringLiteral("Kopfzeile nennt andere Spalten als: %1; die Datei wurde "
+                                                              "nicht importiert."))
+                                     .arg(differing.join(QStringLiteral(", "))));
+                }
                 return;
             }
             // A file cut off in its last row (a transfer broken off) would
@@ -228,7 +236,7 @@ bool ReadStammdatenFile(TStammArt Art, const QString& aFile, TImportStammdaten& 
         error);
     if (!ok)
         return false;
-    if (csv.Incomplete())
+    if (csv.Incomplete() && !refused)
         protocolLine(
             TranslateText(QStringLiteral("Datei endet ab Zeile %1 in einem offenen Wert; dieser Teil wurde nicht "
                                          "importiert."))

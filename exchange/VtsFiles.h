@@ -35,8 +35,9 @@ struct TStammdatenImport : TImportStammdaten {
 };
 
 // Reads a VTS file of the kind Art into result, by the positions of the
-// columns whatever the header names (a header naming other columns gives a
-// protocol line). A row with a value longer than ImportLimits::kMaxTextChars
+// columns. A file whose first row does not name the columns read as the
+// writer of its kind names them (more columns may follow) is not read: it
+// gives one protocol line and no object. A row with a value longer than ImportLimits::kMaxTextChars
 // or holding a control character other than TAB is left out with a
 // protocol line naming it (for the first rows of each reason; then one
 // line gives how many more there were). A file cut off in its last row, or

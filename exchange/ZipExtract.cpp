@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -252,6 +253,10 @@ bool ExtractZip(const QString& zipFile, const QString& targetDir, QStringList& p
     int code = 0;
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(
         zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code), &zip_discard);
+    // The strict checks refuse an archive that names a member twice as a
+    // whole; every member is read all the same, the first of a name kept.
+    if (!archive && code == ZIP_ER_EXISTS)
+        archive.reset(zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY, &code));
     if (!archive)
         return IsMachineError(code) ? entpacker.FailMachine(error, ZipErrorText(code))
                                     : entpacker.Fail(error, ZipErrorText(code));
@@ -262,6 +267,10 @@ bool ExtractZip(const QString& zipFile, const QString& targetDir, QStringList& p
     TProtocolCap cap(protocol);
     const QString refused = QFileInfo(zipFile).fileName() + QStringLiteral(": ") +
                             TranslateText(QStringLiteral("Unzulässige Einträge im ZIP-Archiv nicht entpackt"));
+    const QString twice = QFileInfo(zipFile).fileName() + QStringLiteral(": ") +
+                          TranslateText(QStringLiteral("Einträge, die ein Name schon vor ihnen trägt"));
+    // The files written, so a second member of a name never replaces the first.
+    QSet<QString> written;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = zip_uint64_t(i);
@@ -286,7 +295,18 @@ bool ExtractZip(const QString& zipFile, const QString& targetDir, QStringList& p
             return NameInTheWay(root, folder, true) ? entpacker.Fail(error, reason)
                                                     : entpacker.FailMachine(error, reason);
         }
-        if (!relative.endsWith(u'/') && !entpacker.WriteEntry(index, name, root, target, error))
+        if (relative.endsWith(u'/'))
+            continue;
+        if (written.contains(target)) {
+            if (cap.Take(twice))
+                protocol << QFileInfo(zipFile).fileName() + QStringLiteral(": ") +
+                                TranslateText(QStringLiteral("%1 steht mehrmals im Archiv; nur der erste Eintrag "
+                                                             "dieses Namens wurde entpackt."))
+                                    .arg(name);
+            continue;
+        }
+        written.insert(target);
+        if (!entpacker.WriteEntry(index, name, root, target, error))
             return false;
     }
     return true;

@@ -19,8 +19,9 @@ struct TZipLimits {
 
 // Unpacks every entry below targetDir with its relative path ("\" counts
 // as a separator). An entry with an absolute name (also "C:..."), a ".."
-// component or the attributes of a link is not written; protocol gets one
-// line for each. False, with the reason in *error, when the archive cannot
+// component or the attributes of a link is not written, nor one of a name
+// an entry before it bears (the first is kept); protocol gets one line for
+// each. False, with the reason in *error, when the archive cannot
 // be opened (missing, not a ZIP, damaged directory), has more members
 // than its limit (refused before libzip reads its directory), an entry
 // cannot be read (damaged data, wrong checksum) or written, or a member

@@ -3,22 +3,34 @@
 // It runs without a widget application, so a widget made on the way would
 // abort it.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <cerrno>
 
+#include "core/EntryStore.h"
 #include "core/FileWriting.h"
+#include "core/FtpAccounts.h"
+#include "core/LogbookExport.h"
+#include "core/MasterData.h"
 #include "core/MutexLib.h"
 #include "core/SqliteDb.h"
 #include "core/VantreloObjects.h"
 #include "exchange/InstallExportServices.h"
 #include "exchange/VantreloExporter.h"
+#include "tests/app/BatchRunFixture.h"
 #include "tests/common/DamagedLogbook.h"
 #include "tests/common/ScopedTimeZone.h"
 #include "tests/common/SmallFilesystem.h"
@@ -27,107 +39,6 @@
 #include "tests/exchange/ExportFixture.h"
 #include "tests/servers/TestServers.h"
 #include "ui/window/VantreloMain.h"
-
-namespace {
-QString programPath() {
-    const QString configured = qEnvironmentVariable("VANTRELO_BINARY");
-    if (!configured.isEmpty())
-        return configured;
-    return QStringLiteral(VANTRELO_PROGRAM);
-}
-
-TDateTime day(int y, int m, int d, double time = 0) {
-    return EncodeDateTime(QDate(y, m, d)) + time;
-}
-
-// Whether no user but the owner may read, write or enter it.
-bool isPrivate(const QFileInfo& info) {
-    return (info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                  QFile::WriteOther | QFile::ExeOther)) == 0;
-}
-
-// The entries below folder that are not private, with their modes.
-QStringList notPrivate(const QString& folder) {
-    QStringList open;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        if (!isPrivate(info))
-            open << QStringLiteral("%1 %2")
-                        .arg(QDir(folder).relativeFilePath(info.filePath()))
-                        .arg(int(info.permissions()), 0, 16);
-    }
-    return open;
-}
-
-struct TRun {
-    bool finished = false;
-    int exitCode = -1;
-    QString errors;
-    QString output;
-};
-}  // namespace
-
-class BatchRunTest : public TempDirTest {
-protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        // The program is built with the tests; under CI its absence is a fault.
-        if (!QFileInfo(programPath()).isExecutable()) {
-            if (qEnvironmentVariableIsSet("CI"))
-                GTEST_FAIL() << "program not built: " << programPath().toStdString();
-            GTEST_SKIP() << "program not built: " << programPath().toStdString();
-        }
-        QDir().mkpath(path(QStringLiteral("locks")));
-    }
-    // Entries of pilot "Huber, Anna" in May 2026.
-    void addMayEntries() {
-        TVantrelo vantrelo;
-        for (int d : {3, 17}) {
-            TVantreloEintrag eintrag;
-            eintrag.Pilot = QStringLiteral("Huber, Anna");
-            eintrag.Aufstiegsort = QStringLiteral("Berg");
-            eintrag.setModellbezeichnung(QStringLiteral("Segler"));
-            eintrag.Start = day(2026, 5, d, 0.4);
-            eintrag.Ende = day(2026, 5, d, 0.5);
-            ASSERT_TRUE(vantrelo.SaveEintrag(eintrag, false));
-        }
-    }
-    TRun run(const QStringList& arguments, int timeoutMs = 30000, const QString& workingDir = QString()) {
-        return runIn(workingDir.isEmpty() ? dir() : workingDir, arguments, timeoutMs);
-    }
-    TRun runIn(const QString& folder, const QStringList& arguments, int timeoutMs = 30000,
-               const QProcessEnvironment& extra = {}) {
-        QProcessEnvironment env = environment();
-        env.insert(extra);
-        return runWith(env, folder, arguments, timeoutMs);
-    }
-    QProcessEnvironment environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("VANTRELO_LOCK_DIR"), path(QStringLiteral("locks")));
-        return env;
-    }
-    TRun runWith(const QProcessEnvironment& env, const QString& folder, const QStringList& arguments,
-                 int timeoutMs = 30000) {
-        QProcess process;
-        process.setWorkingDirectory(folder);
-        process.setProcessEnvironment(env);
-        process.start(programPath(), arguments);
-        TRun result;
-        result.finished = process.waitForFinished(timeoutMs);
-        if (!result.finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        result.exitCode = process.exitCode();
-        result.errors = QString::fromUtf8(process.readAllStandardError());
-        result.output = QString::fromUtf8(process.readAllStandardOutput());
-        return result;
-    }
-    QStringList exported() const { return QDir(path(QStringLiteral("Export"))).entryList(QDir::Files); }
-};
 
 // "-ftpimport" with the standard account of a server that does not answer:
 // the download fails (its protocol goes to standard error) and the files
@@ -151,17 +62,17 @@ protected:
         account.Password = QStringLiteral("geheim");
         account.Port = QStringLiteral("1");
         account.OrtId = -1;
-        ASSERT_TRUE(vantrelo.SaveFtpDaten(account));
+        ASSERT_TRUE(vantrelo.FtpAccounts().SaveFtpDaten(account));
     }
     // A file another installation exported: two lines of "Meier, Bea" in
     // May 2026 (VTD), or its pilots (VTS); its path.
     QString otherInstallationsFile(bool stammdaten) {
         TVantrelo vantrelo(other.path());
-        if (vantrelo.ListPiloten().Count() == 0) {
+        if (vantrelo.MasterData().ListPiloten().Count() == 0) {
             auto* pilot = new TPilot;
             pilot->Name = QStringLiteral("Meier");
             pilot->VorName = QStringLiteral("Bea");
-            EXPECT_TRUE(vantrelo.SavePilot(std::unique_ptr<TPilot>(pilot)));
+            EXPECT_TRUE(vantrelo.MasterData().SavePilot(std::unique_ptr<TPilot>(pilot)));
             for (int d : {5, 6}) {
                 TVantreloEintrag eintrag;
                 eintrag.Pilot = QStringLiteral("Meier, Bea");
@@ -169,7 +80,7 @@ protected:
                 eintrag.setModellbezeichnung(QStringLiteral("Motorsegler"));
                 eintrag.Start = day(2026, 5, d, 0.4);
                 eintrag.Ende = day(2026, 5, d, 0.5);
-                EXPECT_TRUE(vantrelo.SaveEintrag(eintrag, false));
+                EXPECT_TRUE(vantrelo.Entries().SaveEintrag(eintrag, false));
             }
         }
         TExportEinstRec einst;
@@ -180,7 +91,7 @@ protected:
         if (stammdaten)
             einst.ExStamm = TStammArten{sa_Pilot};
         TExportResultRec result;
-        vantrelo.DoExport(einst, result);
+        vantrelo.Export().DoExport(einst, result);
         EXPECT_EQ(result.CreatedFiles.size(), 1) << result.resultStr.toStdString();
         return result.CreatedFiles.value(0);
     }
@@ -227,7 +138,7 @@ TEST_F(BatchFtpImportTest, NewMasterDataAloneIsWorkDone) {
     const TRun r = run({"-ftpimport"});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
-    EXPECT_EQ(TVantrelo(dir()).ListPiloten().Count(), 1);
+    EXPECT_EQ(TVantrelo(dir()).MasterData().ListPiloten().Count(), 1);
 }
 
 TEST_F(BatchFtpImportTest, AFileThatCannotBeMovedIsNothingDone) {
@@ -241,6 +152,51 @@ TEST_F(BatchFtpImportTest, AFileThatCannotBeMovedIsNothingDone) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.errors.contains(QStringLiteral("Fehler beim Datei verschieben: "))) << r.errors.toStdString();
     EXPECT_EQ(linesOfBea(dir()), 0);
+}
+
+// The run's status is the import's own: a file the import refuses (one
+// larger than it reads) beside a good one stores the good one, ends with 0
+// and tells the refusal all the same (before, the protocol came only when
+// nothing was stored); an import stopped by a failure (here the database
+// refuses a line of the second file) has not done its work, though it
+// stored the first file's lines: 2 and the reason (before, 0).
+TEST_F(BatchFtpImportTest, TheImportsOwnResultGivesTheStatusAndItsRefusalsAreTold) {
+    const struct {
+        const char* was;
+        std::function<void()> besides;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"a file refused",
+         [this] {
+             QFile gross(path(QStringLiteral("Import/gross.vtd")));
+             ASSERT_TRUE(gross.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(gross.resize(300LL * 1024 * 1024));  // sparse: nothing of it is written
+         },
+         0, "gross.vtd ist keine lesbare Vantrelodatei: "},
+        {"an import stopped",
+         [this] {
+             TVantrelo vantrelo(dir());
+             ASSERT_TRUE(vantrelo.DatabaseManager().Connection().exec(
+                 QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON tbVantrelo WHEN NEW.PilotenName = 'Kaputt' "
+                                "BEGIN SELECT RAISE(ABORT, 'Zeile abgelehnt'); END")));
+             writeFile(path(QStringLiteral("Import/z.vtd")),
+                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Vantrelo><Eintrag><PilotenName>Kaputt"
+                       "</PilotenName><Start>05.05.2026 10:00:00</Start></Eintrag></Vantrelo>\n");
+         },
+         2, "Fehler beim Import: z.vtd: Zeile abgelehnt"},
+    };
+    addDeadServerAccount(dir());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.was);
+        waitingInImport(otherInstallationsFile(false), dir());
+        ASSERT_NO_FATAL_FAILURE(c.besides());
+        const TRun r = run({"-ftpimport", "-monat"});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(QString::fromUtf8(c.says))) << r.errors.toStdString();
+        EXPECT_EQ(linesOfBea(dir()), 2);
+    }
 }
 
 // A full disk still takes an empty file, but no byte of content: the
@@ -291,7 +247,7 @@ protected:
         account.Port = QString::number(server->Port());
         account.Dir = server->Root();
         account.OrtId = -1;
-        ASSERT_TRUE(vantrelo.SaveFtpDaten(account));
+        ASSERT_TRUE(vantrelo.FtpAccounts().SaveFtpDaten(account));
     }
     // Puts a copy of file into today's day folder on the server.
     void onServerToday(const QString& file, const QString& name) {
@@ -553,6 +509,139 @@ TEST_F(BatchRunTest, ARestoreEndsWithZeroAndIsRefusedWithoutAChange) {
     EXPECT_EQ(lines(), 2);
 }
 
+namespace {
+
+// What another local user does to the shared temporary folder before the
+// run: each path made as a folder of theirs open to all (and a lock file
+// in it that they hold), or as their link to a target.
+struct TSquat {
+    QByteArray path;
+    QByteArray linkTo;  // empty: a folder, or (ending in ".lock") a file they hold
+};
+
+// Runs as that user (uid, gid) in a child until killed; its pid, once all
+// is made. Only system calls after the fork: the test process has threads.
+pid_t squatAs(uid_t uid, gid_t gid, const std::vector<TSquat>& squats) {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(1);
+        ::umask(0);
+        for (const TSquat& s : squats) {
+            if (!s.linkTo.isEmpty()) {
+                if (::symlink(s.linkTo.constData(), s.path.constData()) != 0)
+                    ::_exit(2);
+            } else if (s.path.endsWith(".lock")) {
+                const int fd = ::open(s.path.constData(), O_RDWR | O_CREAT, 0666);
+                if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                    ::_exit(3);
+            } else if (::mkdir(s.path.constData(), 0777) != 0) {
+                ::_exit(4);
+            }
+        }
+        (void)!::write(ready[1], "x", 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    const bool made = child > 0 && ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    if (child > 0 && !made) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return child;
+}
+
+}  // namespace
+
+// Without a runtime folder (su, cron, ssh) another local user could take
+// the lock before the program (before: "Das Programm ist bereits
+// gestartet.", exit 2) or put a link where it goes and make the program
+// create a file in the first user's folder (before: the link's target was
+// made). The second user here is the server tests' system account; the
+// first, the one the tests run as. Whatever the other user makes in the
+// shared temporary folder, the run does its work and creates nothing
+// there or where a link leads.
+TEST_F(BatchRunTest, AnotherUsersLockNeitherStopsNorSteersTheRun) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to act as a second local user";
+    TTestAccount other;
+    QString why;
+    ASSERT_TRUE(TakeTestAccount(other, why)) << why.toStdString();
+    const passwd* pw = ::getpwnam(other.User.toLocal8Bit().constData());
+    ASSERT_NE(pw, nullptr);
+    const uid_t uid = pw->pw_uid;
+    const gid_t gid = pw->pw_gid;
+    const passwd* me = ::getpwuid(::geteuid());
+    ASSERT_NE(me, nullptr);
+    addMayEntries();
+    const QByteArray home = QFile::encodeName(path(QStringLiteral("home")));
+    QDir().mkpath(path(QStringLiteral("home")));
+    const QByteArray lockName = QByteArray(kVantreloMutexGuid) + ".lock";
+    const QByteArray qtRuntime = QByteArray("runtime-") + me->pw_name;
+    const QByteArray own = "vantrelo-" + QByteArray::number(::geteuid());
+    const struct {
+        const char* was;
+        std::vector<QByteArray> folders;  // below the temporary folder
+        std::vector<QByteArray> held;     // lock files held, below the temporary folder
+        std::vector<std::pair<QByteArray, QByteArray>> links;
+    } cases[] = {
+        {"the old place's lock held, the runtime folder Qt falls back on taken", {qtRuntime}, {lockName}, {}},
+        {"a link at the old place into the user's folder", {qtRuntime}, {}, {{lockName, home + "/gemacht"}}},
+        {"the user's own lock folder made by the other, a lock held in it", {own}, {own + "/" + lockName}, {}},
+        {"the user's own lock folder a link into the user's folder", {}, {}, {{own, home}}},
+    };
+    // The shared temporary folders lie where the other user may reach them.
+    QTemporaryDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.was);
+        const QString temp = shared.filePath(QStringLiteral("tmp%1").arg(++n));
+        QDir().mkpath(temp);
+        ASSERT_EQ(::chmod(QFile::encodeName(temp).constData(), 01777), 0);
+        const QByteArray t = QFile::encodeName(temp) + "/";
+        std::vector<TSquat> squats;
+        for (const QByteArray& f : c.folders) squats.push_back({t + f, {}});
+        for (const QByteArray& h : c.held) squats.push_back({t + h, {}});
+        for (const auto& [name, target] : c.links) squats.push_back({t + name, target});
+        const pid_t squatter = squatAs(uid, gid, squats);
+        ASSERT_GT(squatter, 0) << "the other user could not make their files";
+
+        QProcessEnvironment env = environment();
+        env.remove(QStringLiteral("VANTRELO_LOCK_DIR"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("TMPDIR"), temp);
+        const TRun r = runWith(env, dir(), {"-csv", "01.05.2026", "31.05.2026"});
+        ::kill(squatter, SIGKILL);
+        ::waitpid(squatter, nullptr, 0);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        EXPECT_FALSE(r.errors.contains(QStringLiteral("bereits gestartet"))) << r.errors.toStdString();
+        EXPECT_TRUE(QDir(path(QStringLiteral("home"))).isEmpty()) << "a file made where a link leads";
+        for (const QString& made : QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            QFileInfo info(QDir(temp).filePath(made));
+            if (!info.isSymLink() && info.ownerId() == ::geteuid()) {
+                // The run's own lock folder, and nothing else.
+                EXPECT_EQ(made, QString::fromLatin1(own)) << made.toStdString();
+                EXPECT_EQ(int(info.permissions() & 0x0077), 0) << "a lock folder others may enter";
+            }
+        }
+        for (const QByteArray& f : c.folders)
+            EXPECT_EQ(QDir(QFile::decodeName(t + f)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
+                      int(std::count_if(c.held.begin(), c.held.end(),
+                                        [&](const QByteArray& h) { return h.startsWith(f + "/"); })))
+                << "a file made in the other user's folder";
+        QFile::remove(path(QStringLiteral("Export/") + exported().value(0)));
+    }
+}
+
 // A working folder whose database opens but which takes no new file (mode
 // 555 with files of mode 666) is refused like a database that cannot be
 // opened.
@@ -607,7 +696,8 @@ TEST_F(BatchRunTest, HelpAndVersionAnswerAndCreateNothing) {
     const TRun r = runWith(env, empty, {QStringLiteral("--help")});
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_TRUE(r.output.contains(QStringLiteral("Usage: vantrelo"))) << r.output.toStdString();
-    EXPECT_TRUE(r.output.contains(QStringLiteral("exports the period into Export/"))) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(QStringLiteral("exports the period's lines as a CSV table into Export/")))
+        << r.output.toStdString();
     EXPECT_EQ(QDir(empty).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("Vantrelo.ini")});
     EXPECT_EQ(readFile(QDir(empty).filePath(QStringLiteral("Vantrelo.ini"))), english);
@@ -633,7 +723,7 @@ TEST_F(BatchRunTest, EverythingAFirstStartAndItsBatchRunsCreateIsTheOwnersAlone)
         eintrag.setModellbezeichnung(QStringLiteral("Segler"));
         eintrag.Start = day(2026, 5, 3, 0.4);
         eintrag.Ende = day(2026, 5, 3, 0.5);
-        ASSERT_TRUE(vantrelo.SaveEintrag(eintrag, false));
+        ASSERT_TRUE(vantrelo.Entries().SaveEintrag(eintrag, false));
     }
     for (const char* kind : {"-csv", "-vtd", "-pdf"}) {
         SCOPED_TRACE(kind);

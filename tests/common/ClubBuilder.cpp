@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/EntryStore.h"
+#include "core/MasterData.h"
 #include "core/Settings.h"
+#include "core/VantreloBasisObjects.h"
+#include "core/VantreloEintrag.h"
 
 TClubBuilder::~TClubBuilder() = default;
 
@@ -23,7 +27,7 @@ int TClubBuilder::Site(const TClubSite& site) {
     ort->Plz = site.plz;
     ort->Latitude = site.latitude;
     ort->Longitude = site.longitude;
-    EXPECT_TRUE(Vantrelo().SaveOrt(std::unique_ptr<TOrt>(ort))) << site.name.toStdString();
+    EXPECT_TRUE(Vantrelo().MasterData().SaveOrt(std::unique_ptr<TOrt>(ort))) << site.name.toStdString();
     return ort->ID();
 }
 
@@ -33,7 +37,7 @@ int TClubBuilder::Pilot(const TClubPilot& pilot) {
     steuerer->VorName = pilot.firstName;
     steuerer->hatSchulungsnachweis = pilot.trainingProof;
     steuerer->Unterschrift = pilot.signature;
-    EXPECT_TRUE(Vantrelo().SavePilot(std::unique_ptr<TPilot>(steuerer))) << pilot.name.toStdString();
+    EXPECT_TRUE(Vantrelo().MasterData().SavePilot(std::unique_ptr<TPilot>(steuerer))) << pilot.name.toStdString();
     return steuerer->SteuererID();
 }
 
@@ -46,7 +50,8 @@ int TClubBuilder::Model(const TClubModel& model) {
     modell->Frequenz = model.frequency;
     modell->Kanal = model.channel;
     modell->Registriernummer = model.registration;
-    EXPECT_TRUE(Vantrelo().SaveModell(std::unique_ptr<TFlugmodell>(modell))) << model.designation.toStdString();
+    EXPECT_TRUE(Vantrelo().MasterData().SaveModell(std::unique_ptr<TFlugmodell>(modell)))
+        << model.designation.toStdString();
     return modell->ID();
 }
 
@@ -61,7 +66,7 @@ int TClubBuilder::Line(const TClubLine& line) {
     eintrag.SteuererID = line.pilotId;
     eintrag.OrtID = line.siteId;
     eintrag.ModellTypCodes = line.types;
-    EXPECT_TRUE(Vantrelo().SaveEintrag(eintrag, false)) << line.pilot.toStdString();
+    EXPECT_TRUE(Vantrelo().Entries().SaveEintrag(eintrag, false)) << line.pilot.toStdString();
     return eintrag.ID();
 }
 

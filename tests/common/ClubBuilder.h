@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/VantreloBasisObjects.h"
 #include "core/VantreloObjects.h"
 
 struct TClubSite {

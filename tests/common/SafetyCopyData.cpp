@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "core/FtpAccounts.h"
 #include "core/Settings.h"
 #include "core/SqliteDb.h"
 #include "core/VantreloDB_Lib.h"
@@ -87,7 +88,7 @@ void MakeMarkedInstallation(const QString& folder, const QString& marker, int li
     account.UserName = QStringLiteral("verein");
     account.Password = QStringLiteral("geheim-") + marker;
     account.Port = QStringLiteral("22");
-    ASSERT_TRUE(v.SaveFtpDaten(account));
+    ASSERT_TRUE(v.FtpAccounts().SaveFtpDaten(account));
     writeFile(QDir(folder).filePath(QStringLiteral("known_hosts")),
               (marker + QStringLiteral(".example ssh-ed25519 AAAA\n")).toUtf8());
     if (withCustomLanguage)

@@ -10,8 +10,12 @@
 
 #include "core/FileWriting.h"
 #include "core/IniFile.h"
+#include "core/LogbookExport.h"
+#include "core/SaveErrorText.h"
 #include "core/Settings.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
+#include "core/VantreloRecords.h"
 #include "tests/common/SmallFilesystem.h"
 #include "tests/common/TestSupport.h"
 
@@ -77,7 +81,7 @@ TEST_F(CentralObjectTest, IniValuesFallBackToDefaults) {
     EXPECT_EQ(v.Settings().Integer(TIniKey::LtEintragGKlasse), 2);
     EXPECT_TRUE(v.BemerkungsTexte().isEmpty());
     EXPECT_EQ(readFile(path("VantreloTexte.txt")), QByteArray());
-    const TExportEinstRec e = v.LoadIniDatenExport();
+    const TExportEinstRec e = v.Export().LoadIniDatenExport();
     EXPECT_TRUE(e.ExXML);
     EXPECT_FALSE(e.ExPDF);
 }
@@ -95,12 +99,12 @@ TEST_F(CentralObjectTest, RemarkTextsKeepTheEightBitCodePage) {
 
 TEST_F(CentralObjectTest, ExportSettingsRoundTripAndFoldersComeBack) {
     TVantrelo v;
-    TExportEinstRec e = v.LoadIniDatenExport();
+    TExportEinstRec e = v.Export().LoadIniDatenExport();
     e.ExPDF = true;
     e.ExXML = false;
     e.ExEmailAn = QStringLiteral("club@example.org");
-    ASSERT_TRUE(v.SaveIniDatenExport(e));
-    const TExportEinstRec back = v.LoadIniDatenExport();
+    ASSERT_TRUE(v.Export().SaveIniDatenExport(e));
+    const TExportEinstRec back = v.Export().LoadIniDatenExport();
     EXPECT_TRUE(back.ExPDF);
     EXPECT_FALSE(back.ExXML);
     EXPECT_EQ(back.ExEmailAn, QStringLiteral("club@example.org"));
@@ -199,7 +203,7 @@ TEST_F(CentralObjectTest, EveryKeyOfTheFileIsRead) {
                          i.Text(K::LtEintragKanal)),
               std::tuple(QStringLiteral("Cub"), QStringLiteral("1, 3"), QStringLiteral("2"), QStringLiteral("K9")));
     EXPECT_EQ(std::tuple(i.Integer(K::LtEintragGKlasse), i.Integer(K::LtEintragFreq)), std::tuple(4, 7));
-    const TExportEinstRec e = v.LoadIniDatenExport();
+    const TExportEinstRec e = v.Export().LoadIniDatenExport();
     EXPECT_EQ(std::tuple(e.ExXML, e.ExPDF, e.ExCSV, e.ExZip), std::tuple(false, true, true, true));
     EXPECT_EQ(std::tuple(e.ExEmailAn, e.ExEmailCC), std::tuple(QStringLiteral("an@x.de"), QStringLiteral("cc@x.de")));
 }
@@ -295,9 +299,9 @@ TEST_F(CentralObjectTest, SettingsRefusedByAFullDiskAreReportedOnceAndKept) {
     tell(std::exchange(reason, QString()));
     EXPECT_FALSE(v->Settings().setValue(TIniKey::LastPilot, 42, &reason));
     tell(std::exchange(reason, QString()));
-    TExportEinstRec e = v->LoadIniDatenExport();
+    TExportEinstRec e = v->Export().LoadIniDatenExport();
     e.ExEmailAn = QStringLiteral("club@example.org");
-    EXPECT_FALSE(v->SaveIniDatenExport(e, &reason));
+    EXPECT_FALSE(v->Export().SaveIniDatenExport(e, &reason));
     tell(std::exchange(reason, QString()));
     v->BemerkungsTexte() << QStringLiteral("Neu");
     QString error;
@@ -320,7 +324,7 @@ TEST_F(CentralObjectTest, SettingsRefusedByAFullDiskAreReportedOnceAndKept) {
     EXPECT_TRUE(again.Settings().Bool(TIniKey::ShowTimerMode));
     EXPECT_EQ(again.Settings().Integer(TIniKey::LastPilot), 42);
     EXPECT_EQ(again.Settings().Integer(TIniKey::LastOrt), 7);
-    EXPECT_EQ(again.LoadIniDatenExport().ExEmailAn, QStringLiteral("club@example.org"));
+    EXPECT_EQ(again.Export().LoadIniDatenExport().ExEmailAn, QStringLiteral("club@example.org"));
     EXPECT_EQ(again.AppGuid(), guid);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/MasterData.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "tests/common/DamagedLogbook.h"
 #include "tests/common/TestSupport.h"
@@ -25,7 +27,9 @@ TEST_F(DamagedDatabaseTest, ADamagedMasterDataTableIsNoUsableDatabase) {
         TVantrelo v(folder);
         EXPECT_FALSE(v.HasDBConnection());
         EXPECT_TRUE(v.DatabaseManager().isDatabaseCorrupt());
-        EXPECT_EQ(v.ListOrte().Count() + v.ListPiloten().Count() + v.ListFlugmodelle().Count(), 0);
+        EXPECT_EQ(v.MasterData().ListOrte().Count() + v.MasterData().ListPiloten().Count() +
+                      v.MasterData().ListFlugmodelle().Count(),
+                  0);
         EXPECT_EQ(v.tbVantrelo(), nullptr);
         EXPECT_FALSE(QDir(QDir(folder).filePath(QStringLiteral("Export"))).exists())
             << "nothing set up on a damaged file";

@@ -10,7 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/DbTable.h"
+#include "core/EntryStore.h"
+#include "core/SaveErrorText.h"
 #include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
+#include "core/VantreloEintrag.h"
 #include "core/VantreloObjects.h"
 #include "tests/common/QueryPlanRecorder.h"
 #include "tests/common/TestSupport.h"
@@ -136,17 +141,17 @@ TEST_F(EntryStorageTest, DuplicateAndCompletionWalk) {
         std::vector<int> ids;
         for (TDateTime ende : c.localEnds) {
             auto local = Line(ende);
-            ASSERT_TRUE(v->SaveEintrag(*local, false));
+            ASSERT_TRUE(v->Entries().SaveEintrag(*local, false));
             ids.push_back(local->ID());
         }
         auto imported = Line(c.importedEnd, true);
         imported->Notizen = QStringLiteral("X\nY");
         if (c.tweak)
             c.tweak(*imported);
-        EXPECT_EQ(v->SaveEintrag(*imported, true), c.result);
+        EXPECT_EQ(v->Entries().SaveEintrag(*imported, true), c.result);
         EXPECT_EQ(rows(), qint64(c.localEnds.size() + c.addedRows));
         const int completedId = c.completedRow < 0 ? -1 : ids[std::size_t(c.completedRow)];
-        EXPECT_EQ(v->ImportEditId(), completedId);
+        EXPECT_EQ(v->Entries().ImportEditId(), completedId);
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const bool completed = ids[i] == completedId;
             EXPECT_EQ(DateTimeToDbText(VariantToDateTime(rowValue(ids[i], "Ende"))),
@@ -163,10 +168,10 @@ TEST_F(EntryStorageTest, DuplicateAndCompletionWalk) {
 
 TEST_F(EntryStorageTest, SameImportTwiceAndFlightDirectorWhateverDesignation) {
     auto first = Line(At(1, 12, 0), true);
-    EXPECT_TRUE(v->SaveEintrag(*first, true));
+    EXPECT_TRUE(v->Entries().SaveEintrag(*first, true));
     auto again = Line(At(1, 12, 0), true);
-    EXPECT_FALSE(v->SaveEintrag(*again, true));
-    EXPECT_EQ(v->ImportEditId(), -1);
+    EXPECT_FALSE(v->Entries().SaveEintrag(*again, true));
+    EXPECT_EQ(v->Entries().ImportEditId(), -1);
     EXPECT_EQ(rows(), 1);
 
     // A flight-director row written by an older device with its model's name.
@@ -176,7 +181,7 @@ TEST_F(EntryStorageTest, SameImportTwiceAndFlightDirectorWhateverDesignation) {
         "'2026-05-01 10:00:00.000', '2026-05-01 12:00:00.000', 'Alt', '1', 'Platz Nord', '0', '3', 1, 0)"));
     auto fl = Line(At(1, 12, 0), true);
     fl->istFlugleiter = true;
-    EXPECT_FALSE(v->SaveEintrag(*fl, true));
+    EXPECT_FALSE(v->Entries().SaveEintrag(*fl, true));
     EXPECT_EQ(rows(), 2);
 }
 
@@ -187,7 +192,7 @@ TEST_F(EntryStorageTest, RowsWithNullsNeverMatchAndAreLeftAlone) {
         "'2026-05-01 10:00:00.000', NULL, 'Rex', '1', 'Platz Nord', '0', NULL, 0, 0)"));
     auto e = Line(At(1, 12, 0), true);
     e->Kanal.clear();
-    EXPECT_TRUE(v->SaveEintrag(*e, true));
+    EXPECT_TRUE(v->Entries().SaveEintrag(*e, true));
     EXPECT_EQ(rows(), 2);
     EXPECT_TRUE(rowValue(1, "Ende").isNull());
 
@@ -196,17 +201,17 @@ TEST_F(EntryStorageTest, RowsWithNullsNeverMatchAndAreLeftAlone) {
     ASSERT_TRUE(v->DatabaseManager().Connection().exec("DELETE FROM tbVantrelo WHERE ID = 2"));
     auto again = Line(At(1, 12, 0), true);
     again->Kanal.clear();
-    EXPECT_TRUE(v->SaveEintrag(*again, true));
-    EXPECT_EQ(v->ImportEditId(), 1);
+    EXPECT_TRUE(v->Entries().SaveEintrag(*again, true));
+    EXPECT_EQ(v->Entries().ImportEditId(), 1);
     EXPECT_EQ(rowValue(1, "Ende").toString(), QStringLiteral("2026-05-01 12:00:00.000"));
 }
 
 TEST_F(EntryStorageTest, StoredEntryIsUpdatedEvenWithCheckAndAFailingSearchIsReported) {
     auto e = Line(At(1, 12, 0));
-    ASSERT_TRUE(v->SaveEintrag(*e, false));
+    ASSERT_TRUE(v->Entries().SaveEintrag(*e, false));
     e->Notizen = QStringLiteral("neu");
-    EXPECT_TRUE(v->SaveEintrag(*e, true));
-    EXPECT_EQ(v->ImportEditId(), -1);
+    EXPECT_TRUE(v->Entries().SaveEintrag(*e, true));
+    EXPECT_EQ(v->Entries().ImportEditId(), -1);
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(rowValue(e->ID(), "Notizen").toString(), QStringLiteral("neu"));
 
@@ -215,9 +220,9 @@ TEST_F(EntryStorageTest, StoredEntryIsUpdatedEvenWithCheckAndAFailingSearchIsRep
         << v->DatabaseManager().Connection().errorText().toStdString();
     auto imported = Line(At(1, 13, 0), true);
     QString error;
-    EXPECT_FALSE(v->SaveEintrag(*imported, true, &error));
+    EXPECT_FALSE(v->Entries().SaveEintrag(*imported, true, &error));
     EXPECT_FALSE(error.isEmpty()) << "a failed search is no duplicate";
-    EXPECT_EQ(v->ImportEditId(), -1);
+    EXPECT_EQ(v->Entries().ImportEditId(), -1);
     EXPECT_EQ(rows(), 0);
 }
 
@@ -226,7 +231,7 @@ TEST_F(EntryStorageTest, StoredEntryIsUpdatedEvenWithCheckAndAFailingSearchIsRep
 // reason is shown. The import counts on this to keep the file for later.
 TEST_F(EntryStorageTest, ACompletionTheDatabaseRefusesIsReportedAsAFailure) {
     auto local = Line(0);
-    ASSERT_TRUE(v->SaveEintrag(*local, false));
+    ASSERT_TRUE(v->Entries().SaveEintrag(*local, false));
     ASSERT_TRUE(
         v->DatabaseManager().Connection().exec("CREATE TRIGGER refuse_end BEFORE UPDATE OF Ende ON tbVantrelo "
                                                "BEGIN SELECT RAISE(ABORT, 'Ende gesperrt'); END"))
@@ -236,7 +241,7 @@ TEST_F(EntryStorageTest, ACompletionTheDatabaseRefusesIsReportedAsAFailure) {
     auto imported = Line(At(1, 14, 30), true);
     imported->Notizen = QStringLiteral("X");
     QString error;
-    EXPECT_FALSE(v->SaveEintrag(*imported, true, &error));
+    EXPECT_FALSE(v->Entries().SaveEintrag(*imported, true, &error));
     EXPECT_FALSE(error.isEmpty()) << "a failure, not a duplicate";
     EXPECT_EQ(rows(), 1);
     EXPECT_DOUBLE_EQ(VariantToDateTime(rowValue(local->ID(), "Ende")), 0.0);
@@ -249,41 +254,41 @@ TEST_F(EntryStorageTest, ACompletionTheDatabaseRefusesIsReportedAsAFailure) {
     // Once the database takes it, the same line completes the open one.
     ASSERT_TRUE(v->DatabaseManager().Connection().exec("DROP TRIGGER refuse_end"));
     error.clear();
-    EXPECT_TRUE(v->SaveEintrag(*imported, true, &error));
+    EXPECT_TRUE(v->Entries().SaveEintrag(*imported, true, &error));
     EXPECT_TRUE(error.isEmpty());
-    EXPECT_EQ(v->ImportEditId(), local->ID());
+    EXPECT_EQ(v->Entries().ImportEditId(), local->ID());
     EXPECT_EQ(rowValue(local->ID(), "Notizen").toString(), QStringLiteral("X"));
 }
 
 TEST_F(EntryStorageTest, CacheSharesEntriesWithTheirHolders) {
     auto held = Line(0);
-    v->AddEintrag(held);
-    ASSERT_TRUE(v->SaveEintrag(*held, false));
-    EXPECT_EQ(v->GetEintrag(held->ID()), held);
+    v->Entries().AddEintrag(held);
+    ASSERT_TRUE(v->Entries().SaveEintrag(*held, false));
+    EXPECT_EQ(v->Entries().GetEintrag(held->ID()), held);
 
     auto other = Line(At(1, 11, 0));
-    ASSERT_TRUE(v->SaveEintrag(*other, false));
-    auto loaded = v->GetEintrag(other->ID());
+    ASSERT_TRUE(v->Entries().SaveEintrag(*other, false));
+    auto loaded = v->Entries().GetEintrag(other->ID());
     ASSERT_TRUE(loaded);
     EXPECT_NE(loaded, other);
     EXPECT_EQ(loaded->Ende, other->Ende);
-    EXPECT_EQ(v->Eintraege().Count(), 2);
-    EXPECT_EQ(v->GetEintrag(other->ID()), loaded);
-    EXPECT_EQ(v->GetEintrag(999), nullptr);
+    EXPECT_EQ(v->Entries().Eintraege().Count(), 2);
+    EXPECT_EQ(v->Entries().GetEintrag(other->ID()), loaded);
+    EXPECT_EQ(v->Entries().GetEintrag(999), nullptr);
 
     // Deleting the entry the window holds: row and cache entry go, the object stays.
-    EXPECT_TRUE(v->DeleteEintrag(loaded->ID()));
-    EXPECT_EQ(v->Eintraege().Count(), 1);
+    EXPECT_TRUE(v->Entries().DeleteEintrag(loaded->ID()));
+    EXPECT_EQ(v->Entries().Eintraege().Count(), 1);
     EXPECT_EQ(loaded->Pilot, QStringLiteral("Max Flieger"));
-    EXPECT_FALSE(v->DeleteEintrag(loaded->ID()));
-    EXPECT_FALSE(v->DeleteEintrag(-1));
-    EXPECT_EQ(v->Eintraege().Count(), 1);
+    EXPECT_FALSE(v->Entries().DeleteEintrag(loaded->ID()));
+    EXPECT_FALSE(v->Entries().DeleteEintrag(-1));
+    EXPECT_EQ(v->Entries().Eintraege().Count(), 1);
 
     // Emptying the cache after an import: the running timed entry still saves
     // into its own row.
-    v->Eintraege().Clear();
+    v->Entries().Eintraege().Clear();
     held->SetEnde(At(1, 12, 0));
-    EXPECT_TRUE(v->SaveEintrag(*held, false));
+    EXPECT_TRUE(v->Entries().SaveEintrag(*held, false));
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(rowValue(held->ID(), "Ende").toString(), QStringLiteral("2026-05-01 12:00:00.000"));
 }
@@ -291,23 +296,44 @@ TEST_F(EntryStorageTest, CacheSharesEntriesWithTheirHolders) {
 // A worker's save holds the connection from its duplicate check to the id
 // it reads back. The worker stops inside its duplicate check; the main
 // thread's save then has to wait for the connection, and only then does the
-// worker go on. A save that began its unit without the connection would
-// have filled the shared table's row while waiting (the two saves then mix
-// their rows and ids, or crash): the worker's check is stopped then, so the
-// failure shows as a check, not as memory trodden on.
+// worker go on. Every statement of the main thread's save is watched: it
+// must run inside the save's own hold of the connection, not only under
+// the statement's (a save without it lets another thread's statements in
+// between its own; its prepared insert never shows in the table's state,
+// so only the statements tell).
 TEST_F(EntryStorageTest, WorkerAndMainThreadSaveWithoutMixingUpIds) {
     TSqlDatabase& db = v->DatabaseManager().Connection();
     struct TPause {
         std::thread::id mainThread = std::this_thread::get_id();
+        TSqlDatabase* db = nullptr;
         std::mutex mutex;
         std::condition_variable changed;
         bool paused = false;
         bool resumed = false;
+        QStringList withoutConnection;
     } pause;
+    pause.db = &db;
     const auto stopWorkerInItsCheck = [](unsigned, void* context, void*, void* sql) {
         auto& p = *static_cast<TPause*>(context);
-        if (std::this_thread::get_id() == p.mainThread ||
-            !QByteArray(static_cast<const char*>(sql)).startsWith("Select id, Start, Ende from tbVantrelo"))
+        if (std::this_thread::get_id() == p.mainThread) {
+            // The statement's own hold given up for a moment: another thread
+            // gets the connection only when the save holds it no more. The
+            // worker has done its work by now and asks for nothing.
+            p.db->mutex().unlock();
+            bool free = false;
+            std::thread([&] {
+                free = p.db->mutex().try_lock();
+                if (free)
+                    p.db->mutex().unlock();
+            }).join();
+            p.db->mutex().lock();
+            if (free) {
+                std::lock_guard lock(p.mutex);
+                p.withoutConnection << QString::fromUtf8(static_cast<const char*>(sql)).left(40);
+            }
+            return 0;
+        }
+        if (!QByteArray(static_cast<const char*>(sql)).startsWith("Select id, Start, Ende from tbVantrelo"))
             return 0;
         std::unique_lock lock(p.mutex);
         if (p.paused)
@@ -322,13 +348,7 @@ TEST_F(EntryStorageTest, WorkerAndMainThreadSaveWithoutMixingUpIds) {
         pause.resumed = true;
         pause.changed.notify_all();
     };
-    bool filledBeforeWaiting = false;
-    const std::function<void()> onWait = [&] {
-        filledBeforeWaiting = v->tbVantrelo()->isEditing();
-        if (filledBeforeWaiting)
-            sqlite3_interrupt(db.handle());
-        resumeWorker();
-    };
+    const std::function<void()> onWait = resumeWorker;
     sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, stopWorkerInItsCheck, &pause);
     db.mutex().SetWaitObserver(&onWait);
 
@@ -337,18 +357,20 @@ TEST_F(EntryStorageTest, WorkerAndMainThreadSaveWithoutMixingUpIds) {
     auto main = Line(At(1, 12, 1));
     main->Pilot = QStringLiteral("Main");
     bool workerSaved = false;
-    std::thread t([&] { workerSaved = v->SaveEintrag(*worker, true); });
+    std::thread t([&] { workerSaved = v->Entries().SaveEintrag(*worker, true); });
     {
         std::unique_lock lock(pause.mutex);
         pause.changed.wait(lock, [&pause] { return pause.paused; });
     }
-    const bool mainSaved = v->SaveEintrag(*main, false);
+    const bool mainSaved = v->Entries().SaveEintrag(*main, false);
     resumeWorker();  // when the main thread never had to wait
     t.join();
     db.mutex().SetWaitObserver(nullptr);
     sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
 
-    EXPECT_FALSE(filledBeforeWaiting) << "the main thread's save began while the worker held the connection";
+    EXPECT_TRUE(pause.withoutConnection.isEmpty())
+        << "the main thread's save ran statements without holding the connection: "
+        << pause.withoutConnection.join(QStringLiteral("; ")).toStdString();
     EXPECT_TRUE(workerSaved);
     EXPECT_TRUE(mainSaved);
     EXPECT_EQ(rows(), 2);
@@ -367,18 +389,18 @@ TEST_F(EntryStorageTest, DuplicateLookupReadsOnlyRowsOfTheSameKind) {
         for (int i = 0; i < andere; ++i) {
             auto fremd = Line(At(1, 11, 0));
             fremd->Pilot = QStringLiteral("Pilot %1").arg(i);
-            EXPECT_TRUE(v->SaveEintrag(*fremd, false));
+            EXPECT_TRUE(v->Entries().SaveEintrag(*fremd, false));
             auto anderesModell = Line(At(1, 11, 0));
             anderesModell->setModellbezeichnung(QStringLiteral("Modell %1").arg(i));
-            EXPECT_TRUE(v->SaveEintrag(*anderesModell, false));
+            EXPECT_TRUE(v->Entries().SaveEintrag(*anderesModell, false));
         }
         TQueryPlanRecorder recorder(v->DatabaseManager().Connection());
         auto flugleiter = Line(At(1, 11, 0), true);
         flugleiter->istFlugleiter = true;
         flugleiter->setModellbezeichnung(QStringLiteral("Flugleiter"));
-        EXPECT_TRUE(v->SaveEintrag(*Line(At(1, 11, 0), true), true));
-        EXPECT_FALSE(v->SaveEintrag(*Line(At(1, 11, 0), true), true));
-        EXPECT_TRUE(v->SaveEintrag(*flugleiter, true));
+        EXPECT_TRUE(v->Entries().SaveEintrag(*Line(At(1, 11, 0), true), true));
+        EXPECT_FALSE(v->Entries().SaveEintrag(*Line(At(1, 11, 0), true), true));
+        EXPECT_TRUE(v->Entries().SaveEintrag(*flugleiter, true));
         return recorder.StepsOf(QStringLiteral("Select id, Start, Ende from tbVantrelo"));
     };
     const QList<int> wenige = stepsWith(2);
@@ -394,7 +416,7 @@ TEST_F(EntryStorageTest, BooleanTextsOfAnotherProgramStillMatchInTheDuplicateChe
         auto local = Line(At(1, 11, 0));
         local->istFlugleiter = flugleiter;
         local->hatSchulungsnachweis = true;
-        ASSERT_TRUE(v->SaveEintrag(*local, false));
+        ASSERT_TRUE(v->Entries().SaveEintrag(*local, false));
         {
             TSqlQuery texts(v->DatabaseManager().Connection(),
                             QStringLiteral("update tbVantrelo set istFlugleiter = ?, hatSchulungsnachweis = 'true'"));
@@ -405,7 +427,7 @@ TEST_F(EntryStorageTest, BooleanTextsOfAnotherProgramStillMatchInTheDuplicateChe
         auto imported = Line(At(1, 11, 0), true);
         imported->istFlugleiter = flugleiter;
         imported->hatSchulungsnachweis = true;
-        EXPECT_FALSE(v->SaveEintrag(*imported, true));
+        EXPECT_FALSE(v->Entries().SaveEintrag(*imported, true));
         EXPECT_EQ(rows(), 1);
         restart();
     }
@@ -426,23 +448,23 @@ TEST_F(EntryStorageTest, CleanDataKeepsTheRetentionPeriod) {
     for (const auto& r : rowsIn) {
         auto e = Line(0);
         e->Start = r.start;
-        ASSERT_TRUE(v->SaveEintrag(*e, false));
+        ASSERT_TRUE(v->Entries().SaveEintrag(*e, false));
     }
     // A start another program stored in a form SQLite's date() cannot read is no old line.
     ASSERT_TRUE(v->DatabaseManager().Connection().exec(
         QStringLiteral("insert into tbVantrelo (ID, Start) values (5, '01.05.1999 10:00')")));
-    EXPECT_TRUE(v->CleanData(false, 0));
+    EXPECT_TRUE(v->Entries().CleanData(false, 0));
     EXPECT_EQ(rows(), 5);
-    EXPECT_TRUE(v->CleanData(false, begin + 1));
+    EXPECT_TRUE(v->Entries().CleanData(false, begin + 1));
     EXPECT_EQ(rows(), 5);
     QString error;
-    EXPECT_TRUE(v->CleanData(false, cutDay + 0.75, &error)) << error.toStdString();
+    EXPECT_TRUE(v->Entries().CleanData(false, cutDay + 0.75, &error)) << error.toStdString();
     EXPECT_EQ(rows(), 3);
     for (int id = 1; id <= 4; ++id) EXPECT_EQ(!rowValue(id, "ID").isNull(), rowsIn[id - 1].survives) << id;
     EXPECT_FALSE(rowValue(5, "ID").isNull());
 
     ASSERT_TRUE(v->DatabaseManager().Connection().exec(QStringLiteral("drop table tbVantrelo")));
-    EXPECT_FALSE(v->CleanData(false, cutDay, &error));
+    EXPECT_FALSE(v->Entries().CleanData(false, cutDay, &error));
     EXPECT_TRUE(error.contains(QLatin1String("tbVantrelo"))) << error.toStdString();
 }
 
@@ -456,9 +478,9 @@ TEST_F(EntryStorageTest, CleanDataEmptiesTheWorkFoldersOnly) {
     writeFile(path("Vantrelo_keep.txt"), "x");
     ASSERT_TRUE(QFile::link(path("outside"), path("Export/link")));
     auto e = Line(0);
-    ASSERT_TRUE(v->SaveEintrag(*e, false));
+    ASSERT_TRUE(v->Entries().SaveEintrag(*e, false));
 
-    v->CleanData(true, 0);
+    v->Entries().CleanData(true, 0);
     for (const char* folder : {"Export", "Import", "Pdf"}) {
         EXPECT_TRUE(QFileInfo(path(folder)).isDir()) << folder;
         EXPECT_TRUE(QDir(path(folder)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))

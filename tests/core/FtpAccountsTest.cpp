@@ -5,7 +5,11 @@
 #include <QImage>
 #include <thread>
 
+#include "core/FtpAccounts.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
+#include "core/VantreloRecords.h"
 #include "tests/common/SmallFilesystem.h"
 #include "tests/common/TestSupport.h"
 
@@ -46,7 +50,7 @@ protected:
         ASSERT_NE(v->DatabaseManager().tbEinstellungen(), nullptr);
     }
 
-    void store(TFTPRec rec) { ASSERT_TRUE(v->SaveFtpDaten(rec)); }
+    void store(TFTPRec rec) { ASSERT_TRUE(v->FtpAccounts().SaveFtpDaten(rec)); }
 
     // What the row of this id holds, read past the cursor.
     QVariant column(int id, const char* name) {
@@ -63,7 +67,7 @@ protected:
 
     QString hostFor(int ortId, bool onlyFromOrt) {
         TFTPRec rec;
-        const bool found = v->GetFtpDaten(rec, ortId, onlyFromOrt);
+        const bool found = v->FtpAccounts().GetFtpDaten(rec, ortId, onlyFromOrt);
         return found ? rec.HostName : QStringLiteral("<none>");
     }
 
@@ -86,7 +90,7 @@ TEST_F(FtpAccountsTest, LookupTakesSiteAccountThenStandardAccount) {
         EXPECT_EQ(hostFor(c.ortId, c.onlyFromOrt), QString::fromLatin1(c.host)) << c.ortId << " " << c.onlyFromOrt;
 
     TFTPRec rec;
-    ASSERT_TRUE(v->GetFtpDaten(rec, 5, false));
+    ASSERT_TRUE(v->FtpAccounts().GetFtpDaten(rec, 5, false));
     EXPECT_EQ(rec.UserName, QStringLiteral("verein"));
     EXPECT_EQ(rec.Password, QStringLiteral("geheim"));
     EXPECT_EQ(rec.Port, QStringLiteral("2121"));
@@ -94,24 +98,24 @@ TEST_F(FtpAccountsTest, LookupTakesSiteAccountThenStandardAccount) {
     EXPECT_TRUE(rec.UseFTPS);
     EXPECT_EQ(rec.OrtId, 5);
     EXPECT_EQ(rec.Gueltigkeit, 0);
-    EXPECT_FALSE(v->HatAktivenGastzugang());
+    EXPECT_FALSE(v->FtpAccounts().HatAktivenGastzugang());
 }
 
 TEST_F(FtpAccountsTest, GuestAccessOfTodayOverridesEveryAccount) {
     store(account(QStringLiteral("standard.example.org"), -1));
     store(account(QStringLiteral("platz5.example.org"), 5));
     TFTPRec g = guest(Now());
-    ASSERT_TRUE(v->SaveFtpDaten(g));
+    ASSERT_TRUE(v->FtpAccounts().SaveFtpDaten(g));
     EXPECT_EQ(g.ID, -2);
     EXPECT_EQ(g.OrtId, -2);
 
     for (int ortId : {5, 7, -1}) EXPECT_EQ(hostFor(ortId, false), QStringLiteral("gast.example.org")) << ortId;
     EXPECT_EQ(hostFor(-1, true), QStringLiteral("standard.example.org"));
     TFTPRec rec;
-    ASSERT_TRUE(v->GetFtpDaten(rec, 5, false));
+    ASSERT_TRUE(v->FtpAccounts().GetFtpDaten(rec, 5, false));
     EXPECT_TRUE(rec.istGastZugang());
     EXPECT_EQ(rec.Gueltigkeit, Today()) << "the day without its time";
-    EXPECT_TRUE(v->HatAktivenGastzugang());
+    EXPECT_TRUE(v->FtpAccounts().HatAktivenGastzugang());
     // The stored day keeps its time of day.
     EXPECT_EQ(column(-2, "Gueltig").toString(), DateTimeToDbText(g.Gueltigkeit));
 }
@@ -128,14 +132,14 @@ TEST_F(FtpAccountsTest, GuestAccessWhoseDayHasPassedIsDeletedWhenMet) {
     EXPECT_EQ(rowCount(), 2);
     EXPECT_EQ(column(-2, "ID").toString(), QStringLiteral("<no row>"));
     EXPECT_EQ(hostFor(7, false), QStringLiteral("standard.example.org"));
-    EXPECT_FALSE(v->HatAktivenGastzugang());
+    EXPECT_FALSE(v->FtpAccounts().HatAktivenGastzugang());
 }
 
 TEST_F(FtpAccountsTest, GuestAccessOfTomorrowIsNeitherUsedNorDeleted) {
     store(account(QStringLiteral("standard.example.org"), -1));
     store(guest(Now() + 1));
     EXPECT_EQ(hostFor(5, false), QStringLiteral("standard.example.org"));
-    EXPECT_FALSE(v->HatAktivenGastzugang());
+    EXPECT_FALSE(v->FtpAccounts().HatAktivenGastzugang());
     EXPECT_EQ(rowCount(), 2);
     // Asked for by its own id, the guest row is found whatever its day.
     EXPECT_EQ(hostFor(-2, true), QStringLiteral("gast.example.org"));
@@ -146,9 +150,9 @@ TEST_F(FtpAccountsTest, IncompleteGuestAccessOfTodayStopsTheLookup) {
     store(account(QStringLiteral("platz5.example.org"), 5));
     store(guest(Now(), QString()));
     TFTPRec rec;
-    EXPECT_FALSE(v->GetFtpDaten(rec, 5, false));
+    EXPECT_FALSE(v->FtpAccounts().GetFtpDaten(rec, 5, false));
     EXPECT_EQ(rec.HostName, QStringLiteral("gast.example.org")) << "filled, but not complete";
-    EXPECT_FALSE(v->HatAktivenGastzugang());
+    EXPECT_FALSE(v->FtpAccounts().HatAktivenGastzugang());
 }
 
 TEST_F(FtpAccountsTest, EmptyPortAndDirectoryReadAsProtocolDefaults) {
@@ -163,7 +167,7 @@ TEST_F(FtpAccountsTest, EmptyPortAndDirectoryReadAsProtocolDefaults) {
         rec.UseFTPS = c.ftps;
         store(rec);
         TFTPRec read;
-        ASSERT_TRUE(v->GetFtpDaten(read, 3, true));
+        ASSERT_TRUE(v->FtpAccounts().GetFtpDaten(read, 3, true));
         EXPECT_EQ(read.Port, QString::fromLatin1(c.port));
         EXPECT_EQ(read.Dir, QStringLiteral("/"));
         EXPECT_EQ(read.UseFTPS, c.ftps);
@@ -176,28 +180,28 @@ TEST_F(FtpAccountsTest, EmptyPortAndDirectoryReadAsProtocolDefaults) {
 TEST_F(FtpAccountsTest, AccountWithoutPasswordIsReadButNotComplete) {
     store(account(QStringLiteral("standard.example.org"), -1, QString()));
     TFTPRec rec;
-    EXPECT_FALSE(v->GetFtpDaten(rec, -1, false));
+    EXPECT_FALSE(v->FtpAccounts().GetFtpDaten(rec, -1, false));
     EXPECT_EQ(rec.HostName, QStringLiteral("standard.example.org"));
-    EXPECT_FALSE(v->HatStandardFTPDaten());
-    EXPECT_FALSE(v->HatFTPDaten(4));
+    EXPECT_FALSE(v->FtpAccounts().HatStandardFTPDaten());
+    EXPECT_FALSE(v->FtpAccounts().HatFTPDaten(4));
 }
 
 TEST_F(FtpAccountsTest, NewAccountsGetIdsAboveEveryIdInUse) {
     store(guest(Now() + 2));
     TFTPRec site = account(QStringLiteral("a"), 4);
-    ASSERT_TRUE(v->SaveFtpDaten(site));
+    ASSERT_TRUE(v->FtpAccounts().SaveFtpDaten(site));
     EXPECT_EQ(site.ID, 1) << "after the guest row alone";
     TFTPRec standard = account(QStringLiteral("b"), -1);
-    ASSERT_TRUE(v->SaveFtpDaten(standard));
+    ASSERT_TRUE(v->FtpAccounts().SaveFtpDaten(standard));
     EXPECT_EQ(standard.ID, 2);
     store(guest(Now() + 3));  // the guest row edited, not appended
     TFTPRec other = account(QStringLiteral("c"), 9);
-    ASSERT_TRUE(v->SaveFtpDaten(other));
+    ASSERT_TRUE(v->FtpAccounts().SaveFtpDaten(other));
     EXPECT_EQ(other.ID, 3);
     EXPECT_EQ(rowCount(), 4);
 
     site.HostName = QStringLiteral("a2");
-    ASSERT_TRUE(v->SaveFtpDaten(site));
+    ASSERT_TRUE(v->FtpAccounts().SaveFtpDaten(site));
     EXPECT_EQ(site.ID, 1);
     EXPECT_EQ(column(1, "FTPServer").toString(), QStringLiteral("a2"));
     EXPECT_EQ(column(1, "Gueltig"), QVariant()) << "no day for a site account";
@@ -207,54 +211,54 @@ TEST_F(FtpAccountsTest, StoredAccountIsRecognisedWithHostInAnyCaseButExactCreden
     store(account(QStringLiteral("ftp.example.org"), 5));
     const int storedId = [&] {
         TFTPRec r;
-        v->GetFtpDaten(r, 5, true);
+        v->FtpAccounts().GetFtpDaten(r, 5, true);
         return r.ID;
     }();
 
     TFTPRec sameHost = account(QStringLiteral("FTP.Example.ORG"), 5);
-    EXPECT_TRUE(v->FTPValueExists(sameHost));
+    EXPECT_TRUE(v->FtpAccounts().FTPValueExists(sameHost));
     EXPECT_EQ(sameHost.ID, storedId);
 
     // A corrected password or user name from an access code is a change.
     TFTPRec newPassword = account(QStringLiteral("ftp.example.org"), 5, QStringLiteral("Geheim"));
-    EXPECT_FALSE(v->FTPValueExists(newPassword));
+    EXPECT_FALSE(v->FtpAccounts().FTPValueExists(newPassword));
     EXPECT_EQ(newPassword.ID, -1);
     TFTPRec newUser = account(QStringLiteral("ftp.example.org"), 5);
     newUser.UserName = QStringLiteral("Verein");
-    EXPECT_FALSE(v->FTPValueExists(newUser));
+    EXPECT_FALSE(v->FtpAccounts().FTPValueExists(newUser));
 
-    ASSERT_TRUE(v->SaveFtpDaten(newPassword));
+    ASSERT_TRUE(v->FtpAccounts().SaveFtpDaten(newPassword));
     TFTPRec read;
-    ASSERT_TRUE(v->GetFtpDaten(read, 5, true));
+    ASSERT_TRUE(v->FtpAccounts().GetFtpDaten(read, 5, true));
     EXPECT_EQ(read.Password, QStringLiteral("Geheim"));
 
     TFTPRec byId;
     byId.ID = storedId;
-    EXPECT_TRUE(v->FTPValueExists(byId));
+    EXPECT_TRUE(v->FtpAccounts().FTPValueExists(byId));
     byId.ID = 77;
-    EXPECT_FALSE(v->FTPValueExists(byId));
+    EXPECT_FALSE(v->FtpAccounts().FTPValueExists(byId));
     TFTPRec otherSite = account(QStringLiteral("ftp.example.org"), 6);
-    EXPECT_FALSE(v->FTPValueExists(otherSite));
+    EXPECT_FALSE(v->FtpAccounts().FTPValueExists(otherSite));
 }
 
 TEST_F(FtpAccountsTest, AvailabilityQueriesAndDeletion) {
-    EXPECT_FALSE(v->HatGelaendeAbhaengigeFTPDaten());
+    EXPECT_FALSE(v->FtpAccounts().HatGelaendeAbhaengigeFTPDaten());
     store(guest(Now() + 1));
-    EXPECT_TRUE(v->HatGelaendeAbhaengigeFTPDaten()) << "a stored guest access alone counts";
-    EXPECT_FALSE(v->HatFTPDaten(5)) << "the guest access is not considered";
+    EXPECT_TRUE(v->FtpAccounts().HatGelaendeAbhaengigeFTPDaten()) << "a stored guest access alone counts";
+    EXPECT_FALSE(v->FtpAccounts().HatFTPDaten(5)) << "the guest access is not considered";
 
     store(account(QStringLiteral("standard.example.org"), -1));
-    EXPECT_TRUE(v->HatStandardFTPDaten());
-    EXPECT_TRUE(v->HatFTPDaten(5)) << "falls back to the standard account";
-    EXPECT_FALSE(v->HatGelaendeFTPDaten(5));
+    EXPECT_TRUE(v->FtpAccounts().HatStandardFTPDaten());
+    EXPECT_TRUE(v->FtpAccounts().HatFTPDaten(5)) << "falls back to the standard account";
+    EXPECT_FALSE(v->FtpAccounts().HatGelaendeFTPDaten(5));
     store(account(QStringLiteral("platz5.example.org"), 5));
-    EXPECT_TRUE(v->HatGelaendeFTPDaten(5));
+    EXPECT_TRUE(v->FtpAccounts().HatGelaendeFTPDaten(5));
 
-    v->DeleteFTPdatenByOrtId(5);
-    EXPECT_FALSE(v->HatGelaendeFTPDaten(5));
-    v->DeleteFTPdatenByOrtId(-2);
-    v->DeleteFTPdatenByOrtId(42);  // none: nothing happens
-    EXPECT_FALSE(v->HatGelaendeAbhaengigeFTPDaten());
+    v->FtpAccounts().DeleteFTPdatenByOrtId(5);
+    EXPECT_FALSE(v->FtpAccounts().HatGelaendeFTPDaten(5));
+    v->FtpAccounts().DeleteFTPdatenByOrtId(-2);
+    v->FtpAccounts().DeleteFTPdatenByOrtId(42);  // none: nothing happens
+    EXPECT_FALSE(v->FtpAccounts().HatGelaendeAbhaengigeFTPDaten());
     EXPECT_EQ(rowCount(), 1);
 }
 
@@ -265,14 +269,14 @@ TEST_F(FtpAccountsTest, WorkersAndWindowLookUpAndStoreAtTheSameTime) {
     auto reader = [&] {
         for (int i = 0; i < 200; ++i) {
             TFTPRec rec;
-            if (!v->GetFtpDaten(rec, 5, false) || rec.HostName != QStringLiteral("platz5.example.org"))
+            if (!v->FtpAccounts().GetFtpDaten(rec, 5, false) || rec.HostName != QStringLiteral("platz5.example.org"))
                 ++wrong;
         }
     };
     auto writer = [&] {
         for (int i = 0; i < 200; ++i) {
             TFTPRec rec = account(QStringLiteral("standard.example.org"), -1, QString::number(i));
-            if (!v->SaveFtpDaten(rec) || !v->HatStandardFTPDaten())
+            if (!v->FtpAccounts().SaveFtpDaten(rec) || !v->FtpAccounts().HatStandardFTPDaten())
                 ++wrong;
         }
     };
@@ -287,7 +291,7 @@ TEST_F(FtpAccountsTest, WorkersAndWindowLookUpAndStoreAtTheSameTime) {
 TEST_F(FtpAccountsTest, ServerAccessCodeFilesAreWrittenForTheOwnerOnly) {
     const QString text = QStringLiteral("VKR_FtpQR#abc;def\nzweite Zeile\n");
     QString error;
-    ASSERT_TRUE(v->ExportFtpQrCode(qrImage(), text, true, QString(), &error)) << error.toStdString();
+    ASSERT_TRUE(v->FtpAccounts().ExportFtpQrCode(qrImage(), text, true, QString(), &error)) << error.toStdString();
     const QString png = path(QStringLiteral("Export/VTD_Gast_FTP_Qr_Code.png"));
     const QString txt = path(QStringLiteral("Export/VTD_Gast_FTP_Qr_Code.txt"));
     EXPECT_EQ(QImage(png).size(), QSize(50, 50));
@@ -304,24 +308,26 @@ TEST_F(FtpAccountsTest, ServerAccessCodeFilesAreWrittenForTheOwnerOnly) {
     const QString plain = path(QStringLiteral("Export/VTD_FTP_Qr_Code.png"));
     writeFile(plain, "old");
     QFile(plain).setPermissions(ownerOnly | QFileDevice::ReadOther | QFileDevice::ReadGroup);
-    ASSERT_TRUE(v->ExportFtpQrCode(qrImage(), QStringLiteral("  "), false, QString()));
+    ASSERT_TRUE(v->FtpAccounts().ExportFtpQrCode(qrImage(), QStringLiteral("  "), false, QString()));
     EXPECT_FALSE(QImage(plain).isNull());
     EXPECT_EQ(QFileInfo(plain).permissions() & othersAndGroup, 0);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Export/VTD_FTP_Qr_Code.txt"))));
 }
 
 TEST_F(FtpAccountsTest, ServerAccessCodeExportKeepsItsFilesInTheExportFolder) {
-    ASSERT_TRUE(v->ExportFtpQrCode(qrImage(), QStringLiteral("x"), false, QStringLiteral("../Gelaende_QRCode.png")));
+    ASSERT_TRUE(v->FtpAccounts().ExportFtpQrCode(qrImage(), QStringLiteral("x"), false,
+                                                 QStringLiteral("../Gelaende_QRCode.png")));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Export/Gelaende_QRCode.png"))));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Export/Gelaende_QRCode.txt"))));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Gelaende_QRCode.png"))));
 
     QString error;
-    EXPECT_FALSE(v->ExportFtpQrCode(QImage(), QStringLiteral("x"), false, QString(), &error));
+    EXPECT_FALSE(v->FtpAccounts().ExportFtpQrCode(QImage(), QStringLiteral("x"), false, QString(), &error));
     EXPECT_FALSE(error.isEmpty());
     // A folder standing where the picture belongs: a clear error, nothing lost.
     QDir().mkpath(path(QStringLiteral("Export/Block.png/inner")));
-    EXPECT_FALSE(v->ExportFtpQrCode(qrImage(), QStringLiteral("x"), false, QStringLiteral("Block.png"), &error));
+    EXPECT_FALSE(
+        v->FtpAccounts().ExportFtpQrCode(qrImage(), QStringLiteral("x"), false, QStringLiteral("Block.png"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Block.png")));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("Export/Block.png/inner"))).isDir());
 }
@@ -342,7 +348,7 @@ TEST_F(FtpAccountsTest, ServerAccessCodeExportOnAFullDiskKeepsTheOldFiles) {
     for (int y = 0; y < big.height(); ++y)
         for (int x = 0; x < big.width(); ++x) big.setPixel(x, y, qRgba(x * 7, y * 13, x ^ y, 255));
     QString error;
-    EXPECT_FALSE(v->ExportFtpQrCode(big, QStringLiteral("VKR_FtpQR#neu"), false, QString(), &error));
+    EXPECT_FALSE(v->FtpAccounts().ExportFtpQrCode(big, QStringLiteral("VKR_FtpQR#neu"), false, QString(), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readFile(png), QByteArray("old picture"));
     EXPECT_EQ(readFile(txt), QByteArray("old text"));
@@ -357,16 +363,16 @@ TEST_F(DamagedSettingsTest, NoAccountAndNoCrashWithoutSettingsDatabase) {
     ASSERT_EQ(v.DatabaseManager().tbEinstellungen(), nullptr);
 
     TFTPRec rec = account(QStringLiteral("h"), -1);
-    EXPECT_FALSE(v.SaveFtpDaten(rec));
+    EXPECT_FALSE(v.FtpAccounts().SaveFtpDaten(rec));
     EXPECT_EQ(rec.ID, -1);
-    EXPECT_FALSE(v.GetFtpDaten(rec, -1, false));
+    EXPECT_FALSE(v.FtpAccounts().GetFtpDaten(rec, -1, false));
     EXPECT_TRUE(rec.HostName.isEmpty());
-    EXPECT_FALSE(v.LocateFtpEinstellung(-1, false));
-    EXPECT_FALSE(v.FTPValueExists(rec));
-    v.DeleteFTPdatenByOrtId(-1);
-    EXPECT_FALSE(v.HatFTPDaten(-1));
-    EXPECT_FALSE(v.HatGelaendeFTPDaten(3));
-    EXPECT_FALSE(v.HatStandardFTPDaten());
-    EXPECT_FALSE(v.HatGelaendeAbhaengigeFTPDaten());
-    EXPECT_FALSE(v.HatAktivenGastzugang());
+    EXPECT_FALSE(v.FtpAccounts().LocateFtpEinstellung(-1, false));
+    EXPECT_FALSE(v.FtpAccounts().FTPValueExists(rec));
+    v.FtpAccounts().DeleteFTPdatenByOrtId(-1);
+    EXPECT_FALSE(v.FtpAccounts().HatFTPDaten(-1));
+    EXPECT_FALSE(v.FtpAccounts().HatGelaendeFTPDaten(3));
+    EXPECT_FALSE(v.FtpAccounts().HatStandardFTPDaten());
+    EXPECT_FALSE(v.FtpAccounts().HatGelaendeAbhaengigeFTPDaten());
+    EXPECT_FALSE(v.FtpAccounts().HatAktivenGastzugang());
 }

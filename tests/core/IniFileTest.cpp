@@ -54,13 +54,18 @@ TEST_F(IniFileTest, OnlyAChangedOrOwedValueIsWritten) {
 
     ASSERT_TRUE(ini.WriteInteger("Global", "LastPilot", 7));
     EXPECT_EQ(readFile(file), QByteArray("[Global]\r\nFirstRun=0\r\nLastPilot=7\r\n\r\n"));
+    // Keys compare without regard to case, values never: a server folder
+    // changed from /Daten to /daten came back after a restart.
+    ASSERT_TRUE(ini.WriteString("Global", "Ordner", "/Daten"));
+    ASSERT_TRUE(ini.WriteString("global", "ordner", "/daten"));
+    EXPECT_EQ(TIniFile(file).ReadString("Global", "Ordner", ""), QStringLiteral("/daten"));
 
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QDir().mkdir(file));  // refuses the next write
     EXPECT_FALSE(ini.WriteInteger("Global", "LastPilot", 8));
     ASSERT_TRUE(QDir().rmdir(file));
     EXPECT_TRUE(ini.WriteInteger("Global", "LastPilot", 8));
-    EXPECT_EQ(readFile(file), QByteArray("[Global]\r\nFirstRun=0\r\nLastPilot=8\r\n\r\n"));
+    EXPECT_EQ(readFile(file), QByteArray("[Global]\r\nFirstRun=0\r\nLastPilot=8\r\nOrdner=/daten\r\n\r\n"));
 }
 
 TEST_F(IniFileTest, UnwritableFileReportsFailure) {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/EntryStore.h"
 #include "core/FieldManager.h"
 #include "core/LogbookFilter.h"
+#include "core/VantreloDB_Lib.h"
+#include "core/VantreloEintrag.h"
 #include "core/VantreloObjects.h"
 #include "tests/common/QueryPlanRecorder.h"
 #include "tests/common/TestSupport.h"
@@ -36,7 +39,7 @@ TEST_F(PeriodQueryPlanTest, PeriodStatementsUseTheDateIndex) {
         e.Pilot = QStringLiteral("Berg, Anna");
         e.Aufstiegsort = QStringLiteral("Flugplatz Nord");
         e.Start = EncodeDateTime(QDate(2026, 4, 1).addDays(day), QTime(10, 0));
-        ASSERT_TRUE(v.SaveEintrag(e, false));
+        ASSERT_TRUE(v.Entries().SaveEintrag(e, false));
     }
     TSqlDatabase& db = v.DatabaseManager().Connection();
     TQueryPlanRecorder recorder(db);
@@ -55,12 +58,13 @@ TEST_F(PeriodQueryPlanTest, PeriodStatementsUseTheDateIndex) {
     imported.Pilot = QStringLiteral("Berg, Anna");
     imported.Aufstiegsort = QStringLiteral("Flugplatz Nord");
     imported.Start = EncodeDateTime(QDate(2026, 4, 2), QTime(10, 0));
-    EXPECT_FALSE(v.SaveEintrag(imported, true));
+    EXPECT_FALSE(v.Entries().SaveEintrag(imported, true));
     QString error;
     int count = -1;
-    ASSERT_TRUE(v.CountCleanEintraege(EncodeDateTime(QDate(2001, 1, 1)), count, &error)) << error.toStdString();
+    ASSERT_TRUE(v.Entries().CountCleanEintraege(EncodeDateTime(QDate(2001, 1, 1)), count, &error))
+        << error.toStdString();
     EXPECT_EQ(count, 0);
-    ASSERT_TRUE(v.CleanData(false, EncodeDateTime(QDate(2001, 1, 1)), &error)) << error.toStdString();
+    ASSERT_TRUE(v.Entries().CleanData(false, EncodeDateTime(QDate(2001, 1, 1)), &error)) << error.toStdString();
 
     const QStringList statements = recorder.PeriodStatements();
     EXPECT_EQ(statements.size(), 7) << recorder.Statements().join(QLatin1Char('\n')).toStdString();

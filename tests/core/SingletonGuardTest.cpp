@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -17,6 +19,34 @@ const char* const kChildEnv = "VANTRELO_LOCK_CHILD_DIR";
 
 QString uniqueGuid() {
     return QUuid::createUuid().toString();
+}
+
+// Sets an environment variable (or unsets it, for a null value) while it lives.
+class TScopedEnv {
+public:
+    TScopedEnv(const char* name, const QByteArray& value)
+        : fName(name), fOld(qgetenv(name)), fWasSet(qEnvironmentVariableIsSet(name)) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~TScopedEnv() {
+        if (fWasSet)
+            qputenv(fName, fOld);
+        else
+            qunsetenv(fName);
+    }
+
+private:
+    const char* fName;
+    QByteArray fOld;
+    bool fWasSet;
+};
+
+int modeOf(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 }  // namespace
 
@@ -94,6 +124,72 @@ TEST_F(MutexTest, GuidWithSlashesStaysInsideTheLockFolder) {
     TMutexClass mutex(dir());
     ASSERT_TRUE(mutex.InitMutex(QStringLiteral("../escape/name")));
     EXPECT_EQ(QDir(dir()).entryList(QStringList{QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A lock folder others may write into, or a link where the folder or the
+// file should be, is not used: another user could hold the lock there first
+// or lead the program's file anywhere. The program then starts without the
+// lock and creates nothing. A lock file of the user's that others may read
+// (so open and lock) is made the user's alone.
+TEST_F(MutexTest, OnlyAFolderAndFileOfTheUsersAloneHoldTheLock) {
+    const QString target = path(QStringLiteral("ziel"));
+    QDir().mkpath(path(QStringLiteral("privat")));
+    QDir().mkpath(path(QStringLiteral("offen")));
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("offen")), QFileDevice::Permissions(0x7777)));
+    ASSERT_EQ(::symlink(QFile::encodeName(path(QStringLiteral("privat"))).constData(),
+                        QFile::encodeName(path(QStringLiteral("verweis"))).constData()),
+              0);
+    QDir().mkpath(path(QStringLiteral("mitlink")));
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(target).constData(),
+                  QFile::encodeName(path(QStringLiteral("mitlink/")) + kGuid + QStringLiteral(".lock")).constData()),
+        0);
+    for (const char* folder : {"offen", "verweis", "mitlink"}) {
+        SCOPED_TRACE(folder);
+        TMutexClass mutex(path(QString::fromLatin1(folder)));
+        EXPECT_TRUE(mutex.InitMutex(kGuid));
+        EXPECT_FALSE(mutex.OwnsLock());
+    }
+    EXPECT_TRUE(QDir(path(QStringLiteral("offen"))).isEmpty());
+    EXPECT_TRUE(QDir(path(QStringLiteral("privat"))).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    const QString lesbar = path(QStringLiteral("privat/")) + kGuid + QStringLiteral(".lock");
+    writeFile(lesbar, {});
+    ASSERT_EQ(::chmod(QFile::encodeName(lesbar).constData(), 0644), 0);
+    TMutexClass mutex(path(QStringLiteral("privat")));
+    EXPECT_TRUE(mutex.InitMutex(kGuid));
+    EXPECT_TRUE(mutex.OwnsLock());
+    EXPECT_EQ(modeOf(lesbar), 0600);
+}
+
+// Without a lock folder of its own (su, cron, ssh: no XDG_RUNTIME_DIR) the
+// lock goes into a folder of the user's alone in the temporary folder, not
+// into the temporary folder itself; a runtime folder others may write is
+// passed over.
+TEST_F(MutexTest, WithoutARuntimeFolderTheLockGoesIntoAFolderOfTheUsersOwn) {
+    const TScopedEnv noTestFolder("VANTRELO_LOCK_DIR", QByteArray());
+    const TScopedEnv temp("TMPDIR", QFile::encodeName(dir()));
+    const QString own = path(QStringLiteral("vantrelo-%1").arg(::geteuid()));
+    {
+        const TScopedEnv noRuntime("XDG_RUNTIME_DIR", QByteArray());
+        EXPECT_EQ(TMutexClass::DefaultLockFolder(), own);
+        EXPECT_EQ(modeOf(own), 0700);
+    }
+    QDir().mkpath(path(QStringLiteral("run")));
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("run")), QFileDevice::Permissions(0x7777)));
+    {
+        const TScopedEnv offen("XDG_RUNTIME_DIR", QFile::encodeName(path(QStringLiteral("run"))));
+        EXPECT_EQ(TMutexClass::DefaultLockFolder(), own);
+    }
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("run")), QFileDevice::Permissions(0x7700)));
+    const TScopedEnv runtime("XDG_RUNTIME_DIR", QFile::encodeName(path(QStringLiteral("run"))));
+    EXPECT_EQ(TMutexClass::DefaultLockFolder(), path(QStringLiteral("run")));
+    TMutexClass first;
+    TMutexClass second;
+    EXPECT_TRUE(first.InitMutex(kGuid));
+    EXPECT_TRUE(first.OwnsLock());
+    EXPECT_FALSE(second.InitMutex(kGuid));
 }
 
 // Another process holds the lock; once it is killed, the next start gets it.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/MasterData.h"
+#include "core/SqliteDb.h"
 #include "core/StammIndex.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "tests/common/TestSupport.h"
 
@@ -38,7 +41,7 @@ protected:
     template <typename T>
     void sameAsStammValueExists(TStammArt art, const T& obj, bool expected, const char* was) {
         int id = 0;
-        EXPECT_EQ(v->StammValueExists(obj, id), expected) << was;
+        EXPECT_EQ(v->MasterData().StammValueExists(obj, id), expected) << was;
         EXPECT_EQ(index.Contains(art, TStammIndex::Key(obj)), expected) << was;
     }
 
@@ -151,9 +154,9 @@ TEST_F(StammIndexTest, StoredObjectGivesTheKeyTheTableGivesBack) {
     const QString pilotKey = TStammIndex::Key(*p);
     const QString ortKey = TStammIndex::Key(*o);
     const QString modellKey = TStammIndex::Key(*m);
-    ASSERT_TRUE(v->SavePilot(std::unique_ptr<TPilot>(p)));
-    ASSERT_TRUE(v->SaveOrt(std::unique_ptr<TOrt>(o)));
-    ASSERT_TRUE(v->SaveModell(std::unique_ptr<TFlugmodell>(m)));
+    ASSERT_TRUE(v->MasterData().SavePilot(std::unique_ptr<TPilot>(p)));
+    ASSERT_TRUE(v->MasterData().SaveOrt(std::unique_ptr<TOrt>(o)));
+    ASSERT_TRUE(v->MasterData().SaveModell(std::unique_ptr<TFlugmodell>(m)));
 
     TStammIndex fresh;
     QString error;

@@ -2,8 +2,12 @@
 
 #include <QDir>
 
+#include "core/DbTable.h"
+#include "core/EntryStore.h"
 #include "core/ModellRec.h"
+#include "core/SaveErrorText.h"
 #include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloEintrag.h"
 #include "core/VantreloObjects.h"
 #include "tests/common/ScopedTimeZone.h"
@@ -96,7 +100,7 @@ TEST_F(VantreloEintragTest, SaveOfAVanishedRowAppendsAndAFailingSaveStoresNothin
     TVantrelo v;
     TVantreloEintrag e = FullEntry();
     ASSERT_TRUE(e.Save(*v.tbVantrelo()));
-    ASSERT_TRUE(v.DeleteEintrag(e.ID()));
+    ASSERT_TRUE(v.Entries().DeleteEintrag(e.ID()));
     ASSERT_TRUE(e.Save(*v.tbVantrelo()));
     EXPECT_EQ(e.ID(), 2);
 

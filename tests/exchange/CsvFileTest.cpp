@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/VantreloDB_Lib.h"
 #include "exchange/CsvFile.h"
 #include "exchange/ExchangeFormat.h"
 #include "tests/exchange/ExchangeFixture.h"

@@ -18,7 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/FtpAccounts.h"
 #include "core/ImportJournal.h"
+#include "core/LogbookExport.h"
+#include "core/LogbookImport.h"
 #include "exchange/FtpListing.h"
 #include "exchange/SFTPImporter.h"
 #include "tests/exchange/ServerExchangeFixture.h"
@@ -91,7 +94,7 @@ protected:
             return;
         v = installation(QStringLiteral("B"));
         TFTPRec standard = account();
-        ASSERT_TRUE(v->SaveFtpDaten(standard));
+        ASSERT_TRUE(v->FtpAccounts().SaveFtpDaten(standard));
         v->setZeitraumVon(at(2026, 5, 1, 10));
         v->setZeitraumBis(at(2026, 5, 3, 8));
     }
@@ -122,6 +125,9 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Both, DownloadPassTest, ::testing::Values(TTestServer::Ftps, TTestServer::Sftp),
                          ServerKindName);
 
+// A file waiting in the Import folder arrived whole by an earlier pass (one
+// killed before its import, say): it is not fetched a second time (before,
+// a pass after a kill fetched 15 to 37 of 40 such files again).
 TEST_P(DownloadPassTest, FetchesTheDaysSkippingOwnAndBackedUpFiles) {
     putOnServer("01.05.2026/andere_1.vtd", "a1");
     putOnServer("01.05.2026/Vantrelo_010526_" + ownId() + ".VTD", "own");
@@ -138,7 +144,7 @@ TEST_P(DownloadPassTest, FetchesTheDaysSkippingOwnAndBackedUpFiles) {
     const std::vector<TImportRec> reports = pass(ftp_More);
     EXPECT_EQ(filesIn(importDir()), QStringList({"andere_1.vtd", "andere_3.vtd", "wieder.vtd"}));
     EXPECT_EQ(readFile(importDir() + "/andere_3.vtd"), "a3");
-    EXPECT_EQ(readFile(importDir() + "/wieder.vtd"), "new");
+    EXPECT_EQ(readFile(importDir() + "/wieder.vtd"), "old");
     EXPECT_EQ(filesIn(v->BackupPath()), QStringList{"schon.vtd"});
     // The server keeps everything.
     EXPECT_EQ(onServer("01.05.2026").size(), 3);
@@ -209,7 +215,7 @@ TEST_P(DownloadPassTest, BadServersAndAccountsGiveAClearMessageAndTouchNothing) 
         failures.clear();
         TFTPRec rec = account();
         rec.Port = k.port;
-        ASSERT_TRUE(v->SaveFtpDaten(rec));
+        ASSERT_TRUE(v->FtpAccounts().SaveFtpDaten(rec));
         putOnServer(today() + "/da.vtd", "x");
 
         const std::vector<TImportRec> reports = pass(ftp_Today);
@@ -230,13 +236,13 @@ TEST_P(DownloadPassTest, AGuestAccessValidTodayBlocksTheDownload) {
     putOnServer(today() + "/fremd.vtd", "x");
     TFTPRec gast = account();
     gast.Gueltigkeit = Today();
-    ASSERT_TRUE(v->SaveFtpDaten(gast));
+    ASSERT_TRUE(v->FtpAccounts().SaveFtpDaten(gast));
     EXPECT_TRUE(pass(ftp_Today).empty());
     EXPECT_TRUE(pass(ftp_None).empty());
     EXPECT_TRUE(filesIn(importDir()).isEmpty());
 
     // Without it, today's folder is fetched; a server without today's folder gives 1 of 1 day and no notice.
-    v->DeleteFTPdatenByOrtId(-2);
+    v->FtpAccounts().DeleteFTPdatenByOrtId(-2);
     std::vector<TImportRec> reports = pass(ftp_Today);
     EXPECT_EQ(filesIn(importDir()), QStringList{"fremd.vtd"});
     server->ClearRoot();
@@ -254,7 +260,7 @@ TEST_P(DownloadPassTest, ABrokenTransferLeavesNothingAndTheNextPassFetchesTheWho
     // than a megabyte sent, and is ended there; the next one's runs through.
     ASSERT_NO_FATAL_FAILURE(useHaltingServer("read 64 " + today() + "/gross.vtd"));
     TFTPRec standard = account();
-    ASSERT_TRUE(v->SaveFtpDaten(standard));
+    ASSERT_TRUE(v->FtpAccounts().SaveFtpDaten(standard));
     const qint64 size = qint64(16) * 1024 * 1024;
     makeServerDir(today());
     {
@@ -283,16 +289,16 @@ TEST_P(DownloadPassTest, AnUnfinishedImportGoesOnFromItsBackupCopyWithoutADownlo
         "<Start>01.05.2026 09:00:00</Start><Ende>01.05.2026 10:00:00</Ende></Eintrag>\n</Vantrelo>\n";
     putOnServer("01.05.2026/offen.vtd", vtd);
     writeFile(v->BackupPath() + "/offen.vtd", vtd);
-    ASSERT_TRUE(TImportJournal(v->ImportJournalFileName())
+    ASSERT_TRUE(TImportJournal(v->Import().ImportJournalFileName())
                     .Write({TImportJournal::TKind::Exchange, QStringLiteral("offen.vtd"), sa_None}, nullptr));
 
     pass(ftp_More);
     EXPECT_TRUE(filesIn(importDir()).isEmpty());
     TImportRec last;
-    v->DoImport([&last](const TImportRec& r) { last = r; }, QString());
+    v->Import().DoImport([&last](const TImportRec& r) { last = r; }, QString());
     EXPECT_TRUE(last.Fertig) << last.Protokoll.toStdString();
     EXPECT_EQ(count(*v), 1);
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
     EXPECT_EQ(filesIn(v->BackupPath()), QStringList{"offen.vtd"});
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
 }
@@ -302,7 +308,7 @@ TEST_P(DownloadPassTest, AnUnfinishedImportGoesOnFromItsBackupCopyWithoutADownlo
 TEST_P(DownloadPassTest, TwoInstallationsExchangeTheirLogbooksThroughTheServer) {
     auto a = installation(QStringLiteral("A"));
     TFTPRec standard = account();
-    ASSERT_TRUE(a->SaveFtpDaten(standard));
+    ASSERT_TRUE(a->FtpAccounts().SaveFtpDaten(standard));
     store(*a, flug(QStringLiteral("Anna"), Today() + 9 / 24.0, Today() + 10 / 24.0));
     store(*a, flug(QStringLiteral("Arne"), Today() + 11 / 24.0, Today() + 12 / 24.0));
     store(*v, flug(QStringLiteral("Bert"), Today() + 13 / 24.0, Today() + 14 / 24.0));
@@ -310,14 +316,14 @@ TEST_P(DownloadPassTest, TwoInstallationsExchangeTheirLogbooksThroughTheServer) 
     const TExportEinstRec upload = UploadEinst(account());
     const auto exportFrom = [&](TVantrelo& inst) {
         TExportResultRec r;
-        inst.DoExport(upload, r);
+        inst.Export().DoExport(upload, r);
         EXPECT_EQ(r.resultStr, "Upload erfolgreich");
     };
     // A pass of today and the import after it; whether that import ended well.
     const auto fetchAndImport = [&](TVantrelo& inst) {
         pass(ftp_Today, &inst);
         TImportRec last;
-        inst.DoImport([&last](const TImportRec& r) { last = r; }, QString());
+        inst.Import().DoImport([&last](const TImportRec& r) { last = r; }, QString());
         EXPECT_TRUE(last.Fertig) << last.Protokoll.toStdString();
         return last;
     };

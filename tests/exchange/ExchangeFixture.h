@@ -7,8 +7,10 @@
 #include <QVariant>
 #include <memory>
 
+#include "core/EntryStore.h"
 #include "core/FieldManager.h"
 #include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloEintrag.h"
 #include "core/VantreloObjects.h"
 #include "tests/common/TestSupport.h"
@@ -38,7 +40,7 @@ protected:
         return e;
     }
 
-    static void store(TVantrelo& v, TVantreloEintrag e) { ASSERT_TRUE(v.SaveEintrag(e, false)); }
+    static void store(TVantrelo& v, TVantreloEintrag e) { ASSERT_TRUE(v.Entries().SaveEintrag(e, false)); }
 
     // Every logbook column but the id, one text per row, in a fixed order.
     static QStringList lines(TVantrelo& v, bool withImportFlag = true) {

@@ -12,9 +12,12 @@
 #include <QFileInfo>
 #include <vector>
 
+#include "core/EntryStore.h"
 #include "core/ImportRec.h"
 #include "core/ImportServices.h"
+#include "core/LogbookImport.h"
 #include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "exchange/InstallImportServices.h"
 #include "tests/common/TestSupport.h"
@@ -91,7 +94,7 @@ protected:
     TImportRec run(const QString& avtdFile = QString()) {
         reports.clear();
         notices.clear();
-        v->DoImport([this](const TImportRec& r) { reports.push_back(r); }, avtdFile, &notices);
+        v->Import().DoImport([this](const TImportRec& r) { reports.push_back(r); }, avtdFile, &notices);
         return reports.empty() ? TImportRec() : reports.back();
     }
 
@@ -102,7 +105,7 @@ protected:
         e.Ende = ende;
         e.setModellbezeichnung(QStringLiteral("Rex"));
         e.Kanal = QStringLiteral("5");
-        ASSERT_TRUE(v->SaveEintrag(e, false));
+        ASSERT_TRUE(v->Entries().SaveEintrag(e, false));
     }
 
     int rows(const QString& where = QStringLiteral("1")) {

@@ -4,11 +4,15 @@
 #include <QRegularExpression>
 #include <thread>
 
+#include "core/EntryStore.h"
+#include "core/LogbookImport.h"
+#include "core/MasterData.h"
+#include "core/VantreloDB_Lib.h"
 #include "exchange/ZipArchive.h"
 #include "tests/exchange/FileImportFixture.h"
 
 TEST_F(FileImportTest, EmptyImportFolderGivesStartAndEndLineAndTwoReports) {
-    EXPECT_FALSE(v->HasNewImportFiles());
+    EXPECT_FALSE(v->Import().HasNewImportFiles());
     const TImportRec r = run();
     EXPECT_EQ(r.Protokoll, QStringLiteral("Datei Import startet...\r\nImport beendet."));
     EXPECT_TRUE(r.Fertig);
@@ -18,7 +22,7 @@ TEST_F(FileImportTest, EmptyImportFolderGivesStartAndEndLineAndTwoReports) {
 
     // Without a callback the import runs all the same.
     writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
-    v->DoImport(nullptr, QString());
+    v->Import().DoImport(nullptr, QString());
     EXPECT_EQ(rows(), 1);
 }
 
@@ -28,7 +32,7 @@ TEST_F(FileImportTest, VtdFileWithOneStoredLineCountsTheDuplicateAndComesInOnce)
                                  {QStringLiteral("Eva"), At(1, 9), At(1, 10), {}},
                                  {QStringLiteral("Udo"), At(3, 8), At(4, 12), {}}});
     writeFile(import(QStringLiteral("Flug.vtd")), file);
-    EXPECT_TRUE(v->HasNewImportFiles());
+    EXPECT_TRUE(v->Import().HasNewImportFiles());
 
     TImportRec r = run();
     EXPECT_TRUE(r.Fertig);
@@ -76,7 +80,7 @@ TEST_F(FileImportTest, MasterDataFileArrivingTwiceReplacesItsBackupAndAddsOnlyNe
     TPilot* bekannt = new TPilot;
     bekannt->Name = QStringLiteral("Meier");
     bekannt->VorName = QStringLiteral("Max");
-    ASSERT_TRUE(v->SavePilot(std::unique_ptr<TPilot>(bekannt)));
+    ASSERT_TRUE(v->MasterData().SavePilot(std::unique_ptr<TPilot>(bekannt)));
     const QByteArray first =
         "Name;VorName;hatSchulungsnachweis;\r\n"
         "\"Meier\";\"Max\";False;\r\n\"Schulz\";\"Eva\";True;\r\n";
@@ -88,10 +92,10 @@ TEST_F(FileImportTest, MasterDataFileArrivingTwiceReplacesItsBackupAndAddsOnlyNe
     EXPECT_EQ(r.maxDateien, 1);
     EXPECT_EQ(r.Protokoll, QStringLiteral("Datei Import startet...\r\nImportiere Stammdaten ...\r\nImport beendet.\r\n"
                                           "1 Pilot wurde importiert!"));
-    EXPECT_EQ(v->ListPiloten().Count(), 2);
+    EXPECT_EQ(v->MasterData().ListPiloten().Count(), 2);
     // A ".vts" file of no master-data kind waits on and still counts as new.
     EXPECT_TRUE(QFile::exists(import(QStringLiteral("Notizen.vts"))));
-    EXPECT_TRUE(v->HasNewImportFiles());
+    EXPECT_TRUE(v->Import().HasNewImportFiles());
 
     const QByteArray second = "Name;VorName;hatSchulungsnachweis;\r\n\"Schulz\";\"Eva\";True;\r\n";
     writeFile(import(QStringLiteral("Vantrelo_Piloten.vts")), second);
@@ -100,7 +104,7 @@ TEST_F(FileImportTest, MasterDataFileArrivingTwiceReplacesItsBackupAndAddsOnlyNe
     EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("Import beendet."));
     EXPECT_EQ(readFile(backup(QStringLiteral("Vantrelo_Piloten.vts"))), second);
     EXPECT_EQ(QDir(v->BackupPath()).entryList(QDir::Files).size(), 1);
-    EXPECT_EQ(v->ListPiloten().Count(), 2);
+    EXPECT_EQ(v->MasterData().ListPiloten().Count(), 2);
 }
 
 TEST_F(FileImportTest, ZipArchiveBringsItsTopLevelVtdFilesOnly) {
@@ -160,6 +164,37 @@ TEST_F(FileImportTest, ZipEntriesLeavingTmpZipOrBeingLinksAreRefused) {
     EXPECT_TRUE(QDir(v->ZipPath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
+// An archive that names a member twice (a packer may write one so) is no
+// damaged archive: the first member of the name comes in and the protocol
+// names the other; an archive inside the archive is not unpacked, and the
+// protocol says so rather than passing it over without a word.
+TEST_F(FileImportTest, AMemberNamedTwiceAndANestedArchiveAreNamed) {
+    WriteZip(path(QStringLiteral("innen.zip")),
+             {{"tief.vtd", Vtd({{QStringLiteral("Tief"), At(1, 7), At(1, 8), {}}})}});
+    const QByteArray innen = readFile(path(QStringLiteral("innen.zip")));
+    WriteZip(import(QStringLiteral("Post.zip")), {{"zwei.vtd", Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}})},
+                                                  {"zwex.vtd", Vtd({{QStringLiteral("Udo"), At(1, 9), At(1, 10), {}}})},
+                                                  {"gut.vtd", Vtd({{QStringLiteral("Ada"), At(1, 11), At(1, 12), {}}})},
+                                                  {"innen.zip", innen},
+                                                  {"ordner/auch.zip", innen}});
+    // libzip writes no name twice: the second name is made the first's.
+    QByteArray bytes = readFile(import(QStringLiteral("Post.zip")));
+    bytes.replace("zwex.vtd", "zwei.vtd");
+    writeFile(import(QStringLiteral("Post.zip")), bytes);
+
+    const TImportRec r = run();
+    EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(rows(QStringLiteral("PilotenName in ('Eva', 'Ada')")), 2);
+    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral(
+        "\r\nPost.zip: zwei.vtd steht mehrmals im Archiv; nur der erste Eintrag dieses Namens wurde entpackt.\r\n")))
+        << r.Protokoll.toStdString();
+    EXPECT_TRUE(r.Protokoll.contains(QStringLiteral(
+        "\r\nPost.zip: Archive in einem ZIP-Archiv werden nicht entpackt: innen.zip, ordner/auch.zip\r\n")))
+        << r.Protokoll.toStdString();
+    EXPECT_TRUE(QDir(v->ZipPath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
 // A damaged archive, one that unpacks too far, or one whose own names
 // cannot be unpacked, goes into the backup folder with a protocol line,
 // and the pass goes on: the archive after it and the master data waiting
@@ -215,7 +250,7 @@ TEST_F(FileImportTest, DamagedOrBombArchiveIsKeptAsideAndThePassGoesOn) {
     }
     // Every damaged copy is kept under a free name.
     EXPECT_EQ(QDir(v->BackupPath()).entryList({QStringLiteral("kaputt*.zip")}, QDir::Files).size(), std::size(cases));
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
 }
 
 // A damaged or cut-off exchange file keeps its complete lines before the
@@ -256,7 +291,7 @@ TEST_F(FileImportTest, DamagedVtdKeepsItsCompleteLinesAndThePassGoesOn) {
 TEST_F(FileImportTest, FileVanishingBeforeItsMoveIsSkippedWithAProtocolLine) {
     writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
     writeFile(import(QStringLiteral("b.vtd")), Vtd({{QStringLiteral("Udo"), At(1, 9), At(1, 10), {}}}));
-    v->DoImport(
+    v->Import().DoImport(
         [this](const TImportRec& r) {
             reports.push_back(r);
             if (r.AnzahlDateien == 1 && reports.size() == 2)
@@ -343,7 +378,7 @@ TEST_F(FileImportTest, DatabaseErrorMidFileKeepsTheLinesStoredBeforeAndTheNextIm
     TSqlQuery q(db, QStringLiteral("select group_concat(PilotenName) from tbAlt"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("A,B"));
-    EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_TRUE(QFile::exists(v->Import().ImportJournalFileName()));
 
     ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE tbAlt RENAME TO tbVantrelo")));
     services->fRename = false;
@@ -352,15 +387,15 @@ TEST_F(FileImportTest, DatabaseErrorMidFileKeepsTheLinesStoredBeforeAndTheNextIm
     EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("Unterbrochenen Import fortsetzen: a.vtd")));
     EXPECT_EQ(r.AnzahlDuplikate, 2);
     EXPECT_EQ(rows(), 3);
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
 }
 
 TEST_F(FileImportTest, EntryCacheIsEmptiedButHoldersKeepTheirEntries) {
     storeLocal(QStringLiteral("Max"), At(2, 10), At(2, 11));
-    TVantreloEintragPtr held = v->GetEintrag(1);
+    TVantreloEintragPtr held = v->Entries().GetEintrag(1);
     ASSERT_TRUE(held);
     run();
-    EXPECT_EQ(v->Eintraege().Count(), 0);
+    EXPECT_EQ(v->Entries().Eintraege().Count(), 0);
     EXPECT_EQ(held->Pilot, QStringLiteral("Max"));
 }
 
@@ -371,7 +406,7 @@ TEST_F(FileImportTest, ReportsComeOnTheImportThread) {
     std::thread::id worker;
     std::thread t([&] {
         worker = std::this_thread::get_id();
-        v->DoImport([&](const TImportRec&) { threads.push_back(std::this_thread::get_id()); }, QString());
+        v->Import().DoImport([&](const TImportRec&) { threads.push_back(std::this_thread::get_id()); }, QString());
     });
     t.join();
     EXPECT_EQ(threads, std::vector<std::thread::id>(5, worker));
@@ -440,7 +475,7 @@ TEST_F(FileImportTest, DatabaseErrorMidArchiveKeepsTheLinesBeforeAndTheNextImpor
     TSqlQuery q(db, QStringLiteral("select group_concat(PilotenName) from tbAlt"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("X,A,B"));
-    EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_TRUE(QFile::exists(v->Import().ImportJournalFileName()));
 
     ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE tbAlt RENAME TO tbVantrelo")));
     services->fRename = false;
@@ -449,5 +484,5 @@ TEST_F(FileImportTest, DatabaseErrorMidArchiveKeepsTheLinesBeforeAndTheNextImpor
     EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("Unterbrochenen Import fortsetzen: post.zip")));
     EXPECT_EQ(r.AnzahlDuplikate, 3);
     EXPECT_EQ(rows(), 5);
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
 }

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include "core/LogbookImport.h"
 #include "exchange/ImportLimits.h"
 #include "exchange/VtdFile.h"
 #include "exchange/ZipArchive.h"
@@ -408,7 +409,7 @@ TEST_F(HostileImportTest, AnArchiveOfTooManyMembersIsKeptAside) {
     EXPECT_EQ(rows(), 1);
     EXPECT_TRUE(QFile::exists(backup(QStringLiteral("viele.zip"))));
     EXPECT_FALSE(QFile::exists(import(QStringLiteral("viele.zip"))));
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
 }
 
 // What storing each line came to is kept in a byte a line (a file of

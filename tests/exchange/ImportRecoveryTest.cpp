@@ -3,6 +3,7 @@
 // could not finish the next import brings.
 
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,6 +12,8 @@
 
 #include "core/FileWriting.h"
 #include "core/ImportJournal.h"
+#include "core/LogbookImport.h"
+#include "core/MasterData.h"
 #include "exchange/ZipArchive.h"
 #include "tests/common/ScopedService.h"
 #include "tests/common/SmallFilesystem.h"
@@ -20,6 +23,18 @@ namespace {
 
 bool emptyFolder(const QString& folder) {
     return QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// An archive of two one-line exchange files, m1.vtd and m2.vtd, made in
+// folder/src; its path.
+QString twoMemberArchive(const QString& folder) {
+    const QString m1 = folder + QStringLiteral("/src/m1.vtd");
+    const QString m2 = folder + QStringLiteral("/src/m2.vtd");
+    writeFile(m1, Vtd({{QStringLiteral("M1"), At(2, 9), At(2, 10), {}}}));
+    writeFile(m2, Vtd({{QStringLiteral("M2"), At(2, 9), At(2, 10), {}}}));
+    QString archiv = folder + QStringLiteral("/src/x.zip");
+    EXPECT_TRUE(ZipFiles(archiv, {m1, m2}, false));
+    return archiv;
 }
 
 QString integrity(TSqlDatabase& db) {
@@ -39,7 +54,7 @@ TEST_F(FileImportTest, LinksInTheImportFolderAreRefused) {
     ASSERT_TRUE(QFile::link(path(QStringLiteral("aussen/geheim.vtd")), import(QStringLiteral("a.vtd"))));
     ASSERT_TRUE(QFile::link(zip, import(QStringLiteral("b.zip"))));
     ASSERT_TRUE(QFile::link(path(QStringLiteral("nirgends.vtd")), import(QStringLiteral("c.vtd"))));
-    EXPECT_FALSE(v->HasNewImportFiles());
+    EXPECT_FALSE(v->Import().HasNewImportFiles());
     writeFile(import(QStringLiteral("d.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
 
     const TImportRec r = run();
@@ -78,7 +93,7 @@ TEST_F(FileImportTest, LinkedBackupOrTmpZipEndsThePassCleanly) {
     EXPECT_EQ(rows(), 1);  // the exchange file before the archive came in
     EXPECT_TRUE(QFile::exists(zip));
     EXPECT_TRUE(emptyFolder(path(QStringLiteral("woanders"))));
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
 
     ASSERT_TRUE(QFile::remove(tmpZip));
     ASSERT_TRUE(QDir(backupFolder).removeRecursively());
@@ -101,10 +116,7 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
     const QByteArray drei = Vtd({{QStringLiteral("A"), At(1, 9), At(1, 10), {}},
                                  {QStringLiteral("B"), At(1, 9), At(1, 10), {}},
                                  {QStringLiteral("C"), At(1, 9), At(1, 10), {}}});
-    writeFile(path(QStringLiteral("src/m1.vtd")), Vtd({{QStringLiteral("M1"), At(2, 9), At(2, 10), {}}}));
-    writeFile(path(QStringLiteral("src/m2.vtd")), Vtd({{QStringLiteral("M2"), At(2, 9), At(2, 10), {}}}));
-    QString archiv = path(QStringLiteral("src/x.zip"));
-    ASSERT_TRUE(ZipFiles(archiv, {path(QStringLiteral("src/m1.vtd")), path(QStringLiteral("src/m2.vtd"))}, false));
+    const QString archiv = twoMemberArchive(dir());
     const struct {
         const char* was;
         TImportJournal::TEntry journal;
@@ -174,9 +186,9 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
         if (!f.waiting.isNull())
             writeFile(import(f.journal.File), f.waiting);
         writeFile(v->ZipPath() + QStringLiteral("/alt.vtd"), Vtd({{QStringLiteral("Alt"), At(1, 5), At(1, 6), {}}}));
-        TImportJournal journal(v->ImportJournalFileName());
+        TImportJournal journal(v->Import().ImportJournalFileName());
         if (f.raw) {
-            writeFile(v->ImportJournalFileName(), f.raw);
+            writeFile(v->Import().ImportJournalFileName(), f.raw);
         } else {
             ASSERT_TRUE(journal.Write(f.journal, nullptr));
         }
@@ -188,8 +200,8 @@ TEST_F(FileImportTest, InterruptedFileIsFinishedByTheNextImport) {
             EXPECT_FALSE(r.Protokoll.contains(QString::fromUtf8(f.ohne))) << r.Protokoll.toStdString();
         }
         EXPECT_EQ(rows(), f.lines);
-        EXPECT_EQ(v->ListPiloten().Count(), f.piloten);
-        EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+        EXPECT_EQ(v->MasterData().ListPiloten().Count(), f.piloten);
+        EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
         EXPECT_TRUE(QFile::exists(backup(f.journal.File)));
         // The archive's leftovers are never read and go with it.
         if (f.journal.Kind == A::Archive) {
@@ -253,42 +265,42 @@ TEST_F(FileImportTest, AnArchiveWithoutRoomBlocksNoOtherFile) {
             << r.Protokoll.toStdString();
         EXPECT_EQ(rows(), 20 * lauf);
         EXPECT_TRUE(QFile::exists(backup(QStringLiteral("gross.zip"))));
-        EXPECT_TRUE(v->HasNewImportFiles());
+        EXPECT_TRUE(v->Import().HasNewImportFiles());
     }
     noRoom.reset();
     const TImportRec r = run();
     EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
     EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\nUnterbrochenen Import fortsetzen: gross.zip")));
     EXPECT_EQ(rows(QStringLiteral("PilotenName = 'Gross'")), 1);
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
-    EXPECT_FALSE(v->HasNewImportFiles());
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
+    EXPECT_FALSE(v->Import().HasNewImportFiles());
 }
 
 // The new-files hint also shows an import that a kill left unfinished:
 // the journal names a file whose copy waits in the backup folder.
 TEST_F(FileImportTest, TheHintShowsAnUnfinishedImport) {
-    EXPECT_FALSE(v->HasNewImportFiles());
-    ASSERT_TRUE(TImportJournal(v->ImportJournalFileName())
+    EXPECT_FALSE(v->Import().HasNewImportFiles());
+    ASSERT_TRUE(TImportJournal(v->Import().ImportJournalFileName())
                     .Write({TImportJournal::TKind::Exchange, QStringLiteral("a.vtd"), sa_None}, nullptr));
     // Cut short before the move: nothing waits in the backup folder.
-    EXPECT_FALSE(v->HasNewImportFiles());
+    EXPECT_FALSE(v->Import().HasNewImportFiles());
     writeFile(backup(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}}}));
-    EXPECT_TRUE(v->HasNewImportFiles());
+    EXPECT_TRUE(v->Import().HasNewImportFiles());
     EXPECT_TRUE(run().Fertig);
-    EXPECT_FALSE(v->HasNewImportFiles());
+    EXPECT_FALSE(v->Import().HasNewImportFiles());
 }
 
 // A journal that makes no sense (here: one leading out of the backup
 // folder) is reported and removed; nothing is read through it.
 TEST_F(FileImportTest, NonsenseJournalIsReportedAndRemoved) {
     writeFile(path(QStringLiteral("geheim.vtd")), Vtd({{QStringLiteral("Geheim"), At(1, 9), At(1, 10), {}}}));
-    writeFile(v->ImportJournalFileName(), "Art=vtd\nDatei=../../geheim.vtd\nVersuche=1\n");
+    writeFile(v->Import().ImportJournalFileName(), "Art=vtd\nDatei=../../geheim.vtd\nVersuche=1\n");
     const TImportRec r = run();
     EXPECT_TRUE(r.Fertig);
-    EXPECT_TRUE(r.Protokoll.contains(v->ImportJournalFileName() + QStringLiteral(": unlesbar")))
+    EXPECT_TRUE(r.Protokoll.contains(v->Import().ImportJournalFileName() + QStringLiteral(": unlesbar")))
         << r.Protokoll.toStdString();
     EXPECT_EQ(rows(), 0);
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
 }
 
 // A line or master object that cannot be written is no duplicate and no
@@ -308,7 +320,7 @@ TEST_F(FileImportTest, FailedSavesAreNotCountedAndTheFileComesAgain) {
     EXPECT_FALSE(r.Fertig);
     EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("Fehler beim Import: Vantrelo_Piloten.vts: Pilot abgelehnt"));
     EXPECT_EQ(r.AnzahlPiloten, 0);
-    EXPECT_EQ(v->ListPiloten().Count(), 0);  // what was stored before is taken back
+    EXPECT_EQ(v->MasterData().ListPiloten().Count(), 0);  // what was stored before is taken back
     TSqlQuery q(db, QStringLiteral("select count(*) from tbSteuerer"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
@@ -317,7 +329,7 @@ TEST_F(FileImportTest, FailedSavesAreNotCountedAndTheFileComesAgain) {
     r = run();
     EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
     EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("3 Piloten wurden importiert!"));
-    EXPECT_EQ(v->ListPiloten().Count(), 3);
+    EXPECT_EQ(v->MasterData().ListPiloten().Count(), 3);
 
     writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("A"), At(1, 9), At(1, 10), {}},
                                                     {QStringLiteral("Kaputt"), At(1, 9), At(1, 10), {}},
@@ -332,6 +344,52 @@ TEST_F(FileImportTest, FailedSavesAreNotCountedAndTheFileComesAgain) {
     EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
     EXPECT_EQ(r.AnzahlDuplikate, 1);
     EXPECT_EQ(rows(), 3);
+}
+
+// A commit the database refuses (the overview's reader holds its read lock
+// past the busy timeout) keeps none of the file's lines and leaves no
+// transaction open: the connection is back in autocommit, so a line saved
+// afterwards is kept for good and not lost with a transaction nobody ends;
+// the next import brings the file's lines.
+TEST_F(FileImportTest, ARefusedCommitLeavesNoTransactionOpen) {
+    const QString archiv = twoMemberArchive(dir());
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int lines;
+    } cases[] = {
+        {"a.vtd", Vtd({{QStringLiteral("A"), At(1, 9), At(1, 10), {}}, {QStringLiteral("B"), At(1, 9), At(1, 10), {}}}),
+         2},
+        {"x.zip", readFile(archiv), 2},
+    };
+    for (const auto& f : cases) {
+        SCOPED_TRACE(f.name);
+        const QString folder = path(QString::fromLatin1(f.name) + QStringLiteral(".inst"));
+        QDir().mkpath(folder);
+        v = std::make_unique<TVantrelo>(folder);
+        writeFile(import(QString::fromLatin1(f.name)), f.bytes);
+        TSqlDatabase& db = v->DatabaseManager().Connection();
+        db.setBusyTimeout(1);
+        TSqlDatabase reader;
+        ASSERT_TRUE(reader.openForReading(db.fileName()));
+        ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN; SELECT count(*) FROM tbVantrelo;")));
+
+        TImportRec r = run();
+        EXPECT_FALSE(r.Fertig) << r.Protokoll.toStdString();
+        EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: ")))
+            << r.Protokoll.toStdString();
+        EXPECT_NE(sqlite3_get_autocommit(db.handle()), 0) << "a transaction is left open";
+        ASSERT_TRUE(reader.exec(QStringLiteral("COMMIT")));
+        reader.close();
+        storeLocal(QStringLiteral("Danach"), At(3, 9), At(3, 10));
+
+        v.reset();
+        v = std::make_unique<TVantrelo>(folder);
+        EXPECT_EQ(rows(QStringLiteral("PilotenName = 'Danach'")), 1);
+        r = run();
+        EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+        EXPECT_EQ(rows(), f.lines + 1);
+    }
 }
 
 // A master object or a line the database refuses is told in the words of
@@ -379,12 +437,12 @@ TEST_F(FileImportTest, RepeatedMasterObjectsOfOneFileAreStoredOnce) {
               "\" MÜLLER\";\"eva \";1;\r\n");
     const TImportRec r = run();
     EXPECT_EQ(r.AnzahlPiloten, 2);
-    ASSERT_EQ(v->ListPiloten().Count(), 2);
+    ASSERT_EQ(v->MasterData().ListPiloten().Count(), 2);
     // The last of the file is stored first.
-    EXPECT_EQ(v->ListPiloten()[0]->Name, QStringLiteral(" MÜLLER"));
+    EXPECT_EQ(v->MasterData().ListPiloten()[0]->Name, QStringLiteral(" MÜLLER"));
 }
 
-// Skipped lines and odd headers reach the import's protocol, named by file.
+// Skipped lines and refused files reach the import's protocol, named by file.
 TEST_F(FileImportTest, ReaderLinesReachTheImportProtocol) {
     writeFile(import(QStringLiteral("a.vtd")), Vtd({{QStringLiteral("Eva"), At(1, 9), At(1, 10), {}},
                                                     {QStringLiteral("Ohne Start"), 0, At(1, 10), {}}}));
@@ -394,11 +452,12 @@ TEST_F(FileImportTest, ReaderLinesReachTheImportProtocol) {
     EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\na.vtd: Eintrag ohne lesbaren Beginn übersprungen: 2")))
         << r.Protokoll.toStdString();
     EXPECT_TRUE(r.Protokoll.contains(
-        QStringLiteral("\r\nVantrelo_Orte.vts: Kopfzeile nennt andere Spalten als: Bezeichnung, Strasse, Plz, Ort")))
+        QStringLiteral("\r\nVantrelo_Orte.vts: Kopfzeile nennt andere Spalten als: Bezeichnung, Strasse, Plz, Ort; die "
+                       "Datei wurde nicht importiert.")))
         << r.Protokoll.toStdString();
-    EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("1 Ort wurde importiert!"));
-    ASSERT_EQ(v->ListOrte().Count(), 1);
-    EXPECT_EQ(v->ListOrte()[0]->Ort, QStringLiteral("Dorf"));
+    EXPECT_EQ(lastLine(r.Protokoll), QStringLiteral("Import beendet."));
+    EXPECT_EQ(v->MasterData().ListOrte().Count(), 0);
+    EXPECT_TRUE(QFile::exists(backup(QStringLiteral("Vantrelo_Orte.vts"))));
     EXPECT_EQ(rows(), 1);
 }
 
@@ -426,7 +485,7 @@ TEST(ImportFullDiskTest, FullDiskEndsTheImportAndLosesNothing) {
     };
     const auto run = [&v] {
         TImportRec last;
-        v->DoImport([&last](const TImportRec& r) { last = r; }, QString());
+        v->Import().DoImport([&last](const TImportRec& r) { last = r; }, QString());
         return last;
     };
     const auto lastLine = [](const QString& protokoll) { return protokoll.split(kCrLf).last(); };
@@ -434,7 +493,8 @@ TEST(ImportFullDiskTest, FullDiskEndsTheImportAndLosesNothing) {
     fs.FillUp();
     TImportRec r = run();
     EXPECT_FALSE(r.Fertig);
-    EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: ") + v->ImportJournalFileName()))
+    EXPECT_TRUE(
+        lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: ") + v->Import().ImportJournalFileName()))
         << r.Protokoll.toStdString();
     EXPECT_EQ(readFile(waiting), file);
     EXPECT_EQ(count(), std::make_pair(0, 0));
@@ -449,7 +509,7 @@ TEST(ImportFullDiskTest, FullDiskEndsTheImportAndLosesNothing) {
     EXPECT_FALSE(r.Fertig);
     EXPECT_TRUE(lastLine(r.Protokoll).startsWith(QStringLiteral("Fehler beim Import: a.vtd: ")))
         << r.Protokoll.toStdString();
-    EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_TRUE(QFile::exists(v->Import().ImportJournalFileName()));
     EXPECT_EQ(readFile(QDir(v->BackupPath()).filePath(QStringLiteral("a.vtd"))), file);
     EXPECT_EQ(integrity(db), QStringLiteral("ok"));
     const int schon = count().first;
@@ -461,7 +521,7 @@ TEST(ImportFullDiskTest, FullDiskEndsTheImportAndLosesNothing) {
     EXPECT_EQ(r.AnzahlDuplikate, schon);
     EXPECT_EQ(count(), std::make_pair(2000, 2000));
     EXPECT_EQ(integrity(db), QStringLiteral("ok"));
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
     v.reset();
 }
 
@@ -494,12 +554,21 @@ public:
     // The next kill point copies folder to image; an empty image: no kill.
     void KillAt(int line, const QString& folder, const QString& image) {
         fLine = line;
+        fFile = 0;
         fFolder = folder;
         fImage = image;
+    }
+    // The kill comes as the file-th exchange file from now on is begun.
+    void KillAtFile(int file, const QString& folder, const QString& image) {
+        KillAt(0, folder, image);
+        fFile = file;
+        fFiles = 0;
     }
 
     bool ReadVtdEntries(const QString& aFile, const std::function<bool(TVantreloEintragPtr)>& take,
                         QStringList& protocol, QString* error) override {
+        if (++fFiles == fFile)
+            Kill();
         int n = 0;
         return fReal->ReadVtdEntries(
             aFile,
@@ -530,6 +599,8 @@ private:
 
     std::shared_ptr<IImportServices> fReal;
     int fLine = 0;
+    int fFile = 0;
+    int fFiles = 0;
     QString fFolder;
     QString fImage;
 };
@@ -570,9 +641,9 @@ TEST_F(FileImportTest, FileKilledTwiceIsFinishedByTheNextRun) {
             services->KillAt(n / 2, folder + QString::number(lauf), folder + QString::number(lauf + 1));
             run();
             v = std::make_unique<TVantrelo>(folder + QString::number(lauf + 1));
-            ASSERT_TRUE(QFile::exists(v->ImportJournalFileName())) << "no kill in run " << lauf;
+            ASSERT_TRUE(QFile::exists(v->Import().ImportJournalFileName())) << "no kill in run " << lauf;
             EXPECT_EQ(rows(), 0);
-            EXPECT_EQ(v->ListPiloten().Count(), 0);
+            EXPECT_EQ(v->MasterData().ListPiloten().Count(), 0);
         }
         services->KillAt(0, {}, {});
         const TImportRec r = run();
@@ -584,10 +655,59 @@ TEST_F(FileImportTest, FileKilledTwiceIsFinishedByTheNextRun) {
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), f.stammdaten ? 0 : n);
         EXPECT_EQ(q.value(1).toInt(), f.stammdaten ? 0 : n);
-        EXPECT_EQ(v->ListPiloten().Count(), f.stammdaten ? n : 0);
-        EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+        EXPECT_EQ(v->MasterData().ListPiloten().Count(), f.stammdaten ? n : 0);
+        EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
         EXPECT_TRUE(emptyFolder(v->ZipPath()));
     }
+}
+
+// An archive of 300 one-line members killed in its second batch of 256,
+// and the run after it killed again: each run reads the archive again from
+// its first member, and finds the copies of the members moved before. It
+// keeps one copy of each (before, every run cut short left a second copy of
+// each member it had moved, "m0001_1.vtd", and on a nearly full disk those
+// ate the room the next run needed); every line comes once.
+TEST_F(FileImportTest, AResumedArchiveKeepsOneCopyPerMember) {
+    const int n = 300;
+    QStringList members;
+    for (int i = 0; i < n; ++i) {
+        members << path(QStringLiteral("src/m%1.vtd").arg(i, 4, 10, QLatin1Char('0')));
+        writeFile(
+            members.last(),
+            Vtd({{QStringLiteral("Pilot %1").arg(i), At(1 + i % 28, 8 + i % 10, i % 60), At(1 + i % 28, 19), {}}}));
+    }
+    QString archiv = path(QStringLiteral("src/x.zip"));
+    ASSERT_TRUE(ZipFiles(archiv, members, false));
+    const auto services = std::make_shared<TKillingServices>(ImportServices());
+    const TScopedService<SetImportServices> killing(services);
+    const QString folder = path(QStringLiteral("kill/"));
+    QDir().mkpath(folder + QStringLiteral("0"));
+    v = std::make_unique<TVantrelo>(folder + QStringLiteral("0"));
+    writeFile(import(QStringLiteral("x.zip")), readFile(archiv));
+    const auto copies = [this] {
+        return QDir(v->BackupPath()).entryList({QStringLiteral("*.vtd")}, QDir::Files | QDir::Hidden, QDir::Name);
+    };
+
+    for (const int killAt : {280, 290}) {
+        const int lauf = killAt == 280 ? 0 : 1;
+        services->KillAtFile(killAt, folder + QString::number(lauf), folder + QString::number(lauf + 1));
+        run();
+        v = std::make_unique<TVantrelo>(folder + QString::number(lauf + 1));
+        ASSERT_TRUE(QFile::exists(v->Import().ImportJournalFileName())) << "no kill in run " << lauf;
+        const QStringList kept = copies();
+        EXPECT_EQ(kept.size(), killAt);
+        EXPECT_FALSE(kept.join(u' ').contains(QStringLiteral("_1"))) << kept.join(u' ').toStdString();
+    }
+    services->KillAt(0, {}, {});
+    const TImportRec r = run();
+    EXPECT_TRUE(r.Fertig) << r.Protokoll.toStdString();
+    EXPECT_EQ(copies().size(), n);
+    EXPECT_FALSE(copies().join(u' ').contains(QStringLiteral("_1")));
+    TSqlQuery q(v->DatabaseManager().Connection(),
+                QStringLiteral("select count(*), count(distinct PilotenName) from tbVantrelo"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), n);
+    EXPECT_EQ(q.value(1).toInt(), n);
 }
 
 // Runs that end on a full disk, however many, leave the file for the next
@@ -618,7 +738,7 @@ TEST(ImportFullDiskTest, EveryRunOnAFullDiskLeavesTheFileForTheNext) {
         };
         const auto run = [&v] {
             TImportRec last;
-            v->DoImport([&last](const TImportRec& r) { last = r; }, QString());
+            v->Import().DoImport([&last](const TImportRec& r) { last = r; }, QString());
             return last;
         };
 
@@ -635,7 +755,7 @@ TEST(ImportFullDiskTest, EveryRunOnAFullDiskLeavesTheFileForTheNext) {
                 << r.Protokoll.toStdString();
             // The system's reason, as the writers give it, not SQLite's English.
             EXPECT_TRUE(r.Protokoll.split(kCrLf).last().endsWith(SystemErrorText(ENOSPC))) << r.Protokoll.toStdString();
-            EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
+            EXPECT_TRUE(QFile::exists(v->Import().ImportJournalFileName()));
             EXPECT_TRUE(QFile::exists(QDir(v->BackupPath()).filePath(file)));
             EXPECT_TRUE(emptyFolder(v->ZipPath()));
             EXPECT_EQ(integrity(db), QStringLiteral("ok"));
@@ -649,7 +769,7 @@ TEST(ImportFullDiskTest, EveryRunOnAFullDiskLeavesTheFileForTheNext) {
             << r.Protokoll.toStdString();
         EXPECT_EQ(r.AnzahlDuplikate, schon);
         EXPECT_EQ(count(), std::make_pair(2000, 2000));
-        EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+        EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
         EXPECT_EQ(integrity(db), QStringLiteral("ok"));
         v.reset();
     }
@@ -683,7 +803,7 @@ TEST(ImportFullDiskTest, ArchiveMemberFindingNoRoomInTheBackupIsReadAgain) {
     ASSERT_TRUE(QFile::remove(fs.FilePath(QStringLiteral("reserve"))));
     const auto run = [&v] {
         TImportRec last;
-        v->DoImport([&last](const TImportRec& r) { last = r; }, QString());
+        v->Import().DoImport([&last](const TImportRec& r) { last = r; }, QString());
         return last;
     };
     const auto rows = [&v] {
@@ -696,7 +816,7 @@ TEST(ImportFullDiskTest, ArchiveMemberFindingNoRoomInTheBackupIsReadAgain) {
     EXPECT_TRUE(r.Protokoll.split(kCrLf).last().startsWith(QStringLiteral("Fehler beim Import: a.vtd: ")))
         << r.Protokoll.toStdString();
     EXPECT_EQ(rows(), 0);
-    EXPECT_TRUE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_TRUE(QFile::exists(v->Import().ImportJournalFileName()));
     EXPECT_TRUE(QFile::exists(QDir(v->BackupPath()).filePath(QStringLiteral("x.zip"))));
     EXPECT_TRUE(emptyFolder(v->ZipPath()));
 
@@ -706,6 +826,6 @@ TEST(ImportFullDiskTest, ArchiveMemberFindingNoRoomInTheBackupIsReadAgain) {
     EXPECT_TRUE(r.Protokoll.contains(QStringLiteral("\r\nUnterbrochenen Import fortsetzen: x.zip")))
         << r.Protokoll.toStdString();
     EXPECT_EQ(rows(), 2000);
-    EXPECT_FALSE(QFile::exists(v->ImportJournalFileName()));
+    EXPECT_FALSE(QFile::exists(v->Import().ImportJournalFileName()));
     v.reset();
 }

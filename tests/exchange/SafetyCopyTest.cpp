@@ -19,6 +19,7 @@
 #include "core/SafetyCopy.h"
 #include "core/SafetyCopyRestore.h"
 #include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "exchange/SafetyCopyArchive.h"
 #include "exchange/ZipArchive.h"

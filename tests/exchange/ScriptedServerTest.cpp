@@ -11,6 +11,9 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include "core/FtpAccounts.h"
+#include "core/LogbookImport.h"
+#include "core/VantreloDB_Lib.h"
 #include "exchange/CurlSession.h"
 #include "exchange/FtpLib.h"
 #include "exchange/FtpListing.h"
@@ -85,7 +88,7 @@ protected:
         rec.Dir = ftps() ? QStringLiteral("/") : server->Root();
         rec.UseFTPS = ftps();
         rec.OrtId = -1;
-        ASSERT_TRUE(v->SaveFtpDaten(rec));
+        ASSERT_TRUE(v->FtpAccounts().SaveFtpDaten(rec));
     }
 
     void putOnServer(const QString& name, const QByteArray& bytes) {
@@ -102,7 +105,7 @@ protected:
 
     TImportRec import() {
         TImportRec last;
-        v->DoImport([&last](const TImportRec& r) { last = r; }, QString());
+        v->Import().DoImport([&last](const TImportRec& r) { last = r; }, QString());
         return last;
     }
 
@@ -121,50 +124,72 @@ INSTANTIATE_TEST_SUITE_P(Both, ScriptedServerTest, ::testing::Values(TTestServer
 // A transfer that ends early or brings more than the server announced is
 // no download: nothing under the name, nothing in the backup, the file and
 // both sizes in the protocol, and the next pass fetches the whole file.
-// curl itself takes an SFTP file whose reads end early and an FTPS file
-// sent short without SIZE: only the download's own size check stops them.
+// curl itself takes an SFTP file whose reads end early, an FTPS file sent
+// short without SIZE, and with SIZE it stops reading at that size: only the
+// download's own size check stops them. A file growing on the server while
+// it is listed (another member's upload under its final name) is the
+// harmful case: taken at its old size, half of its lines came in, the cut
+// file was kept in the backup, and no later pass fetched the rest.
 TEST_P(ScriptedServerTest, WhatDiffersFromTheAnnouncedSizeIsNoDownload) {
     const QByteArray file = vtdOf(40);
     const qint64 size = file.size();
+    const QString halfSent = QStringLiteral("angekündigt %1 Bytes, empfangen %2 Bytes").arg(size).arg(size / 2);
     const struct {
-        const char* how;
         bool noSize;
-        std::string says;
-    } cases[] = {
-        {"short", false,
-         QStringLiteral("angekündigt %1 Bytes, empfangen %2 Bytes").arg(size).arg(size / 2).toStdString()},
-        {"short", true,
-         QStringLiteral("angekündigt %1 Bytes, empfangen %2 Bytes").arg(size).arg(size / 2).toStdString()},
-        // FTPS sends twice the bytes listed; SFTP's stat says twice the
-        // listed size, and curl reads as many as that says.
-        {"grow", true, QStringLiteral("mehr als die angekündigten %1 Bytes").arg(size).toStdString()},
+        // File name, how the server sends it, and what the protocol says.
+        std::vector<std::tuple<QString, QString, QString>> files;
+    } servers[] = {
+        {false,
+         {{QStringLiteral("a_kurz.vtd"), QStringLiteral("short"), halfSent},
+          // The listing says half the file's size, SIZE (or stat) too, and
+          // all of it arrives.
+          {QStringLiteral("b_waechst.vtd"), QStringLiteral("growing"),
+           QStringLiteral("mehr als die angekündigten %1 Bytes").arg(size / 2)},
+          // SIZE says another size than the listing: the file is being
+          // written or replaced. (curl asks no stat before an SFTP
+          // transfer: the listing's size counts, and more than that arrives.)
+          {QStringLiteral("c_anders.vtd"), QStringLiteral("grow"),
+           ftps() ? QStringLiteral("Die Datei ändert sich auf dem Server: Die Liste des Ordners nennt %1 Bytes, der "
+                                   "Server jetzt %2 Bytes.")
+                        .arg(size)
+                        .arg(2 * size)
+                  : QStringLiteral("mehr als die angekündigten %1 Bytes").arg(size)}}},
+        // Without SIZE the listing's size counts. (SFTP has no SIZE to refuse.)
+        {true,
+         {{QStringLiteral("a_kurz.vtd"), QStringLiteral("short"), halfSent},
+          {QStringLiteral("b_waechst.vtd"), QStringLiteral("growing"),
+           QStringLiteral("mehr als die angekündigten %1 Bytes").arg(size / 2)},
+          {QStringLiteral("c_anders.vtd"), QStringLiteral("grow"),
+           QStringLiteral("mehr als die angekündigten %1 Bytes").arg(size)}}},
     };
-    for (const auto& c : cases) {
-        // SFTP has no SIZE to refuse; with SIZE, curl reads no more than it says.
-        if (c.noSize != ftps() && std::string(c.how) == "grow")
+    for (const auto& server : servers) {
+        if (server.noSize && !ftps())
             continue;
-        if (c.noSize && !ftps())
-            continue;
-        SCOPED_TRACE(std::string(c.how) + (c.noSize ? " without SIZE" : ""));
+        SCOPED_TRACE(server.noSize ? "without SIZE" : "with SIZE");
         TScriptedServer::TBehaviour behaviour;
-        behaviour.Files[QStringLiteral("kaputt.vtd")] = QString::fromLatin1(c.how);
-        behaviour.NoSize = c.noSize;
+        for (const auto& [name, how, says] : server.files) behaviour.Files[name] = how;
+        behaviour.NoSize = server.noSize;
         ASSERT_NO_FATAL_FAILURE(start(behaviour));
-        putOnServer(QStringLiteral("kaputt.vtd"), file);
+        for (const auto& [name, how, says] : server.files) putOnServer(name, file);
 
         const QStringList protocol = pass();
         EXPECT_TRUE(filesIn(v->ImportPath()).isEmpty());
         EXPECT_TRUE(filesIn(v->BackupPath()).isEmpty());
-        ASSERT_EQ(protocol.size(), 1) << protocol.join('\n').toStdString();
-        EXPECT_THAT(protocol[0].toStdString(), HasSubstr("kaputt.vtd: Fehler beim Download: "));
-        EXPECT_THAT(protocol[0].toStdString(), HasSubstr(c.says));
+        ASSERT_EQ(protocol.size(), qsizetype(server.files.size())) << protocol.join('\n').toStdString();
+        for (std::size_t i = 0; i < server.files.size(); ++i) {
+            const auto& [name, how, says] = server.files[i];
+            EXPECT_TRUE(protocol[qsizetype(i)].startsWith(name + QStringLiteral(": Fehler beim Download: ")))
+                << protocol[qsizetype(i)].toStdString();
+            EXPECT_THAT(protocol[qsizetype(i)].toStdString(), HasSubstr(says.toStdString()));
+        }
         EXPECT_EQ(import().AnzahlEintraege, 0);
     }
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_TRUE(pass().isEmpty());
-    EXPECT_EQ(filesIn(v->ImportPath()), QStringList{"kaputt.vtd"});
+    EXPECT_EQ(filesIn(v->ImportPath()), (QStringList{"a_kurz.vtd", "b_waechst.vtd", "c_anders.vtd"}));
     EXPECT_TRUE(import().Fertig);
-    EXPECT_EQ(rows(), 40);
+    EXPECT_EQ(rows(), 40);  // the same lines in each file
+    EXPECT_EQ(filesIn(v->BackupPath()), (QStringList{"a_kurz.vtd", "b_waechst.vtd", "c_anders.vtd"}));
 }
 
 // A file that never ends (no SIZE over FTPS: the listing's size counts) is
@@ -218,11 +243,14 @@ TEST_P(ScriptedServerTest, AnEndlessListingAndItsFilesAreCut) {
 
     const QStringList protocol = pass();
     // The listing's note, three files tried (the server lists what it has
-    // not got), and the count of the others.
+    // not got), and the count of the others read, which is not all that
+    // wait: the files past the cut cannot be counted.
     ASSERT_EQ(protocol.size(), 5) << protocol.join('\n').toStdString();
     EXPECT_THAT(protocol[0].toStdString(), HasSubstr("ist länger als 65536 Bytes; nur ihr Anfang wurde gelesen."));
     EXPECT_THAT(protocol[1].toStdString(), HasSubstr("datei_000000001.vtd: Fehler beim Download:"));
     EXPECT_THAT(protocol[4].toStdString(), HasSubstr("Ein Abruf holt höchstens 3 Dateien; "));
+    EXPECT_THAT(protocol[4].toStdString(), HasSubstr(" weitere des gelesenen Teils der gekürzten Liste folgen beim "
+                                                     "nächsten Abruf, danach die, die sie nicht enthielt."));
     const int weitere = protocol[4].section(QStringLiteral("; "), 1).section(u' ', 0, 0).toInt();
     // Every whole line of the 64 KB but the three tried, some 70 bytes each.
     EXPECT_GT(weitere, 64 * 1024 / 100);
@@ -247,6 +275,121 @@ TEST_P(ScriptedServerTest, APassEndsAtItsDeadline) {
     EXPECT_EQ(filesIn(v->ImportPath()), QStringList{"a_schnell.vtd"});
     EXPECT_EQ(protocol, QStringList{"Der Abruf wurde nach 300 Sekunden beendet; die übrigen Dateien folgen beim "
                                     "nächsten Abruf."});
+}
+
+// A transfer that runs just above the speed floor (2 KB a second: 256 MB
+// would take 36 hours) is no stalled one; the deadline alone can end it,
+// and it does while the bytes still come, not after the file: the file of
+// 80 KB would take the server some 40 seconds.
+TEST_P(ScriptedServerTest, TheDeadlineStopsATransferAboveTheSpeedFloor) {
+    TScriptedServer::TBehaviour behaviour;
+    behaviour.Mark = path(QStringLiteral("begonnen"));
+    behaviour.Files[QStringLiteral("zaeh.vtd")] = QStringLiteral("trickle");
+    ASSERT_NO_FATAL_FAILURE(start(behaviour));
+    const QByteArray zaeh = vtdOf(400);
+    ASSERT_GT(zaeh.size(), 80 * 1024);
+    putOnServer(QStringLiteral("zaeh.vtd"), zaeh);
+    TDownloadLimits limits;
+    limits.Clock = [mark = behaviour.Mark] { return QFile::exists(mark) ? qint64(1) << 40 : 0; };
+    const TScopedService<SetDownloadLimits> clock(limits);
+
+    EXPECT_EQ(pass(), QStringList{"Der Abruf wurde nach 300 Sekunden beendet; die übrigen Dateien folgen beim "
+                                  "nächsten Abruf."});
+    EXPECT_TRUE(filesIn(v->ImportPath()).isEmpty());
+}
+
+// The pass's deadline is 300 seconds, counted in the milliseconds of its
+// clock: a pass whose clock stands a millisecond short of it fetches, one
+// whose clock has reached it fetches nothing.
+TEST_P(ScriptedServerTest, ThePassEndsAfterThreeHundredSeconds) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    putOnServer(QStringLiteral("a.vtd"), vtdOf(1));
+    for (const qint64 later : {qint64(299999), qint64(300000)}) {
+        SCOPED_TRACE(later);
+        TDownloadLimits limits;
+        // The first reading starts the pass; every later one is that much later.
+        limits.Clock = [calls = std::make_shared<int>(0), later] { return (*calls)++ == 0 ? 0 : later; };
+        const TScopedService<SetDownloadLimits> clock(limits);
+        const QStringList protocol = pass();
+        if (later < 300000) {
+            EXPECT_TRUE(protocol.isEmpty()) << protocol.join('\n').toStdString();
+            EXPECT_EQ(filesIn(v->ImportPath()), QStringList{"a.vtd"});
+            QFile::remove(v->ImportPath() + QStringLiteral("/a.vtd"));
+        } else {
+            EXPECT_EQ(protocol, QStringList{"Der Abruf wurde nach 300 Sekunden beendet; die übrigen Dateien folgen "
+                                            "beim nächsten Abruf."});
+            EXPECT_TRUE(filesIn(v->ImportPath()).isEmpty());
+        }
+    }
+}
+
+// Eight files that never arrive, listed before a good one, each taking a
+// minute of the pass (here on the pass's clock): the first pass ends at
+// its deadline after five of them, the next tries the three it has not
+// tried and the good file before those that failed, so the good file
+// comes with the second pass and every file has been tried by then.
+TEST_P(ScriptedServerTest, FilesThatNeverArriveHoldBackNoOtherFile) {
+    TScriptedServer::TBehaviour behaviour;
+    behaviour.Mark = path(QStringLiteral("begonnen"));
+    for (int i = 1; i <= 8; ++i) behaviour.Files[QStringLiteral("a_%1.vtd").arg(i)] = QStringLiteral("stall");
+    ASSERT_NO_FATAL_FAILURE(start(behaviour));
+    for (int i = 1; i <= 8; ++i) putOnServer(QStringLiteral("a_%1.vtd").arg(i), vtdOf(40));
+    putOnServer(QStringLiteral("ok.vtd"), vtdOf(3, QStringLiteral("Udo")));
+    const auto begun = [mark = behaviour.Mark] {
+        return QString::fromUtf8(readFile(mark)).split(u'\n', Qt::SkipEmptyParts);
+    };
+    TDownloadLimits limits;
+    limits.Clock = [begun] { return qint64(begun().size()) * 60 * 1000; };
+    const TScopedService<SetDownloadLimits> clock(limits);
+
+    QStringList protocol = pass();
+    EXPECT_TRUE(filesIn(v->ImportPath()).isEmpty());
+    EXPECT_EQ(begun(), (QStringList{"a_1.vtd", "a_2.vtd", "a_3.vtd", "a_4.vtd", "a_5.vtd"}));
+    ASSERT_FALSE(protocol.isEmpty());
+    EXPECT_THAT(protocol.last().toStdString(), HasSubstr("Der Abruf wurde nach 300 Sekunden beendet"));
+
+    protocol = pass();
+    EXPECT_EQ(filesIn(v->ImportPath()), QStringList{"ok.vtd"});
+    EXPECT_EQ(begun().mid(5), (QStringList{"a_6.vtd", "a_7.vtd", "a_8.vtd", "a_1.vtd", "a_2.vtd"}));
+    EXPECT_TRUE(import().Fertig);
+    EXPECT_EQ(rows(), 3);
+}
+
+// With more files than a pass takes, those that failed wait behind the
+// ones not tried yet: of five failing files before a good one, a pass of
+// three tries the first three, the next the two others and the good file.
+// Files that fail alike in numbers share one protocol line.
+TEST_P(ScriptedServerTest, FilesNotTriedComeBeforeThoseThatFailed) {
+    TScriptedServer::TBehaviour behaviour;
+    for (int i = 1; i <= 5; ++i) behaviour.Files[QStringLiteral("a_%1.vtd").arg(i)] = QStringLiteral("stall");
+    ASSERT_NO_FATAL_FAILURE(start(behaviour));
+    for (int i = 1; i <= 5; ++i) putOnServer(QStringLiteral("a_%1.vtd").arg(i), vtdOf(40));
+    putOnServer(QStringLiteral("ok.vtd"), vtdOf(3, QStringLiteral("Udo")));
+    TDownloadLimits limits;
+    limits.MaxFiles = 3;
+    {
+        const TScopedService<SetDownloadLimits> three(limits);
+        QStringList protocol = pass();
+        EXPECT_TRUE(filesIn(v->ImportPath()).isEmpty());
+        ASSERT_EQ(protocol.size(), 4) << protocol.join('\n').toStdString();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(protocol[i].startsWith(QStringLiteral("a_%1.vtd: Fehler beim Download: ").arg(i + 1)))
+                << protocol[i].toStdString();
+        EXPECT_EQ(protocol[3], "Ein Abruf holt höchstens 3 Dateien; 3 weitere folgen beim nächsten Abruf.");
+
+        protocol = pass();
+        EXPECT_EQ(filesIn(v->ImportPath()), QStringList{"ok.vtd"});
+        ASSERT_EQ(protocol.size(), 3) << protocol.join('\n').toStdString();
+        EXPECT_TRUE(protocol[0].startsWith(QStringLiteral("a_4.vtd: "))) << protocol[0].toStdString();
+        EXPECT_TRUE(protocol[1].startsWith(QStringLiteral("a_5.vtd: "))) << protocol[1].toStdString();
+        EXPECT_EQ(protocol[2], "Ein Abruf holt höchstens 3 Dateien; 3 weitere folgen beim nächsten Abruf.");
+    }
+    // Without the cap all five fail alike: one line with their count and
+    // the first names, the one that failed longest ago first.
+    const QStringList protocol = pass();
+    ASSERT_EQ(protocol.size(), 1) << protocol.join('\n').toStdString();
+    EXPECT_THAT(protocol[0].toStdString(), HasSubstr("5 Dateien, darunter a_1.vtd, a_2.vtd, a_3.vtd: Fehler beim "
+                                                     "Download: "));
 }
 
 // A file that would leave less than the margin free stays on the server

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "core/ExportServices.h"
+#include "core/FtpAccounts.h"
+#include "core/LogbookExport.h"
+#include "core/MasterData.h"
 #include "core/VantreloObjects.h"
 #include "tests/common/ClubBuilder.h"
 #include "tests/common/TestSupport.h"
@@ -110,7 +113,7 @@ protected:
     }
 
     int ort(const QString& name) { return TClubBuilder(*v).Site({.name = name}); }
-    void store(TFTPRec rec) { ASSERT_TRUE(v->SaveFtpDaten(rec)); }
+    void store(TFTPRec rec) { ASSERT_TRUE(v->FtpAccounts().SaveFtpDaten(rec)); }
 
     // An upload export of today, the caller's account "aufrufer".
     static TExportEinstRec upload(int filterOrtId = -1) {
@@ -123,7 +126,7 @@ protected:
         TExportResultRec r;
         r.resultStr = QStringLiteral("stale");
         r.CreatedFiles << QStringLiteral("stale");
-        v->DoExport(e, r);
+        v->Export().DoExport(e, r);
         return r;
     }
 
@@ -169,7 +172,7 @@ TEST_F(UploadOrchestrationTest, SiteBySiteEachSiteGoesToTheAccountThatAppliesToI
     for (const Case& k : {Case{false, {a, b}, {"alpha.example", "beta.example"}},
                           Case{true, {a, b, c}, {"alpha.example", "beta.example", "standard"}}}) {
         SCOPED_TRACE(k.standard);
-        v->DeleteFTPdatenByOrtId(-1);
+        v->FtpAccounts().DeleteFTPdatenByOrtId(-1);
         store(konto(QStringLiteral("alpha.example"), alpha));
         store(konto(QStringLiteral("beta.example"), beta));
         if (k.standard)
@@ -272,7 +275,7 @@ TEST_F(UploadOrchestrationTest, NothingToExportGivesNoUpload) {
     EXPECT_EQ(r.resultStr, kKeineDaten);
 
     // No site account, no file: the exporter's own text, no upload.
-    v->DeleteFTPdatenByOrtId(alpha);
+    v->FtpAccounts().DeleteFTPdatenByOrtId(alpha);
     services->failureFor[-1] = QStringLiteral("Fehler beim Export: /e/a.VTD: kein Platz");
     r = run(upload());
     EXPECT_TRUE(services->uploads.empty());
@@ -312,7 +315,7 @@ TEST_F(UploadOrchestrationTest, WithoutUploadOrWithAFailedOneTheSingleExportKeep
     EXPECT_EQ(r.CreatedFiles, QStringList({"a.PDF", "a.CSV"}));
 
     // A single upload that fails without a text reports the failure, not the export.
-    v->DeleteFTPdatenByOrtId(alpha);
+    v->FtpAccounts().DeleteFTPdatenByOrtId(alpha);
     services->answers[QStringLiteral("aufrufer")] = {false, QString()};
     r = run(upload());
     EXPECT_EQ(r.resultStr, QStringLiteral("aufrufer: Upload fehlgeschlagen"));
@@ -327,7 +330,7 @@ TEST_F(UploadOrchestrationTest, EachStepIsToldAsItBegins) {
     services->filesFor[beta] = {QStringLiteral("beta.VTD")};
     QStringList steps;
     TExportResultRec r;
-    v->DoExport(upload(), r, [&steps](const QString& step) { steps << step; });
+    v->Export().DoExport(upload(), r, [&steps](const QString& step) { steps << step; });
     EXPECT_EQ(steps, (QStringList{"Export: Alpha ...", "FTP-Upload: alpha.example ...", "Export: Beta ...",
                                   "FTP-Upload: standard ...", "Export: Gamma ..."}));
 
@@ -335,7 +338,7 @@ TEST_F(UploadOrchestrationTest, EachStepIsToldAsItBegins) {
     steps.clear();
     TExportEinstRec e = upload();
     e.ExFTP = false;
-    v->DoExport(e, r, [&steps](const QString& step) { steps << step; });
+    v->Export().DoExport(e, r, [&steps](const QString& step) { steps << step; });
     EXPECT_EQ(steps, QStringList{"Export ..."});
 }
 
@@ -383,15 +386,15 @@ INSTANTIATE_TEST_SUITE_P(Both, UploadServerTest, ::testing::Values(TTestServer::
 
 TEST_P(UploadServerTest, UploadsIntoANewAndThenTheExistingDayFolder) {
     TFTPRec standard = account();
-    ASSERT_TRUE(a->SaveFtpDaten(standard));
+    ASSERT_TRUE(a->FtpAccounts().SaveFtpDaten(standard));
     flight(QStringLiteral("Anna"), -1, 9);
     TExportResultRec r;
-    a->DoExport(UploadEinst(account()), r);
+    a->Export().DoExport(UploadEinst(account()), r);
     EXPECT_EQ(r.resultStr, kErfolg);
     ASSERT_EQ(onServer(today()).size(), 1);
     EXPECT_THAT(vtdOnServer(today()).toStdString(), HasSubstr("Anna"));
 
-    a->DoExport(UploadEinst(account()), r);
+    a->Export().DoExport(UploadEinst(account()), r);
     EXPECT_EQ(r.resultStr, kErfolg);
     const QStringList files = onServer(today());
     ASSERT_EQ(files.size(), 2);
@@ -405,20 +408,20 @@ TEST_P(UploadServerTest, SiteBySiteToSeveralAccountsAndADeadOne) {
     sued->setOrtsName(QStringLiteral("Süd"));
     auto* ost = new TOrt;
     ost->setOrtsName(QStringLiteral("Ost"));
-    for (TOrt* o : {nord, sued, ost}) ASSERT_TRUE(a->SaveOrt(std::unique_ptr<TOrt>(o)));
+    for (TOrt* o : {nord, sued, ost}) ASSERT_TRUE(a->MasterData().SaveOrt(std::unique_ptr<TOrt>(o)));
     makeServerDir(QStringLiteral("nord"));
     makeServerDir(QStringLiteral("sued"));
     TFTPRec kNord = account(nord->ID(), QStringLiteral("nord"));
     TFTPRec kSued = account(sued->ID(), QStringLiteral("sued"));
     TFTPRec kOst = account(ost->ID());
     kOst.Port = QString::number(TTestServer::FreePort());
-    for (TFTPRec* k : {&kNord, &kSued, &kOst}) ASSERT_TRUE(a->SaveFtpDaten(*k));
+    for (TFTPRec* k : {&kNord, &kSued, &kOst}) ASSERT_TRUE(a->FtpAccounts().SaveFtpDaten(*k));
     flight(QStringLiteral("Nora Nord"), nord->ID(), 8);
     flight(QStringLiteral("Sven Süd"), sued->ID(), 9);
     flight(QStringLiteral("Olga Ost"), ost->ID(), 10);
 
     TExportResultRec r;
-    a->DoExport(UploadEinst(account()), r);
+    a->Export().DoExport(UploadEinst(account()), r);
     // Only the dead account's failure is reported, with the network hint.
     EXPECT_THAT(r.resultStr.toStdString(), HasSubstr("127.0.0.1: "));
     EXPECT_THAT(r.resultStr.toStdString(), HasSubstr("Prüfen Sie Ihre Internet/Wlan Verbindung!"));

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "core/EntryStore.h"
 #include "exchange/ExchangeFormat.h"
 #include "exchange/VantreloExImportLib.h"
 #include "exchange/VtdFile.h"
@@ -22,7 +23,7 @@ TListOfEintraege entriesOf(TVantreloImporter& importer, const QString& file) {
 int importFile(TVantrelo& v, const QString& file) {
     TVantreloImporter importer;
     int stored = 0;
-    for (const auto& e : entriesOf(importer, file)) stored += v.SaveEintrag(*e, true) ? 1 : 0;
+    for (const auto& e : entriesOf(importer, file)) stored += v.Entries().SaveEintrag(*e, true) ? 1 : 0;
     return stored;
 }
 
@@ -79,7 +80,7 @@ TEST_F(VtdFileTest, AnOpenLocalEntryIsCompletedByTheFinishedImportedOne) {
     ASSERT_TRUE(ExportAsXML(*logbuch(*a), path(QStringLiteral("a.vtd")), false));
 
     EXPECT_EQ(importFile(*b, path(QStringLiteral("a.vtd"))), 1);
-    EXPECT_GE(b->ImportEditId(), 1);
+    EXPECT_GE(b->Entries().ImportEditId(), 1);
     ASSERT_EQ(count(*b), 1);
     EXPECT_TRUE(lines(*b).first().contains(QLatin1String("Ende=2026-05-01 14:30:00")));
     EXPECT_TRUE(lines(*b).first().contains(QLatin1String("Notizen=X|")));
@@ -221,6 +222,35 @@ TEST_F(VtdFileTest, ReadsOnlyEntriesAndSkipsThoseWithoutAStart) {
     EXPECT_TRUE(protokoll[0].startsWith(QStringLiteral("Flug1.vtd: Eintrag ohne lesbaren Beginn übersprungen: 2")));
     EXPECT_TRUE(protokoll[0].contains(QLatin1String("2026-05-01T14:05:00")));
     EXPECT_TRUE(protokoll[1].contains(QLatin1String("Ohne Start")));
+}
+
+// A time no line can have is refused with a line naming the file and the
+// line; the other lines come: an end before the start (before, it was
+// stored as a flight of negative length) and an end no form reads (before,
+// "01.01.10000" became the open end of 30.12.1899 without a word). An end
+// without a time of day is an open line, whatever its date.
+TEST_F(VtdFileTest, ImpossibleTimesAreRefusedWithTheirLine) {
+    const QString body =
+        eintrag(QStringLiteral("01.05.2026 14:05:00"), QStringLiteral("<Ende>01.05.2026 15:00:00</Ende>")) +
+        QStringLiteral("\n") +
+        eintrag(QStringLiteral("01.05.2026 14:05:00"), QStringLiteral("<Ende>01.05.2026 14:04:59</Ende>")) +
+        QStringLiteral("\n") +
+        eintrag(QStringLiteral("01.05.2026 14:05:00"), QStringLiteral("<Ende>01.01.10000</Ende>")) +
+        QStringLiteral("\n") + eintrag(QStringLiteral("02.05.2026 09:00:00"), QStringLiteral("<Ende/>")) +
+        eintrag(QStringLiteral("02.05.2026 10:00:00"), QStringLiteral("<Ende>30.12.1899</Ende>")) +
+        eintrag(QStringLiteral("02.05.2026 11:00:00"), QStringLiteral("<Ende>01.05.2026</Ende>"));
+    writeFile(path(QStringLiteral("Flug1.vtd")), vtd(body).toUtf8());
+    TVantreloImporter importer;
+    const TListOfEintraege parsed = entriesOf(importer, path(QStringLiteral("Flug1.vtd")));
+
+    ASSERT_EQ(parsed.Count(), 4);
+    EXPECT_EQ(parsed[0]->Ende, at(2026, 5, 1, 15));
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(parsed[i]->IstOffen()) << i;
+    EXPECT_EQ(
+        importer.ProtokollZeilen(),
+        (QStringList{"Flug1.vtd: Eintrag 2 (Zeile 3) übersprungen: Ende 01.05.2026 14:04:59 liegt vor dem "
+                     "Beginn 01.05.2026 14:05:00",
+                     "Flug1.vtd: Eintrag 3 (Zeile 4) übersprungen: Ende \"01.01.10000\" ist kein lesbares Datum"}));
 }
 
 TEST_F(VtdFileTest, AnotherRootGivesTheProtocolLineAndNoEntries) {

@@ -183,3 +183,19 @@ TEST_F(VtdWriterFormTest, OtherFormsAndHostileFilesGiveWhatTheXmlReaderGives) {
     };
     for (const auto& [what, content] : cases) ExpectSame(content, what);
 }
+
+// Every predefined entity, in texts and in attributes, as the quick reader
+// reads it itself (a file it gives up on would hold the two readers to
+// nothing): "&quot;" is a double quote, "&apos;" an apostrophe.
+TEST_F(VtdWriterFormTest, ThePredefinedEntitiesReadAsTheXmlReaderReadsThem) {
+    const QByteArray content =
+        vtd(line("<Notizen>&quot;a&apos; &lt;b&gt; &amp;c&quot;</Notizen>"
+                 "<Kanal Typ=\"&quot;x&apos;\" Codes='&apos;&quot;&lt;&gt;&amp;'>&apos;7&quot;</Kanal>"));
+    ASSERT_EQ(writerFormEntries(content), 1);
+    ExpectSame(content, "predefined entities");
+    const QString file = path(QStringLiteral("f.vtd"));
+    const TRead read = readAll(file, TVtdElementReader::TParser::WriterForm);
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_NE(read.entries[0].find("[\"a' <b> &c\"]"), std::string::npos) << read.entries[0];
+    EXPECT_NE(read.entries[0].find("['7\"]"), std::string::npos) << read.entries[0];
+}

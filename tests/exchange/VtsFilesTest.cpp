@@ -4,7 +4,9 @@
 #include <QStringEncoder>
 #include <algorithm>
 
+#include "core/MasterData.h"
 #include "core/TextCodec.h"
+#include "core/VantreloDB_Lib.h"
 #include "exchange/CsvFile.h"
 #include "exchange/ExchangeFormat.h"
 #include "exchange/ImportLimits.h"
@@ -17,31 +19,32 @@ namespace {
 
 // Stores what is new the way the file import does, last object first.
 template <typename T, typename List>
-int storeNew(TVantrelo& v, List& list, bool (TVantrelo::*save)(std::unique_ptr<T>, QString*)) {
+int storeNew(TVantrelo& v, List& list, bool (TMasterData::*save)(std::unique_ptr<T>, QString*)) {
     int fresh = 0;
     for (int i = list.Count() - 1; i >= 0; --i) {
         int id = -1;
         std::unique_ptr<T> obj = list.Extract(list[i]);
-        if (!v.StammValueExists(*obj, id))
-            fresh += (v.*save)(std::move(obj), nullptr) ? 1 : 0;
+        if (!v.MasterData().StammValueExists(*obj, id))
+            fresh += (v.MasterData().*save)(std::move(obj), nullptr) ? 1 : 0;
     }
     return fresh;
 }
 
 QStringList sites(TVantrelo& v) {
     QStringList r;
-    for (const TOrt* o : v.ListOrte()) r << o->OrtsName() + u'|' + o->Strasse + u'|' + o->Plz + u'|' + o->Ort;
+    for (const TOrt* o : v.MasterData().ListOrte())
+        r << o->OrtsName() + u'|' + o->Strasse + u'|' + o->Plz + u'|' + o->Ort;
     return r;
 }
 QStringList piloten(TVantrelo& v) {
     QStringList r;
-    for (const TPilot* p : v.ListPiloten())
+    for (const TPilot* p : v.MasterData().ListPiloten())
         r << p->Name + u'|' + p->VorName + u'|' + QString::number(p->hatSchulungsnachweis);
     return r;
 }
 QStringList modelle(TVantrelo& v) {
     QStringList r;
-    for (const TFlugmodell* m : v.ListFlugmodelle())
+    for (const TFlugmodell* m : v.MasterData().ListFlugmodelle())
         if (!m->isTempModell())
             r << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                      .arg(m->ModellBezeichnung(), ModellTypesToStr(m->ModellTypCodes, true, false),
@@ -117,8 +120,9 @@ TEST_F(VtsFilesTest, MasterDataTravelsToAnotherInstallationOnce) {
         auto p = stammdaten(importer, sa_Pilot, files[1]);
         auto m = stammdaten(importer, sa_Modell, files[2]);
         EXPECT_FALSE(importer.HasProtokoll());
-        const int fresh = storeNew(*b, o->Orte, &TVantrelo::SaveOrt) + storeNew(*b, p->Piloten, &TVantrelo::SavePilot) +
-                          storeNew(*b, m->Modelle, &TVantrelo::SaveModell);
+        const int fresh = storeNew(*b, o->Orte, &TMasterData::SaveOrt) +
+                          storeNew(*b, p->Piloten, &TMasterData::SavePilot) +
+                          storeNew(*b, m->Modelle, &TMasterData::SaveModell);
         EXPECT_EQ(fresh, runde == 0 ? 3 : 0);
     }
     EXPECT_EQ(sites(*b), sites(*a));
@@ -173,26 +177,57 @@ TEST_F(VtsFilesTest, CodePageFilesReadLikeUtf8Files) {
     EXPECT_EQ(ansi->Orte[0]->Strasse, QStringLiteral("Straße"));
 }
 
-// Values are read by position whatever the header says; a header naming
-// other columns, a row with a monster value and a file cut off inside
-// quotes each give a protocol line, and the rest of the file comes in.
-TEST_F(VtsFilesTest, OddHeadersLongValuesAndCutOffsGiveALineAndTheRestComesIn) {
+// Values are read by position, so a file is read only under the header its
+// kind's writer gives (in any case, with more columns after it). Any other
+// first line refuses the file with one protocol line: a header lacking
+// columns, an XML text under a master-data name (before, its doctype line
+// became a pilot), a header whose open quote runs into the rows (before,
+// their cells merged into one site), another kind's header.
+TEST_F(VtsFilesTest, AFileWithoutItsKindsHeaderIsRefused) {
+    const struct {
+        TStammArt art;
+        QByteArray content;
+        const char* line;
+    } cases[] = {
+        {sa_Pilot, "Name;\r\n\"Meier\";\"Max\";True;\r\n",
+         "Vantrelo_Piloten.vts: Kopfzeile nennt andere Spalten als: VorName, hatSchulungsnachweis; die Datei wurde "
+         "nicht importiert."},
+        {sa_Pilot, "<?xml version=\"1.0\"?>\r\n<!DOCTYPE x [<!ENTITY a SYSTEM \"file:///etc/passwd\">]><x>&a;</x>\r\n",
+         "Vantrelo_Piloten.vts: Kopfzeile nennt andere Spalten als: Name, VorName, hatSchulungsnachweis; die Datei "
+         "wurde nicht importiert."},
+        {sa_Ort, "\"Bezeichnung;Strasse;Plz;Ort;\r\n\"Platz\";\"Nord\";;;\r\n\"Wiese\";;;;\r\n",
+         "Vantrelo_Orte.vts: Kopfzeile nennt andere Spalten als: Bezeichnung, Strasse, Plz, Ort; die Datei wurde nicht "
+         "importiert."},
+        {sa_Modell, "Name;VorName;hatSchulungsnachweis;\r\n\"Meier\";\"Max\";True;\r\n",
+         "Vantrelo_Modelle.vts: Kopfzeile nennt andere Spalten als: Bezeichnung, ModellTypCodes, MotorTypCodes, "
+         "GewichtsKlasse, Frequenz, Kanal, Registriernummer; die Datei wurde nicht importiert."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        TVantreloImporter importer;
+        const auto read = parse(c.art, c.content, importer);
+        EXPECT_EQ(read->Count(), 0);
+        EXPECT_EQ(importer.ProtokollZeilen(), QStringList{QString::fromUtf8(c.line)});
+    }
+    // The writer's header in other letter case, with more columns, reads.
     TVantreloImporter importer;
-    auto p = parse(sa_Pilot, "Name;\r\n\"Meier\";\"Max\";True;\r\n", importer);
+    const auto p =
+        parse(sa_Pilot, "NAME;vorname;HatSchulungsNachweis;Geburtstag;\r\n\"Meier\";\"Max\";True;\r\n", importer);
     ASSERT_EQ(p->Piloten.Count(), 1);
-    EXPECT_EQ(p->Piloten[0]->VorName, QStringLiteral("Max"));
     EXPECT_TRUE(p->Piloten[0]->hatSchulungsnachweis);
-    EXPECT_EQ(importer.ProtokollZeilen(),
-              QStringList{QStringLiteral(
-                  "Vantrelo_Piloten.vts: Kopfzeile nennt andere Spalten als: VorName, hatSchulungsnachweis")});
+    EXPECT_TRUE(importer.ProtokollZeilen().isEmpty());
+}
 
-    importer.ClearProtokoll();
+// A row with a monster value and a file cut off inside quotes each give a
+// protocol line, and the rest of the file comes in.
+TEST_F(VtsFilesTest, LongValuesAndCutOffsGiveALineAndTheRestComesIn) {
+    TVantreloImporter importer;
     const QByteArray lang(ImportLimits::kMaxTextChars + 1, 'x');
     const QByteArray limit(ImportLimits::kMaxTextChars, 'y');
-    p = parse(sa_Pilot,
-              "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n\"" + lang + "\";\"C\";0;\r\n\"D\";\"" + limit +
-                  "\";0;\r\n\"E\";\"F\";0;\"" + lang + "\";\r\n",
-              importer);
+    auto p = parse(sa_Pilot,
+                   "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n\"" + lang + "\";\"C\";0;\r\n\"D\";\"" +
+                       limit + "\";0;\r\n\"E\";\"F\";0;\"" + lang + "\";\r\n",
+                   importer);
     ASSERT_EQ(p->Piloten.Count(), 3);
     EXPECT_EQ(p->Piloten[1]->VorName.size(), ImportLimits::kMaxTextChars);
     EXPECT_EQ(p->Piloten[2]->Name, QStringLiteral("E"));  // a long value past the columns read does no harm
@@ -234,10 +269,10 @@ TEST_F(VtsFilesTest, NamesBeyondWindows1252TravelAsUtf8) {
     auto a = installation(QStringLiteral("a"));
     auto ort = std::make_unique<TOrt>();
     ort->setOrtsName(QString::fromUtf8("Łódź"));
-    ASSERT_TRUE(a->SaveOrt(std::move(ort)));
+    ASSERT_TRUE(a->MasterData().SaveOrt(std::move(ort)));
     auto pilot = std::make_unique<TPilot>();
     pilot->Name = QStringLiteral("Meier");
-    ASSERT_TRUE(a->SavePilot(std::move(pilot)));
+    ASSERT_TRUE(a->MasterData().SavePilot(std::move(pilot)));
     QStringList files;
     ExportStammdaten({sa_Ort, sa_Pilot}, a->DatabaseManager().Connection(), a->ExportPath(), files);
     ASSERT_EQ(files.size(), 2);
@@ -371,13 +406,14 @@ TEST_F(VtsFilesTest, ValuesWithControlCharactersLeaveTheirRowOut) {
                            QStringLiteral("Vantrelo_Orte.vts: Zeile 5 übersprungen: Wert 4 enthält Steuerzeichen"),
                            QStringLiteral("Vantrelo_Orte.vts: Zeile 8 übersprungen: Wert 4 enthält Steuerzeichen")}));
 
-    // UTF-32 without a mark is not told from UTF-8: NULs everywhere, and nothing stored.
+    // UTF-32 without a mark is not told from UTF-8: NULs everywhere, in the
+    // header too, and nothing stored.
     importer.ClearProtokoll();
     QByteArray utf32;
     for (const char c : QByteArray("Name;VorName;hatSchulungsnachweis;\r\n\"Meier\";\"Max\";True;\r\n"))
         utf32.append(c).append(3, '\0');
     EXPECT_EQ(parse(sa_Pilot, utf32, importer)->Count(), 0);
-    EXPECT_TRUE(importer.Protokoll().contains(QStringLiteral("Zeile 3 übersprungen: Wert 1 enthält Steuerzeichen")))
+    EXPECT_TRUE(importer.Protokoll().contains(QStringLiteral("Kopfzeile nennt andere Spalten als: ")))
         << importer.Protokoll().toStdString();
 }
 

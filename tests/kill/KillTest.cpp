@@ -19,8 +19,14 @@
 #include <QScopeGuard>
 #include <QXmlStreamReader>
 
+#include "core/FtpAccounts.h"
+#include "core/MasterData.h"
 #include "core/Settings.h"
+#include "core/SqliteDb.h"
+#include "core/VantreloBasisObjects.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
+#include "core/VantreloRecords.h"
 #include "exchange/ZipArchive.h"
 #include "tests/common/ProcessState.h"
 #include "tests/common/SafetyCopyData.h"
@@ -183,7 +189,7 @@ protected:
         EXPECT_TRUE(v.HasDBConnection());
         auto* site = new TOrt;
         site->setOrtsName(QStringLiteral("Platz"));
-        EXPECT_TRUE(v.SaveOrt(std::unique_ptr<TOrt>(site)));
+        EXPECT_TRUE(v.MasterData().SaveOrt(std::unique_ptr<TOrt>(site)));
         v.Settings().setValue(TIniKey::LastOrt, site->ID());
         TFTPRec account;
         account.HostName = QStringLiteral("127.0.0.1");
@@ -191,7 +197,7 @@ protected:
         account.UserName = QStringLiteral("niemand");
         account.Password = QStringLiteral("nichts");
         account.OrtId = site->ID();
-        EXPECT_TRUE(v.SaveFtpDaten(account));
+        EXPECT_TRUE(v.FtpAccounts().SaveFtpDaten(account));
         return folder;
     }
 

@@ -143,6 +143,17 @@ bool ensureAccount(QString& error) {
     return true;
 }
 
+}  // namespace
+
+bool TakeTestAccount(TTestAccount& account, QString& error) {
+    if (!ensureAccount(error))
+        return false;
+    account = g_account;
+    return true;
+}
+
+namespace {
+
 sockaddr_in loopback(int port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;

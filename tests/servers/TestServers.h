@@ -48,6 +48,11 @@ private:
     std::vector<std::thread> fThreads;
 };
 
+// The system account this test process takes for its servers, made when
+// missing (needs root): also another local user for the tests of what one
+// user can do to another's files. False with the reason in error.
+bool TakeTestAccount(TTestAccount& account, QString& error);
+
 class TTestServer {
 public:
     enum Kind { Ftps, Sftp };

@@ -14,17 +14,22 @@ The configuration (written by the test, tests/servers/TestServers.cpp):
   hostkey       SFTP: the host key (OpenSSH format)
   files         {name: how}, name without folder; how is one of
                   "short"    the first half arrives, then a clean end
-                  "grow"     FTPS: twice the bytes announced arrive;
-                             SFTP: stat says twice the listed size, and
-                             that many bytes arrive
+                  "grow"     SIZE (FTPS) or stat (SFTP) says twice the
+                             listed size, and that many bytes arrive
+                  "growing"  the listing and SIZE or stat say half the
+                             size, and all of the file arrives: a file
+                             still being written when it was listed
                   "endless"  the bytes never end (SFTP: listed and
                              stated with size 0, as a device is)
                   "slow"     the first KB, then a byte a second
+                  "trickle"  the first KB, then 2 KB a second
+                  "stall"    the first KB, then the transfer breaks
   no_size       FTPS: SIZE is refused (502)
   endless_listing  a listing of a folder below the root never ends
   long_name     every listing holds one more file, of a name of 10,000
                 characters
-  mark          a file made once the first bytes of a "slow" file are sent
+  mark          a file that gets a line with the file's name each time a
+                "slow", "trickle" or "stall" file begins to be sent
 
 Once it listens it prints "PORT <n>" on a line of its own. It runs until it
 is killed."""
@@ -69,9 +74,16 @@ def endless_bytes(data, offset, length):
     return head + tail[: length - len(head)]
 
 
-def mark():
+def mark(name):
     if CONFIG.get("mark"):
-        open(CONFIG["mark"], "a").close()
+        with open(CONFIG["mark"], "a") as f:
+            f.write(os.path.basename(name) + "\n")
+
+
+def announced(local):
+    """The size the listing and SIZE or stat give for a file."""
+    size = os.path.getsize(local)
+    return size // 2 if how(local) == "growing" else size
 
 
 def listing_time(mtime):
@@ -155,8 +167,10 @@ class FtpSession(threading.Thread):
             for name in endless_names():
                 yield (long_entry(name, st, 40) + "\r\n").encode("utf-8")
         for name in sorted(os.listdir(folder)):
-            st = os.stat(os.path.join(folder, name))
-            yield (long_entry(name, st) + "\r\n").encode("utf-8")
+            entry = os.path.join(folder, name)
+            st = os.stat(entry)
+            size = announced(entry) if os.path.isfile(entry) else None
+            yield (long_entry(name, st, size) + "\r\n").encode("utf-8")
         if CONFIG.get("long_name"):
             yield (long_entry(LONG_NAME, os.stat(folder), 40) + "\r\n").encode("utf-8")
 
@@ -175,10 +189,20 @@ class FtpSession(threading.Thread):
                 yield FILLER
         elif kind == "slow":
             yield data[:1024]
-            mark()
+            mark(path)
             for i in range(1024, len(data)):
                 time.sleep(1)
                 yield data[i : i + 1]
+        elif kind == "trickle":
+            yield data[:1024]
+            mark(path)
+            for i in range(1024, len(data), 256):
+                time.sleep(0.125)
+                yield data[i : i + 256]
+        elif kind == "stall":
+            mark(path)
+            yield data[:1024]
+            raise OSError("stalled")
         else:
             yield data
 
@@ -250,7 +274,8 @@ class FtpSession(threading.Thread):
                 if CONFIG.get("no_size"):
                     self.send("502 SIZE not implemented")
                 elif local and os.path.isfile(local):
-                    self.send("213 %d" % os.path.getsize(local))
+                    size = announced(local)
+                    self.send("213 %d" % (size * 2 if how(local) == "grow" else size))
                 else:
                     self.send("550 Could not get file size")
             elif cmd == "MDTM":
@@ -309,6 +334,8 @@ def serve_sftp(listener):
             attr.st_size = size
         elif how(name) == "grow":
             attr.st_size *= 2
+        elif how(name) == "growing":
+            attr.st_size = announced(local)
         return attr
 
     class Endless(list):
@@ -330,6 +357,12 @@ def serve_sftp(listener):
             with open(local, "rb") as f:
                 self.data = f.read()
             self.kind = how(local)
+            self.marked = False
+
+        def begin(self):
+            if not self.marked:
+                self.marked = True
+                mark(self.local)
 
         def read(self, offset, length):
             data = self.data
@@ -342,10 +375,21 @@ def serve_sftp(listener):
                 return endless_bytes(data, offset, length)
             elif self.kind == "slow":
                 if offset < 1024:
-                    mark()
+                    self.begin()
                     return data[offset:min(1024, offset + length)]
                 time.sleep(1)
                 return data[offset : offset + 1]
+            elif self.kind == "trickle":
+                # Whole reads, slowly: libssh2 takes a short read for the end.
+                if offset < 1024:
+                    self.begin()
+                else:
+                    time.sleep(min(length, max(len(data) - offset, 0)) / 2048.0)
+            elif self.kind == "stall":
+                self.begin()
+                if offset >= 1024:
+                    return paramiko.SFTP_FAILURE
+                return data[offset:min(1024, offset + length)]
             return data[offset : offset + length]
 
         def stat(self):
@@ -366,7 +410,7 @@ def serve_sftp(listener):
             entries = []
             for name in sorted(os.listdir(local)):
                 entry = os.path.join(local, name)
-                entries.append(attributes(entry, name, os.stat(entry).st_size))
+                entries.append(attributes(entry, name, announced(entry) if os.path.isfile(entry) else None))
             if CONFIG.get("long_name"):
                 entries.insert(0, attributes(local, LONG_NAME, 40, True))
             return entries

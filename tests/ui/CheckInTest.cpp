@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <functional>
 
+#include "core/EntryStore.h"
+#include "core/MasterData.h"
 #include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
@@ -52,7 +54,7 @@ protected:
 // A model with a registration number: its data, the pilot's signature and
 // the number in the notes reach the stored line, which stays open.
 TEST_F(CheckInTest, CheckInOfAModelWritesItsLineWithTheRegistrationNumber) {
-    TPilot* anna = window->Vantrelo()->GetPilotById(annaId);
+    TPilot* anna = window->Vantrelo()->MasterData().GetPilotById(annaId);
     anna->Unterschrift = QByteArray("PNG-Anna");
     const TDateTime before = Now();
     click("btAnmelden");
@@ -99,9 +101,9 @@ TEST_F(CheckInTest, CheckInOfAModelWritesItsLineWithTheRegistrationNumber) {
 
 // The pilot's training proof is copied onto the line, whichever it is.
 TEST_F(CheckInTest, ThePilotsTrainingProofReachesTheLine) {
-    TPilot* bernd = window->Vantrelo()->GetPilotById(berndId);
+    TPilot* bernd = window->Vantrelo()->MasterData().GetPilotById(berndId);
     bernd->hatSchulungsnachweis = true;
-    ASSERT_TRUE(window->Vantrelo()->SavePilot(*bernd));
+    ASSERT_TRUE(window->Vantrelo()->MasterData().SavePilot(*bernd));
     for (const auto& [pilotId, nachweis] : {std::pair{berndId, true}, std::pair{annaId, false}}) {
         SCOPED_TRACE(pilotId);
         window->Selection().ReloadChoices(sa_Pilot, pilotId);
@@ -188,7 +190,7 @@ TEST_F(CheckInTest, AnImportedEntryOpensReadOnly) {
     imported->Pilot = QStringLiteral("Gast");
     imported->Start = TodayAt(9);
     imported->Ende = TodayAt(10);
-    ASSERT_TRUE(window->Vantrelo()->SaveEintrag(*imported, false));
+    ASSERT_TRUE(window->Vantrelo()->Entries().SaveEintrag(*imported, false));
     window->RefreshEintragListe(Today(), 0);
     openLine(imported->ID());
     EXPECT_EQ(control<QLabel>("lbVantreloEintrag")->text(), QStringLiteral("Vantrelo Eintrag importiert"));
@@ -214,7 +216,7 @@ TEST_F(CheckInTest, EndTimeEditKeepsOpenLinesOpenAndRefusesAnEndBeforeTheStart) 
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Das Ende darf nicht vor dem Start liegen!")});
     EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
     EXPECT_EQ(stored(id, "Ende"), 0);
-    EXPECT_EQ(window->Vantrelo()->GetEintrag(id)->Ende, 0);
+    EXPECT_EQ(window->Vantrelo()->Entries().GetEintrag(id)->Ende, 0);
 
     endEdit()->setTime(QTime(11, 15));
     control<QPlainTextEdit>("memEintragNotiz")->setPlainText(QStringLiteral("Landung weich"));
@@ -373,7 +375,7 @@ TEST_F(CheckInTest, LeavingAPageAsksBeforeTypedInputIsDropped) {
             EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
             EXPECT_EQ(prompter().questions().size(), 2);
             EXPECT_EQ(lineCount(), 0);
-            EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 2);
+            EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 2);
         }
 
     // Nothing typed: back at once.
@@ -399,7 +401,7 @@ TEST_F(CheckInTest, AFailedSaveKeepsThePageAndTheEntry) {
     EXPECT_TRUE(prompter().messages().at(0).startsWith(QStringLiteral("Fehler beim Speichern: ")));
     EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
     EXPECT_EQ(control<QPlainTextEdit>("memEintragNotiz")->toPlainText(), QStringLiteral("neu"));
-    EXPECT_TRUE(window->Vantrelo()->GetEintrag(id)->Notizen.isEmpty());
+    EXPECT_TRUE(window->Vantrelo()->Entries().GetEintrag(id)->Notizen.isEmpty());
 
     // A new check-in that cannot be stored stays on the page, not in the cache.
     window->ShowUebersicht();
@@ -407,7 +409,7 @@ TEST_F(CheckInTest, AFailedSaveKeepsThePageAndTheEntry) {
     click("btEintragSpeichern");
     EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
     EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag()->ID(), -1);
-    EXPECT_EQ(window->Vantrelo()->Eintraege().FindById(-1), nullptr);
+    EXPECT_EQ(window->Vantrelo()->Entries().Eintraege().FindById(-1), nullptr);
     EXPECT_EQ(lineCount(), 1);
 }
 
@@ -456,7 +458,7 @@ TEST_F(CheckInTest, DetailsWriteBackAndTheTemporaryModelRemembersThem) {
     click("btEintragSpeichern");
     EXPECT_EQ(column(lastId(), "Modellbezeichnung").toString(), QStringLiteral("Ka 6"));
     EXPECT_EQ(column(lastId(), "Kanal").toString(), QStringLiteral("12"));
-    const TFlugmodell* temp = window->Vantrelo()->ListFlugmodelle().GetById(TFlugmodell::tempModellId);
+    const TFlugmodell* temp = window->Vantrelo()->MasterData().ListFlugmodelle().GetById(TFlugmodell::tempModellId);
     EXPECT_EQ(temp->ModellBezeichnung(), QStringLiteral("Ka 6"));
     EXPECT_EQ(temp->Kanal, QStringLiteral("12"));
     EXPECT_EQ(window->Vantrelo()->Settings().Text(TIniKey::LtEintragKanal), QStringLiteral("12"));
@@ -510,7 +512,7 @@ TEST_F(CheckInTest, MultiModelCheckInStoresALinePerExistingModel) {
     for (int i = 0; i < list->count(); ++i)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
     // The Katana goes before the choice is done.
-    ASSERT_TRUE(window->Vantrelo()->DeleteDataset(katanaId, sa_Modell));
+    ASSERT_TRUE(window->Vantrelo()->MasterData().DeleteDataset(katanaId, sa_Modell));
     QTest::mouseClick(window->AuswahlManager()->DoneButton(), Qt::LeftButton);
     EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
     ASSERT_EQ(lineCount(), 1);

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "core/VantreloConst.h"
+#include "core/VantreloDB_Lib.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "ui/settings/CleanPage.h"
 #include "ui/window/JobControl.h"

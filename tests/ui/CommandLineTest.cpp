@@ -8,7 +8,6 @@
 #include "ui/overview/OverviewListModel.h"
 #include "ui/overview/OverviewPage.h"
 #include "ui/window/CommandLineRun.h"
-#include "ui/window/VantreloCommandLine.h"
 
 namespace {
 TDateTime day(int y, int m, int d) {
@@ -27,68 +26,6 @@ public:
     int widgetEvents = 0;
 };
 }  // namespace
-
-TEST(CommandLineTest, SwitchesAreComparedWithoutCase) {
-    const struct {
-        QStringList args;
-        TBatchArt art;
-    } cases[] = {
-        {{"vantrelo"}, TBatchArt::None},
-        {{"vantrelo", "-PDF"}, TBatchArt::Pdf},
-        {{"vantrelo", "-Csv"}, TBatchArt::Csv},
-        {{"vantrelo", "-vtd"}, TBatchArt::Vtd},
-        {{"vantrelo", "-FTPimport"}, TBatchArt::FtpImport},
-        {{"vantrelo", "-Statistik"}, TBatchArt::Statistics},
-        {{"vantrelo", "-SICHERUNG"}, TBatchArt::SafetyCopy},
-        {{"vantrelo", "-Wiederherstellen", "x.zip"}, TBatchArt::Restore},
-        {{"vantrelo", "-xml"}, TBatchArt::None},
-        {{"vantrelo", "csv"}, TBatchArt::None},
-    };
-    for (const auto& c : cases) EXPECT_EQ(BatchArtOf(c.args), c.art) << c.args.join(' ').toStdString();
-}
-
-TEST(CommandLineTest, PeriodFromTheSecondAndThirdArgument) {
-    const TDateTime today = day(2025, 6, 20) + 0.5;
-    const struct {
-        QStringList period;
-        TDateTime von;
-        TDateTime bis;
-    } cases[] = {
-        {{}, day(2025, 6, 20), day(2025, 6, 20)},
-        {{"-monat"}, day(2025, 6, 1), day(2025, 6, 30)},
-        {{"-MONAT", "01.01.2020"}, day(2025, 6, 1), day(2025, 6, 30)},
-        {{"15.06.2025"}, day(2025, 6, 15), day(2025, 6, 15)},
-        {{"15.06.2025", "01.06.2025"}, day(2025, 6, 1), day(2025, 6, 15)},
-        {{"01.06.2025", "15.06.2025"}, day(2025, 6, 1), day(2025, 6, 15)},
-        {{"15.06.25", "15.06.2025"}, day(2025, 6, 15), day(2025, 6, 15)},
-        {{"15.06.2025", "gestern"}, day(2025, 6, 15), day(2025, 6, 15)},
-        {{"31.02.2025", "01.06.2025"}, day(2025, 6, 20), day(2025, 6, 20)},
-        {{"2025-06-15"}, day(2025, 6, 20), day(2025, 6, 20)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.period.join(' ').toStdString());
-        const TBatchCommand command = ParseCommandLine(QStringList{"vantrelo", "-csv"} + c.period, today);
-        EXPECT_EQ(command.Art, TBatchArt::Csv);
-        EXPECT_EQ(command.Von, c.von);
-        EXPECT_EQ(command.Bis, c.bis);
-    }
-    // December runs to the 31st of the same year.
-    const TBatchCommand december = ParseCommandLine({"vantrelo", "-pdf", "-monat"}, day(2025, 12, 3));
-    EXPECT_EQ(december.Von, day(2025, 12, 1));
-    EXPECT_EQ(december.Bis, day(2025, 12, 31));
-}
-
-// The second argument of a copy or restore is its folder or file as
-// written, a date or "-monat" included; none is none.
-TEST(CommandLineTest, TheFolderOrFileOfACopyIsTheSecondArgument) {
-    for (const char* second : {"", "-monat", "01.06.2025", "/media/stick/Verein Sicherung"}) {
-        SCOPED_TRACE(second);
-        const QStringList rest = *second ? QStringList{QString::fromUtf8(second)} : QStringList{};
-        EXPECT_EQ(ParseCommandLine(QStringList{"vantrelo", "-sicherung"} + rest).Datei, QString::fromUtf8(second));
-        EXPECT_EQ(ParseCommandLine(QStringList{"vantrelo", "-wiederherstellen"} + rest).Datei,
-                  QString::fromUtf8(second));
-    }
-}
 
 // A batch run works with the central object alone: it makes no widget, and
 // ends with the run's exit status. Only a start without a batch switch

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
@@ -22,18 +24,29 @@ protected:
     }
 };
 
+// The action runs from the event loop, not at once, and no sooner than its
+// delay (a coarse timer may come a twentieth early); it runs once, also
+// when it takes longer than the delay and turns the loop itself. Each
+// check waits for the real event, never for a time: a timer that fired
+// again would be due before the later timer the test waits for.
 TEST_F(DelayTimerTest, FiresOnceAfterItsDelayEvenWhenTheActionIsSlow) {
     int runs = 0;
-    TDelayTimer timer(20, [&runs] {
-        ++runs;
+    qint64 firedAfter = -1;
+    QElapsedTimer clock;
+    clock.start();
+    TDelayTimer timer(20, [&] {
+        if (++runs == 1)
+            firedAfter = clock.elapsed();
         QThread::msleep(60);  // longer than the delay, and the loop turns meanwhile
         QCoreApplication::processEvents();
     });
     EXPECT_TRUE(timer.IsPending());
-    QCoreApplication::processEvents();
     EXPECT_EQ(runs, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&runs] { return runs > 0; }, 2000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&runs] { return runs > 0; }, 5000));
+    EXPECT_GE(firedAfter, 19);
+    bool later = false;
+    QTimer::singleShot(60, [&later] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&later] { return later; }, 5000));
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(timer.IsPending());
 }

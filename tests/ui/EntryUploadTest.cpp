@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "core/ExportServices.h"
+#include "core/FtpAccounts.h"
 #include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "tests/common/ScopedService.h"
@@ -71,7 +72,7 @@ protected:
         standard.Password = QStringLiteral("geheim");
         standard.Port = QStringLiteral("22");
         standard.OrtId = -1;
-        EXPECT_TRUE(v.SaveFtpDaten(standard));
+        EXPECT_TRUE(v.FtpAccounts().SaveFtpDaten(standard));
     }
     // Waits for the upload job; the lines the export saw.
     QMap<int, TDateTime> upload(size_t number) {

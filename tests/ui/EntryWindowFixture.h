@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
 #include "tests/ui/OverviewFixture.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/overview/OverviewList.h"

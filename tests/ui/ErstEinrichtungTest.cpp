@@ -15,9 +15,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/FtpAccounts.h"
+#include "core/MasterData.h"
 #include "core/QrPayload.h"
 #include "core/Settings.h"
 #include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
 #include "tests/ui/PageOf.h"
@@ -104,8 +107,8 @@ protected:
     }
     QStringList siteNames() const {
         QStringList names;
-        for (int i = 0; i < window->Vantrelo()->ListOrte().Count(); ++i)
-            names << window->Vantrelo()->ListOrte().Items(i)->OrtsName();
+        for (int i = 0; i < window->Vantrelo()->MasterData().ListOrte().Count(); ++i)
+            names << window->Vantrelo()->MasterData().ListOrte().Items(i)->OrtsName();
         return names;
     }
 
@@ -151,8 +154,8 @@ TEST_F(ErstEinrichtungTest, ANewUserSetsUpPilotSignatureAndSite) {
     QTest::mouseClick(wizard->btUnterschriftZurueck(), Qt::LeftButton);
     EXPECT_EQ(wizard->TabControlAssi()->currentWidget(), wizard->tsPilot());
     QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
-    ASSERT_EQ(window->Vantrelo()->ListPiloten().Count(), 1);
-    const TPilot* pilot = window->Vantrelo()->ListPiloten().Items(0);
+    ASSERT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 1);
+    const TPilot* pilot = window->Vantrelo()->MasterData().ListPiloten().Items(0);
     EXPECT_EQ(pilot->GetBezeichnung(), QStringLiteral("Meier, Anna"));
     EXPECT_TRUE(pilot->Unterschrift.has_value());
     EXPECT_EQ(prompter().messages().size(), 1);  // no save notice while the wizard is open
@@ -161,7 +164,7 @@ TEST_F(ErstEinrichtungTest, ANewUserSetsUpPilotSignatureAndSite) {
     QTest::mouseClick(wizard->btPrior(), Qt::LeftButton);
     EXPECT_EQ(wizard->btNext()->text(), QStringLiteral("weiter"));
     QTest::mouseClick(wizard->btNext(), Qt::LeftButton);  // stores the same pilot again
-    EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 1);
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 1);
     QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
     closed();
     expectControlsAtHome();
@@ -216,7 +219,7 @@ TEST_F(ErstEinrichtungTest, EveryWayOfClosingGivesTheControlsBack) {
         }
     }
     // Stored on leaving the pilot step, and the same pilot every time after.
-    EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 1);
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 1);
 }
 
 // The club's server access with a camera: no site, the scanner page.
@@ -271,7 +274,8 @@ TEST_F(ErstEinrichtungTest, WithoutACameraTheScanChoiceReadsTheCodeFile) {
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabFTPZugangsdaten"));
     ASSERT_EQ(siteNames(), QStringList{QStringLiteral("Vereinsplatz")});
     TFTPRec rec;
-    ASSERT_TRUE(window->Vantrelo()->GetFtpDaten(rec, window->Vantrelo()->ListOrte().Items(0)->ID(), true));
+    ASSERT_TRUE(window->Vantrelo()->FtpAccounts().GetFtpDaten(
+        rec, window->Vantrelo()->MasterData().ListOrte().Items(0)->ID(), true));
     EXPECT_EQ(rec.HostName, QStringLiteral("verein.example.org"));
 }
 
@@ -292,7 +296,7 @@ TEST_F(ErstEinrichtungTest, EnterLeadsOn) {
     vorname->setFocus();
     pressEnter();
     EXPECT_EQ(wizard->Step(), 2);
-    EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 1);
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 1);
     pressEnter();
     closed();
     EXPECT_EQ(siteNames(), QStringList{QString::fromUtf8("außerhalb Vereinsgelände")});
@@ -308,7 +312,7 @@ TEST_F(ErstEinrichtungTest, APilotNotStoredKeepsThePilotStep) {
     auto taken = std::make_unique<TPilot>();
     taken->Name = QStringLiteral("Meier");
     taken->VorName = QStringLiteral("Anna");
-    ASSERT_TRUE(window->Vantrelo()->SavePilot(std::move(taken)));
+    ASSERT_TRUE(window->Vantrelo()->MasterData().SavePilot(std::move(taken)));
     const auto expectKept = [this](const QString& reason) {
         prompter().clear();
         QTest::mouseClick(wizard->btNext(), Qt::LeftButton);
@@ -318,7 +322,7 @@ TEST_F(ErstEinrichtungTest, APilotNotStoredKeepsThePilotStep) {
         EXPECT_EQ(wizard->TabControlAssi()->currentWidget(), wizard->tsPilot());
         ASSERT_EQ(prompter().messages().size(), 1);
         EXPECT_TRUE(prompter().messages().first().contains(reason)) << prompter().messages().first().toStdString();
-        EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 1);
+        EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 1);
     };
 
     ASSERT_NO_FATAL_FAILURE(typePilot(QStringLiteral("Meier"), QStringLiteral("Anna")));
@@ -386,7 +390,7 @@ TEST_F(ErstEinrichtungTest, ALanguageChosenByKeysKeepsTheFocusAndEnterLeadsOn) {
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_EQ(wizard->Step(), 1);
     EXPECT_TRUE(siteNames().isEmpty());
-    EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 0);
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 0);
     // What is typed next is the pilot's surname.
     EXPECT_EQ(QApplication::focusWidget(), wizard->findChild<QLineEdit*>(QStringLiteral("edPilotNachname")));
 }
@@ -420,7 +424,7 @@ TEST_F(ErstEinrichtungTest, EscapeAsksBeforeATypedPilotGoesAndMakesNoSite) {
     QTest::keyClick(vorname, Qt::Key_Escape);
     closed();
     expectControlsAtHome();
-    EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 0);
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 0);
     EXPECT_TRUE(siteNames().isEmpty());
     EXPECT_EQ(currentPageName(*window), QStringLiteral("tabUebersicht"));
 

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include "core/FtpAccounts.h"
 #include "exchange/VantreloExporter.h"
 #include "tests/servers/TestServers.h"
 #include "tests/ui/ExchangePagesFixture.h"
@@ -63,7 +64,7 @@ protected:
         rec.Dir = server->Root();
         rec.UseFTPS = false;
         rec.OrtId = -1;
-        ASSERT_TRUE(v.SaveFtpDaten(rec));
+        ASSERT_TRUE(v.FtpAccounts().SaveFtpDaten(rec));
     }
 
     QString serverPath(const QString& relative) const { return server->Root() + "/" + relative; }

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/FtpAccounts.h"
 #include "core/IniFile.h"
 #include "core/Settings.h"
 #include "exchange/VantreloExporter.h"
@@ -85,7 +86,7 @@ TEST_F(ExportPageTest, EachActionFillsTheExportRecordItsWay) {
     v.Settings().setValue(TIniKey::ExportOrderByFlugleiter, true);
     v.Settings().setValue(TIniKey::PrintModellbezeichnung, true);
     TFTPRec standard = Account(-1);
-    ASSERT_TRUE(v.SaveFtpDaten(standard));
+    ASSERT_TRUE(v.FtpAccounts().SaveFtpDaten(standard));
     const TDateTime von = EncodeDateTime(QDate(2026, 5, 1));
     const TDateTime bis = EncodeDateTime(QDate(2026, 5, 3));
     window->Selection().SetZeitraum(von, bis);
@@ -430,7 +431,7 @@ TEST_F(ExportPageTest, TheUploadButtonShowsAGuestAccess) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (TFTPRec account : c.accounts) ASSERT_TRUE(vantrelo().SaveFtpDaten(account));
+        for (TFTPRec account : c.accounts) ASSERT_TRUE(vantrelo().FtpAccounts().SaveFtpDaten(account));
         window->ShowUebersicht();
         window->ShowExportPage();
         EXPECT_EQ(page->lbFtpUpload()->text(), c.label);
@@ -478,8 +479,8 @@ TEST_F(ExportPageTest, UploadTakesTheAccountAndTheSiteFilterByTheRules) {
     QComboBox* sites = window->OverviewPage()->AuswahlStrip()->cbGelaende();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int ort : {-2, -1, tal}) vantrelo().DeleteFTPdatenByOrtId(ort);
-        for (TFTPRec account : c.accounts) ASSERT_TRUE(vantrelo().SaveFtpDaten(account));
+        for (int ort : {-2, -1, tal}) vantrelo().FtpAccounts().DeleteFTPdatenByOrtId(ort);
+        for (TFTPRec account : c.accounts) ASSERT_TRUE(vantrelo().FtpAccounts().SaveFtpDaten(account));
         window->FillAuswahlCombos();
         sites->setCurrentIndex(c.siteSelected ? sites->findText(QStringLiteral("Berg"), Qt::MatchStartsWith) : -1);
         prompter().clear();
@@ -539,8 +540,8 @@ TEST_F(ExportPageTest, AutomaticUploadDecision) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int ort : {-2, -1, berg, other}) v.DeleteFTPdatenByOrtId(ort);
-        for (TFTPRec account : c.accounts) ASSERT_TRUE(v.SaveFtpDaten(account));
+        for (int ort : {-2, -1, berg, other}) v.FtpAccounts().DeleteFTPdatenByOrtId(ort);
+        for (TFTPRec account : c.accounts) ASSERT_TRUE(v.FtpAccounts().SaveFtpDaten(account));
         v.Settings().setValue(TIniKey::AutomatischerFtpUpload, c.setting);
         EXPECT_EQ(window->AutoFtpUploadApplies(c.entrySite), c.expected);
     }
@@ -550,7 +551,7 @@ TEST_F(ExportPageTest, AutomaticUploadDecision) {
 // not lost: it follows once that job has ended.
 TEST_F(ExportPageTest, AnUploadAskedForDuringAJobFollowsIt) {
     TFTPRec standard = Account(-1);
-    ASSERT_TRUE(vantrelo().SaveFtpDaten(standard));
+    ASSERT_TRUE(vantrelo().FtpAccounts().SaveFtpDaten(standard));
     exportPage()->cbExportCSV()->setChecked(true);
     services->Hold();
     click(exportPage()->btEmailExport());
@@ -574,7 +575,7 @@ TEST_F(ExportPageTest, AnUploadAskedForDuringAJobFollowsIt) {
 // without a tap, as a delayed action would). Only the upload waits.
 TEST_F(ExportPageTest, NoActionStartsASecondJob) {
     TFTPRec standard = Account(-1);
-    ASSERT_TRUE(vantrelo().SaveFtpDaten(standard));
+    ASSERT_TRUE(vantrelo().FtpAccounts().SaveFtpDaten(standard));
     TExportPage* page = exportPage();
     TImportPage* import = importPage();
     page->cbExportCSV()->setChecked(true);

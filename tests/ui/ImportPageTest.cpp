@@ -13,7 +13,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/EntryStore.h"
+#include "core/FtpAccounts.h"
 #include "core/ImportServices.h"
+#include "core/VantreloDB_Lib.h"
 #include "tests/common/ScopedService.h"
 #include "tests/ui/ExchangePagesFixture.h"
 #include "tests/ui/OverviewFixture.h"
@@ -39,7 +42,7 @@ TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
     const QString siteBefore = window->OverviewPage()->AuswahlStrip()->cbGelaende()->currentText();
     // An entry the window holds stays valid when the cache is emptied.
     const int own = addEintrag(vantrelo(), Now(), 0);
-    TVantreloEintragPtr held = vantrelo().GetEintrag(own);
+    TVantreloEintragPtr held = vantrelo().Entries().GetEintrag(own);
     PageOf<TEintragPage>(*window)->SetEintrag(held);
 
     clickMenu("lbMenuImportXML");
@@ -79,7 +82,7 @@ TEST_F(ImportPageTest, ImportingFromTheMenuShowsTheProtocolAndTheCounters) {
     window->FillAuswahlCombos();
     EXPECT_EQ(window->OverviewPage()->AuswahlStrip()->cbPilot()->currentText(), pilotBefore);
     EXPECT_EQ(window->OverviewPage()->AuswahlStrip()->cbGelaende()->currentText(), siteBefore);
-    EXPECT_EQ(vantrelo().Eintraege().Count(), 0);
+    EXPECT_EQ(vantrelo().Entries().Eintraege().Count(), 0);
     EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag(), held);
     EXPECT_EQ(held->ID(), own);
 
@@ -199,9 +202,9 @@ TEST_F(ImportPageTest, WithoutAnAccountTheDownloadTriggersStop) {
 TEST_F(ImportPageTest, PullToRefreshWithAGuestAccessImportsWhatWaits) {
     TFTPRec standard = Account(-1, QStringLiteral("127.0.0.1"));
     standard.Port = QString::number(1);
-    ASSERT_TRUE(vantrelo().SaveFtpDaten(standard));
+    ASSERT_TRUE(vantrelo().FtpAccounts().SaveFtpDaten(standard));
     TFTPRec gast = GuestAccount(Today());
-    ASSERT_TRUE(vantrelo().SaveFtpDaten(gast));
+    ASSERT_TRUE(vantrelo().FtpAccounts().SaveFtpDaten(gast));
     writeFile(importFile("fremd.vtd"), ForeignVtd({"Zander, Zoe"}));
 
     QWidget* indicator = window->OverviewPage()->lvVantrelo()->PullRefreshIndicator();
@@ -236,7 +239,7 @@ public:
 TEST_F(ImportPageTest, AFailedDownloadOrImportIsToldAndTheRunEnds) {
     TFTPRec dead = Account(-1, QStringLiteral("127.0.0.1"));
     dead.Port = QStringLiteral("1");
-    ASSERT_TRUE(vantrelo().SaveFtpDaten(dead));
+    ASSERT_TRUE(vantrelo().FtpAccounts().SaveFtpDaten(dead));
     writeFile(importFile("fremd.vtd"), ForeignVtd({"Zander, Zoe"}));
     window->OverviewPage()->lvVantrelo()->mnuFtpDownload()->trigger();
     ASSERT_TRUE(waitForJob());

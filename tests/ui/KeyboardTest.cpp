@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/VantreloDB_Lib.h"
 #include "lang/Translate.h"
 #include "tests/ui/AllPagesAllLanguages.h"
 #include "tests/ui/PageOf.h"

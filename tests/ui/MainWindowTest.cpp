@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QToolBar>
 
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
 #include "tests/common/DamagedLogbook.h"

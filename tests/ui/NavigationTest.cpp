@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/EntryStore.h"
 #include "core/Settings.h"
 #include "core/VantreloConst.h"
 #include "lang/SprachenLib.h"
@@ -258,12 +259,12 @@ TEST_F(NavigationTest, BackFromTheEntryPageDropsOnlyANewEntry) {
     EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag(), nullptr);
 
     const int id = addEintrag(*window->Vantrelo(), Now(), 0);
-    TVantreloEintragPtr stored = window->Vantrelo()->GetEintrag(id);
+    TVantreloEintragPtr stored = window->Vantrelo()->Entries().GetEintrag(id);
     PageOf<TEintragPage>(*window)->SetEintrag(stored);
     window->ShowPage(window->PageByName(QStringLiteral("tabEintrag")));
     window->btZurueckClick();
     EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag(), stored);
-    EXPECT_EQ(window->Vantrelo()->Eintraege().FindById(id), stored);
+    EXPECT_EQ(window->Vantrelo()->Entries().Eintraege().FindById(id), stored);
 }
 
 TEST_F(NavigationTest, PageChangeSetsUpThePages) {

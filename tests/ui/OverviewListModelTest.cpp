@@ -5,7 +5,10 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "core/EntryStore.h"
 #include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
+#include "core/VantreloEintrag.h"
 #include "tests/common/QueryPlanRecorder.h"
 #include "tests/ui/OverviewFixture.h"
 #include "ui/overview/OverviewIdReader.h"
@@ -329,11 +332,42 @@ TEST_F(OverviewReadTest, ASaveDuringALongReadSucceeds) {
     neu.Aufstiegsort = QStringLiteral("Berg");
     neu.Start = JuneAt(2, 23, 59);
     QString error;
-    EXPECT_TRUE(v->SaveEintrag(neu, false, &error)) << error.toStdString();
+    EXPECT_TRUE(v->Entries().SaveEintrag(neu, false, &error)) << error.toStdString();
     EXPECT_TRUE(waited);
     ASSERT_TRUE(finished.wait());
     model.SetWindowThreadSteps(TOverviewListModel::kWindowThreadSteps);
     ASSERT_TRUE(model.Refresh());
     EXPECT_EQ(model.RecordCount(), 2 * TOverviewListModel::kFetchLines + 58);
     EXPECT_GE(model.RowOfEintrag(neu.ID()), 0);
+}
+
+// A save while the rest of a long period is read, of a line that belongs
+// among the first screenful already shown: that screenful is stale, and the
+// list then shows what a full read gives, the new line once and no line
+// missing or twice (keeping the screenful left the new line out and showed
+// the line it pushed down twice).
+TEST_F(OverviewReadTest, AFirstScreenfulASaveMadeStaleIsNotKept) {
+    AddSignedLines(2 * TOverviewListModel::kFetchLines + 57);
+    TSqlDatabase& db = v->DatabaseManager().Connection();
+    const TOverviewListFilter period = Period(1, 3);
+    HoldAt(TPoint::FirstRead);
+    QSignalSpy finished(&model, &TOverviewListModel::ReadFinished);
+    ASSERT_TRUE(model.Open(db, BuildOverviewStatement(period)));
+    WaitUntilHeld();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model.rowCount() > 0; }));
+
+    TVantreloEintrag neu;
+    neu.Pilot = QStringLiteral("Neu");
+    neu.Aufstiegsort = QStringLiteral("Adlerhorst");
+    neu.Start = JuneAt(3, 23, 59);
+    QString error;
+    ASSERT_TRUE(v->Entries().SaveEintrag(neu, false, &error)) << error.toStdString();
+    Release();
+    ASSERT_TRUE(finished.wait());
+    model.FetchAll();
+    const QStringList full = FullRead(period);
+    const qsizetype at = full.indexOf(QStringLiteral("Neu 23:59-00:00 %1").arg(neu.ID()));
+    ASSERT_GE(at, 0);
+    ASSERT_LT(at, TOverviewListModel::kFetchLines);
+    EXPECT_EQ(Shown(), full);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/VantreloDB_Lib.h"
 #include "tests/common/QueryPlanRecorder.h"
 #include "tests/ui/OverviewFixture.h"
 #include "ui/overview/OverviewListModel.h"

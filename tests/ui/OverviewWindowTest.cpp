@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/EntryStore.h"
 #include "core/Settings.h"
 #include "tests/ui/OverviewFixture.h"
 #include "tests/ui/PageOf.h"
@@ -198,7 +199,7 @@ TEST_F(OverviewWindowTest, LongTapEditsTheLineAndDoubleTapOpensTheReducedMenu) {
 // Editing another entry while a timed entry runs, by whichever way, opens
 // that entry and leaves the running one as it was.
 TEST_F(OverviewWindowTest, EditingFromTheListNeverReplacesTheRunningEntry) {
-    TVantreloEintragPtr running = window->Vantrelo()->GetEintrag(annaBergId);
+    TVantreloEintragPtr running = window->Vantrelo()->Entries().GetEintrag(annaBergId);
     writeFile(window->Vantrelo()->JsonFileName(), running->AsJson().toUtf8());
     prompter().queueAnswer(true);
     window->FormShow();
@@ -248,7 +249,7 @@ TEST_F(OverviewWindowTest, EditingFromTheListNeverReplacesTheRunningEntry) {
         EXPECT_EQ(timer->lbStartTime()->text(), startShown);
     }
     // The running entry's own row and its recovery file stay as they were.
-    EXPECT_EQ(window->Vantrelo()->GetEintrag(annaBergId)->Ende, 0);
+    EXPECT_EQ(window->Vantrelo()->Entries().GetEintrag(annaBergId)->Ende, 0);
     EXPECT_TRUE(QFile::exists(window->Vantrelo()->JsonFileName()));
     window->tabModeTimer()->Timer1()->stop();
 }

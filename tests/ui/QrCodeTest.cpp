@@ -16,7 +16,10 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "core/FtpAccounts.h"
+#include "core/MasterData.h"
 #include "core/QrPayload.h"
+#include "core/VantreloDB_Lib.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
 #include "ui/entry/EintragPage.h"
@@ -381,11 +384,11 @@ TEST_F(QrWindowTest, SiteCodesAddASiteOrMoveTheStoredOnesReferencePoint) {
     ASSERT_NE(wiese, nullptr);
     EXPECT_EQ(wiese->OrtsName(), QStringLiteral("Wiese"));
     EXPECT_DOUBLE_EQ(wiese->Latitude, 51.5);
-    const int count = window->Vantrelo()->ListOrte().Count();
+    const int count = window->Vantrelo()->MasterData().ListOrte().Count();
     prompter().clear();
     window->HandleScanResult(QStringLiteral("Gelaende#wiese ;Weg 2;54321;Dorf;52.5;8.25;"));
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Gelände bereits vorhanden!")});
-    EXPECT_EQ(window->Vantrelo()->ListOrte().Count(), count);
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListOrte().Count(), count);
     EXPECT_DOUBLE_EQ(wiese->Latitude, 52.5);
     EXPECT_DOUBLE_EQ(wiese->Longitude, 8.25);
 }
@@ -408,12 +411,12 @@ TEST_F(QrWindowTest, ServerAccessCodesStoreTheAccountOrNothing) {
 
     window->HandleScanResult(ftpCode(QStringLiteral("gast.de;g;pw;21;/;%1;T;;;;;;").arg(today)));
     EXPECT_TRUE(window->QrReader().ftpQrDataOk());
-    EXPECT_TRUE(window->Vantrelo()->HatAktivenGastzugang());
+    EXPECT_TRUE(window->Vantrelo()->FtpAccounts().HatAktivenGastzugang());
 
     window->SetSelectedFtpOrt(talId);
     window->HandleScanResult(ftpCode(QStringLiteral("tal.de;t;pw;22;/;0;X;;;;;;")));
     TFTPRec rec;
-    ASSERT_TRUE(window->Vantrelo()->GetFtpDaten(rec, talId, true));
+    ASSERT_TRUE(window->Vantrelo()->FtpAccounts().GetFtpDaten(rec, talId, true));
     EXPECT_EQ(rec.HostName, QStringLiteral("tal.de"));
     EXPECT_FALSE(rec.UseFTPS);
 }
@@ -450,7 +453,7 @@ TEST_F(QrWindowTest, ServerAccessPageEditsAccountsAndShowsTheirCode) {
         click("btFtpZugangsdatenSpeichern");
         EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
         TFTPRec stored;
-        ASSERT_TRUE(window->Vantrelo()->GetFtpDaten(stored, bergId, true));
+        ASSERT_TRUE(window->Vantrelo()->FtpAccounts().GetFtpDaten(stored, bergId, true));
         EXPECT_EQ(stored.UseFTPS, ftps);
         PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(bergId, true);
         EXPECT_EQ(ftpPage->edFtpServer()->text(), QStringLiteral("berg.de"));
@@ -472,13 +475,13 @@ TEST_F(QrWindowTest, ServerAccessPageEditsAccountsAndShowsTheirCode) {
     PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(bergId, true);
     click("btDeleteFTP");
     EXPECT_EQ(prompter().questions(), QStringList{QStringLiteral("FTP-Zugang löschen?")});
-    EXPECT_TRUE(window->Vantrelo()->HatGelaendeFTPDaten(bergId));
+    EXPECT_TRUE(window->Vantrelo()->FtpAccounts().HatGelaendeFTPDaten(bergId));
     EXPECT_EQ(ftpPage->edFtpServer()->text(), QStringLiteral("berg.de"));
     prompter().queueAnswer(true);
     click("btDeleteFTP");
     EXPECT_EQ(prompter().questions().size(), 2);
     EXPECT_TRUE(ftpPage->edFtpServer()->text().isEmpty());
-    EXPECT_FALSE(window->Vantrelo()->HatGelaendeFTPDaten(bergId));
+    EXPECT_FALSE(window->Vantrelo()->FtpAccounts().HatGelaendeFTPDaten(bergId));
 }
 
 // When "FTP-Zugang löschen" appears, every other button stays where it
@@ -492,7 +495,7 @@ TEST_F(QrWindowTest, ServerAccessPageKeepsItsButtonsInPlaceAndShowsTheProtocolsP
     ftps.Password = QStringLiteral("geheim");
     ftps.Port = QStringLiteral("22");
     ftps.UseFTPS = true;
-    ASSERT_TRUE(window->Vantrelo()->SaveFtpDaten(ftps));
+    ASSERT_TRUE(window->Vantrelo()->FtpAccounts().SaveFtpDaten(ftps));
 
     const char* const others[] = {"btRefreshFTPCode", "btShowBigFtpQrCode", "btFtpZugangsdatenSpeichern"};
     const auto placesOfTheOthers = [&] {
@@ -554,7 +557,7 @@ TEST_F(QrWindowTest, ServerAccessPageBadInput) {
     click("btFtpZugangsdatenSpeichern");
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("FTP Daten unvollständig!")});
     EXPECT_EQ(pageName(), QStringLiteral("tabFTPZugangsdaten"));
-    EXPECT_FALSE(window->Vantrelo()->HatStandardFTPDaten());
+    EXPECT_FALSE(window->Vantrelo()->FtpAccounts().HatStandardFTPDaten());
 
     prompter().clear();
     ftpPage->edFtpPasswort()->setText(QStringLiteral("ge;heim"));
@@ -575,7 +578,7 @@ TEST_F(QrWindowTest, ServerAccessPageBadInput) {
     EXPECT_EQ(prompter().messages().size(), 1);
     EXPECT_EQ(pageName(), QStringLiteral("tabFTPZugangsdaten"));
     EXPECT_EQ(ftpPage->edFtpServer()->text(), QStringLiteral("std.de"));
-    EXPECT_FALSE(window->Vantrelo()->HatStandardFTPDaten());
+    EXPECT_FALSE(window->Vantrelo()->FtpAccounts().HatStandardFTPDaten());
 }
 
 // A site code and a server-access code made in one working folder, exported
@@ -629,12 +632,12 @@ TEST_F(QrWindowTest, CodesMadeInOneFolderAreReadInAnother) {
     click("btFtpQrTextImport");
     EXPECT_EQ(pageName(), QStringLiteral("tabFTPZugangsdaten"));
     const TOrt* tal = nullptr;
-    for (int i = 0; i < window->Vantrelo()->ListOrte().Count(); ++i)
-        if (window->Vantrelo()->ListOrte()[i]->OrtsName() == QLatin1String("Tal"))
-            tal = window->Vantrelo()->ListOrte()[i];
+    for (int i = 0; i < window->Vantrelo()->MasterData().ListOrte().Count(); ++i)
+        if (window->Vantrelo()->MasterData().ListOrte()[i]->OrtsName() == QLatin1String("Tal"))
+            tal = window->Vantrelo()->MasterData().ListOrte()[i];
     ASSERT_NE(tal, nullptr);
     TFTPRec rec;
-    ASSERT_TRUE(window->Vantrelo()->GetFtpDaten(rec, tal->ID(), true));
+    ASSERT_TRUE(window->Vantrelo()->FtpAccounts().GetFtpDaten(rec, tal->ID(), true));
     EXPECT_EQ(rec.HostName, QStringLiteral("tal.example.org"));
     EXPECT_EQ(rec.Password, QStringLiteral("päss wört"));
     EXPECT_EQ(ftpPage->edFtpServer()->text(), QStringLiteral("tal.example.org"));

@@ -15,6 +15,7 @@
 #include "core/SafetyCopy.h"
 #include "core/SafetyCopyRestore.h"
 #include "core/SqliteDb.h"
+#include "core/VantreloDB_Lib.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/widgets/WidgetPrompter.h"
 

@@ -12,6 +12,9 @@
 #include <QTabletEvent>
 
 #include "core/ExportServices.h"
+#include "core/LogbookExport.h"
+#include "core/MasterData.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
@@ -127,12 +130,12 @@ TEST_F(SignaturePadTest, ADrawnSignatureReachesThePilotTheEntriesAndThePdf) {
     EXPECT_EQ(pageName(), QStringLiteral("tabPilot"));
     EXPECT_EQ(pilotImage()->Image(), p->Bitmap());
     // Nothing is stored before the pilot is saved.
-    EXPECT_FALSE(window->Vantrelo()->GetPilotById(annaId)->Unterschrift.has_value());
+    EXPECT_FALSE(window->Vantrelo()->MasterData().GetPilotById(annaId)->Unterschrift.has_value());
 
     click("btPilotSpeichern");
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("Datensatz aktualisiert!")});
     EXPECT_EQ(pad(), nullptr);
-    EXPECT_EQ(window->Vantrelo()->GetPilotById(annaId)->Unterschrift, png);
+    EXPECT_EQ(window->Vantrelo()->MasterData().GetPilotById(annaId)->Unterschrift, png);
     {
         TSqlQuery q(window->Vantrelo()->DatabaseManager().Connection(),
                     QStringLiteral("select Unterschrift from tbSteuerer where SteuererID = ?"));
@@ -154,7 +157,7 @@ TEST_F(SignaturePadTest, ADrawnSignatureReachesThePilotTheEntriesAndThePdf) {
     einst.bisDatum = Today();
     einst.ExPDF = true;
     TExportResultRec result;
-    window->Vantrelo()->DoExport(einst, result);
+    window->Vantrelo()->Export().DoExport(einst, result);
     ASSERT_EQ(result.CreatedFiles.size(), 1) << result.resultStr.toStdString();
     if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
         GTEST_SKIP() << "pdfimages is not installed";
@@ -169,10 +172,10 @@ TEST_F(SignaturePadTest, ADrawnSignatureReachesThePilotTheEntriesAndThePdf) {
 // A pad left empty changes nothing; a deletion reaches the pilot only when
 // the page is saved, and a drawing made for one pilot never reaches another.
 TEST_F(SignaturePadTest, OnlyWhatIsDrawnOrDeletedAndSavedChangesTheSignature) {
-    TPilot* anna = window->Vantrelo()->GetPilotById(annaId);
+    TPilot* anna = window->Vantrelo()->MasterData().GetPilotById(annaId);
     const QByteArray old = QByteArray("alte Unterschrift");
     anna->Unterschrift = old;
-    ASSERT_TRUE(window->Vantrelo()->SavePilot(*anna));
+    ASSERT_TRUE(window->Vantrelo()->MasterData().SavePilot(*anna));
 
     openPad();
     click("btUnterschriftZurueck");
@@ -230,7 +233,7 @@ TEST_F(SignaturePadTest, ThePagesLendTheirControlsAndTakeThemBack) {
     // The page's save works on its fields wherever they stand.
     pilotPage->edPilotVorname()->setText(QStringLiteral("Anne"));
     EXPECT_TRUE(pilotPage->btPilotSpeichernClick());
-    EXPECT_EQ(window->Vantrelo()->GetPilotById(annaId)->VorName, QStringLiteral("Anne"));
+    EXPECT_EQ(window->Vantrelo()->MasterData().GetPilotById(annaId)->VorName, QStringLiteral("Anne"));
     pilotPage->ReturnContent();
     EXPECT_EQ(fields->parentWidget(), pilotPage);
     EXPECT_EQ(pilotPage->layout()->indexOf(fields), fieldsIndex);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "core/FtpAccounts.h"
+#include "core/MasterData.h"
 #include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
@@ -74,7 +76,7 @@ TEST_F(StammdatenPagesTest, ASiteRoundTripsThroughItsPage) {
     click("btOrtSpeichern");
     EXPECT_EQ(prompter().messages().last(), QStringLiteral("Datensatz aktualisiert!"));
     EXPECT_EQ(PageOf<TOrtPage>(*window)->OrtId(), id);
-    EXPECT_EQ(window->Vantrelo()->ListOrte().Count(), 3);
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListOrte().Count(), 3);
 
     // Browsing stops at both ends.
     click("btPriorGelaende");
@@ -86,7 +88,7 @@ TEST_F(StammdatenPagesTest, ASiteRoundTripsThroughItsPage) {
 
     window.reset();
     window = makeWindow();
-    TOrt* stored = window->Vantrelo()->ListOrte().GetById(id);
+    TOrt* stored = window->Vantrelo()->MasterData().ListOrte().GetById(id);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->OrtsName(), QStringLiteral("Adlerhorst"));
     EXPECT_EQ(stored->Ort, QStringLiteral("Unterdorf"));
@@ -156,7 +158,7 @@ TEST_F(StammdatenPagesTest, TheTemporaryModelIsStoredInTheSettings) {
     EXPECT_EQ(edit("edModellBezeichnung")->text(), QStringLiteral("Leihmodell"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from tbFlugmodelle")), models);
     EXPECT_EQ(window->Vantrelo()->Settings().Text(TIniKey::LtEintragModellBez), QStringLiteral("Leihmodell"));
-    EXPECT_EQ(window->Vantrelo()->ListFlugmodelle().GetById(-2)->Kanal, QStringLiteral("9"));
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListFlugmodelle().GetById(-2)->Kanal, QStringLiteral("9"));
     EXPECT_FALSE(control<QToolButton>("btDeleteModell")->isVisible());
     window->btZurueckClick();
     PageOf<TModellPage>(*window)->ShowSelectModell(nullptr);
@@ -297,7 +299,7 @@ TEST_F(StammdatenPagesTest, OnlyAnObjectWithTheSameValuesIsRefused) {
         EXPECT_EQ(stammCount(), before + c.added);
     }
     // The site renamed in vain kept its name in the list.
-    EXPECT_EQ(window->Vantrelo()->ListOrte().GetById(bergId)->OrtsName(), QStringLiteral("Berg"));
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListOrte().GetById(bergId)->OrtsName(), QStringLiteral("Berg"));
     EXPECT_EQ(items(page->AuswahlStrip()->cbPilot()), (QStringList{"Huber, Bernd", "Meier, Anna", "Meier, Anna"}));
 }
 
@@ -311,7 +313,7 @@ TEST_F(StammdatenPagesTest, AFailedSaveKeepsThePageAndTheListedObject) {
     ASSERT_EQ(prompter().messages().size(), 1);
     EXPECT_TRUE(prompter().messages().at(0).startsWith(QStringLiteral("Fehler beim Pilot speichern: ")));
     EXPECT_EQ(edit("edPilotNachname")->text(), QStringLiteral("Meyer"));
-    EXPECT_EQ(window->Vantrelo()->GetPilotById(annaId)->Name, QStringLiteral("Meier"));
+    EXPECT_EQ(window->Vantrelo()->MasterData().GetPilotById(annaId)->Name, QStringLiteral("Meier"));
     EXPECT_EQ(page->AuswahlStrip()->cbPilot()->currentText(), QStringLiteral("Meier, Anna"));
 
     prompter().clear();
@@ -320,7 +322,7 @@ TEST_F(StammdatenPagesTest, AFailedSaveKeepsThePageAndTheListedObject) {
     type("edPilotVorname", QStringLiteral("Nina"));
     click("btPilotSpeichern");
     EXPECT_EQ(prompter().messages().size(), 1);
-    EXPECT_EQ(window->Vantrelo()->ListPiloten().Count(), 2);
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 2);
     EXPECT_EQ(items(page->AuswahlStrip()->cbPilot()), (QStringList{"Huber, Bernd", "Meier, Anna"}));
     EXPECT_FALSE(control<QToolButton>("btDeletePilot")->isVisible());
 
@@ -334,7 +336,7 @@ TEST_F(StammdatenPagesTest, AFailedSaveKeepsThePageAndTheListedObject) {
     ASSERT_EQ(prompter().messages().size(), 1);
     EXPECT_TRUE(prompter().messages().at(0).startsWith(QStringLiteral("Fehler beim Ort speichern: ")));
     EXPECT_EQ(edit("edOrtOrt")->text(), QStringLiteral("Neustadt"));
-    EXPECT_EQ(window->Vantrelo()->ListOrte().GetById(bergId)->Ort, QStringLiteral("Musterstadt"));
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListOrte().GetById(bergId)->Ort, QStringLiteral("Musterstadt"));
     EXPECT_EQ(page->AuswahlStrip()->cbGelaende()->currentText(), QStringLiteral("Berg, Musterstadt"));
 
     prompter().clear();
@@ -344,7 +346,8 @@ TEST_F(StammdatenPagesTest, AFailedSaveKeepsThePageAndTheListedObject) {
     ASSERT_EQ(prompter().messages().size(), 1);
     EXPECT_TRUE(prompter().messages().at(0).startsWith(QStringLiteral("Fehler beim Modell speichern: ")));
     EXPECT_EQ(edit("edModellBezeichnung")->text(), QStringLiteral("Piper Cub"));
-    EXPECT_EQ(window->Vantrelo()->ListFlugmodelle().GetById(piperId)->ModellBezeichnung(), QStringLiteral("Piper"));
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListFlugmodelle().GetById(piperId)->ModellBezeichnung(),
+              QStringLiteral("Piper"));
 }
 
 // Deleting a site keeps its logbook lines (they carry their own copy of
@@ -359,8 +362,8 @@ TEST_F(StammdatenPagesTest, DeletingASiteKeepsItsLinesAndTakesItsAccount) {
     account.UserName = QStringLiteral("verein");
     account.Password = QStringLiteral("geheim");
     account.Port = QStringLiteral("21");
-    ASSERT_TRUE(window->Vantrelo()->SaveFtpDaten(account));
-    ASSERT_TRUE(window->Vantrelo()->HatGelaendeFTPDaten(bergId));
+    ASSERT_TRUE(window->Vantrelo()->FtpAccounts().SaveFtpDaten(account));
+    ASSERT_TRUE(window->Vantrelo()->FtpAccounts().HatGelaendeFTPDaten(bergId));
 
     PageOf<TOrtPage>(*window)->ShowSelectGelaende(nullptr);
     // A club site: its address as the club gave it, its point open.
@@ -374,12 +377,12 @@ TEST_F(StammdatenPagesTest, DeletingASiteKeepsItsLinesAndTakesItsAccount) {
               QStringList{QStringLiteral("Das Gelände vom Gerät löschen? \"Berg, Musterstadt\"")});
     EXPECT_EQ(prompter().warnings(), prompter().questions());
     EXPECT_TRUE(control<QToolButton>("btDeleteGelaende")->isVisible());
-    EXPECT_EQ(window->Vantrelo()->ListOrte().Count(), 2);
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListOrte().Count(), 2);
 
     prompter().queueAnswer(true);
     click("btDeleteGelaende");
-    EXPECT_EQ(window->Vantrelo()->ListOrte().Count(), 1);
-    EXPECT_FALSE(window->Vantrelo()->HatGelaendeFTPDaten(bergId));
+    EXPECT_EQ(window->Vantrelo()->MasterData().ListOrte().Count(), 1);
+    EXPECT_FALSE(window->Vantrelo()->FtpAccounts().HatGelaendeFTPDaten(bergId));
     EXPECT_EQ(column(line, "Aufstiegsort").toString(), QStringLiteral("Berg, Musterstadt"));
     EXPECT_EQ(items(page->AuswahlStrip()->cbGelaende()), QStringList{QStringLiteral("Tal, Musterstadt")});
     EXPECT_EQ(edit("edOrtsbezeichnung")->text(), QStringLiteral("Tal"));

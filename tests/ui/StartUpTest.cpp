@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DbTable.h"
+#include "core/EntryStore.h"
 #include "core/ExportServices.h"
+#include "core/MasterData.h"
 #include "core/MutexLib.h"
 #include "exchange/InstallExportServices.h"
 #include "tests/ui/PageOf.h"
@@ -37,7 +40,7 @@ public:
                                   .start = start,
                                   .model = QStringLiteral("Segler"),
                                   .pilotId = pilot});
-        writeFile(lastStart(), vantrelo.GetEintrag(id)->AsJson().toUtf8());
+        writeFile(lastStart(), vantrelo.Entries().GetEintrag(id)->AsJson().toUtf8());
         return id;
     }
     static bool entryStored(int id) {
@@ -92,9 +95,9 @@ TEST_F(StartUpTest, ResumingARunningEntryOfToday) {
     const int id = prepareRunningEntry(start);
     {
         TVantrelo vantrelo;
-        TPilot* pilot = vantrelo.ListPiloten().Items(0);
+        TPilot* pilot = vantrelo.MasterData().ListPiloten().Items(0);
         pilot->Unterschrift = QByteArray("PNG-Unterschrift");
-        ASSERT_TRUE(vantrelo.SavePilot(*pilot));
+        ASSERT_TRUE(vantrelo.MasterData().SavePilot(*pilot));
     }
     prompter().queueAnswer(true);
     window = makeWindow();
@@ -140,7 +143,7 @@ TEST_F(StartUpTest, StaleRecoveryFilesGoWithoutAQuestion) {
          [](StartUpTest& t) {
              const int id = t.prepareRunningEntry(Now());
              TVantrelo vantrelo;
-             vantrelo.DeleteEintrag(id);
+             vantrelo.Entries().DeleteEintrag(id);
          }},
         {"no JSON",
          [](StartUpTest& t) {

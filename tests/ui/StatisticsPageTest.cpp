@@ -14,6 +14,8 @@
 #include <QTableView>
 
 #include "core/LogbookStatistics.h"
+#include "core/MasterData.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "lang/AddedTexts.h"
 #include "tests/common/ScopedTimeZone.h"
@@ -136,9 +138,9 @@ TEST_F(StatisticsPageTest, ShowsTheFiguresOfTheSelectionAndFollowsItsChanges) {
 
     // The list filtered by a site: that site alone, and no table of sites.
     int nord = -1;
-    for (int i = 0; i < vantrelo().ListOrte().Count(); ++i)
-        if (vantrelo().ListOrte().Items(i)->OrtsName() == kNord)
-            nord = vantrelo().ListOrte().Items(i)->ID();
+    for (int i = 0; i < vantrelo().MasterData().ListOrte().Count(); ++i)
+        if (vantrelo().MasterData().ListOrte().Items(i)->OrtsName() == kNord)
+            nord = vantrelo().MasterData().ListOrte().Items(i)->ID();
     ASSERT_GE(nord, 0);
     window->Selection().SetOrtId(nord);
     TFilterRec filter;

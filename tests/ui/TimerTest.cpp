@@ -21,7 +21,10 @@
 #include <csignal>
 #include <ctime>
 
+#include "core/EntryStore.h"
+#include "core/MasterData.h"
 #include "core/Settings.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "tests/ui/EntryWindowFixture.h"
 #include "tests/ui/PageOf.h"
@@ -214,7 +217,7 @@ TEST_F(TimerTest, TheDurationCountsFromTheStartInWallClockTime) {
 TEST_F(TimerTest, StopAfterTheCacheWasEmptiedStoresTheStartedEntry) {
     click("btTimeStart");
     const int id = lastId();
-    window->Vantrelo()->Eintraege().Clear();
+    window->Vantrelo()->Entries().Eintraege().Clear();
     click("btTimeStop");
     EXPECT_NE(stored(id, "Ende"), 0);
     EXPECT_EQ(lineCount(), 1);
@@ -268,9 +271,9 @@ TEST_F(TimerTest, ARunningEntryIsResumedAfterTheProgramWentDown) {
     // stays Anna's, unsigned as she is.
     {
         TVantrelo v;
-        TPilot* bernd = v.GetPilotById(berndId);
+        TPilot* bernd = v.MasterData().GetPilotById(berndId);
         bernd->Unterschrift = QByteArray("PNG-Bernd");
-        ASSERT_TRUE(v.SavePilot(*bernd));
+        ASSERT_TRUE(v.MasterData().SavePilot(*bernd));
         v.Settings().setValue(TIniKey::LastPilot, berndId);
     }
 
@@ -322,7 +325,7 @@ TEST_F(TimerTest, EditingLinesFromTheListLeavesTheRunningEntryToStop) {
     expectRunning(true);
     ASSERT_EQ(window->tabModeTimer()->RunningEntry()->ID(), running);
 
-    window->Vantrelo()->Eintraege().Clear();
+    window->Vantrelo()->Entries().Eintraege().Clear();
     ASSERT_TRUE(selectLine(running));
     prompter().queueInput(QStringLiteral("Platzrunde"));
     page->lvVantrelo()->mnuNotizErfassen()->trigger();

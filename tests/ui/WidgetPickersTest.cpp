@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QSignalSpy>
 
+#include "core/MasterData.h"
 #include "tests/ui/OverviewFixture.h"
 #include "ui/widgets/WidgetPickers.h"
 
@@ -18,7 +19,7 @@ TEST_F(WidgetPickersTest, ComboFillReportsTheSelectionOnceWithTags) {
     QComboBox combo;
     QSignalSpy changes(&combo, &QComboBox::currentIndexChanged);
     TComboPicker picker(&combo);
-    v.FillComboPilot(picker, huber);
+    v.MasterData().FillComboPilot(picker, huber);
     ASSERT_EQ(combo.count(), 2);
     EXPECT_EQ(combo.currentText(), QStringLiteral("Huber, Bernd"));
     EXPECT_EQ(TComboPicker::SelectedTag(&combo), huber);
@@ -26,15 +27,15 @@ TEST_F(WidgetPickersTest, ComboFillReportsTheSelectionOnceWithTags) {
     EXPECT_EQ(changes.count(), 1);
 
     changes.clear();
-    v.FillComboPilot(picker, huber);
+    v.MasterData().FillComboPilot(picker, huber);
     ASSERT_EQ(changes.count(), 2);                 // emptied, then the selection again
     EXPECT_EQ(changes.first().at(0).toInt(), -1);  // cleared (-1), then the selection again
     EXPECT_EQ(changes.last().at(0).toInt(), 0);
 
     // An empty list reports no selection.
-    v.ListPiloten().Clear();
+    v.MasterData().ListPiloten().Clear();
     changes.clear();
-    v.FillComboPilot(picker, -1);
+    v.MasterData().FillComboPilot(picker, -1);
     EXPECT_EQ(combo.count(), 0);
     EXPECT_EQ(changes.count(), 1);
 
@@ -46,15 +47,15 @@ TEST_F(WidgetPickersTest, CheckListKeepsModelTypeCodes) {
     TVantrelo v;
     QListWidget list;
     TListWidgetCheckListe checks(&list);
-    v.FillListboxModellTypen(checks);
+    v.MasterData().FillListboxModellTypen(checks);
     ASSERT_GT(list.count(), 2);
     // The item takes no taps of its own; the list's owner toggles the mark.
     EXPECT_FALSE(list.item(0)->flags() & Qt::ItemIsUserCheckable);
     const TFlugModellTypes codes{static_cast<TFlugModellTyp>(0), static_cast<TFlugModellTyp>(2)};
-    v.SetModellCodes(checks, codes);
+    v.MasterData().SetModellCodes(checks, codes);
     EXPECT_TRUE(checks.IsChecked(0));
     EXPECT_FALSE(checks.IsChecked(1));
-    EXPECT_TRUE(v.GetModellCodes(checks) == codes);
-    v.ResetListboxItems(checks);
-    EXPECT_TRUE(v.GetModellCodes(checks) == TFlugModellTypes{});
+    EXPECT_TRUE(v.MasterData().GetModellCodes(checks) == codes);
+    v.MasterData().ResetListboxItems(checks);
+    EXPECT_TRUE(v.MasterData().GetModellCodes(checks) == TFlugModellTypes{});
 }

@@ -12,8 +12,12 @@
 #include <QTimeEdit>
 #include <QTimer>
 
+#include "core/EntryStore.h"
+#include "core/MasterData.h"
 #include "core/Prompter.h"
+#include "core/SaveErrorText.h"
 #include "core/Settings.h"
+#include "core/VantreloBasisObjects.h"
 #include "core/VantreloObjects.h"
 #include "lang/ComposedText.h"
 #include "lang/Translate.h"
@@ -287,9 +291,9 @@ bool TEintragPage::NewEditEintrag(int ID, bool istFlugleiter) {
             filled = ShowEintragPage();
         } else {
             QString error;
-            const bool saved = Vantrelo()->SaveEintrag(*eintrag, false, &error);
+            const bool saved = Vantrelo()->Entries().SaveEintrag(*eintrag, false, &error);
             if (saved)
-                Vantrelo()->AddEintrag(eintrag);
+                Vantrelo()->Entries().AddEintrag(eintrag);
             else
                 ShowMessageToast(SaveErrorText(error));
             Host().RefreshListDataset();
@@ -300,7 +304,7 @@ bool TEintragPage::NewEditEintrag(int ID, bool istFlugleiter) {
                 emit FtpUploadRequested();
             return false;
         }
-    } else if (TVantreloEintragPtr eintrag = Vantrelo()->GetEintrag(ID)) {
+    } else if (TVantreloEintragPtr eintrag = Vantrelo()->Entries().GetEintrag(ID)) {
         fEintrag = eintrag;
         filled = ShowEintragPage();
     }
@@ -394,7 +398,7 @@ void TEintragPage::ShowModellDetails() {
 bool TEintragPage::TempModellChanged() const {
     if (!fEintrag || fEintrag->istFlugleiter || fEintrag->ModellID != TFlugmodell::tempModellId)
         return false;
-    const TFlugmodell* temp = Vantrelo()->ListFlugmodelle().GetById(TFlugmodell::tempModellId);
+    const TFlugmodell* temp = Vantrelo()->MasterData().ListFlugmodelle().GetById(TFlugmodell::tempModellId);
     if (!temp)
         return false;
     return fEintrag->Modellbezeichnung() != temp->ModellBezeichnung() ||
@@ -434,13 +438,13 @@ void TEintragPage::btEintragSpeichernTap() {
     fEintrag->Ende = ende;
     fEintrag->Notizen = fMemEintragNotiz->toPlainText();
     const bool isNew = fEintrag->ID() == -1;
-    if (QString error; !Vantrelo()->SaveEintrag(*fEintrag, false, &error)) {
+    if (QString error; !Vantrelo()->Entries().SaveEintrag(*fEintrag, false, &error)) {
         *fEintrag = before;
         ShowMessageToast(SaveErrorText(error));
         return;
     }
     if (isNew)
-        Vantrelo()->AddEintrag(fEintrag);
+        Vantrelo()->Entries().AddEintrag(fEintrag);
     if (TempModellChanged()) {
         TFlugmodell values;
         values.setModellBezeichnung(fEintrag->Modellbezeichnung());
@@ -449,7 +453,7 @@ void TEintragPage::btEintragSpeichernTap() {
         values.GewichtsKlasse = FirstGewichtsKlasse(fEintrag->GewichtsCodes);
         values.Frequenz = FirstFrequenz(fEintrag->FrequenzCodes);
         values.Kanal = fEintrag->Kanal;
-        if (QString error; !Vantrelo()->setLastTempModellData(values, &error))
+        if (QString error; !Vantrelo()->MasterData().setLastTempModellData(values, &error))
             ShowMessageToast(SaveErrorText(error));
     }
     const int ortId = fEintrag->OrtID;
@@ -485,7 +489,7 @@ void TEintragPage::btDeleteEintragTap() {
     if (fEintrag && fEintrag->ID() >= 0 &&
         Prompter()->question(TranslateText(QStringLiteral("Den gewählten Eintrag wirklich löschen?")), false,
                              TDialogKind::Warning)) {
-        Vantrelo()->DeleteEintrag(fEintrag->ID());
+        Vantrelo()->Entries().DeleteEintrag(fEintrag->ID());
         fEintrag.reset();
         Host().RefreshListDataset();
     }

@@ -11,8 +11,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/EntryStore.h"
 #include "core/FileWriting.h"
 #include "core/Prompter.h"
+#include "core/SaveErrorText.h"
 #include "core/TextCodec.h"
 #include "core/VantreloObjects.h"
 #include "lang/ComposedText.h"
@@ -188,12 +190,12 @@ void TTimerTab::btTimeStartClick() {
 // which reads the rows just stored, comes last.
 bool TTimerTab::StartTimedEntry(TVantreloEintragPtr eintrag) {
     TVantrelo* vantrelo = fHost.Vantrelo();
-    if (QString error; !vantrelo || !eintrag || !vantrelo->SaveEintrag(*eintrag, false, &error)) {
+    if (QString error; !vantrelo || !eintrag || !vantrelo->Entries().SaveEintrag(*eintrag, false, &error)) {
         ShowMessageToast(SaveErrorText(error));
         SetTimerButtons(TTimerButton::btTimeStart);
         return false;
     }
-    vantrelo->AddEintrag(eintrag);
+    vantrelo->Entries().AddEintrag(eintrag);
     fRunningEntry = eintrag;
     WriteLastStartFile();
     SetTimerButtons(TTimerButton::btTimeStop);
@@ -216,7 +218,7 @@ void TTimerTab::btTimeStopClick() {
     // import emptied the cache, are then on another object) or deleted it:
     // the line as stored is the one ended, and a deleted one is not
     // brought back.
-    TVantreloEintragPtr stored = vantrelo->GetEintrag(fRunningEntry->ID());
+    TVantreloEintragPtr stored = vantrelo->Entries().GetEintrag(fRunningEntry->ID());
     if (!stored) {
         fEntryRunning = false;
         fTimer1->stop();
@@ -235,7 +237,7 @@ void TTimerTab::btTimeStopClick() {
     const bool ticking = fTimer1->isActive();
     fRunningEntry->SetEnde();
     fTimer1->stop();
-    if (QString error; !vantrelo->SaveEintrag(*fRunningEntry, false, &error)) {
+    if (QString error; !vantrelo->Entries().SaveEintrag(*fRunningEntry, false, &error)) {
         ShowMessageToast(SaveErrorText(error));
         fRunningEntry->Ende = endeBefore;
         if (ticking)

@@ -14,9 +14,13 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/FtpAccounts.h"
+#include "core/LogbookExport.h"
 #include "core/MainThread.h"
 #include "core/Prompter.h"
+#include "core/SaveErrorText.h"
 #include "core/Settings.h"
+#include "core/VantreloBasisObjects.h"
 #include "core/VantreloObjects.h"
 #include "exchange/VantreloExporter.h"
 #include "lang/ComposedText.h"
@@ -208,7 +212,7 @@ void TExportPage::ExpanderExportEintraegeClick() {
 void TExportPage::PageEntered() {
     SetExportCheckBoxColor(kColorBlau);
     TVantrelo* vantrelo = Vantrelo();
-    const bool gast = vantrelo && vantrelo->HasDBConnection() && vantrelo->HatAktivenGastzugang();
+    const bool gast = vantrelo && vantrelo->HasDBConnection() && vantrelo->FtpAccounts().HatAktivenGastzugang();
     fLbFtpUpload->setText(gast ? QStringLiteral("FTP-Gast Upload") : QStringLiteral("FTP Upload"));
     fBtSFTPUpload->setProperty(kStyleLookup, gast ? QStringLiteral("ButtonStyleRot") : QStringLiteral("ButtonGelb"));
     fBtSFTPUpload->setStyleSheet(
@@ -220,7 +224,7 @@ void TExportPage::PageEntered() {
 void TExportPage::LoadExportSettings() {
     fIsInit = false;
     if (TVantrelo* vantrelo = Vantrelo(); vantrelo && vantrelo->HasDBConnection()) {
-        const TExportEinstRec rec = vantrelo->LoadIniDatenExport();
+        const TExportEinstRec rec = vantrelo->Export().LoadIniDatenExport();
         fCbExportXML->setChecked(rec.ExXML);
         fCbExportCSV->setChecked(rec.ExCSV);
         fCbExportPDF->setChecked(rec.ExPDF);
@@ -323,7 +327,7 @@ void TExportPage::btEmailExportTap(QObject* Sender) {
     // Stored before the start, also when it is refused for want of a format.
     if (fHasChangedExport) {
         fHasChangedExport = false;
-        if (QString error; !vantrelo->SaveIniDatenExport(rec, &error))
+        if (QString error; !vantrelo->Export().SaveIniDatenExport(rec, &error))
             ShowMessageToast(SaveErrorText(error));
     }
     if (!StartExportThread(rec))
@@ -372,14 +376,14 @@ bool TExportPage::AutoFtpUploadApplies(int FtpOrtId) const {
     TVantrelo* vantrelo = Vantrelo();
     if (!vantrelo || !vantrelo->HasDBConnection() || !vantrelo->Settings().Bool(TIniKey::AutomatischerFtpUpload))
         return false;
-    if (vantrelo->HatAktivenGastzugang())
+    if (vantrelo->FtpAccounts().HatAktivenGastzugang())
         return true;
-    if (!vantrelo->HatGelaendeAbhaengigeFTPDaten())
+    if (!vantrelo->FtpAccounts().HatGelaendeAbhaengigeFTPDaten())
         FtpOrtId = -1;
     else if (FtpOrtId == -1)
         FtpOrtId = Host().Selection().OrtId();
     TFTPRec scratch;
-    return vantrelo->GetFtpDaten(scratch, FtpOrtId, false);
+    return vantrelo->FtpAccounts().GetFtpDaten(scratch, FtpOrtId, false);
 }
 
 void TExportPage::FtpUploadTap() {
@@ -396,7 +400,8 @@ void TExportPage::FtpUploadTap() {
     SetExportFilter(rec);
     const int ortId = rec.FilterOrtId != -1 ? rec.FilterOrtId : Host().Selection().OrtId();
     // With site accounts the central object finds each site's account itself.
-    if (!vantrelo->GetFtpDaten(rec.FtpRec, ortId, false) && !vantrelo->HatGelaendeAbhaengigeFTPDaten()) {
+    if (!vantrelo->FtpAccounts().GetFtpDaten(rec.FtpRec, ortId, false) &&
+        !vantrelo->FtpAccounts().HatGelaendeAbhaengigeFTPDaten()) {
         Prompter()->message(TranslateText(QStringLiteral("Keine FTP-Zugangsdaten hinterlegt!")));
         return;
     }
@@ -438,7 +443,7 @@ bool TExportPage::StartExportThread(const TExportEinstRec& ExportEinst) {
                 [this, vantrelo, einst] {
                     TExportResultRec result;
                     result.Init();
-                    vantrelo->DoExport(einst, result, [this](const QString& step) {
+                    vantrelo->Export().DoExport(einst, result, [this](const QString& step) {
                         RunOnMainThread([this, &step] { ShowExportStep(step); });
                     });
                     // What went wrong on the way is queued to the main thread before the answer.

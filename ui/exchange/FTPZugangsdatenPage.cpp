@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/FtpAccounts.h"
+#include "core/MasterData.h"
 #include "core/Prompter.h"
 #include "core/QrPayload.h"
 #include "core/VantreloObjects.h"
@@ -161,7 +163,7 @@ void TFTPZugangsdatenPage::FillSiteCombo() {
     const bool wasInit = fIsInit;
     fIsInit = false;
     TComboPicker picker(fCbFtpGelaende);
-    Vantrelo()->FillComboOrte(picker, -1, true);
+    Vantrelo()->MasterData().FillComboOrte(picker, -1, true);
     fIsInit = wasInit;
 }
 
@@ -184,7 +186,7 @@ void TFTPZugangsdatenPage::EditFtpZugangsdaten(int OrtId, bool AllowChange) {
     if (!vantrelo)
         return;
     TFTPRec rec;
-    vantrelo->GetFtpDaten(rec, OrtId, OrtId != -1);
+    vantrelo->FtpAccounts().GetFtpDaten(rec, OrtId, OrtId != -1);
     if (rec.istGastZugang())
         OrtId = kGastOrtId;
     SelectFtpGelaende(OrtId, AllowChange);
@@ -216,9 +218,9 @@ void TFTPZugangsdatenPage::EditAccountInUse() {
     TVantrelo* vantrelo = Vantrelo();
     if (!vantrelo)
         return;
-    if (vantrelo->HatAktivenGastzugang())
+    if (vantrelo->FtpAccounts().HatAktivenGastzugang())
         Host().SetSelectedFtpOrt(kGastOrtId);
-    else if (vantrelo->HatStandardFTPDaten())
+    else if (vantrelo->FtpAccounts().HatStandardFTPDaten())
         Host().SetSelectedFtpOrt(-1);
     else
         Host().SetSelectedFtpOrt(Host().Selection().OrtId());
@@ -246,7 +248,7 @@ void TFTPZugangsdatenPage::btFtpZugangsdatenSpeichernClick() {
         return;
     }
     // A failed save keeps the page as typed, so nothing typed is lost.
-    if (!Vantrelo()->SaveFtpDaten(rec)) {
+    if (!Vantrelo()->FtpAccounts().SaveFtpDaten(rec)) {
         Prompter()->message(TranslateText(QStringLiteral("Die FTP-Zugangsdaten konnten nicht gespeichert werden.")));
         return;
     }
@@ -260,7 +262,7 @@ void TFTPZugangsdatenPage::btDeleteFTPClick() {
     if (!Prompter()->question(TranslateText(QStringLiteral("FTP-Zugang löschen?")), false))
         return;
     const int tag = TComboPicker::SelectedTag(fCbFtpGelaende);
-    Vantrelo()->DeleteFTPdatenByOrtId(tag);
+    Vantrelo()->FtpAccounts().DeleteFTPdatenByOrtId(tag);
     if (Host().ActivePage() == this)
         EditFtpZugangsdaten(tag, true);
 }
@@ -310,7 +312,7 @@ QStringList TFTPZugangsdatenPage::GelaendeQrPart() const {
     const int tag = TComboPicker::SelectedTag(fCbFtpGelaende);
     const TOrt* ort = nullptr;
     if (tag > 0 && Vantrelo())
-        ort = Vantrelo()->ListOrte().GetById(tag);
+        ort = Vantrelo()->MasterData().ListOrte().GetById(tag);
     else if (tag <= 0)
         ort = Host().Selection().Ort();
     if (!ort)

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include "core/FtpAccounts.h"
 #include "core/Prompter.h"
 #include "core/QrPayload.h"
 #include "core/VantreloObjects.h"
@@ -73,7 +74,7 @@ void TFtpQrCodePage::btFtpQrExportClick() {
     }
     const QImage copy = fImageBigFtpCode->Image().copy();
     QString error;
-    if (!vantrelo->ExportFtpQrCode(copy, fQrText, fGast, fQrTextFileName, &error)) {
+    if (!vantrelo->FtpAccounts().ExportFtpQrCode(copy, fQrText, fGast, fQrTextFileName, &error)) {
         Prompter()->message(TranslateText(QStringLiteral("Fehler:")) + QLatin1Char(' ') + error);
         return;
     }

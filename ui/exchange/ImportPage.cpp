@@ -11,8 +11,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/EntryStore.h"
+#include "core/FtpAccounts.h"
+#include "core/LogbookImport.h"
 #include "core/MainThread.h"
 #include "core/Prompter.h"
+#include "core/SaveErrorText.h"
 #include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "exchange/SFTPImporter.h"
@@ -121,7 +125,7 @@ void TImportPage::btImportClick() {
 void TImportPage::lvVantreloPullRefresh() {
     TVantrelo* vantrelo = Vantrelo();
     if (!vantrelo || !vantrelo->HasDBConnection() || Host().Jobs().IsRunning() ||
-        !vantrelo->HatFTPDaten(Host().Selection().OrtId())) {
+        !vantrelo->FtpAccounts().HatFTPDaten(Host().Selection().OrtId())) {
         emit PullRefreshEnded();
         return;
     }
@@ -132,7 +136,7 @@ void TImportPage::mnuFtpDownloadClick() {
     TVantrelo* vantrelo = Vantrelo();
     if (!vantrelo || !vantrelo->HasDBConnection() || Host().Jobs().IsRunning())
         return;
-    if (!vantrelo->HatFTPDaten(Host().Selection().OrtId())) {
+    if (!vantrelo->FtpAccounts().HatFTPDaten(Host().Selection().OrtId())) {
         Prompter()->message(TranslateText(QStringLiteral("Keine FTP-Zugangsdaten hinterlegt!")));
         return;
     }
@@ -239,7 +243,7 @@ void TImportPage::StartDateiImportThread(const TJobRef& job, const QString& aFil
         [vantrelo, progress, aFile] {
             // A line that could not be stored is told from the worker, queued to the main thread.
             QStringList notices;
-            vantrelo->DoImport(progress, aFile, &notices);
+            vantrelo->Import().DoImport(progress, aFile, &notices);
             for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
         },
         [this](const QString& error) { AfterImport(error); });
@@ -263,7 +267,7 @@ void TImportPage::AfterImport(const QString& error) {
     }
     Host().RefreshListDataset();
     // Entries the window holds (the running timed entry) stay valid.
-    Vantrelo()->Eintraege().Clear();
+    Vantrelo()->Entries().Eintraege().Clear();
     if (fImportToDo.GoUebersicht)
         DelayTimerList().CreateTimer(kUebersichtDelay, [page = QPointer<TImportPage>(this)] {
             if (page)

@@ -2,7 +2,12 @@
 
 #include <QLocale>
 
+#include "core/EntryStore.h"
+#include "core/FtpAccounts.h"
+#include "core/MasterData.h"
 #include "core/Prompter.h"
+#include "core/SaveErrorText.h"
+#include "core/VantreloBasisObjects.h"
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/Translate.h"
@@ -66,9 +71,9 @@ int TQrCodeReader::SaveGelaendeFromQr(const TQrGelaende& site, bool notify) {
     ort->Latitude = site.Latitude;
     ort->Longitude = site.Longitude;
     int foundId = -1;
-    if (vantrelo->StammValueExists(*ort, foundId)) {
-        if (QString error;
-            ort->HasValidCoord() && !vantrelo->UpdateGeokoordinaten(foundId, ort->Latitude, ort->Longitude, &error))
+    if (vantrelo->MasterData().StammValueExists(*ort, foundId)) {
+        if (QString error; ort->HasValidCoord() &&
+                           !vantrelo->MasterData().UpdateGeokoordinaten(foundId, ort->Latitude, ort->Longitude, &error))
             ShowMessageToast(SaveErrorText(sa_Ort, error));
         if (notify)
             ShowMessageToast(TranslateText(QStringLiteral("Gelände bereits vorhanden!")));
@@ -76,7 +81,7 @@ int TQrCodeReader::SaveGelaendeFromQr(const TQrGelaende& site, bool notify) {
     }
     // The central object keeps the site, stored or not.
     const TOrt* stored = ort.get();
-    if (QString error; !vantrelo->SaveOrt(std::move(ort), &error)) {
+    if (QString error; !vantrelo->MasterData().SaveOrt(std::move(ort), &error)) {
         ShowMessageToast(SaveErrorText(sa_Ort, error));
         return -1;
     }
@@ -99,7 +104,7 @@ bool TQrCodeReader::SaveFtpZugangFromQr(const TQrPayload& payload) {
     if (ortId == -1)
         ortId = fMain.SelectedFtpOrt();
     rec.OrtId = ortId;
-    if (!vantrelo->FTPValueExists(rec) && !vantrelo->SaveFtpDaten(rec)) {
+    if (!vantrelo->FtpAccounts().FTPValueExists(rec) && !vantrelo->FtpAccounts().SaveFtpDaten(rec)) {
         Prompter()->message(TranslateText(QStringLiteral("Die FTP-Zugangsdaten konnten nicht gespeichert werden.")));
         return false;
     }
@@ -120,7 +125,7 @@ void TQrCodeReader::MakeEintragByQRCode(const TModellRec& rec, bool timed) {
     if (rec.SteuererID == -1)
         pilot = fMain.Selection().Pilot();
     else if (rec.SteuererID >= 0)
-        pilot = vantrelo->GetPilotById(rec.SteuererID);
+        pilot = vantrelo->MasterData().GetPilotById(rec.SteuererID);
     if (pilot) {
         eintrag->Pilot = pilot->GetBezeichnung();
         eintrag->hatSchulungsnachweis = pilot->hatSchulungsnachweis;
@@ -147,11 +152,11 @@ void TQrCodeReader::MakeEintragByQRCode(const TModellRec& rec, bool timed) {
         fMain.tabModeTimer()->StartTimedEntry(eintrag);
         return;
     }
-    if (QString error; !vantrelo->SaveEintrag(*eintrag, false, &error)) {
+    if (QString error; !vantrelo->Entries().SaveEintrag(*eintrag, false, &error)) {
         ShowMessageToast(SaveErrorText(error));
         return;
     }
-    vantrelo->AddEintrag(eintrag);
+    vantrelo->Entries().AddEintrag(eintrag);
     fMain.RefreshListDataset();
     if (fMain.AutoFtpUploadApplies(eintrag->OrtID))
         emit FtpUploadRequested();

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "core/MasterData.h"
 #include "core/Prompter.h"
+#include "core/SaveErrorText.h"
 #include "core/VantreloObjects.h"
 #include "lang/ComposedText.h"
 #include "lang/Translate.h"
@@ -154,13 +156,13 @@ void TModellPage::FillLists() {
     if (!vantrelo)
         return;
     TListWidgetCheckListe motoren(fLbModellMotorTypen);
-    vantrelo->FillListboxModellMotorTypen(motoren);
+    vantrelo->MasterData().FillListboxModellMotorTypen(motoren);
     TListWidgetCheckListe typen(fLbModellTypen);
-    vantrelo->FillListboxModellTypen(typen);
+    vantrelo->MasterData().FillListboxModellTypen(typen);
     TComboPicker frequenzen(fCbFrequenz);
-    vantrelo->FillComboFrequenz(frequenzen);
+    vantrelo->MasterData().FillComboFrequenz(frequenzen);
     TComboPicker gewichte(fCbGewichtsklasse);
-    vantrelo->FillComboGewichtsCodes(gewichte);
+    vantrelo->MasterData().FillComboGewichtsCodes(gewichte);
 }
 
 // The items take no taps of their own: a tap anywhere on a row toggles it.
@@ -176,8 +178,8 @@ void TModellPage::EditModell(bool IsNew) {
     fEdModellBezeichnung->clear();
     TListWidgetCheckListe typen(fLbModellTypen);
     TListWidgetCheckListe motoren(fLbModellMotorTypen);
-    vantrelo->ResetListboxItems(typen);
-    vantrelo->ResetListboxItems(motoren);
+    vantrelo->MasterData().ResetListboxItems(typen);
+    vantrelo->MasterData().ResetListboxItems(motoren);
     fCbGewichtsklasse->setCurrentIndex(0);
     fCbFrequenz->setCurrentIndex(0);
     fEdKanal->clear();
@@ -186,7 +188,7 @@ void TModellPage::EditModell(bool IsNew) {
         if (TFlugmodell* modell = Host().Selection().Modell()) {
             fModellObj = modell;
             ShowModell(*modell);
-            fBtDeleteModell->setVisible(vantrelo->CanDeleteModell(modell->ID()));
+            fBtDeleteModell->setVisible(vantrelo->MasterData().CanDeleteModell(modell->ID()));
         }
     }
     SetModellPageMode(kStammdaten);
@@ -196,8 +198,8 @@ void TModellPage::ShowModell(const TFlugmodell& modell) {
     TListWidgetCheckListe typen(fLbModellTypen);
     TListWidgetCheckListe motoren(fLbModellMotorTypen);
     fEdModellBezeichnung->setText(modell.ModellBezeichnung());
-    Vantrelo()->SetModellCodes(typen, modell.ModellTypCodes);
-    Vantrelo()->SetModellMotorCodes(motoren, modell.MotorTypCodes);
+    Vantrelo()->MasterData().SetModellCodes(typen, modell.ModellTypCodes);
+    Vantrelo()->MasterData().SetModellMotorCodes(motoren, modell.MotorTypCodes);
     fCbGewichtsklasse->setCurrentIndex(int(modell.GewichtsKlasse));
     fCbFrequenz->setCurrentIndex(int(modell.Frequenz));
     fEdKanal->setText(modell.Kanal);
@@ -226,8 +228,8 @@ void TModellPage::ShowEintragDetails(const TVantreloEintrag& eintrag, bool edita
     TListWidgetCheckListe motoren(fLbModellMotorTypen);
     fLbModellBezeichnung->setText(TranslateText(QStringLiteral("Bezeichnung:")));
     fEdModellBezeichnung->setText(eintrag.GetModellBezOnly());
-    Vantrelo()->SetModellCodes(typen, eintrag.ModellTypCodes);
-    Vantrelo()->SetModellMotorCodes(motoren, eintrag.MotorTypCodes);
+    Vantrelo()->MasterData().SetModellCodes(typen, eintrag.ModellTypCodes);
+    Vantrelo()->MasterData().SetModellMotorCodes(motoren, eintrag.MotorTypCodes);
     fCbGewichtsklasse->setCurrentIndex(int(FirstGewichtsKlasse(eintrag.GewichtsCodes)));
     fCbFrequenz->setCurrentIndex(int(FirstFrequenz(eintrag.FrequenzCodes)));
     fEdKanal->setText(eintrag.Kanal);
@@ -241,7 +243,7 @@ bool TModellPage::CheckModellAngabenOK() const {
     if (IsBlank(designation.ModellBezeichnung()))
         return false;
     TListWidgetCheckListe motoren(fLbModellMotorTypen);
-    return !Vantrelo()->GetModellMotorCodes(motoren).empty();
+    return !Vantrelo()->MasterData().GetModellMotorCodes(motoren).empty();
 }
 
 void TModellPage::ShowSelectModell(QObject* Sender) {
@@ -265,8 +267,8 @@ void TModellPage::btAddNewModellClick() {
 void TModellPage::ReadPage(TFlugmodell& modell) const {
     TListWidgetCheckListe typen(fLbModellTypen);
     TListWidgetCheckListe motoren(fLbModellMotorTypen);
-    modell.ModellTypCodes = Vantrelo()->GetModellCodes(typen);
-    modell.MotorTypCodes = Vantrelo()->GetModellMotorCodes(motoren);
+    modell.ModellTypCodes = Vantrelo()->MasterData().GetModellCodes(typen);
+    modell.MotorTypCodes = Vantrelo()->MasterData().GetModellMotorCodes(motoren);
     modell.GewichtsKlasse =
         static_cast<TGewichtsKlasse>(qBound(0, fCbGewichtsklasse->currentIndex(), MaxGewichtsKlasse));
     modell.Frequenz = static_cast<TFrequenz>(qBound(0, fCbFrequenz->currentIndex(), MaxFrequenz));
@@ -290,13 +292,13 @@ bool TModellPage::btModellSpeichernTap() {
     values.Registriernummer = TrimBlanksAndControls(fEdModellRegistriernummer->text());
 
     if (existed && fModellObj->isTempModell()) {
-        if (QString error; !vantrelo->setLastTempModellData(values, &error)) {
+        if (QString error; !vantrelo->MasterData().setLastTempModellData(values, &error)) {
             ShowMessageToast(SaveErrorText(error));
             return false;
         }
     } else {
         int foundId = -1;
-        if (vantrelo->StammValueExists(values, foundId, existed ? fModellObj->ID() : -1)) {
+        if (vantrelo->MasterData().StammValueExists(values, foundId, existed ? fModellObj->ID() : -1)) {
             Prompter()->message(TranslateText(QStringLiteral("Modell bereits vorhanden!")));
             return false;
         }
@@ -306,13 +308,13 @@ bool TModellPage::btModellSpeichernTap() {
         if (existed) {
             const TFlugmodell before = *modell;
             *modell = values;
-            saved = vantrelo->SaveModell(*modell, &error);
+            saved = vantrelo->MasterData().SaveModell(*modell, &error);
             if (!saved)
                 *modell = before;
         } else {
             auto neu = std::make_unique<TFlugmodell>(values);
             modell = neu.get();
-            saved = vantrelo->SaveModell(std::move(neu), &error);
+            saved = vantrelo->MasterData().SaveModell(std::move(neu), &error);
         }
         if (!saved) {
             ShowMessageToast(SaveErrorText(sa_Modell, error));
@@ -324,7 +326,8 @@ bool TModellPage::btModellSpeichernTap() {
     // The designation keeps only its text before a "/"; the page says so.
     ShowModell(*fModellObj);
     if (!Host().IsErstEinrichtungOpen()) {
-        fBtDeleteModell->setVisible(!fModellObj->isTempModell() && vantrelo->CanDeleteModell(fModellObj->ID()));
+        fBtDeleteModell->setVisible(!fModellObj->isTempModell() &&
+                                    vantrelo->MasterData().CanDeleteModell(fModellObj->ID()));
         ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
                                                : QStringLiteral("Neues Modell gespeichert")) +
                          QLatin1Char('!'));
@@ -352,7 +355,8 @@ void TModellPage::btDeleteModellTap() {
     const int id = fModellObj->ID();
     const QString question = TranslateText(QStringLiteral("Das Modell vom Gerät löschen?")) + QStringLiteral(" \"") +
                              fModellObj->DetailBezeichnung() + QLatin1Char('"');
-    if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Modell)) {
+    if (Prompter()->question(question, false, TDialogKind::Warning) &&
+        Vantrelo()->MasterData().DeleteDataset(id, sa_Modell)) {
         fModellObj = nullptr;
         Host().Selection().ReloadChoices(sa_Modell, -1);
     }

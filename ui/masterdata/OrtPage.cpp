@@ -9,8 +9,12 @@
 #include <QToolButton>
 
 #include "core/CoordLib.h"
+#include "core/FtpAccounts.h"
+#include "core/MasterData.h"
 #include "core/Prompter.h"
 #include "core/QrPayload.h"
+#include "core/SaveErrorText.h"
+#include "core/VantreloBasisObjects.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 #include "ui/widgets/PageControls.h"
@@ -134,7 +138,7 @@ void TOrtPage::EditGelaende(bool IsNew) {
                 fEdLatitude->setText(CoordToStr(ort->Latitude));
                 fEdLongitude->setText(CoordToStr(ort->Longitude));
             }
-            fBtDeleteGelaende->setVisible(Vantrelo()->CanDeleteGelaende(ort->ID()));
+            fBtDeleteGelaende->setVisible(Vantrelo()->MasterData().CanDeleteGelaende(ort->ID()));
         }
     }
     LockVereinsgelaende(IsNew);
@@ -142,7 +146,7 @@ void TOrtPage::EditGelaende(bool IsNew) {
 }
 
 void TOrtPage::LockVereinsgelaende(bool IsNew) {
-    const bool verein = fOrtObj && !IsNew && Vantrelo()->HatGelaendeFTPDaten(fOrtObj->ID());
+    const bool verein = fOrtObj && !IsNew && Vantrelo()->FtpAccounts().HatGelaendeFTPDaten(fOrtObj->ID());
     for (QLineEdit* edit : {fEdOrtsbezeichnung, fEdOrtStrasse, fEdOrtPlz, fEdOrtOrt}) edit->setEnabled(!verein);
     fLbTxtFlueggelaende->setText(
         TranslateText(verein ? QStringLiteral("Vereinsgelände") : QStringLiteral("Fluggelände")));
@@ -181,7 +185,7 @@ bool TOrtPage::SaveOrtFromPage() {
     values.Latitude = StrToCoord(fEdLatitude->text());
     values.Longitude = StrToCoord(fEdLongitude->text());
     int foundId = -1;
-    if (Vantrelo()->StammValueExists(values, foundId, existed ? fOrtObj->ID() : -1)) {
+    if (Vantrelo()->MasterData().StammValueExists(values, foundId, existed ? fOrtObj->ID() : -1)) {
         Prompter()->message(TranslateText(QStringLiteral("Gelände bereits vorhanden!")));
         return false;
     }
@@ -191,13 +195,13 @@ bool TOrtPage::SaveOrtFromPage() {
     if (existed) {
         const TOrt before = *ort;
         *ort = values;
-        saved = Vantrelo()->SaveOrt(*ort, &error);
+        saved = Vantrelo()->MasterData().SaveOrt(*ort, &error);
         if (!saved)
             *ort = before;
     } else {
         auto neu = std::make_unique<TOrt>(values);
         ort = neu.get();
-        saved = Vantrelo()->SaveOrt(std::move(neu), &error);
+        saved = Vantrelo()->MasterData().SaveOrt(std::move(neu), &error);
     }
     if (!saved) {
         ShowMessageToast(SaveErrorText(sa_Ort, error));
@@ -215,7 +219,7 @@ bool TOrtPage::btOrtSpeichernTap() {
     if (!SaveOrtFromPage())
         return false;
     if (!Host().IsErstEinrichtungOpen()) {
-        fBtDeleteGelaende->setVisible(Vantrelo()->CanDeleteGelaende(fOrtObj->ID()));
+        fBtDeleteGelaende->setVisible(Vantrelo()->MasterData().CanDeleteGelaende(fOrtObj->ID()));
         ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
                                                : QStringLiteral("Neues Gelände gespeichert")) +
                          QLatin1Char('!'));
@@ -240,7 +244,8 @@ void TOrtPage::btDeleteGelaendeTap() {
     const int id = fOrtObj->ID();
     const QString question = TranslateText(QStringLiteral("Das Gelände vom Gerät löschen?")) + QStringLiteral(" \"") +
                              fOrtObj->Adresse() + QLatin1Char('"');
-    if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Ort)) {
+    if (Prompter()->question(question, false, TDialogKind::Warning) &&
+        Vantrelo()->MasterData().DeleteDataset(id, sa_Ort)) {
         fOrtObj = nullptr;
         Host().Selection().ReloadChoices(sa_Ort, -1);
     }

@@ -11,7 +11,10 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include "core/MasterData.h"
 #include "core/Prompter.h"
+#include "core/SaveErrorText.h"
+#include "core/VantreloBasisObjects.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 #include "ui/widgets/ImageView.h"
@@ -142,7 +145,7 @@ void TPilotPage::FillPage(bool IsNew) {
         fEdPilotVorname->setText(pilot->VorName);
         fCbHatSchulungsnachweis->setChecked(pilot->hatSchulungsnachweis);
         ShowPilotSignature();
-        fBtDeletePilot->setVisible(Vantrelo()->CanDeletePilot(pilot->SteuererID()));
+        fBtDeletePilot->setVisible(Vantrelo()->MasterData().CanDeletePilot(pilot->SteuererID()));
     }
 }
 
@@ -206,7 +209,7 @@ bool TPilotPage::btPilotSpeichernClick() {
     values.Name = TrimBlanksAndControls(fEdPilotNachname->text());
     values.VorName = TrimBlanksAndControls(fEdPilotVorname->text());
     int foundId = -1;
-    if (vantrelo->StammValueExists(values, foundId, existed ? fPilotObj->SteuererID() : -1)) {
+    if (vantrelo->MasterData().StammValueExists(values, foundId, existed ? fPilotObj->SteuererID() : -1)) {
         Prompter()->message(TranslateText(QStringLiteral("Pilot bereits vorhanden!")));
         return false;
     }
@@ -222,13 +225,13 @@ bool TPilotPage::btPilotSpeichernClick() {
     if (existed) {
         const TPilot before = *pilot;
         *pilot = values;
-        saved = vantrelo->SavePilot(*pilot, &error);
+        saved = vantrelo->MasterData().SavePilot(*pilot, &error);
         if (!saved)
             *pilot = before;
     } else {
         auto neu = std::make_unique<TPilot>(values);
         pilot = neu.get();
-        saved = vantrelo->SavePilot(std::move(neu), &error);
+        saved = vantrelo->MasterData().SavePilot(std::move(neu), &error);
     }
     if (!saved) {
         ShowMessageToast(SaveErrorText(sa_Pilot, error));
@@ -242,7 +245,7 @@ bool TPilotPage::btPilotSpeichernClick() {
     Host().FreeUnterschrift();
     ShowPilotSignature();
     if (!Host().IsErstEinrichtungOpen()) {
-        fBtDeletePilot->setVisible(vantrelo->CanDeletePilot(pilot->SteuererID()));
+        fBtDeletePilot->setVisible(vantrelo->MasterData().CanDeletePilot(pilot->SteuererID()));
         ShowMessageToast(TranslateText(existed ? QStringLiteral("Datensatz aktualisiert")
                                                : QStringLiteral("Neuer Pilot gespeichert")) +
                          QLatin1Char('!'));
@@ -257,7 +260,8 @@ void TPilotPage::btDeletePilotTap() {
     const int id = fPilotObj->SteuererID();
     const QString question = TranslateText(QStringLiteral("Diesen Pilot vom Gerät löschen?")) + QStringLiteral(" \"") +
                              fPilotObj->GetBezeichnung() + QLatin1Char('"');
-    if (Prompter()->question(question, false, TDialogKind::Warning) && Vantrelo()->DeleteDataset(id, sa_Pilot)) {
+    if (Prompter()->question(question, false, TDialogKind::Warning) &&
+        Vantrelo()->MasterData().DeleteDataset(id, sa_Pilot)) {
         fPilotObj = nullptr;
         Host().Selection().ReloadChoices(sa_Pilot, -1);
     }

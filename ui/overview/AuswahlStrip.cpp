@@ -8,8 +8,11 @@
 #include <QListWidget>
 #include <QMenu>
 
+#include "core/MasterData.h"
 #include "core/Prompter.h"
+#include "core/SaveErrorText.h"
 #include "core/Settings.h"
+#include "core/VantreloBasisObjects.h"
 #include "core/VantreloObjects.h"
 #include "lang/ComposedText.h"
 #include "lang/Translate.h"
@@ -128,11 +131,11 @@ void TAuswahlStrip::FillCombo(TStammArt art, int aIndexId) {
     TSelection& selection = fHost.Selection();
     const int tag = [&] {
         if (art == sa_Ort)
-            vantrelo->FillComboOrte(picker, aIndexId, false);
+            vantrelo->MasterData().FillComboOrte(picker, aIndexId, false);
         else if (art == sa_Pilot)
-            vantrelo->FillComboPilot(picker, aIndexId);
+            vantrelo->MasterData().FillComboPilot(picker, aIndexId);
         else
-            vantrelo->FillComboModell(picker, aIndexId);
+            vantrelo->MasterData().FillComboModell(picker, aIndexId);
         return TComboPicker::SelectedTag(combo);
     }();
     if (art == sa_Ort) {

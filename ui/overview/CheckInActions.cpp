@@ -7,7 +7,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/EntryStore.h"
+#include "core/MasterData.h"
 #include "core/Prompter.h"
+#include "core/SaveErrorText.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 #include "ui/entry/TimerTab.h"
@@ -147,7 +150,7 @@ void TCheckInActions::EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QS
     fTabModeTimer->Timer1()->stop();
     fHost.DeleteLastStartFile();
     if (pilotName.isEmpty())
-        if (const TPilot* pilot = vantrelo->GetPilotById(aSteuererID))
+        if (const TPilot* pilot = vantrelo->MasterData().GetPilotById(aSteuererID))
             pilotName = pilot->GetBezeichnung();
     const QString question =
         TranslateText(ModeFlugleiter ? QStringLiteral("Soll die Flugleitertätigkeit des Piloten beendet werden?")
@@ -166,13 +169,13 @@ void TCheckInActions::EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QS
     }
     int count = 0;
     for (const int id : std::as_const(ids)) {
-        TVantreloEintragPtr eintrag = vantrelo->GetEintrag(id);
+        TVantreloEintragPtr eintrag = vantrelo->Entries().GetEintrag(id);
         if (!eintrag || !eintrag->IstOffen())
             continue;
         const TDateTime before = eintrag->Ende;
         eintrag->SetEnde();
         QString error;
-        if (vantrelo->SaveEintrag(*eintrag, false, &error)) {
+        if (vantrelo->Entries().SaveEintrag(*eintrag, false, &error)) {
             ++count;
         } else {
             eintrag->Ende = before;
@@ -198,7 +201,7 @@ void TCheckInActions::CreateMultiModellEintraege(const QList<int>& ModellIdArr) 
         return;
     TVantreloEintragPtr last;
     for (const int id : ModellIdArr) {
-        const TFlugmodell* modell = vantrelo->ListFlugmodelle().GetById(id);
+        const TFlugmodell* modell = vantrelo->MasterData().ListFlugmodelle().GetById(id);
         if (!modell)
             continue;
         TVantreloEintragPtr eintrag = fHost.CreateNewEintrag(false);
@@ -208,8 +211,8 @@ void TCheckInActions::CreateMultiModellEintraege(const QList<int>& ModellIdArr) 
         eintrag->ModellID = modell->ID();
         eintrag->Notizen = RegistrierNotiz(*modell);
         QString error;
-        if (vantrelo->SaveEintrag(*eintrag, false, &error)) {
-            vantrelo->AddEintrag(eintrag);
+        if (vantrelo->Entries().SaveEintrag(*eintrag, false, &error)) {
+            vantrelo->Entries().AddEintrag(eintrag);
             last = eintrag;
         } else {
             ShowMessageToast(SaveErrorText(error));
@@ -223,7 +226,7 @@ void TCheckInActions::CreateMultiModellEintraege(const QList<int>& ModellIdArr) 
 void TCheckInActions::NewEditNotiz(int index) {
     TVantrelo* vantrelo = fHost.Vantrelo();
     const int id = fList->GetListItemId(index);
-    TVantreloEintragPtr eintrag = vantrelo && id >= 0 ? vantrelo->GetEintrag(id) : nullptr;
+    TVantreloEintragPtr eintrag = vantrelo && id >= 0 ? vantrelo->Entries().GetEintrag(id) : nullptr;
     if (!eintrag)
         return;
     emit CurrentEintragChanged(eintrag);
@@ -232,7 +235,7 @@ void TCheckInActions::NewEditNotiz(int index) {
                                     TranslateText(QStringLiteral("Text:")), text)) {
         const QString before = eintrag->Notizen;
         eintrag->Notizen = text;
-        if (QString error; !vantrelo->SaveEintrag(*eintrag, false, &error)) {
+        if (QString error; !vantrelo->Entries().SaveEintrag(*eintrag, false, &error)) {
             eintrag->Notizen = before;
             ShowMessageToast(SaveErrorText(error));
         }

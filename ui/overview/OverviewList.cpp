@@ -10,7 +10,10 @@
 #include <QStyleHints>
 #include <QTimer>
 
+#include "core/FtpAccounts.h"
 #include "core/Prompter.h"
+#include "core/VantreloBasisObjects.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "ui/overview/OverviewItemDelegate.h"
 #include "ui/overview/OverviewListModel.h"
@@ -136,7 +139,8 @@ void TOverviewList::lvVantreloMouseDown(const QPoint& pos) {
     TVantrelo* vantrelo = fHost.Vantrelo();
     if (!vantrelo)
         return;
-    const bool ftpVisible = vantrelo->HasDBConnection() && vantrelo->HatFTPDaten(fHost.Selection().OrtId());
+    const bool ftpVisible =
+        vantrelo->HasDBConnection() && vantrelo->FtpAccounts().HatFTPDaten(fHost.Selection().OrtId());
     fMnuFtpDownload->setVisible(ftpVisible);
     const int index = ListItemIndexAt(pos);
     if (GetListItemId(index) >= 0) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/Prompter.h"
+#include "core/SaveErrorText.h"
 #include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/EntryStore.h"
 #include "core/Prompter.h"
 #include "core/VantreloConst.h"
 #include "core/VantreloObjects.h"
@@ -80,7 +81,7 @@ void TCleanPage::DateEditDeleteChange() {
 bool TCleanPage::ConfirmDeleteEintraege(TDateTime bis) {
     int count = 0;
     QString error;
-    if (!Vantrelo()->CountCleanEintraege(bis, count, &error)) {
+    if (!Vantrelo()->Entries().CountCleanEintraege(bis, count, &error)) {
         Prompter()->message(TranslateText(QStringLiteral("Fehler beim Löschen:")) + QLatin1Char(' ') + error);
         return false;
     }
@@ -112,7 +113,7 @@ bool TCleanPage::btStartCleanTap() {
     auto result = std::make_shared<std::pair<bool, QString>>(false, QString());
     TVantrelo* vantrelo = Vantrelo();
     job->RunWorker([vantrelo, deleteTempData, bis,
-                    result] { result->first = vantrelo->CleanData(deleteTempData, bis, &result->second); },
+                    result] { result->first = vantrelo->Entries().CleanData(deleteTempData, bis, &result->second); },
                    [this, result, deleteTempData](const QString& error) {
                        fBtStartClean->setEnabled(true);
                        Host().RefreshEintragListe(Host().Selection().VonDatum(), Host().Selection().BisDatum());

@@ -26,6 +26,8 @@
 #include "core/Prompter.h"
 #include "core/StatisticsServices.h"
 #include "core/StatisticsWording.h"
+#include "core/VantreloBasisObjects.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "exchange/VantreloExporter.h"
 #include "lang/ComposedText.h"

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "core/AuswahlPicker.h"
+#include "core/MasterData.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
 #include "core/VantreloObjects.h"
@@ -85,7 +86,7 @@ void TCommandLineRun::RefuseWithoutDatabase(const QString& why, bool aboutRights
 
 int TCommandLineRun::StartOrtId(TVantrelo& vantrelo) {
     TTagPicker picker;
-    vantrelo.FillComboOrte(picker, -1, false);
+    vantrelo.MasterData().FillComboOrte(picker, -1, false);
     return picker.ItemIndex() < 0 ? -1 : picker.ItemTag(picker.ItemIndex());
 }
 

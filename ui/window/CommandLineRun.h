@@ -20,7 +20,7 @@ public:
     // The whole batch run in baseDir (empty: the current directory): the
     // central object opened, the stored language, refused without a usable
     // database or when another instance runs, else the batch switch's work.
-    // Returns the exit status (VantreloCommandLine.h).
+    // Returns the exit status (core/CommandLine.h).
     int RunBatch(const QString& baseDir = QString());
 
     // Before anything of a start opens the data (baseDir empty: the

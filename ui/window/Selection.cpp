@@ -1,19 +1,20 @@
 #include "ui/window/Selection.h"
 
+#include "core/MasterData.h"
 #include "core/VantreloObjects.h"
 
 TSelection::TSelection(QObject* parent) : QObject(parent), fVon(Today()), fBis(Today()) {}
 
 TOrt* TSelection::Ort() const {
-    return fVantrelo && fOrtId != kNone ? fVantrelo->ListOrte().GetById(fOrtId) : nullptr;
+    return fVantrelo && fOrtId != kNone ? fVantrelo->MasterData().ListOrte().GetById(fOrtId) : nullptr;
 }
 
 TPilot* TSelection::Pilot() const {
-    return fVantrelo && fPilotId != kNone ? fVantrelo->ListPiloten().GetById(fPilotId) : nullptr;
+    return fVantrelo && fPilotId != kNone ? fVantrelo->MasterData().ListPiloten().GetById(fPilotId) : nullptr;
 }
 
 TFlugmodell* TSelection::Modell() const {
-    return fVantrelo && fModellId != kNone ? fVantrelo->ListFlugmodelle().GetById(fModellId) : nullptr;
+    return fVantrelo && fModellId != kNone ? fVantrelo->MasterData().ListFlugmodelle().GetById(fModellId) : nullptr;
 }
 
 void TSelection::SetOrtId(int id) {

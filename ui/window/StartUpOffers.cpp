@@ -1,5 +1,7 @@
 #include "ui/window/StartUpOffers.h"
 
+#include "core/EntryStore.h"
+#include "core/MasterData.h"
 #include "core/Prompter.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
@@ -10,7 +12,7 @@
 namespace {
 void ResumeRunningEntry(TVantreloMainDlg& window, int id) {
     TVantrelo* vantrelo = window.Vantrelo();
-    TVantreloEintragPtr eintrag = vantrelo->GetEintrag(id);
+    TVantreloEintragPtr eintrag = vantrelo->Entries().GetEintrag(id);
     if (!eintrag) {
         window.DeleteLastStartFile();
         return;
@@ -28,14 +30,14 @@ void ResumeRunningEntry(TVantreloMainDlg& window, int id) {
         timer->SetRunningEntry(eintrag);
         // The entry's own pilot signs it, whoever the strip shows now; an
         // entry of a scanned code (no pilot of the list) stays unsigned.
-        if (TPilot* pilot = vantrelo->GetPilotById(eintrag->SteuererID))
+        if (TPilot* pilot = vantrelo->MasterData().GetPilotById(eintrag->SteuererID))
             window.CopyPilotUnterschrift(*eintrag, pilot);
         window.SetTimerButtons(TTimerButton::btTimeStop);
         window.ShowTimerStart();
         return;
     }
     window.DeleteLastStartFile();
-    vantrelo->DeleteEintrag(eintrag->ID());
+    vantrelo->Entries().DeleteEintrag(eintrag->ID());
     window.RefreshListDataset();
 }
 }  // namespace
@@ -50,7 +52,7 @@ void MakeStartUpOffers(TVantreloMainDlg& window) {
         return;
     }
     vantrelo->HasPermission([&window] { window.UpdateNeueImportDaten(); }, [] {});
-    if (vantrelo->ListOrte().Count() == 0 && vantrelo->ListPiloten().Count() == 0) {
+    if (vantrelo->MasterData().ListOrte().Count() == 0 && vantrelo->MasterData().ListPiloten().Count() == 0) {
         if (Prompter()->question(TranslateText(QStringLiteral("Einrichtungsassistenten starten")) + QLatin1Char('?'),
                                  true))
             window.WizardHost().StartErstEinrichtungDelayed();

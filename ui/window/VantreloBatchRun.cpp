@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QHash>
 
+#include "core/FtpAccounts.h"
+#include "core/LogbookExport.h"
+#include "core/LogbookImport.h"
+#include "core/MasterData.h"
 #include "core/Prompter.h"
 #include "core/SafetyCopy.h"
 #include "core/SafetyCopyRestore.h"
@@ -34,7 +38,8 @@ bool hasNewFiles(const TFolderSnapshot& before, const TFolderSnapshot& after) {
 }
 
 int masterDataCount(TVantrelo& vantrelo) {
-    return vantrelo.ListOrte().Count() + vantrelo.ListPiloten().Count() + vantrelo.ListFlugmodelle().Count();
+    return vantrelo.MasterData().ListOrte().Count() + vantrelo.MasterData().ListPiloten().Count() +
+           vantrelo.MasterData().ListFlugmodelle().Count();
 }
 
 // The notices and, when no file came of it, the answer of an export.
@@ -60,7 +65,7 @@ int RunBatchExport(TVantrelo& vantrelo, const TBatchCommand& command) {
         einst.PrintModellbezeichnung = vantrelo.Settings().Bool(TIniKey::PrintModellbezeichnung);
     TExportResultRec result;
     result.Init();
-    vantrelo.DoExport(einst, result);
+    vantrelo.Export().DoExport(einst, result);
     return ExportExitStatus(result);
 }
 
@@ -81,7 +86,7 @@ int RunBatchStatistics(TVantrelo& vantrelo, const TBatchCommand& command) {
 // master-data lists, which take only objects whose save succeeded.
 int RunBatchFtpImport(TVantrelo& vantrelo, const TBatchCommand& command, int ortId) {
     // Nothing is fetched and nothing imported: one line says why.
-    if (!vantrelo.HatFTPDaten(ortId)) {
+    if (!vantrelo.FtpAccounts().HatFTPDaten(ortId)) {
         Prompter()->message(TranslateText(QStringLiteral("Keine FTP-Zugangsdaten hinterlegt!")));
         return kExitNothingDone;
     }
@@ -99,12 +104,21 @@ int RunBatchFtpImport(TVantrelo& vantrelo, const TBatchCommand& command, int ort
     const int masterDataBefore = masterDataCount(vantrelo);
     TImportRec outcome;
     QStringList notices;
-    vantrelo.DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString(), &notices);
+    vantrelo.Import().DoImport([&outcome](const TImportRec& rec) { outcome = rec; }, QString(), &notices);
     for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
     const bool stored = outcome.vonDatum != 0 || outcome.bisDatum != 0 || masterDataCount(vantrelo) > masterDataBefore;
     const bool done = fetched || stored;
+    // A run that did nothing, or was stopped, tells the whole protocol; one
+    // that did its work the files it refused and what failed, which a
+    // protocol shown only for nothing done would hide beside a good file.
     if (!done || !outcome.Fertig)
         Prompter()->message(outcome.Protokoll);
+    else if (!outcome.Meldungen.isEmpty())
+        Prompter()->message(outcome.Meldungen.join(QStringLiteral("\r\n")));
+    // An import stopped by a failure (a full disk, the database) has not
+    // done its work, whatever it fetched or stored before.
+    if (!outcome.Fertig)
+        return kExitRefused;
     return done ? kExitDone : kExitNothingDone;
 }
 
@@ -140,9 +154,30 @@ int RunBatchRestore(TVantrelo& vantrelo, const TBatchCommand& command) {
     return kExitDone;
 }
 
+// An argument of the period that is no date: the old switches keep their
+// period (today, or the one date before it) and say which it is; our own
+// "-statistik" refuses, as a report of a period nobody asked for is of no use.
+bool TellNotADate(const TBatchCommand& command) {
+    if (command.NotADate.isEmpty())
+        return true;
+    const QString notADate =
+        TranslateText(QString::fromUtf8("„%1“ ist kein Datum (TT.MM.JJJJ oder TT.MM.JJ).")).arg(command.NotADate);
+    if (command.Art == TBatchArt::Statistics) {
+        Prompter()->message(notADate);
+        return false;
+    }
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    Prompter()->message(notADate + QLatin1Char(' ') +
+                        TranslateText(QStringLiteral("Zeitraum: %1 bis %2"))
+                            .arg(DateOf(command.Von).toString(format), DateOf(command.Bis).toString(format)));
+    return true;
+}
+
 }  // namespace
 
 int RunBatchCommand(TVantrelo& vantrelo, const TBatchCommand& command, int ortId) {
+    if (!TellNotADate(command))
+        return kExitRefused;
     switch (command.Art) {
         case TBatchArt::None:
             return kExitDone;

@@ -11,7 +11,9 @@
 #include <functional>
 #include <utility>
 
+#include "core/LogbookImport.h"
 #include "core/Prompter.h"
+#include "core/SaveErrorText.h"
 #include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "exchange/ShowFileLib.h"
@@ -369,7 +371,7 @@ void TVantreloMainDlg::FormShow() {
 }
 
 void TVantreloMainDlg::UpdateNeueImportDaten() {
-    fLayoutNeueImportDaten->setVisible(fVantrelo->HasNewImportFiles());
+    fLayoutNeueImportDaten->setVisible(fVantrelo->Import().HasNewImportFiles());
 }
 
 TUnterschrift* TVantreloMainDlg::Unterschrift() const {

@@ -4,8 +4,10 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "core/MasterData.h"
 #include "core/Prompter.h"
 #include "core/SaveErrorText.h"
+#include "core/VantreloBasisObjects.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 #include "ui/entry/UnterschriftPage.h"
@@ -85,7 +87,7 @@ void TWizardHost::ErstEinrichtungClosing(TErstEinrichtungDlg* wizard) {
         auto ort = std::make_unique<TOrt>();
         ort->setOrtsName(TranslateText(QString::fromUtf8("außerhalb Vereinsgelände")));
         const TOrt& stored = *ort;
-        if (QString error; fWindow.Vantrelo()->SaveOrt(std::move(ort), &error))
+        if (QString error; fWindow.Vantrelo()->MasterData().SaveOrt(std::move(ort), &error))
             fWindow.Selection().ReloadChoices(sa_Ort, stored.ID());
         else
             ShowMessageToast(SaveErrorText(sa_Ort, error));

@@ -3,9 +3,15 @@
 // Clubs may keep one server account per flying site; then, without a site
 // filter, each site's lines go to the account that applies to that site.
 
+#include "core/LogbookExport.h"
+
 #include <exception>
 
 #include "core/ExportServices.h"
+#include "core/FtpAccounts.h"
+#include "core/MasterData.h"
+#include "core/Settings.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 
@@ -60,8 +66,8 @@ QString uploadAnswer(IExportServices& services, const TFTPRec& FtpRec, const QSt
 
 }  // namespace
 
-void TVantrelo::DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& resultRec,
-                         const std::function<void(const QString& step)>& onStep) {
+void TLogbookExport::DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& resultRec,
+                              const std::function<void(const QString& step)>& onStep) {
     TExportEinstRec einst = ExportEinst;
     resultRec.Init();
     const std::shared_ptr<IExportServices> services = ExportServices();
@@ -74,12 +80,13 @@ void TVantrelo::DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& r
     // The services throw nothing; should they all the same, the export ends
     // with a word here, at the edge of the core, and uploads done stay done.
     try {
-        if (einst.ExFTP && HatGelaendeAbhaengigeFTPDaten() && einst.FilterOrtId == -1) {
+        if (einst.ExFTP && fVantrelo.FtpAccounts().HatGelaendeAbhaengigeFTPDaten() && einst.FilterOrtId == -1) {
             DoExportByOrt(*services, einst, resultRec, onStep);
             return;
         }
         tellExport(onStep, einst.FilterOrt);
-        resultRec = services->Export(einst, fDatabaseManager->Connection(), AppGuid(), PdfPath(), ExportPath());
+        resultRec = services->Export(einst, fVantrelo.DatabaseManager().Connection(), fVantrelo.AppGuid(),
+                                     fVantrelo.PdfPath(), fVantrelo.ExportPath());
         resultRec.UploadOk = false;
         if (einst.ExFTP && !resultRec.CreatedFiles.isEmpty()) {
             tellUpload(onStep, einst.FtpRec);
@@ -94,22 +101,22 @@ void TVantrelo::DoExport(const TExportEinstRec& ExportEinst, TExportResultRec& r
     }
 }
 
-void TVantrelo::DoExportByOrt(IExportServices& services, TExportEinstRec& einst, TExportResultRec& resultRec,
-                              const std::function<void(const QString& step)>& onStep) {
-    const QString pdfPath = PdfPath();
-    const QString exportPath = ExportPath();
+void TLogbookExport::DoExportByOrt(IExportServices& services, TExportEinstRec& einst, TExportResultRec& resultRec,
+                                   const std::function<void(const QString& step)>& onStep) {
+    const QString pdfPath = fVantrelo.PdfPath();
+    const QString exportPath = fVantrelo.ExportPath();
     bool uploaded = false;
     bool failed = false;
     QString& result = resultRec.resultStr;
-    for (const TOrt* ort : ListOrte()) {
+    for (const TOrt* ort : fVantrelo.MasterData().ListOrte()) {
         TFTPRec account;
-        if (!GetFtpDaten(account, ort->ID(), false))
+        if (!fVantrelo.FtpAccounts().GetFtpDaten(account, ort->ID(), false))
             continue;
         einst.FilterOrt = ort->OrtsName().trimmed();
         einst.FilterOrtId = ort->ID();
         tellExport(onStep, einst.FilterOrt);
         const TExportResultRec exported =
-            services.Export(einst, fDatabaseManager->Connection(), AppGuid(), pdfPath, exportPath);
+            services.Export(einst, fVantrelo.DatabaseManager().Connection(), fVantrelo.AppGuid(), pdfPath, exportPath);
         resultRec.Notices << exported.Notices;
         if (exported.CreatedFiles.isEmpty()) {
             // A site without lines has nothing to send; one whose file could
@@ -132,4 +139,30 @@ void TVantrelo::DoExportByOrt(IExportServices& services, TExportEinstRec& einst,
     resultRec.UploadOk = uploaded && !failed;
     if (result.isEmpty())
         result = uploaded ? uploadErfolgreich() : keineDaten();
+}
+
+TExportEinstRec TLogbookExport::LoadIniDatenExport() const {
+    TExportEinstRec rec;
+    rec.Init();
+    const TSettings& settings = fVantrelo.Settings();
+    rec.ExXML = settings.Bool(TIniKey::ExportXML);
+    rec.ExPDF = settings.Bool(TIniKey::ExportPDF);
+    rec.ExCSV = settings.Bool(TIniKey::ExportCSV);
+    rec.ExZip = settings.Bool(TIniKey::ExportZIP);
+    rec.ExEmailAn = settings.Text(TIniKey::ExportEmailAn);
+    rec.ExEmailCC = settings.Text(TIniKey::ExportEmailCC);
+    return rec;
+}
+
+bool TLogbookExport::SaveIniDatenExport(const TExportEinstRec& e, QString* error) {
+    // Every key is kept, also after a refused write, so that the next write
+    // that succeeds stores them all.
+    TSettings& settings = fVantrelo.Settings();
+    bool ok = settings.setValue(TIniKey::ExportXML, e.ExXML, error);
+    ok = settings.setValue(TIniKey::ExportPDF, e.ExPDF, error) && ok;
+    ok = settings.setValue(TIniKey::ExportCSV, e.ExCSV, error) && ok;
+    ok = settings.setValue(TIniKey::ExportZIP, e.ExZip, error) && ok;
+    ok = settings.setValue(TIniKey::ExportEmailAn, e.ExEmailAn, error) && ok;
+    ok = settings.setValue(TIniKey::ExportEmailCC, e.ExEmailCC, error) && ok;
+    return ok;
 }

@@ -5,6 +5,8 @@
 // the export and download workers use the same account cursor as the
 // window. Passwords and access-code texts are never logged.
 
+#include "core/FtpAccounts.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 
 #include "core/DbWork.h"
 #include "core/FileWriting.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 
@@ -46,11 +49,11 @@ decltype(auto) RunEinstellungenWork(TVantreloDBManager& db, Work&& work) {
 
 }  // namespace
 
-bool TVantrelo::LocateFtpEinstellung(int FtpOrtId, bool OnlyFromOrt) {
-    TDbTable* t = fDatabaseManager->tbEinstellungen();
+bool TFtpAccounts::LocateFtpEinstellung(int FtpOrtId, bool OnlyFromOrt) {
+    TDbTable* t = fVantrelo.DatabaseManager().tbEinstellungen();
     if (!t)
         return false;
-    return RunEinstellungenWork(*fDatabaseManager, [&] {
+    return RunEinstellungenWork(fVantrelo.DatabaseManager(), [&] {
         if (!OnlyFromOrt && t->locate(kID, kGastId)) {
             const TDateTime gueltig = t->asDateTime(kGueltig);
             if (isToday(gueltig))
@@ -66,12 +69,12 @@ bool TVantrelo::LocateFtpEinstellung(int FtpOrtId, bool OnlyFromOrt) {
     });
 }
 
-bool TVantrelo::GetFtpDaten(TFTPRec& rec, int FtpOrtId, bool OnlyFromOrt) {
+bool TFtpAccounts::GetFtpDaten(TFTPRec& rec, int FtpOrtId, bool OnlyFromOrt) {
     rec.Init();
-    return RunEinstellungenWork(*fDatabaseManager, [&] {
+    return RunEinstellungenWork(fVantrelo.DatabaseManager(), [&] {
         if (!LocateFtpEinstellung(FtpOrtId, OnlyFromOrt))
             return false;
-        const TDbTable* t = fDatabaseManager->tbEinstellungen();
+        const TDbTable* t = fVantrelo.DatabaseManager().tbEinstellungen();
         if (t->eof()) {
             rec.Init();
             return false;
@@ -95,11 +98,11 @@ bool TVantrelo::GetFtpDaten(TFTPRec& rec, int FtpOrtId, bool OnlyFromOrt) {
     });
 }
 
-bool TVantrelo::SaveFtpDaten(TFTPRec& FtpRec) {
-    TDbTable* t = fDatabaseManager->tbEinstellungen();
+bool TFtpAccounts::SaveFtpDaten(TFTPRec& FtpRec) {
+    TDbTable* t = fVantrelo.DatabaseManager().tbEinstellungen();
     if (!t)
         return false;
-    return RunEinstellungenWork(*fDatabaseManager, [&] {
+    return RunEinstellungenWork(fVantrelo.DatabaseManager(), [&] {
         const bool isGast = dayPart(FtpRec.Gueltigkeit) > 0;
         bool found;
         QVariant newId;
@@ -112,7 +115,7 @@ bool TVantrelo::SaveFtpDaten(TFTPRec& FtpRec) {
             if (!found) {
                 // Above every id in use, so no two accounts share an id even
                 // when the guest row (-2) was the last one appended.
-                TSqlQuery q(*fDatabaseManager->EinstConnection(),
+                TSqlQuery q(*fVantrelo.DatabaseManager().EinstConnection(),
                             QStringLiteral("SELECT max(ID) FROM tbEinstellungen"));
                 const qint64 maxId = q.next() ? q.value(0).toLongLong() : 0;
                 newId = maxId + 1 < 1 ? 1 : maxId + 1;
@@ -144,11 +147,11 @@ bool TVantrelo::SaveFtpDaten(TFTPRec& FtpRec) {
     });
 }
 
-bool TVantrelo::FTPValueExists(TFTPRec& SourceFtpRec) {
-    TDbTable* t = fDatabaseManager->tbEinstellungen();
+bool TFtpAccounts::FTPValueExists(TFTPRec& SourceFtpRec) {
+    TDbTable* t = fVantrelo.DatabaseManager().tbEinstellungen();
     if (!t)
         return false;
-    return RunEinstellungenWork(*fDatabaseManager, [&] {
+    return RunEinstellungenWork(fVantrelo.DatabaseManager(), [&] {
         if (SourceFtpRec.ID != -1)
             return t->locate(kID, SourceFtpRec.ID);
         TFTPRec stored;
@@ -159,46 +162,49 @@ bool TVantrelo::FTPValueExists(TFTPRec& SourceFtpRec) {
     });
 }
 
-void TVantrelo::DeleteFTPdatenByOrtId(int OrtId) {
-    TDbTable* t = fDatabaseManager->tbEinstellungen();
+void TFtpAccounts::DeleteFTPdatenByOrtId(int OrtId) {
+    TDbTable* t = fVantrelo.DatabaseManager().tbEinstellungen();
     if (!t)
         return;
-    RunEinstellungenWork(*fDatabaseManager, [&] {
+    RunEinstellungenWork(fVantrelo.DatabaseManager(), [&] {
         if (t->locate(kOrtID, OrtId))
             t->remove();
     });
 }
 
-bool TVantrelo::HatFTPDaten(int FtpOrtId) {
-    return RunEinstellungenWork(*fDatabaseManager, [&] {
-        return fDatabaseManager->HatFTPDaten(FtpOrtId) || fDatabaseManager->HatFTPDaten(kStandardOrtId);
+bool TFtpAccounts::HatFTPDaten(int FtpOrtId) {
+    return RunEinstellungenWork(fVantrelo.DatabaseManager(), [&] {
+        return fVantrelo.DatabaseManager().HatFTPDaten(FtpOrtId) ||
+               fVantrelo.DatabaseManager().HatFTPDaten(kStandardOrtId);
     });
 }
 
-bool TVantrelo::HatGelaendeFTPDaten(int OrtId) {
-    return RunEinstellungenWork(*fDatabaseManager, [&] { return fDatabaseManager->HatFTPDaten(OrtId); });
+bool TFtpAccounts::HatGelaendeFTPDaten(int OrtId) {
+    return RunEinstellungenWork(fVantrelo.DatabaseManager(),
+                                [&] { return fVantrelo.DatabaseManager().HatFTPDaten(OrtId); });
 }
 
-bool TVantrelo::HatStandardFTPDaten() {
+bool TFtpAccounts::HatStandardFTPDaten() {
     return HatGelaendeFTPDaten(kStandardOrtId);
 }
 
-bool TVantrelo::HatGelaendeAbhaengigeFTPDaten() {
-    return RunEinstellungenWork(*fDatabaseManager, [&] { return fDatabaseManager->HatGelaendeAbhaengigeFTPDaten(); });
+bool TFtpAccounts::HatGelaendeAbhaengigeFTPDaten() {
+    return RunEinstellungenWork(fVantrelo.DatabaseManager(),
+                                [&] { return fVantrelo.DatabaseManager().HatGelaendeAbhaengigeFTPDaten(); });
 }
 
-bool TVantrelo::HatAktivenGastzugang() {
+bool TFtpAccounts::HatAktivenGastzugang() {
     TFTPRec rec;
     return GetFtpDaten(rec, kStandardOrtId, false) && rec.istGastZugang();
 }
 
-bool TVantrelo::ExportFtpQrCode(const QImage& QRCode, const QString& QRText, bool istGastCode,
-                                const QString& ExternFileName, QString* errorText) {
+bool TFtpAccounts::ExportFtpQrCode(const QImage& QRCode, const QString& QRText, bool istGastCode,
+                                   const QString& ExternFileName, QString* errorText) {
     // Only a name is taken from the caller: the files stay in the Export folder.
     QString name = QFileInfo(ExternFileName).fileName();
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         name = QStringLiteral("VTD_%1FTP_Qr_Code.png").arg(istGastCode ? QStringLiteral("Gast_") : QString());
-    const QString pngPath = QDir(ExportPath()).filePath(name);
+    const QString pngPath = QDir(fVantrelo.ExportPath()).filePath(name);
 
     QByteArray png;
     QBuffer buffer(&png);

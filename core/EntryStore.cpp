@@ -1,6 +1,8 @@
 // The entry cache and the storing of logbook entries, with the duplicate
 // detection and completion of open lines that the file import relies on.
 
+#include "core/EntryStore.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "core/DbWork.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 
@@ -78,18 +81,18 @@ void EmptyFolder(const QString& path) {
 
 }  // namespace
 
-void TVantrelo::AddEintrag(TVantreloEintragPtr Eintrag) {
+void TEntryStore::AddEintrag(TVantreloEintragPtr Eintrag) {
     if (Eintrag)
         fEintraege.Add(std::move(Eintrag));
 }
 
-TVantreloEintragPtr TVantrelo::GetEintrag(int ID) {
+TVantreloEintragPtr TEntryStore::GetEintrag(int ID) {
     if (TVantreloEintragPtr cached = fEintraege.FindById(ID))
         return cached;
-    TDbTable* table = tbVantrelo();
+    TDbTable* table = fVantrelo.tbVantrelo();
     if (!table)
         return nullptr;
-    TVantreloEintragPtr eintrag = RunDbWork(DatabaseManager().Connection(), [&]() -> TVantreloEintragPtr {
+    TVantreloEintragPtr eintrag = RunDbWork(fVantrelo.DatabaseManager().Connection(), [&]() -> TVantreloEintragPtr {
         if (!table->locate(QStringLiteral("ID"), ID))
             return nullptr;
         auto loaded = std::make_shared<TVantreloEintrag>(false);
@@ -101,12 +104,12 @@ TVantreloEintragPtr TVantrelo::GetEintrag(int ID) {
     return eintrag;
 }
 
-bool TVantrelo::FindCompletionRow(const TVantreloEintrag& Eintrag, const TStoredTexts& texts, int& completionId,
-                                  bool& isDuplicate, QString* error) {
+bool TEntryStore::FindCompletionRow(const TVantreloEintrag& Eintrag, const TStoredTexts& texts, int& completionId,
+                                    bool& isDuplicate, QString* error) {
     isDuplicate = false;
     completionId = -1;
     const bool entryFinished = !HasNoTimeOfDay(Eintrag.Ende);
-    TSqlQuery q(DatabaseManager().Connection(), DuplicateQueryText(Eintrag.istFlugleiter));
+    TSqlQuery q(fVantrelo.DatabaseManager().Connection(), DuplicateQueryText(Eintrag.istFlugleiter));
     q.bindTextInPlace(":Start", texts.Start);
     q.bindTextInPlace(":PilotenName", texts.Pilot);
     if (!Eintrag.istFlugleiter)
@@ -148,9 +151,9 @@ bool TVantrelo::FindCompletionRow(const TVantreloEintrag& Eintrag, const TStored
     return true;
 }
 
-bool TVantrelo::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate, QString* error) {
+bool TEntryStore::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate, QString* error) {
     fImportEditId = -1;
-    TDbTable* table = tbVantrelo();
+    TDbTable* table = fVantrelo.tbVantrelo();
     if (!table)
         return false;
     // A failure always has a reason: without one the file import would take
@@ -162,7 +165,7 @@ bool TVantrelo::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate, QS
     };
     // One unit: a worker's walk, completion or insert never interleaves
     // with the main thread's, and the id read back belongs to this insert.
-    return RunDbWork(DatabaseManager().Connection(), [&] {
+    return RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
         int completionId = -1;
         bool isDuplicate = false;
         QString reason;
@@ -190,11 +193,11 @@ bool TVantrelo::SaveEintrag(TVantreloEintrag& Eintrag, bool DoCheckDuplicate, QS
     });
 }
 
-bool TVantrelo::DeleteEintrag(int ID) {
-    TDbTable* table = tbVantrelo();
+bool TEntryStore::DeleteEintrag(int ID) {
+    TDbTable* table = fVantrelo.tbVantrelo();
     if (!table)
         return false;
-    if (!RunDbWork(DatabaseManager().Connection(),
+    if (!RunDbWork(fVantrelo.DatabaseManager().Connection(),
                    [&] { return table->locate(QStringLiteral("ID"), ID) && table->remove(); }))
         return false;
     fEintraege.RemoveById(ID);
@@ -220,12 +223,13 @@ bool CleansEintraege(TDateTime bis) {
 
 }  // namespace
 
-bool TVantrelo::CountCleanEintraege(TDateTime DoDeleteEintraegeBis, int& count, QString* error) {
+bool TEntryStore::CountCleanEintraege(TDateTime DoDeleteEintraegeBis, int& count, QString* error) {
     count = 0;
-    if (!CleansEintraege(DoDeleteEintraegeBis) || !HasDBConnection())
+    if (!CleansEintraege(DoDeleteEintraegeBis) || !fVantrelo.HasDBConnection())
         return true;
-    return RunDbWork(DatabaseManager().Connection(), [&] {
-        TSqlQuery q(DatabaseManager().Connection(), QStringLiteral("Select count(*)") + QLatin1String(kCleanWhere));
+    return RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
+        TSqlQuery q(fVantrelo.DatabaseManager().Connection(),
+                    QStringLiteral("Select count(*)") + QLatin1String(kCleanWhere));
         BindCleanDay(q, DateOf(DoDeleteEintraegeBis));
         if (q.next()) {
             count = q.value(0).toInt();
@@ -237,17 +241,17 @@ bool TVantrelo::CountCleanEintraege(TDateTime DoDeleteEintraegeBis, int& count, 
     });
 }
 
-bool TVantrelo::CleanData(bool DoDeleteTempData, TDateTime DoDeleteEintraegeBis, QString* error) {
+bool TEntryStore::CleanData(bool DoDeleteTempData, TDateTime DoDeleteEintraegeBis, QString* error) {
     if (DoDeleteTempData) {
-        EmptyFolder(ExportPath());
-        EmptyFolder(ImportPath());
-        EmptyFolder(PdfPath());
+        EmptyFolder(fVantrelo.ExportPath());
+        EmptyFolder(fVantrelo.ImportPath());
+        EmptyFolder(fVantrelo.PdfPath());
     }
-    if (!CleansEintraege(DoDeleteEintraegeBis) || !HasDBConnection())
+    if (!CleansEintraege(DoDeleteEintraegeBis) || !fVantrelo.HasDBConnection())
         return true;
     // The cleaning runs on a worker: the connection is held for the statement.
-    return RunDbWork(DatabaseManager().Connection(), [&] {
-        TSqlQuery q(DatabaseManager().Connection(), QStringLiteral("Delete") + QLatin1String(kCleanWhere));
+    return RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
+        TSqlQuery q(fVantrelo.DatabaseManager().Connection(), QStringLiteral("Delete") + QLatin1String(kCleanWhere));
         BindCleanDay(q, DateOf(DoDeleteEintraegeBis));
         if (q.exec())
             return true;

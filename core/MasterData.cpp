@@ -2,9 +2,13 @@
 // deleting and testing pilots, sites and models, the temporary model's
 // values, and filling the window's pick lists.
 
+#include "core/MasterData.h"
+
 #include "core/DbWork.h"
+#include "core/FtpAccounts.h"
 #include "core/OrdinalLib.h"
 #include "core/Settings.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 
@@ -158,8 +162,8 @@ void checkCodes(TAuswahlCheckListe& control, Set codes, int max) {
 
 }  // namespace
 
-bool TVantrelo::LoadStammdaten(QString* error) {
-    TVantreloDBManager& db = *fDatabaseManager;
+bool TMasterData::LoadStammdaten(QString* error) {
+    TVantreloDBManager& db = fVantrelo.DatabaseManager();
     const auto clearLists = [this] {
         fListPiloten.Clear();
         fListOrte.Clear();
@@ -170,7 +174,7 @@ bool TVantrelo::LoadStammdaten(QString* error) {
     };
     return RunDbWork(db.Connection(), [&] {
         clearLists();
-        if (!HasDBConnection())
+        if (!fVantrelo.HasDBConnection())
             return true;
         std::unique_ptr<TFlugmodell> temp = TFlugmodell::CreateTempModell();
         ApplyTempModellValues(*temp);
@@ -188,8 +192,8 @@ bool TVantrelo::LoadStammdaten(QString* error) {
     });
 }
 
-void TVantrelo::ApplyTempModellValues(TFlugmodell& tempModell) const {
-    const TSettings& settings = *fSettings;
+void TMasterData::ApplyTempModellValues(TFlugmodell& tempModell) const {
+    const TSettings& settings = fVantrelo.Settings();
     tempModell.setModellBezeichnung(settings.Text(TIniKey::LtEintragModellBez));
     tempModell.ModellTypCodes = StrToModellTypes(settings.Text(TIniKey::LtEintragModellCodes));
     tempModell.MotorTypCodes = StrToMotorTypes(settings.Text(TIniKey::LtEintragMotorCodes));
@@ -199,74 +203,77 @@ void TVantrelo::ApplyTempModellValues(TFlugmodell& tempModell) const {
     tempModell.Kanal = settings.Text(TIniKey::LtEintragKanal);
 }
 
-bool TVantrelo::SavePilot(std::unique_ptr<TPilot> Pilot, QString* error) {
+bool TMasterData::SavePilot(std::unique_ptr<TPilot> Pilot, QString* error) {
     if (!Pilot)
         return false;
     TPilot& obj = *Pilot;
-    return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveStamm(obj, std::move(Pilot), HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr,
-                         fListPiloten, fUnsavedPiloten, *fSettings, TIniKey::LastPilot, pilotId, error);
+    return RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
+        return saveStamm(obj, std::move(Pilot),
+                         fVantrelo.HasDBConnection() ? fVantrelo.DatabaseManager().tbSteuerer() : nullptr, fListPiloten,
+                         fUnsavedPiloten, fVantrelo.Settings(), TIniKey::LastPilot, pilotId, error);
     });
 }
 
-bool TVantrelo::SavePilot(TPilot& Pilot, QString* error) {
-    return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveHeld(Pilot, HasDBConnection() ? fDatabaseManager->tbSteuerer() : nullptr, fListPiloten,
-                        fUnsavedPiloten, *fSettings, TIniKey::LastPilot, pilotId, error);
+bool TMasterData::SavePilot(TPilot& Pilot, QString* error) {
+    return RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
+        return saveHeld(Pilot, fVantrelo.HasDBConnection() ? fVantrelo.DatabaseManager().tbSteuerer() : nullptr,
+                        fListPiloten, fUnsavedPiloten, fVantrelo.Settings(), TIniKey::LastPilot, pilotId, error);
     });
 }
 
-bool TVantrelo::SaveOrt(std::unique_ptr<TOrt> Ort, QString* error) {
+bool TMasterData::SaveOrt(std::unique_ptr<TOrt> Ort, QString* error) {
     if (!Ort)
         return false;
     TOrt& obj = *Ort;
-    return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveStamm(obj, std::move(Ort), HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte,
-                         fUnsavedOrte, *fSettings, TIniKey::LastOrt, ortId, error);
+    return RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
+        return saveStamm(obj, std::move(Ort),
+                         fVantrelo.HasDBConnection() ? fVantrelo.DatabaseManager().tbOrte() : nullptr, fListOrte,
+                         fUnsavedOrte, fVantrelo.Settings(), TIniKey::LastOrt, ortId, error);
     });
 }
 
-bool TVantrelo::SaveOrt(TOrt& Ort, QString* error) {
-    return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveHeld(Ort, HasDBConnection() ? fDatabaseManager->tbOrte() : nullptr, fListOrte, fUnsavedOrte,
-                        *fSettings, TIniKey::LastOrt, ortId, error);
+bool TMasterData::SaveOrt(TOrt& Ort, QString* error) {
+    return RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
+        return saveHeld(Ort, fVantrelo.HasDBConnection() ? fVantrelo.DatabaseManager().tbOrte() : nullptr, fListOrte,
+                        fUnsavedOrte, fVantrelo.Settings(), TIniKey::LastOrt, ortId, error);
     });
 }
 
-bool TVantrelo::SaveModell(std::unique_ptr<TFlugmodell> Modell, QString* error) {
+bool TMasterData::SaveModell(std::unique_ptr<TFlugmodell> Modell, QString* error) {
     if (!Modell)
         return false;
     TFlugmodell& obj = *Modell;
-    return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveStamm(obj, std::move(Modell), HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr,
-                         fListFlugmodelle, fUnsavedModelle, *fSettings, TIniKey::LastModell, modellId, error);
+    return RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
+        return saveStamm(obj, std::move(Modell),
+                         fVantrelo.HasDBConnection() ? fVantrelo.DatabaseManager().tbFlugmodelle() : nullptr,
+                         fListFlugmodelle, fUnsavedModelle, fVantrelo.Settings(), TIniKey::LastModell, modellId, error);
     });
 }
 
-bool TVantrelo::SaveModell(TFlugmodell& Modell, QString* error) {
-    return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return saveHeld(Modell, HasDBConnection() ? fDatabaseManager->tbFlugmodelle() : nullptr, fListFlugmodelle,
-                        fUnsavedModelle, *fSettings, TIniKey::LastModell, modellId, error);
+bool TMasterData::SaveModell(TFlugmodell& Modell, QString* error) {
+    return RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
+        return saveHeld(Modell, fVantrelo.HasDBConnection() ? fVantrelo.DatabaseManager().tbFlugmodelle() : nullptr,
+                        fListFlugmodelle, fUnsavedModelle, fVantrelo.Settings(), TIniKey::LastModell, modellId, error);
     });
 }
 
-bool TVantrelo::UpdateGeokoordinaten(int aOrtId, double newLatitude, double newLongitude, QString* error) {
-    return RunDbWork(fDatabaseManager->Connection(), [&] {
+bool TMasterData::UpdateGeokoordinaten(int aOrtId, double newLatitude, double newLongitude, QString* error) {
+    return RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
         TOrt* ort = fListOrte.GetById(aOrtId);
         if (!ort)
             return true;
         ort->Latitude = newLatitude;
         ort->Longitude = newLongitude;
-        if (!ort->HasValidCoord() || !HasDBConnection())
+        if (!ort->HasValidCoord() || !fVantrelo.HasDBConnection())
             return true;
-        return ort->Save(*fDatabaseManager->tbOrte(), error);
+        return ort->Save(*fVantrelo.DatabaseManager().tbOrte(), error);
     });
 }
 
-bool TVantrelo::DeleteDataset(int aId, TStammArt aArt) {
-    TVantreloDBManager& db = *fDatabaseManager;
+bool TMasterData::DeleteDataset(int aId, TStammArt aArt) {
+    TVantreloDBManager& db = fVantrelo.DatabaseManager();
     return RunDbWork(db.Connection(), [&] {
-        if (!HasDBConnection())
+        if (!fVantrelo.HasDBConnection())
             return false;
         switch (aArt) {
             case sa_Ort: {
@@ -299,51 +306,53 @@ bool TVantrelo::DeleteDataset(int aId, TStammArt aArt) {
     });
 }
 
-bool TVantrelo::CanDeleteGelaende(int aId) {
-    return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return HasDBConnection() && fDatabaseManager->tbOrte()->locate(QStringLiteral("ID"), aId);
+bool TMasterData::CanDeleteGelaende(int aId) {
+    return RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
+        return fVantrelo.HasDBConnection() && fVantrelo.DatabaseManager().tbOrte()->locate(QStringLiteral("ID"), aId);
     });
 }
 
-bool TVantrelo::CanDeletePilot(int aId) {
-    return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return HasDBConnection() && fDatabaseManager->tbSteuerer()->locate(QStringLiteral("SteuererID"), aId);
+bool TMasterData::CanDeletePilot(int aId) {
+    return RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
+        return fVantrelo.HasDBConnection() &&
+               fVantrelo.DatabaseManager().tbSteuerer()->locate(QStringLiteral("SteuererID"), aId);
     });
 }
 
-bool TVantrelo::CanDeleteModell(int aId) {
-    return RunDbWork(fDatabaseManager->Connection(), [&] {
-        return HasDBConnection() && fDatabaseManager->tbFlugmodelle()->locate(QStringLiteral("ID"), aId);
+bool TMasterData::CanDeleteModell(int aId) {
+    return RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
+        return fVantrelo.HasDBConnection() &&
+               fVantrelo.DatabaseManager().tbFlugmodelle()->locate(QStringLiteral("ID"), aId);
     });
 }
 
 // The texts are compared here rather than by SQL lower(), which folds only
 // A..Z: an umlaut in another case must match as well.
-bool TVantrelo::StammValueExists(const TOrt& stammObj, int& resultID, int exceptId) {
+bool TMasterData::StammValueExists(const TOrt& stammObj, int& resultID, int exceptId) {
     resultID = -1;
-    if (!HasDBConnection())
+    if (!fVantrelo.HasDBConnection())
         return false;
-    TSqlQuery q(fDatabaseManager->Connection(),
+    TSqlQuery q(fVantrelo.DatabaseManager().Connection(),
                 QStringLiteral("SELECT ID, Bezeichnung, Strasse, Plz, Ort FROM tbOrte ORDER BY ID"));
     return findFolded(q, {stammObj.OrtsName(), stammObj.Strasse, stammObj.Plz, stammObj.Ort}, exceptId, resultID);
 }
 
-bool TVantrelo::StammValueExists(const TPilot& stammObj, int& resultID, int exceptId) {
+bool TMasterData::StammValueExists(const TPilot& stammObj, int& resultID, int exceptId) {
     resultID = -1;
-    if (!HasDBConnection())
+    if (!fVantrelo.HasDBConnection())
         return false;
-    TSqlQuery q(fDatabaseManager->Connection(),
+    TSqlQuery q(fVantrelo.DatabaseManager().Connection(),
                 QStringLiteral("SELECT SteuererID, Name, VorName FROM tbSteuerer "
                                "WHERE hatSchulungsnachweis = :hatSchulungsnachweis ORDER BY SteuererID"));
     q.bind(":hatSchulungsnachweis", stammObj.hatSchulungsnachweis ? 1 : 0);
     return findFolded(q, {stammObj.Name, stammObj.VorName}, exceptId, resultID);
 }
 
-bool TVantrelo::StammValueExists(const TFlugmodell& stammObj, int& resultID, int exceptId) {
+bool TMasterData::StammValueExists(const TFlugmodell& stammObj, int& resultID, int exceptId) {
     resultID = -1;
-    if (!HasDBConnection())
+    if (!fVantrelo.HasDBConnection())
         return false;
-    TSqlQuery q(fDatabaseManager->Connection(),
+    TSqlQuery q(fVantrelo.DatabaseManager().Connection(),
                 QStringLiteral("SELECT ID, Bezeichnung, Kanal, Registriernummer FROM tbFlugModelle "
                                "WHERE ModellTypCodes = :ModellTypCodes AND MotorTypCodes = :MotorTypCodes "
                                "AND GewichtsKlasse = :Gewichtsklasse AND Frequenz = :Frequenz ORDER BY ID"));
@@ -354,8 +363,8 @@ bool TVantrelo::StammValueExists(const TFlugmodell& stammObj, int& resultID, int
     return findFolded(q, {stammObj.ModellBezeichnung(), stammObj.Kanal, stammObj.Registriernummer}, exceptId, resultID);
 }
 
-bool TVantrelo::setLastTempModellData(const TFlugmodell& tempModell, QString* error) {
-    TSettings& settings = *fSettings;
+bool TMasterData::setLastTempModellData(const TFlugmodell& tempModell, QString* error) {
+    TSettings& settings = fVantrelo.Settings();
     bool ok = settings.setValue(TIniKey::LtEintragModellBez, tempModell.ModellBezeichnung(), error);
     ok = settings.setValue(TIniKey::LtEintragModellCodes, ModellTypesToStr(tempModell.ModellTypCodes, true, false),
                            error) &&
@@ -367,7 +376,7 @@ bool TVantrelo::setLastTempModellData(const TFlugmodell& tempModell, QString* er
     ok = settings.setValue(TIniKey::LtEintragFreq, int(tempModell.Frequenz), error) && ok;
     ok = settings.setValue(TIniKey::LtEintragKanal, tempModell.Kanal, error) && ok;
 
-    RunDbWork(fDatabaseManager->Connection(), [this] {
+    RunDbWork(fVantrelo.DatabaseManager().Connection(), [this] {
         for (TFlugmodell* m : fListFlugmodelle) {
             if (m->isTempModell()) {
                 ApplyTempModellValues(*m);
@@ -379,35 +388,35 @@ bool TVantrelo::setLastTempModellData(const TFlugmodell& tempModell, QString* er
 }
 
 // The lists are read under the connection: the file import's worker adds to them.
-void TVantrelo::FillComboOrte(TAuswahlPicker& control, int aIndexId, bool isForFTP) {
-    RunDbWork(fDatabaseManager->Connection(), [&] {
+void TMasterData::FillComboOrte(TAuswahlPicker& control, int aIndexId, bool isForFTP) {
+    RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
         fillObjectCombo(
-            control, fListOrte, aIndexId < 0 ? fSettings->Integer(TIniKey::LastOrt) : aIndexId,
+            control, fListOrte, aIndexId < 0 ? fVantrelo.Settings().Integer(TIniKey::LastOrt) : aIndexId,
             [](const TOrt& o) { return o.Adresse(); }, [](const TOrt& o) { return o.ID(); },
             isForFTP ? TranslateText(QStringLiteral("Standard")) : QString(),
             isForFTP ? TranslateText(QStringLiteral("Gast-Zugang")) : QString());
     });
 }
 
-void TVantrelo::FillComboPilot(TAuswahlPicker& control, int aIndexId) {
-    RunDbWork(fDatabaseManager->Connection(), [&] {
+void TMasterData::FillComboPilot(TAuswahlPicker& control, int aIndexId) {
+    RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
         fillObjectCombo(
-            control, fListPiloten, aIndexId < 0 ? fSettings->Integer(TIniKey::LastPilot) : aIndexId,
+            control, fListPiloten, aIndexId < 0 ? fVantrelo.Settings().Integer(TIniKey::LastPilot) : aIndexId,
             [](const TPilot& p) { return p.GetBezeichnung(); }, [](const TPilot& p) { return p.SteuererID(); });
     });
 }
 
-void TVantrelo::FillComboModell(TAuswahlPicker& control, int aIndexId) {
+void TMasterData::FillComboModell(TAuswahlPicker& control, int aIndexId) {
     const QString tempText = TranslateText(QStringLiteral("temp. Modell"));
-    RunDbWork(fDatabaseManager->Connection(), [&] {
+    RunDbWork(fVantrelo.DatabaseManager().Connection(), [&] {
         fillObjectCombo(
-            control, fListFlugmodelle, aIndexId < 0 ? fSettings->Integer(TIniKey::LastModell) : aIndexId,
+            control, fListFlugmodelle, aIndexId < 0 ? fVantrelo.Settings().Integer(TIniKey::LastModell) : aIndexId,
             [&tempText](const TFlugmodell& m) { return m.isTempModell() ? tempText : m.DetailBezeichnung(); },
             [](const TFlugmodell& m) { return m.ID(); });
     });
 }
 
-void TVantrelo::FillComboGewichtsCodes(TAuswahlPicker& control) {
+void TMasterData::FillComboGewichtsCodes(TAuswahlPicker& control) {
     control.Clear();
     control.BeginUpdate();
     for (int i = 0; i <= MaxGewichtsKlasse; ++i)
@@ -416,7 +425,7 @@ void TVantrelo::FillComboGewichtsCodes(TAuswahlPicker& control) {
     control.SetItemIndex(0);
 }
 
-void TVantrelo::FillComboFrequenz(TAuswahlPicker& control) {
+void TMasterData::FillComboFrequenz(TAuswahlPicker& control) {
     control.Clear();
     control.BeginUpdate();
     for (int i = 0; i <= MaxFrequenz; ++i)
@@ -425,31 +434,31 @@ void TVantrelo::FillComboFrequenz(TAuswahlPicker& control) {
     control.SetItemIndex(0);
 }
 
-void TVantrelo::FillListboxModellTypen(TAuswahlCheckListe& control) {
+void TMasterData::FillListboxModellTypen(TAuswahlCheckListe& control) {
     fillCheckList<TFlugModellTypes, TFlugModellTyp>(control, MaxFlugModellTyp, &ModellTypesToStr);
 }
 
-void TVantrelo::FillListboxModellMotorTypen(TAuswahlCheckListe& control) {
+void TMasterData::FillListboxModellMotorTypen(TAuswahlCheckListe& control) {
     fillCheckList<TModellMotorTypes, TModellMotorTyp>(control, MaxModellMotorTyp, &MotorTypesToStr);
 }
 
-TFlugModellTypes TVantrelo::GetModellCodes(const TAuswahlCheckListe& control) const {
+TFlugModellTypes TMasterData::GetModellCodes(const TAuswahlCheckListe& control) const {
     return checkedCodes<TFlugModellTypes, TFlugModellTyp>(control, MaxFlugModellTyp);
 }
 
 // Only motor-type ordinals can enter the set, whatever list is passed in.
-TModellMotorTypes TVantrelo::GetModellMotorCodes(const TAuswahlCheckListe& control) const {
+TModellMotorTypes TMasterData::GetModellMotorCodes(const TAuswahlCheckListe& control) const {
     return checkedCodes<TModellMotorTypes, TModellMotorTyp>(control, MaxModellMotorTyp);
 }
 
-void TVantrelo::SetModellCodes(TAuswahlCheckListe& control, TFlugModellTypes codes) {
+void TMasterData::SetModellCodes(TAuswahlCheckListe& control, TFlugModellTypes codes) {
     checkCodes<TFlugModellTypes, TFlugModellTyp>(control, codes, MaxFlugModellTyp);
 }
 
-void TVantrelo::SetModellMotorCodes(TAuswahlCheckListe& control, TModellMotorTypes codes) {
+void TMasterData::SetModellMotorCodes(TAuswahlCheckListe& control, TModellMotorTypes codes) {
     checkCodes<TModellMotorTypes, TModellMotorTyp>(control, codes, MaxModellMotorTyp);
 }
 
-void TVantrelo::ResetListboxItems(TAuswahlCheckListe& control) {
+void TMasterData::ResetListboxItems(TAuswahlCheckListe& control) {
     checkCodes<TFlugModellTypes, TFlugModellTyp>(control, TFlugModellTypes{}, -1);
 }

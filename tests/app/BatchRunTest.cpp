@@ -431,6 +431,85 @@ TEST_F(BatchRunTest, RefusedRunsEndWithTwoAndSayWhy) {
     EXPECT_TRUE(exported().isEmpty());
 }
 
+// A run that opens the settings database derives its key several times:
+// slow under the sanitizers on a busy machine.
+constexpr int kKeyedRunMs = 120000;
+
+// A safety copy goes into "Sicherung", or the folder named (relative to
+// the working folder, or absolute), also while the window runs: it is made
+// while the program may be saving. A folder it cannot make ends with 1.
+TEST_F(BatchRunTest, ASafetyCopyGoesIntoItsFolderAlsoWhileTheWindowRuns) {
+    addMayEntries();
+    const auto copiesIn = [](const QString& folder) {
+        return QDir(folder).entryList({QStringLiteral("Vantrelo_Sicherung_*.zip")}, QDir::Files);
+    };
+    TRun r = run({"-sicherung"}, kKeyedRunMs);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("Sicherung gespeichert:"))) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("2 Einträge"))) << r.errors.toStdString();
+    ASSERT_EQ(copiesIn(path(QStringLiteral("Sicherung"))).size(), 1);
+    EXPECT_EQ(notPrivate(path(QStringLiteral("Sicherung"))), QStringList());
+    {
+        TMutexClass window(path(QStringLiteral("locks")));
+        ASSERT_TRUE(window.InitMutex(QString::fromLatin1(kVantreloMutexGuid)));
+        r = run({"-Sicherung", "kopien"}, kKeyedRunMs);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        EXPECT_EQ(copiesIn(path(QStringLiteral("kopien"))).size(), 1);
+    }
+    const QString elsewhere = path(QStringLiteral("stick/verein"));
+    r = run({"-sicherung", elsewhere}, kKeyedRunMs);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(copiesIn(elsewhere).size(), 1);
+
+    writeFile(path(QStringLiteral("datei")), "kein Ordner");
+    r = run({"-sicherung", "datei/kopien"}, kKeyedRunMs);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("Fehler bei der Datensicherung:"))) << r.errors.toStdString();
+}
+
+// A restore named on the command line asks nothing; it is refused while
+// the window runs, and a file that is no copy changes nothing.
+TEST_F(BatchRunTest, ARestoreEndsWithZeroAndIsRefusedWithoutAChange) {
+    addMayEntries();
+    ASSERT_EQ(run({"-sicherung", "kopien"}, kKeyedRunMs).exitCode, 0);
+    const QString copy =
+        path(QStringLiteral("kopien/") + QDir(path(QStringLiteral("kopien"))).entryList(QDir::Files).value(0));
+    const auto lines = [] {
+        TSqlDatabase db;
+        if (!db.openForReading(QStringLiteral("Vantrelo.db")))
+            return -1;
+        TSqlQuery q(db, QStringLiteral("SELECT count(*) FROM tbVantrelo"));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    addMayEntries();
+    ASSERT_EQ(lines(), 4);
+    {
+        TMutexClass window(path(QStringLiteral("locks")));
+        ASSERT_TRUE(window.InitMutex(QString::fromLatin1(kVantreloMutexGuid)));
+        const TRun r = run({"-wiederherstellen", copy}, kKeyedRunMs);
+        EXPECT_EQ(r.exitCode, 2) << r.errors.toStdString();
+    }
+    writeFile(path(QStringLiteral("brief.zip")), "Lieber Verein");
+    for (const QStringList& arguments :
+         {QStringList{"-wiederherstellen"}, QStringList{"-wiederherstellen", "brief.zip"}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const TRun r = run(arguments, kKeyedRunMs);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("Es wurde nichts geändert."))) << r.errors.toStdString();
+    }
+    EXPECT_EQ(lines(), 4);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Sicherung"))));
+
+    const TRun r = run({"-WIEDERHERSTELLEN", copy}, kKeyedRunMs);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("ist wiederhergestellt"))) << r.errors.toStdString();
+    EXPECT_EQ(lines(), 2);
+}
+
 namespace {
 
 // What another local user does to the shared temporary folder before the

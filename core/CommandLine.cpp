@@ -6,38 +6,53 @@
 namespace {
 // The one table of switches. A new batch switch is a row here, a member of
 // TBatchArt, its work in ui/window/VantreloBatchRun.cpp and its help line in
-// lang/AddedTexts.cpp.
+// lang/AddedTexts.cpp; a period a row of the kind Period.
 // clang-format off
 constexpr TSwitchDef kSwitches[] = {
     {"-pdf", "", TSwitchKind::Batch, TBatchArt::Pdf, true, TRunNeeds::Gui,
-     "exportiert die Einträge des Zeitraums als PDF-Bericht nach Pdf/", ""},
+     "exportiert die Einträge des Zeitraums als PDF-Bericht nach Pdf/", "", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
     {"-csv", "", TSwitchKind::Batch, TBatchArt::Csv, true, TRunNeeds::Core,
-     "exportiert die Einträge des Zeitraums als CSV-Tabelle nach Export/", ""},
+     "exportiert die Einträge des Zeitraums als CSV-Tabelle nach Export/", "", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
     {"-vtd", "", TSwitchKind::Batch, TBatchArt::Vtd, true, TRunNeeds::Core,
-     "exportiert die Einträge des Zeitraums als Austauschdatei (VTD) nach Export/", ""},
+     "exportiert die Einträge des Zeitraums als Austauschdatei (VTD) nach Export/", "", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
     {"-ftpimport", "", TSwitchKind::Batch, TBatchArt::FtpImport, true, TRunNeeds::Core,
      "holt die Dateien des Zeitraums vom Server und importiert, was in Import/ wartet",
      "Fetches the period's exchange files from the club's server account of the site selected last (the site's own "
      "account or the standard account) and imports every file waiting in Import/. Without an account that applies, "
-     "nothing is fetched or imported."},
+     "nothing is fetched or imported.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
     {"-statistik", "", TSwitchKind::Batch, TBatchArt::Statistics, true, TRunNeeds::Gui,
      "schreibt die Statistik des Zeitraums aller Fluggelände als PDF-Bericht nach Pdf/ und die Tabelle der Piloten "
      "nach Export/",
      "Writes the statistics of the period over every flying site: the report as PDF into Pdf/, the table of the "
-     "pilots as CSV into Export/. A second or third argument that is no date is refused with exit status 2."},
+     "pilots as CSV into Export/. A second or third argument that is no date is refused with exit status 2.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
+    {"-monat", "", TSwitchKind::Period, TBatchArt::None, false, TRunNeeds::Core,
+     "der laufende Monat; ohne Zeitraum heute",
+     "The current month as the period, in place of dates; without a period, today.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
+    {"-jahr", "", TSwitchKind::Period, TBatchArt::None, false, TRunNeeds::Core,
+     "das laufende Jahr", "The current year as the period, in place of dates.", TStatisticsPeriod::DiesesJahr, TStatisticsFile::Bericht},
+    {"-bericht", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
+     "nur der Bericht (PDF) der Statistik", "Only the statistics report (PDF).", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
+    {"-piloten", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
+     "nur die Tabelle der Piloten der Statistik (CSV)", "Only the statistics table per pilot (CSV).", TStatisticsPeriod::DieserMonat, TStatisticsFile::Piloten},
+    {"-monate", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
+     "nur die Tabelle der Monate der Statistik (CSV)", "Only the statistics table per month (CSV).", TStatisticsPeriod::DieserMonat, TStatisticsFile::Monate},
+    {"-modelle", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
+     "nur die Tabelle der Modelle je Pilot der Statistik (CSV)", "Only the statistics table per model and pilot (CSV).", TStatisticsPeriod::DieserMonat, TStatisticsFile::Modelle},
+    {"-gelaende", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
+     "nur die Tabelle der Fluggelände der Statistik (CSV)", "Only the statistics table per flying site (CSV).", TStatisticsPeriod::DieserMonat, TStatisticsFile::Gelaende},
     {"--user-data", "", TSwitchKind::UserData, TBatchArt::None, false, TRunNeeds::Window,
      "arbeitet mit den Dateien im Datenordner des Benutzers, wie der Start aus dem Menü; vor oder nach jedem anderen "
      "Schalter",
      "Keeps the files in the user's data folder, $XDG_DATA_HOME/Vantrelo (by default ~/.local/share/Vantrelo), "
      "which is created when missing and made readable by its owner only; the menu entry starts the program so. "
      "Alone it opens the window; before or after any other switch it makes that run work on the menu's data, as in "
-     "vantrelo --user-data -statistik -monat."},
+     "vantrelo --user-data -statistik -monat.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
     {"--help", "-h", TSwitchKind::Usage, TBatchArt::None, false, TRunNeeds::Nothing,
      "zeigt diese Hilfe",
      "Prints the usage in the language chosen in the window (read from Vantrelo.ini in the current directory, or in "
-     "the user's data folder with --user-data) and ends."},
+     "the user's data folder with --user-data) and ends.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
     {"--version", "", TSwitchKind::Version, TBatchArt::None, false, TRunNeeds::Nothing,
-     "zeigt die Version", "Prints the version and ends."},
+     "zeigt die Version", "Prints the version and ends.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
 };
 // clang-format on
 
@@ -54,6 +69,15 @@ QStringList withoutUserData(const QStringList& arguments) {
         if (i == 0 || !sameSwitch(arguments.at(i), kUserData))
             rest << arguments.at(i);
     return rest;
+}
+
+const TSwitchDef* periodSwitch(const QStringList& arguments, int index) {
+    if (index >= arguments.size())
+        return nullptr;
+    for (const TSwitchDef& s : kSwitches)
+        if (s.Kind == TSwitchKind::Period && sameSwitch(arguments.at(index), s.Name))
+            return &s;
+    return nullptr;
 }
 
 bool readDay(const QStringList& arguments, int index, TDateTime& day) {
@@ -79,7 +103,8 @@ const TSwitchDef* SwitchOf(const QStringList& arguments) {
     }
     const QString& first = rest.at(1);
     for (const TSwitchDef& s : kSwitches)
-        if (s.Kind != TSwitchKind::UserData && (sameSwitch(first, s.Name) || sameSwitch(first, s.Alias)))
+        if ((s.Kind == TSwitchKind::Batch || s.Kind == TSwitchKind::Usage || s.Kind == TSwitchKind::Version) &&
+            (sameSwitch(first, s.Name) || sameSwitch(first, s.Alias)))
             return &s;
     return nullptr;
 }
@@ -100,17 +125,25 @@ TRunNeeds RunNeedsOf(const QStringList& arguments) {
 }
 
 TBatchCommand ParseCommandLine(const QStringList& allArguments, TDateTime today) {
-    const QStringList arguments = withoutUserData(allArguments);
+    QStringList arguments = withoutUserData(allArguments);
     TBatchCommand command;
     command.Art = BatchArtOf(arguments);
+    if (command.Art == TBatchArt::Statistics)
+        for (qsizetype i = 2; i < arguments.size() && !command.File; ++i)
+            for (const TSwitchDef& s : kSwitches)
+                if (s.Kind == TSwitchKind::StatisticsFile && sameSwitch(arguments.at(i), s.Name)) {
+                    command.File = s.File;
+                    arguments.removeAt(i);
+                    break;
+                }
     const QDate heute = DateOf(today);
     command.Von = command.Bis = EncodeDateTime(heute);
     TDateTime von = 0;
     TDateTime bis = 0;
-    if (arguments.size() > 2 && sameSwitch(arguments.at(2), "-monat")) {
-        const QDate first(heute.year(), heute.month(), 1);
-        command.Von = EncodeDateTime(first);
-        command.Bis = EncodeDateTime(first.addMonths(1).addDays(-1));
+    if (const TSwitchDef* period = periodSwitch(arguments, 2)) {
+        const TDayRange range = StatisticsPeriodRange(period->Period, heute);
+        command.Von = EncodeDateTime(range.Von);
+        command.Bis = EncodeDateTime(range.Bis);
     } else if (readDay(arguments, 2, von)) {
         command.Von = command.Bis = von;
         if (readDay(arguments, 3, bis)) {

@@ -170,6 +170,30 @@ bool WallSeconds(QByteArrayView t, qint64& seconds) {
     return true;
 }
 
+// The members' rows under their designations' order.
+QList<TStatisticsRow> MemberRows(const TGroups& members, const QList<TStatisticsRow>& models) {
+    QHash<QString, qsizetype> rank;
+    for (qsizetype i = 0; i < models.size(); ++i) rank.insert(models.at(i).Name, i);
+    QList<TStatisticsRow> rows;
+    for (auto it = members.Figures().cbegin(); it != members.Figures().cend(); ++it) {
+        const QList<QByteArray> parts = it.key().split('\0');
+        TStatisticsRow row{QString::fromUtf8(parts.value(0)), it.value(), QString::fromUtf8(parts.value(1)),
+                           QString::fromUtf8(parts.value(2))};
+        rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end(), [&rank](const TStatisticsRow& a, const TStatisticsRow& b) {
+        const qsizetype ra = rank.value(a.Name), rb = rank.value(b.Name);
+        if (ra != rb)
+            return ra < rb;
+        if (a.Figures.FlightSeconds != b.Figures.FlightSeconds)
+            return a.Figures.FlightSeconds > b.Figures.FlightSeconds;
+        if (a.Pilot != b.Pilot)
+            return a.Pilot < b.Pilot;
+        return a.Registriernummer < b.Registriernummer;
+    });
+    return rows;
+}
+
 }  // namespace
 
 bool ComputeLogbookStatistics(TSqlDatabase& db, const TStatisticsRequest& request, TLogbookStatistics& statistics,
@@ -181,14 +205,23 @@ bool ComputeLogbookStatistics(TSqlDatabase& db, const TStatisticsRequest& reques
         statistics.Months.append({month, {}});
 
     const TSqlCondition where = LogbookWhere(FilterOf(request));
+    // The registration number from the master model the line names by id,
+    // when that is this device's (not imported) and of the line's
+    // designation: a model renamed or deleted since names none.
     TSqlQuery q(db, QStringLiteral("select Start, Ende, istFlugleiter, PilotenName, Modellbezeichnung, "
-                                   "ModellTypCodes, Aufstiegsort from tbVantrelo ") +
+                                   "ModellTypCodes, Aufstiegsort, "
+                                   "(select m.Registriernummer from tbFlugmodelle m where m.ID = tbVantrelo.ModellID "
+                                   "and not coalesce(tbVantrelo.wurdeImportiert, 0) "
+                                   "and m.Bezeichnung = tbVantrelo.Modellbezeichnung) from tbVantrelo ") +
                         where.text);
     for (int i = 0; i < where.values.size(); ++i) q.bind(i + 1, where.values.at(i));
 
     TLocalClock clock;
     TGroups pilots;
     TGroups models;
+    // Designation, pilot and registration number, each ended by a zero byte.
+    TGroups members;
+    QByteArray member;
     TGroups sites;
     // Few distinct type texts: each is read once, at the end.
     TGroups typeTexts;
@@ -219,6 +252,9 @@ bool ComputeLogbookStatistics(TSqlDatabase& db, const TStatisticsRequest& reques
         Add(sites[q.textBytes(6)], duty, seconds);
         if (!duty) {
             Add(models[q.textBytes(4)], duty, seconds);
+            member.clear();
+            for (const int column : {4, 3, 7}) member.append(q.textBytes(column)).append('\0');
+            Add(members[member], duty, seconds);
             Add(typeTexts[q.textBytes(5)], duty, seconds);
         }
     }
@@ -230,6 +266,7 @@ bool ComputeLogbookStatistics(TSqlDatabase& db, const TStatisticsRequest& reques
 
     statistics.Pilots = pilots.Sorted();
     statistics.Models = models.Sorted();
+    statistics.ModelMembers = MemberRows(members, statistics.Models);
     statistics.Sites = sites.Sorted();
     std::array<TStatisticsFigures, MaxFlugModellTyp + 1> types{};
     for (auto it = typeTexts.Figures().cbegin(); it != typeTexts.Figures().cend(); ++it) {

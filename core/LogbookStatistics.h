@@ -51,6 +51,10 @@ struct TStatisticsFigures {
 struct TStatisticsRow {
     QString Name;
     TStatisticsFigures Figures;
+    // A member's model only: the pilot flying it, and the model's
+    // registration number where the master data store one.
+    QString Pilot{};
+    QString Registriernummer{};
 };
 
 struct TStatisticsMonth {
@@ -77,6 +81,13 @@ struct TLogbookStatistics {
     QList<TStatisticsRow> Pilots;
     // Flights only, ordered as the pilots.
     QList<TStatisticsRow> Models;
+    // Flights only: a row per designation, pilot and registration number,
+    // as the designations are ordered, then by flight time and pilot. "Easy
+    // Glider 4" of four members is four rows here and one in Models. The
+    // registration number is that of the master model the line was logged
+    // with on this device (its ModellID, of the same designation); an
+    // imported line's ids are another device's and name none.
+    QList<TStatisticsRow> ModelMembers;
     QList<TStatisticsRow> Sites;
     // Flights only. A flight counts for each type of its model, so the
     // types may add up to more than the total. Types that occur, in their

@@ -31,6 +31,7 @@ namespace {
 struct TGroupRows {
     QList<TStatisticsRow> Rows;
     const char* FirstColumn;
+    QList<const char*> DetailColumns;
     bool WithDuties = false;
     bool AddUp = true;
 };
@@ -40,16 +41,19 @@ TGroupRows GroupRows(const TLogbookStatistics& s, TStatisticsGrouping grouping) 
     switch (grouping) {
         case TStatisticsGrouping::Monat:
             g.FirstColumn = "Monat";
+            g.WithDuties = true;
             for (const TStatisticsMonth& m : s.Months)
                 g.Rows.append({m.First.toString(QStringLiteral("MM.yyyy")), m.Figures});
             break;
         case TStatisticsGrouping::Wochentag:
             g.FirstColumn = "Wochentag";
+            g.WithDuties = true;
             for (std::size_t d = 0; d < s.Weekdays.size(); ++d)
                 g.Rows.append({StatisticsWeekdayName(int(d), false), s.Weekdays[d]});
             break;
         case TStatisticsGrouping::Stunde:
             g.FirstColumn = "Stunde";
+            g.WithDuties = true;
             for (std::size_t h = 0; h < s.Hours.size(); ++h)
                 g.Rows.append({QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')), s.Hours[h]});
             break;
@@ -61,6 +65,11 @@ TGroupRows GroupRows(const TLogbookStatistics& s, TStatisticsGrouping grouping) 
         case TStatisticsGrouping::Modell:
             g.FirstColumn = "Modell";
             g.Rows = s.Models;
+            break;
+        case TStatisticsGrouping::ModellPilot:
+            g.FirstColumn = "Modell";
+            g.DetailColumns = {"Pilot", "Registriernummer"};
+            g.Rows = s.ModelMembers;
             break;
         case TStatisticsGrouping::Modelltyp:
             g.FirstColumn = "Modelltyp";
@@ -84,6 +93,7 @@ TStatisticsTable StatisticsTable(const TLogbookStatistics& statistics, TStatisti
     TStatisticsTable table;
     table.FirstColumn = g.FirstColumn;
     table.WithDuties = g.WithDuties;
+    table.DetailColumns = g.DetailColumns;
     QList<qint64> flightSeconds;
     QList<qint64> dutySeconds;
     TStatisticsFigures sum;
@@ -108,12 +118,22 @@ TStatisticsTable StatisticsTable(const TLogbookStatistics& statistics, TStatisti
         }
     }
     for (qsizetype i = 0; i < g.Rows.size(); ++i) {
-        const TStatisticsFigures& f = g.Rows.at(i).Figures;
-        table.Rows.append({g.Rows.at(i).Name, f.Flights, flightMinutes.at(i), f.Duties, dutyMinutes.at(i)});
+        const TStatisticsRow& row = g.Rows.at(i);
+        const QStringList details =
+            g.DetailColumns.isEmpty() ? QStringList() : QStringList{row.Pilot, row.Registriernummer};
+        table.Rows.append(
+            {row.Name, details, row.Figures.Flights, flightMinutes.at(i), row.Figures.Duties, dutyMinutes.at(i)});
     }
     if (g.AddUp)
-        table.Total =
-            TStatisticsShownRow{TranslateText(QStringLiteral("Summe")), sum.Flights,
-                                StatisticsMinutes(sum.FlightSeconds), sum.Duties, StatisticsMinutes(sum.DutySeconds)};
+        table.Total = TStatisticsShownRow{
+            TranslateText(QStringLiteral("Summe")), QStringList(), sum.Flights,
+            StatisticsMinutes(sum.FlightSeconds),   sum.Duties,    StatisticsMinutes(sum.DutySeconds)};
+    else
+        table.Total = TStatisticsShownRow{TranslateText(QStringLiteral("Flüge insgesamt")),
+                                          QStringList(),
+                                          statistics.Total.Flights,
+                                          StatisticsMinutes(statistics.Total.FlightSeconds),
+                                          0,
+                                          0};
     return table;
 }

@@ -9,16 +9,19 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "core/LogbookStatistics.h"
 #include "core/StatisticsWording.h"
 
 // The groupings shown as tables, in the order of the page and the report.
-enum class TStatisticsGrouping { Monat, Wochentag, Stunde, Pilot, Modell, Modelltyp, Gelaende };
+enum class TStatisticsGrouping { Monat, Wochentag, Stunde, Pilot, Modell, ModellPilot, Modelltyp, Gelaende };
 
 struct TStatisticsShownRow {
     QString Name;
+    // The cells of DetailColumns, between the name and the figures.
+    QStringList Details;
     int Flights = 0;
     qint64 FlightMinutes = 0;
     int Duties = 0;
@@ -28,11 +31,17 @@ struct TStatisticsShownRow {
 struct TStatisticsTable {
     // The German caption of the first column ("Monat").
     const char* FirstColumn = "";
-    // The columns of the duties: only where duties count (pilots, sites).
+    // German captions of the columns after the first that name the row too
+    // (a member's model: "Pilot", "Registriernummer").
+    QList<const char*> DetailColumns;
+    // The columns of the duties: only where duties count (all but models
+    // and model types).
     bool WithDuties = false;
     QList<TStatisticsShownRow> Rows;
-    // What the rows add up to ("Summe"); none for the model types, where a
-    // flight counts for each type of its model.
+    // What the rows add up to ("Summe"). The model types, where a flight
+    // counts for each type of its model, add up to more than were flown:
+    // theirs is the period's flights ("Flüge insgesamt"), which the rows
+    // do not add up to.
     std::optional<TStatisticsShownRow> Total;
 };
 

@@ -64,6 +64,19 @@ const TGrouping kGroupings[] = {
      [](const TLogbookStatistics& s) { return byName(s.Sites); }},
     {"model", [](const TStatisticsLine& l) { return l.director ? QStringList() : QStringList{l.model}; },
      [](const TLogbookStatistics& s) { return byName(s.Models); }},
+    // Two members' "Piper Cub" apart, each with the registration number
+    // of his own model; an imported line and one whose model id names
+    // another designation without one.
+    {"member's model",
+     [](const TStatisticsLine& l) {
+         return l.director ? QStringList() : QStringList{l.model + u'|' + l.pilot + u'|' + ShownRegistration(l)};
+     },
+     [](const TLogbookStatistics& s) {
+         TFiguresByKey m;
+         for (const TStatisticsRow& r : s.ModelMembers)
+             m.insert(r.Name + u'|' + r.Pilot + u'|' + r.Registriernummer, r.Figures);
+         return m;
+     }},
     {"model type",
      [](const TStatisticsLine& l) {
          QStringList keys;
@@ -154,6 +167,12 @@ TEST_F(LogbookStatisticsTest, EveryGroupingEqualsADirectReckoningOfTheSameLines)
     for (int i = 1; i < s.Pilots.size(); ++i)
         EXPECT_GE(s.Pilots.at(i - 1).Figures.FlightSeconds, s.Pilots.at(i).Figures.FlightSeconds);
     EXPECT_EQ(s.Pilots.first().Name, QStringLiteral("Berg, Anna"));
+    // The members' rows follow their designations' order, the longest
+    // flown first within one.
+    QStringList members;
+    for (const TStatisticsRow& r : s.ModelMembers) members << r.Name + u'|' + r.Pilot + u'|' + r.Registriernummer;
+    EXPECT_EQ(members, QStringList({"Piper Cub|Ott, Bernd|D-1001", "Piper Cub|Dorn, \"Charly\"; Carl|D-2002",
+                                    "Piper Cub|Dorn, \"Charly\"; Carl|", "Falke|Berg, Anna|", "Ka 8|Berg, Anna|"}));
 }
 
 TEST_F(LogbookStatisticsTest, ThePeriodIsReadThroughTheDateIndex) {
@@ -199,7 +218,8 @@ TEST(StatisticsRowMinutesTest, RowsAddUpToTheRoundedTotal) {
 }
 
 // Every table of the club's year: its rows add up to its line of totals,
-// which is the heading's total rounded; the model types alone have none.
+// which is the heading's total rounded; the model types' last line is the
+// flights flown.
 TEST_F(LogbookStatisticsTest, EveryTableAddsUpToItsTotal) {
     TLogbookStatistics s;
     ASSERT_TRUE(ComputeLogbookStatistics(db, request(QDate(2026, 1, 1), QDate(2026, 12, 31)), s));
@@ -207,7 +227,8 @@ TEST_F(LogbookStatisticsTest, EveryTableAddsUpToItsTotal) {
     const TStatisticsFigures& exact = reference.byKey.value(QString());
     for (const TStatisticsGrouping grouping :
          {TStatisticsGrouping::Monat, TStatisticsGrouping::Wochentag, TStatisticsGrouping::Stunde,
-          TStatisticsGrouping::Pilot, TStatisticsGrouping::Modell, TStatisticsGrouping::Gelaende}) {
+          TStatisticsGrouping::Pilot, TStatisticsGrouping::Modell, TStatisticsGrouping::ModellPilot,
+          TStatisticsGrouping::Gelaende}) {
         SCOPED_TRACE(int(grouping));
         const TStatisticsTable table = StatisticsTable(s, grouping);
         ASSERT_TRUE(table.Total.has_value());
@@ -228,7 +249,16 @@ TEST_F(LogbookStatisticsTest, EveryTableAddsUpToItsTotal) {
             EXPECT_EQ(table.Total->DutyMinutes, std::lround(double(exact.DutySeconds) / 60));
         }
     }
-    EXPECT_FALSE(StatisticsTable(s, TStatisticsGrouping::Modelltyp).Total.has_value());
+    // The model types count a flight for each type: their last line is the
+    // flights flown, not a sum.
+    const TStatisticsTable types = StatisticsTable(s, TStatisticsGrouping::Modelltyp);
+    ASSERT_TRUE(types.Total.has_value());
+    EXPECT_EQ(types.Total->Name, QStringLiteral("Flüge insgesamt"));
+    EXPECT_EQ(types.Total->Flights, exact.Flights);
+    EXPECT_EQ(types.Total->FlightMinutes, std::lround(double(exact.FlightSeconds) / 60));
+    for (const TStatisticsGrouping grouping :
+         {TStatisticsGrouping::Monat, TStatisticsGrouping::Wochentag, TStatisticsGrouping::Stunde})
+        EXPECT_TRUE(StatisticsTable(s, grouping).WithDuties);
     // Saturday and Sunday each hold half a minute: the earlier takes it.
     const TStatisticsTable weekdays = StatisticsTable(s, TStatisticsGrouping::Wochentag);
     EXPECT_EQ(weekdays.Rows.at(5).FlightMinutes, 227);

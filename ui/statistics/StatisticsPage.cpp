@@ -4,6 +4,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -37,6 +39,7 @@
 #include "lang/Translate.h"
 #include "ui/widgets/PageControls.h"
 #include "ui/widgets/TouchStyle.h"
+#include "ui/widgets/TypedDateEdit.h"
 #include "ui/window/JobControl.h"
 #include "ui/window/Selection.h"
 
@@ -138,6 +141,7 @@ public:
     void SetTable(const QStringList& header, const TStatisticsTable& table) {
         beginResetModel();
         fHeader = header;
+        fDetails = int(table.DetailColumns.size());
         fRows = table.Rows;
         fHasTotal = table.Total.has_value();
         if (fHasTotal)
@@ -161,10 +165,15 @@ public:
         }
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
             return {};
-        const TStatisticsShownRow& row = fRows.at(index.row());
-        switch (index.column()) {
-            case 0:
-                return row.Name;
+        return Cell(fRows.at(index.row()), index.column());
+    }
+    // The text of a column: the name, the row's details, then the figures.
+    QString Cell(const TStatisticsShownRow& row, int column) const {
+        if (column == 0)
+            return row.Name;
+        if (column <= fDetails)
+            return row.Details.value(column - 1);
+        switch (column - fDetails) {
             case 1:
                 return QString::number(row.Flights);
             case 2:
@@ -184,6 +193,7 @@ public:
 
 private:
     QStringList fHeader;
+    int fDetails = 0;
     QList<TStatisticsShownRow> fRows;
     bool fHasTotal = false;
 };
@@ -208,9 +218,12 @@ struct TStatisticsPage::TSection {
     const char* Title;
     // Null: a table only.
     const char* ChartTitle;
+    // Null: no chart of the duties.
+    const char* DutyChartTitle;
     QWidget* Tab = nullptr;
     QLabel* Label = nullptr;
     QChartView* Chart = nullptr;
+    QChartView* DutyChart = nullptr;
     QTableView* Table = nullptr;
     TFiguresModel* Model = nullptr;
 };
@@ -222,6 +235,7 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
     titleFont.setBold(true);
     fLbStatistikTitel->setFont(titleFont);
     PageLayout()->addWidget(fLbStatistikTitel);
+    AddPeriodControls();
     for (QLabel** label :
          {&fLbStatistikZeitraum, &fLbStatistikOrt, &fLbStatistikSumme, &fLbStatistikDienste, &fLbStatistikOffen}) {
         *label = new QLabel(this);
@@ -248,11 +262,13 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
     fStatistikSeiten->setObjectName(QStringLiteral("StatistikSeiten"));
     PageLayout()->addWidget(fStatistikSeiten, 1);
 
-    AddSection(TGrouping::Monat, "Monat", "Je Monat", "Flugzeit je Monat (Stunden)", false);
+    AddSection(TGrouping::Monat, "Monat", "Je Monat", "Flugzeit je Monat (Stunden)", false,
+               "Flugleiterzeit je Monat (Stunden)");
     AddSection(TGrouping::Wochentag, "Wochentag", "Je Wochentag", "Flüge je Wochentag", false);
     AddSection(TGrouping::Stunde, "Stunde", "Je Stunde des Starts", "Flüge je Stunde des Starts", false);
     AddSection(TGrouping::Pilot, "Pilot", "Je Pilot", "Piloten mit der längsten Flugzeit (Stunden)", true);
     AddSection(TGrouping::Modell, "Modell", "Je Modell", nullptr, true);
+    AddSection(TGrouping::ModellPilot, "ModellPilot", "Je Modell und Pilot", nullptr, true);
     AddSection(TGrouping::Modelltyp, "Modelltyp", "Je Modelltyp", nullptr, false);
     AddSection(TGrouping::Gelaende, "Gelaende", "Je Fluggelände", "Fluggelände mit der längsten Flugzeit (Stunden)",
                true);
@@ -268,7 +284,6 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
             Recompute();
     };
     TSelection& selection = Host().Selection();
-    connect(&selection, &TSelection::ZeitraumChanged, this, selectionChanged);
     connect(&selection, &TSelection::OrtChanged, this, selectionChanged);
     connect(&selection, &TSelection::FilterChanged, this, selectionChanged);
     // A reading asked for during another job follows it, after its end
@@ -281,14 +296,87 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
 
 TStatisticsPage::~TStatisticsPage() = default;
 
+// A row of the choices of one tap, and beneath it the two days, which show
+// the period chosen and take one typed.
+void TStatisticsPage::AddPeriodControls() {
+    auto* choices = new QHBoxLayout;
+    auto* group = new QButtonGroup(this);
+    const struct {
+        TStatisticsPeriod Period;
+        const char* Name;
+        const char* Text;
+    } buttons[] = {
+        {TStatisticsPeriod::DieserMonat, "btStatistikDieserMonat", "Dieser Monat"},
+        {TStatisticsPeriod::LetzterMonat, "btStatistikLetzterMonat", "Letzter Monat"},
+        {TStatisticsPeriod::DiesesJahr, "btStatistikDiesesJahr", "Dieses Jahr"},
+        {TStatisticsPeriod::LetztesJahr, "btStatistikLetztesJahr", "Letztes Jahr"},
+    };
+    for (const auto& b : buttons) {
+        QPushButton* button = NamedButton(QString::fromLatin1(b.Name), QString::fromUtf8(b.Text), this);
+        button->setCheckable(true);
+        group->addButton(button);
+        choices->addWidget(button);
+        fPeriodButtons[std::size_t(b.Period)] = button;
+        connect(button, &QPushButton::clicked, this, [this, period = b.Period] { ChoosePeriod(period); });
+    }
+    PageLayout()->addLayout(choices);
+
+    auto* days = new QHBoxLayout;
+    const auto dateEdit = [this](const char* name) {
+        auto* edit = new TTypedDateEdit(QDate::currentDate(), this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        edit->setCalendarPopup(true);
+        connect(edit, &TTypedDateEdit::DateEntered, this, &TStatisticsPage::DaysEntered);
+        return edit;
+    };
+    fDeStatistikVon = dateEdit("deStatistikVon");
+    fDeStatistikBis = dateEdit("deStatistikBis");
+    days->addWidget(FieldLabel(QStringLiteral("lbStatistikVon"), QStringLiteral("(von)"), fDeStatistikVon));
+    days->addWidget(fDeStatistikVon, 1);
+    days->addWidget(FieldLabel(QStringLiteral("lbStatistikBis"), QStringLiteral("(bis)"), fDeStatistikBis));
+    days->addWidget(fDeStatistikBis, 1);
+    PageLayout()->addLayout(days);
+    // The treasurer's year until another period is chosen.
+    ChoosePeriod(TStatisticsPeriod::DiesesJahr);
+}
+
+void TStatisticsPage::ChoosePeriod(TStatisticsPeriod period) {
+    const TDayRange range = StatisticsPeriodRange(period, fToday.isValid() ? fToday : QDate::currentDate());
+    {
+        const QSignalBlocker von(fDeStatistikVon);
+        const QSignalBlocker bis(fDeStatistikBis);
+        fDeStatistikVon->setDate(range.Von);
+        fDeStatistikBis->setDate(range.Bis);
+    }
+    fPeriodButtons[std::size_t(period)]->setChecked(true);
+    if (Host().ActivePage() == this)
+        Recompute();
+}
+
+void TStatisticsPage::DaysEntered() {
+    if (fDeStatistikBis->date() < fDeStatistikVon->date()) {
+        const QSignalBlocker blocker(fDeStatistikBis);
+        fDeStatistikBis->setDate(fDeStatistikVon->date());
+    }
+    // Typed days are a period of their own: no choice stays marked.
+    QButtonGroup* group = fPeriodButtons[0]->group();
+    group->setExclusive(false);
+    for (QPushButton* button : fPeriodButtons) button->setChecked(false);
+    group->setExclusive(true);
+    if (Host().ActivePage() == this)
+        Recompute();
+}
+
 // dataRows: the first column holds the logbook's own names, which no
 // change of language touches.
 void TStatisticsPage::AddSection(TGrouping grouping, const char* objectSuffix, const char* title,
-                                 const char* chartTitle, bool dataRows) {
+                                 const char* chartTitle, bool dataRows, const char* dutyChartTitle) {
     auto section = std::make_unique<TSection>();
     section->Grouping = grouping;
     section->Title = title;
     section->ChartTitle = chartTitle;
+    section->DutyChartTitle = dutyChartTitle;
     const QString suffix = QString::fromLatin1(objectSuffix);
 
     auto* tab = new QWidget;
@@ -299,17 +387,22 @@ void TStatisticsPage::AddSection(TGrouping grouping, const char* objectSuffix, c
     section->Label->setWordWrap(true);
     layout->addWidget(section->Label);
 
-    if (chartTitle) {
-        section->Chart = new QChartView(tab);
-        section->Chart->setObjectName(QStringLiteral("chStatistik") + suffix);
-        section->Chart->setRenderHint(QPainter::Antialiasing);
+    const auto chartView = [tab, layout](const QString& name, const char* caption) {
+        auto* view = new QChartView(tab);
+        view->setObjectName(name);
+        view->setRenderHint(QPainter::Antialiasing);
         // Six fingers high, whatever the bars.
-        section->Chart->setFixedHeight(6 * TTouchStyle::kMinTouchHeight);
+        view->setFixedHeight(6 * TTouchStyle::kMinTouchHeight);
         // Reached by Tab and read by its title.
-        section->Chart->setFocusPolicy(Qt::StrongFocus);
-        SetAccessibleCaption(section->Chart, QString::fromUtf8(chartTitle));
-        layout->addWidget(section->Chart);
-    }
+        view->setFocusPolicy(Qt::StrongFocus);
+        SetAccessibleCaption(view, QString::fromUtf8(caption));
+        layout->addWidget(view);
+        return view;
+    };
+    if (chartTitle)
+        section->Chart = chartView(QStringLiteral("chStatistik") + suffix, chartTitle);
+    if (dutyChartTitle)
+        section->DutyChart = chartView(QStringLiteral("chStatistikDienste") + suffix, dutyChartTitle);
 
     section->Table = new QTableView(tab);
     section->Table->setObjectName(QStringLiteral("tvStatistik") + suffix);
@@ -351,6 +444,10 @@ QChartView* TStatisticsPage::Chart(TGrouping grouping) const {
     return SectionOf(grouping).Chart;
 }
 
+QChartView* TStatisticsPage::DutyChart() const {
+    return SectionOf(TGrouping::Monat).DutyChart;
+}
+
 QTableView* TStatisticsPage::Table(TGrouping grouping) const {
     return SectionOf(grouping).Table;
 }
@@ -371,8 +468,8 @@ void TStatisticsPage::RefreshLanguageDependentTexts() {
 TStatisticsRequest TStatisticsPage::SelectedRequest() const {
     const TSelection& selection = Host().Selection();
     TStatisticsRequest request;
-    request.Von = DateOf(selection.VonDatum());
-    request.Bis = DateOf(std::max(selection.BisDatum(), selection.VonDatum()));
+    request.Von = fDeStatistikVon->date();
+    request.Bis = std::max(fDeStatistikBis->date(), request.Von);
     if (selection.Filter().Ort)
         if (const TOrt* ort = selection.Ort()) {
             request.OrtName = ort->OrtsName().trimmed();
@@ -448,7 +545,9 @@ void TStatisticsPage::FillTables() {
     const TLogbookStatistics& s = *fStatistics;
     for (const auto& section : fSections) {
         const TStatisticsTable table = StatisticsTable(s, section->Grouping);
-        QStringList header{T(table.FirstColumn), T("Flüge"), T("Flugzeit")};
+        QStringList header{T(table.FirstColumn)};
+        for (const char* column : table.DetailColumns) header << T(column);
+        header << T("Flüge") << T("Flugzeit");
         if (table.WithDuties)
             header << T("Flugleiterdienste") << T("Flugleiterzeit");
         section->Model->SetTable(header, table);
@@ -462,18 +561,21 @@ void TStatisticsPage::FillTables() {
         const QFontMetrics heads = view->horizontalHeader()->fontMetrics();
         const int padding = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
         const QList<TStatisticsShownRow>& rows = section->Model->Rows();
+        const int names = 1 + int(table.DetailColumns.size());
         for (int c = 0; c < header.size(); ++c) {
             int width = heads.horizontalAdvance(header.at(c));
-            if (c == 0)
-                for (const TStatisticsShownRow& row : rows) width = std::max(width, cells.horizontalAdvance(row.Name));
+            if (c < names)
+                for (const TStatisticsShownRow& row : rows)
+                    width = std::max(width, cells.horizontalAdvance(section->Model->Cell(row, c)));
             else {
+                const int figure = c - names;
                 qint64 most = 0;
                 for (const TStatisticsShownRow& row : rows)
-                    most = std::max(most, c == 1   ? row.Flights
-                                          : c == 2 ? row.FlightMinutes
-                                          : c == 3 ? row.Duties
-                                                   : row.DutyMinutes);
-                const bool isTime = c == 2 || c == 4;
+                    most = std::max(most, figure == 0   ? row.Flights
+                                          : figure == 1 ? row.FlightMinutes
+                                          : figure == 2 ? row.Duties
+                                                        : row.DutyMinutes);
+                const bool isTime = figure == 1 || figure == 3;
                 width = std::max(width,
                                  cells.horizontalAdvance(isTime ? StatisticsMinutesText(most) : QString::number(most)));
             }
@@ -499,13 +601,14 @@ void TStatisticsPage::FillCharts() {
     // tables are shown: together they would hold the window's thread longer
     // than a tap may wait. Only the charts of the latest figures are made.
     const int generation = ++fChartGeneration;
-    const auto show = [this, generation](TGrouping grouping, const TChartData& data) {
-        QTimer::singleShot(0, this, [this, generation, grouping, data] {
+    const auto show = [this, generation](TGrouping grouping, const TChartData& data, bool duties = false) {
+        QTimer::singleShot(0, this, [this, generation, grouping, data, duties] {
             if (generation != fChartGeneration)
                 return;
             TSection& section = SectionOf(grouping);
-            QChart* old = section.Chart->chart();
-            section.Chart->setChart(MakeChart(T(section.ChartTitle), data, font()));
+            QChartView* view = duties ? section.DutyChart : section.Chart;
+            QChart* old = view->chart();
+            view->setChart(MakeChart(T(duties ? section.DutyChartTitle : section.ChartTitle), data, font()));
             // The view gives up the chart it showed; it is ours to free.
             delete old;
         });
@@ -517,6 +620,13 @@ void TStatisticsPage::FillCharts() {
         months.Values << StatisticsHours(m.Figures.FlightSeconds);
     }
     show(TGrouping::Monat, months);
+
+    TChartData duties;
+    for (const TStatisticsMonth& m : s.Months) {
+        duties.Labels << m.First.toString(QStringLiteral("MM.yy"));
+        duties.Values << StatisticsHours(m.Figures.DutySeconds);
+    }
+    show(TGrouping::Monat, duties, true);
 
     TChartData weekdays;
     for (std::size_t d = 0; d < s.Weekdays.size(); ++d) {

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QTimeZone>
 #include <algorithm>
 #include <vector>
@@ -112,10 +114,11 @@ void Add(TStatisticsFigures& figures, bool duty, qint64 seconds) {
     }
 }
 
+// The period's lines and those of the two years compared, read at once.
 TLogbookFilter FilterOf(const TStatisticsRequest& request) {
     TLogbookFilter f;
-    f.vonTag = request.Von;
-    f.bisTag = request.Bis;
+    f.vonTag = std::min(request.Von, QDate(request.Bis.year() - 1, 1, 1));
+    f.bisTag = std::max(request.Bis, QDate(request.Bis.year(), 12, 31));
     if (!request.OrtName.trimmed().isEmpty())
         f.ortsName = request.OrtName.trimmed();
     else if (request.OrtId != -1)
@@ -226,21 +229,52 @@ bool ComputeLogbookStatistics(TSqlDatabase& db, const TStatisticsRequest& reques
     // Few distinct type texts: each is read once, at the end.
     TGroups typeTexts;
     const QDate epoch(1970, 1, 1);
+    statistics.ComparedYear = request.Bis.year();
+    // Per site text and month: the days flown and the pilots who flew.
+    struct TSiteMonth {
+        QSet<qint64> Days;
+        QSet<QByteArray> Pilots;
+    };
+    QHash<QByteArray, QMap<int, TSiteMonth>> siteMonths;
+    QSet<QByteArray> activePilots;
     while (q.next()) {
         qint64 start = 0;
         qint64 end = 0;
+        const bool startOk = WallSeconds(q.textBytes(0), start);
+        const QDate startDay = epoch.addDays(startOk ? FloorDiv(start, kSecondsPerDay) : 0);
+        const bool inPeriod = startOk && startDay >= request.Von && startDay <= request.Bis;
         // No end (none but the midnight after the start's day, HatEnde),
         // or one not after the start.
-        if (!WallSeconds(q.textBytes(0), start) || !WallSeconds(q.textBytes(1), end) ||
+        if (!startOk || !WallSeconds(q.textBytes(1), end) ||
             (end % kSecondsPerDay == 0 && FloorDiv(end, kSecondsPerDay) <= FloorDiv(start, kSecondsPerDay)) ||
             end <= start) {
-            ++statistics.OpenLines;
+            // A start that is no timestamp lies in no year compared.
+            if (inPeriod || !startOk) {
+                ++statistics.OpenLines;
+                if (startOk)
+                    statistics.OpenLineList.append(
+                        {QString::fromUtf8(q.textBytes(3)), QString::fromUtf8(q.textBytes(4)),
+                         QDateTime(startDay, QTime(0, 0).addSecs(
+                                                 int(start - FloorDiv(start, kSecondsPerDay) * kSecondsPerDay)))});
+            }
             continue;
         }
         const bool duty = VariantToBool(q.value(2));
         const qint64 seconds = clock.RealSeconds(start, end);
         const qint64 day = FloorDiv(start, kSecondsPerDay);
-        const QDate startDay = epoch.addDays(day);
+        if (!duty && startDay.year() == statistics.ComparedYear)
+            Add(statistics.ThisYear[std::size_t(startDay.month() - 1)], duty, seconds);
+        else if (!duty && startDay.year() == statistics.ComparedYear - 1)
+            Add(statistics.LastYear[std::size_t(startDay.month() - 1)], duty, seconds);
+        if (!inPeriod)
+            continue;
+        if (!duty) {
+            TSiteMonth& siteMonth =
+                siteMonths[q.textBytes(6).toByteArray()][startDay.year() * 12 + startDay.month() - 1];
+            siteMonth.Days.insert(day);
+            siteMonth.Pilots.insert(q.textBytes(3).toByteArray());
+            activePilots.insert(q.textBytes(3).toByteArray());
+        }
 
         Add(statistics.Total, duty, seconds);
         const qsizetype month = (startDay.year() - request.Von.year()) * 12 + startDay.month() - request.Von.month();
@@ -268,6 +302,17 @@ bool ComputeLogbookStatistics(TSqlDatabase& db, const TStatisticsRequest& reques
     statistics.Models = models.Sorted();
     statistics.ModelMembers = MemberRows(members, statistics.Models);
     statistics.Sites = sites.Sorted();
+    for (const TStatisticsRow& site : std::as_const(statistics.Sites)) {
+        const auto months = siteMonths.constFind(site.Name.toUtf8());
+        if (months == siteMonths.cend())
+            continue;
+        for (auto m = months->cbegin(); m != months->cend(); ++m)
+            statistics.SiteMonths.append(
+                {site.Name, QDate(m.key() / 12, m.key() % 12 + 1, 1), int(m->Days.size()), int(m->Pilots.size())});
+    }
+    statistics.ActivePilots = int(activePilots.size());
+    std::sort(statistics.OpenLineList.begin(), statistics.OpenLineList.end(),
+              [](const TStatisticsOpenLine& a, const TStatisticsOpenLine& b) { return a.Since < b.Since; });
     std::array<TStatisticsFigures, MaxFlugModellTyp + 1> types{};
     for (auto it = typeTexts.Figures().cbegin(); it != typeTexts.Figures().cend(); ++it) {
         const TFlugModellTypes set = StrToModellTypes(QString::fromUtf8(it.key()));

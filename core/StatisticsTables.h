@@ -16,7 +16,23 @@
 #include "core/StatisticsWording.h"
 
 // The groupings shown as tables, in the order of the page and the report.
-enum class TStatisticsGrouping { Monat, Wochentag, Stunde, Pilot, Modell, ModellPilot, Modelltyp, Gelaende };
+// Vorjahr: the months of the compared year (flights and flight time)
+// beside those of the year before; Flugtage: per site and month the days
+// flown and the different pilots; Offen: the open lines (pilot, model,
+// since), no figures.
+enum class TStatisticsGrouping {
+    Monat,
+    Wochentag,
+    Stunde,
+    Pilot,
+    Modell,
+    ModellPilot,
+    Modelltyp,
+    Gelaende,
+    Vorjahr,
+    Flugtage,
+    Offen
+};
 
 struct TStatisticsShownRow {
     QString Name;
@@ -34,6 +50,12 @@ struct TStatisticsTable {
     // German captions of the columns after the first that name the row too
     // (a member's model: "Pilot", "Registriernummer").
     QList<const char*> DetailColumns;
+    // The columns of flights and their time (and the duties'); none where
+    // the details are all (the flying days, the open lines).
+    bool WithFlights = true;
+    // The figures' captions in the active language, when not the flights'
+    // and the duties' (this year against the last: "Flüge 2026", ...).
+    QStringList FigureCaptions;
     // The columns of the duties: only where duties count (all but models
     // and model types).
     bool WithDuties = false;
@@ -54,3 +76,7 @@ QList<qint64> StatisticsRowMinutes(const QList<qint64>& seconds);
 // The table of a grouping; its names in the active language (weekdays,
 // model types, "Summe").
 TStatisticsTable StatisticsTable(const TLogbookStatistics& statistics, TStatisticsGrouping grouping);
+// Its columns' captions in the active language.
+QStringList StatisticsTableHeader(const TStatisticsTable& table);
+// The cells of a row (or of the line of totals) in the header's order.
+QStringList StatisticsTableCells(const TStatisticsTable& table, const TStatisticsShownRow& row);

@@ -177,33 +177,19 @@ private:
     // count.
     void Table(const char* title, TStatisticsGrouping grouping) {
         const TStatisticsTable table = StatisticsTable(fStatistics, grouping);
+        const QStringList header = StatisticsTableHeader(table);
         TPDFCalcRec calc;
         calc.FontName = fPdf.FontName();
         calc.FontSize = fPdf.FontSize();
         calc.InitValues(fPdf.TextBoundsWidth(), fPdf.RandLinks(),
-                        table.WithDuties                ? QList<int>{34, 12, 16, 20, 18}
-                        : table.DetailColumns.isEmpty() ? QList<int>{50, 20, 30}
-                                                        : QList<int>{30, 30, 16, 10, 14});
+                        ColumnWidths(header.size(), table.DetailColumns.size()));
         const auto line = [&](const QStringList& cells) {
             fPdf.AddCellText(calc.CalculateRowsInArray(cells), calc.CellXPos);
         };
-        const auto cellsOf = [&table](const TStatisticsShownRow& row) {
-            QStringList cells{row.Name};
-            if (!table.DetailColumns.isEmpty())
-                cells << (row.Details.isEmpty() ? QStringList(table.DetailColumns.size(), QString()) : row.Details);
-            cells << QString::number(row.Flights) << StatisticsMinutesText(row.FlightMinutes);
-            if (table.WithDuties)
-                cells << QString::number(row.Duties) << StatisticsMinutesText(row.DutyMinutes);
-            return cells;
-        };
+        const auto cellsOf = [&table](const TStatisticsShownRow& row) { return StatisticsTableCells(table, row); };
 
         fPdf.AddText(QString(), true);
         Title(T(title), 10);
-        QStringList header{T(table.FirstColumn)};
-        for (const char* column : table.DetailColumns) header << T(column);
-        header << T("Flüge") << T("Flugzeit");
-        if (table.WithDuties)
-            header << T("Flugleiterdienste") << T("Flugleiterzeit");
         line(header);
         fPdf.AddLine(QString());
         if (table.Rows.isEmpty())
@@ -225,6 +211,23 @@ private:
         Table("Je Modelltyp", TStatisticsGrouping::Modelltyp);
         if (AllSites())
             Table("Je Fluggelände", TStatisticsGrouping::Gelaende);
+        Table("Je Monat gegen das Vorjahr", TStatisticsGrouping::Vorjahr);
+        Table("Flugtage und aktive Piloten", TStatisticsGrouping::Flugtage);
+        Table("Offene Einträge", TStatisticsGrouping::Offen);
+    }
+
+    // Percentages of the width: the names wider than the figures (details:
+    // the columns that name the row beside the first).
+    static QList<int> ColumnWidths(qsizetype columns, qsizetype details) {
+        switch (columns) {
+            case 3:
+                return details == 2 ? QList<int>{40, 40, 20} : QList<int>{50, 20, 30};
+            case 4:
+                return QList<int>{40, 20, 20, 20};
+            case 5:
+                return details == 2 ? QList<int>{30, 30, 16, 10, 14} : QList<int>{34, 12, 16, 20, 18};
+        }
+        return QList<int>(columns, int(100 / std::max<qsizetype>(1, columns)));
     }
 
     TPDFHelper& fPdf;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <cmath>
 #include <memory>
@@ -173,6 +174,72 @@ TEST_F(LogbookStatisticsTest, EveryGroupingEqualsADirectReckoningOfTheSameLines)
     for (const TStatisticsRow& r : s.ModelMembers) members << r.Name + u'|' + r.Pilot + u'|' + r.Registriernummer;
     EXPECT_EQ(members, QStringList({"Piper Cub|Ott, Bernd|D-1001", "Piper Cub|Dorn, \"Charly\"; Carl|D-2002",
                                     "Piper Cub|Dorn, \"Charly\"; Carl|", "Falke|Berg, Anna|", "Ka 8|Berg, Anna|"}));
+}
+
+// The days flown and the pilots per site and month, the year against the
+// year before, and the open lines themselves, each reckoned straight from
+// the lines: for a year, a site, and a few days that leave most out.
+TEST_F(LogbookStatisticsTest, FlyingDaysTheYearBeforeAndTheOpenLines) {
+    for (const TStatisticsRequest& r :
+         {request(QDate(2026, 1, 1), QDate(2026, 12, 31)), request(QDate(2026, 5, 2), QDate(2026, 5, 4), kNord),
+          request(QDate(2027, 1, 1), QDate(2027, 1, 31), kSued)}) {
+        SCOPED_TRACE(r.Von.toString(Qt::ISODate).toStdString() + " " + r.OrtName.toStdString());
+        TLogbookStatistics s;
+        ASSERT_TRUE(ComputeLogbookStatistics(db, r, s));
+
+        QMap<QString, QSet<QDate>> days;
+        QMap<QString, QSet<QString>> pilots;
+        QSet<QString> active;
+        QStringList open;
+        for (const TStatisticsLine& l : StatisticsLines()) {
+            if (l.start.date() < r.Von || l.start.date() > r.Bis || (!r.AllSites() && l.siteName != r.OrtName))
+                continue;
+            if (l.end.isNull() || l.end <= l.start) {
+                open << l.pilot + u'|' + l.model + u'|' + l.start.toString(Qt::ISODate);
+                continue;
+            }
+            if (l.director)
+                continue;
+            const QString key = l.site + u'|' + l.start.toString(QStringLiteral("yyyy-MM"));
+            days[key].insert(l.start.date());
+            pilots[key].insert(l.pilot);
+            active.insert(l.pilot);
+        }
+        QMap<QString, QString> expected;
+        for (auto it = days.cbegin(); it != days.cend(); ++it)
+            expected.insert(it.key(),
+                            QStringLiteral("%1 days, %2 pilots").arg(it->size()).arg(pilots[it.key()].size()));
+        QMap<QString, QString> actual;
+        for (const TStatisticsSiteMonth& m : s.SiteMonths)
+            actual.insert(m.Site + u'|' + m.First.toString(QStringLiteral("yyyy-MM")),
+                          QStringLiteral("%1 days, %2 pilots").arg(m.FlyingDays).arg(m.ActivePilots));
+        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(s.ActivePilots, active.size());
+        QStringList openShown;
+        for (const TStatisticsOpenLine& l : s.OpenLineList)
+            openShown << l.Pilot + u'|' + l.Model + u'|' + l.Since.toString(Qt::ISODate);
+        std::sort(open.begin(), open.end());
+        std::sort(openShown.begin(), openShown.end());
+        EXPECT_EQ(openShown, open);
+
+        // The months of the period's year and the year before, flights
+        // only, whatever the period and the lines it leaves out.
+        EXPECT_EQ(s.ComparedYear, r.Bis.year());
+        TStatisticsRequest years = r;
+        years.Von = QDate(r.Bis.year() - 1, 1, 1);
+        years.Bis = QDate(r.Bis.year(), 12, 31);
+        const TStatisticsReference byMonth = Reference(years, [](const TStatisticsLine& l) {
+            return l.director ? QStringList() : QStringList{l.start.toString(QStringLiteral("yyyy-MM"))};
+        });
+        TFiguresByKey compared;
+        for (int m = 0; m < 12; ++m) {
+            if (s.ThisYear[m] != TStatisticsFigures())
+                compared.insert(QDate(s.ComparedYear, m + 1, 1).toString(QStringLiteral("yyyy-MM")), s.ThisYear[m]);
+            if (s.LastYear[m] != TStatisticsFigures())
+                compared.insert(QDate(s.ComparedYear - 1, m + 1, 1).toString(QStringLiteral("yyyy-MM")), s.LastYear[m]);
+        }
+        EXPECT_EQ(compared, byMonth.byKey) << describe(compared) << "expected\n" << describe(byMonth.byKey);
+    }
 }
 
 TEST_F(LogbookStatisticsTest, ThePeriodIsReadThroughTheDateIndex) {

@@ -124,13 +124,17 @@ TEST_P(StatisticsReportLanguageTest, HeadingTablesAndFiguresInTheWindowsLanguage
                                     QStringLiteral("Ka 8 2 0:46"),
                                     t("Segler") + " 4 3:48",
                                     t("Flüge insgesamt") + " 8 8:58",
+                                    QStringLiteral("12 0 0:00 1 0:50"),
+                                    QStringLiteral("Flugplatz Nord, Musterstadt 05.2026 3 2"),
+                                    QStringLiteral("Ott, Bernd Piper Cub 10.06.2026 10:00"),
                                     t("Summe") + " 8 8:58",
                                     QStringLiteral("Flugplatz Nord Süd, Musterstadt 3 5:00 0 0:00")})
         EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     for (const char* title :
          {"Flugzeit je Monat (Stunden)", "Flugleiterzeit je Monat (Stunden)", "Flüge je Wochentag",
           "Flüge je Stunde des Starts", "Piloten mit der längsten Flugzeit (Stunden)", "Je Monat", "Je Wochentag",
-          "Je Stunde des Starts", "Je Pilot", "Je Modell", "Je Modelltyp", "Je Fluggelände"})
+          "Je Stunde des Starts", "Je Pilot", "Je Modell", "Je Modell und Pilot", "Je Modelltyp", "Je Fluggelände",
+          "Je Monat gegen das Vorjahr", "Flugtage und aktive Piloten", "Offene Einträge"})
         EXPECT_TRUE(lines.contains(t(title))) << title;
     // A column header longer than its column wraps within it: its words are there.
     const QStringList words = text.simplified().split(u' ');

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableView>
@@ -102,6 +103,11 @@ void expectTable(const QTableView* table, const QList<TStatisticsRow>& groups, b
         EXPECT_EQ(dutyMinutes, minutesOf(sum.at(4)));
 }
 
+// A label's text without its link.
+QString plain(QString text) {
+    return text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+}
+
 QString accessibleName(QWidget* w) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
     return face ? face->text(QAccessible::Name) : QString();
@@ -148,7 +154,7 @@ protected:
         EXPECT_EQ(p->lbStatistikDienste()->text(), QStringLiteral("Flugleiterdienste: %1, Flugleiterzeit: %2")
                                                        .arg(s.Total.Duties)
                                                        .arg(rounded(s.Total.DutySeconds)));
-        EXPECT_EQ(p->lbStatistikOffen()->text(),
+        EXPECT_EQ(plain(p->lbStatistikOffen()->text()),
                   QStringLiteral("Offene Einträge (nicht in den Zeiten): %1").arg(s.OpenLines));
         TStatisticsFigures flights = s.Total;
         flights.Duties = 0;
@@ -261,7 +267,7 @@ TEST_F(StatisticsPageTest, ThePeriodIsThePagesOwnChosenByATapOrTyped) {
     expectPeriod(QDate(2026, 5, 1), QDate(2026, 5, 31));
     choose(TStatisticsPeriod::DieserMonat, QDate(2026, 6, 1));
     expectPeriod(QDate(2026, 6, 1), QDate(2026, 6, 30));
-    EXPECT_EQ(page()->lbStatistikOffen()->text(), QStringLiteral("Offene Einträge (nicht in den Zeiten): 1"));
+    EXPECT_EQ(plain(page()->lbStatistikOffen()->text()), QStringLiteral("Offene Einträge (nicht in den Zeiten): 1"));
 
     // Typed: no choice stays marked; a last day before the first moves up.
     for (const auto& [edit, day] :
@@ -277,6 +283,44 @@ TEST_F(StatisticsPageTest, ThePeriodIsThePagesOwnChosenByATapOrTyped) {
     window->Selection().SetZeitraum(EncodeDateTime(kVon), EncodeDateTime(kBis));
     EXPECT_TRUE(waitForJob());
     EXPECT_EQ(page()->Statistics().Request.Von, QDate(2026, 5, 2));
+}
+
+// The year's months beside the year before's, the days flown and the
+// active pilots per site and month, and the open lines, which their count
+// opens.
+TEST_F(StatisticsPageTest, TheYearBeforeTheFlyingDaysAndTheOpenLinesByTheirCount) {
+    showStatistics();
+    const QStringList years = rowsOf(page()->Table(TGrouping::Vorjahr));
+    ASSERT_EQ(years.size(), 13);
+    EXPECT_EQ(page()->Table(TGrouping::Vorjahr)->model()->headerData(1, Qt::Horizontal).toString(),
+              QStringLiteral("Flüge 2026"));
+    EXPECT_EQ(page()->Table(TGrouping::Vorjahr)->model()->headerData(4, Qt::Horizontal).toString(),
+              QStringLiteral("Flugzeit 2025"));
+    // The last evening of 2025 beside December; the months add up.
+    EXPECT_EQ(years.at(11), QStringLiteral("12|0|0:00|1|0:50"));
+    EXPECT_EQ(years.at(12), QStringLiteral("Summe|8|8:58|1|0:50"));
+    QApplication::processEvents();
+    QChart* chart = page()->Chart(TGrouping::Vorjahr)->chart();
+    ASSERT_EQ(chart->series().size(), 1);
+    const QList<QBarSet*> sets = static_cast<QAbstractBarSeries*>(chart->series().first())->barSets();
+    ASSERT_EQ(sets.size(), 2);
+    EXPECT_EQ(sets.at(0)->label(), QStringLiteral("2026"));
+    EXPECT_DOUBLE_EQ(sets.at(1)->at(11), 50.0 / 60);
+
+    // Nord in May: three days, Anna's two flights of the 2nd one day.
+    EXPECT_TRUE(
+        rowsOf(page()->Table(TGrouping::Flugtage)).contains(QStringLiteral("Flugplatz Nord, Musterstadt|05.2026|3|2")))
+        << rowsOf(page()->Table(TGrouping::Flugtage)).join(u'\n').toStdString();
+    EXPECT_EQ(rowsOf(page()->Table(TGrouping::Flugtage)).last(), QStringLiteral("Summe||7|3"));
+
+    // The count is a link to the list, by mouse or keys.
+    QLabel* count = page()->lbStatistikOffen();
+    EXPECT_TRUE(count->text().contains(QStringLiteral("<a ")));
+    emit count->linkActivated(QStringLiteral("offen"));
+    EXPECT_EQ(page()->StatistikSeiten()->currentWidget(), page()->Table(TGrouping::Offen)->parentWidget());
+    EXPECT_EQ(rowsOf(page()->Table(TGrouping::Offen)),
+              QStringList({"Dorn, \"Charly\"; Carl|Flugleiter|03.05.2026 08:00", "Berg, Anna|Ka 8|03.05.2026 15:00",
+                           "Ott, Bernd|Piper Cub|10.06.2026 10:00", "Summe|3|"}));
 }
 
 // "Exportieren" writes the report into Pdf and the table into Export, names
@@ -349,7 +393,8 @@ TEST_F(StatisticsPageTest, EveryChartScaleTicksInWholeNumbers) {
         QApplication::processEvents();
         for (QChartView* view :
              {page()->Chart(TGrouping::Monat), page()->DutyChart(), page()->Chart(TGrouping::Wochentag),
-              page()->Chart(TGrouping::Stunde), page()->Chart(TGrouping::Pilot), page()->Chart(TGrouping::Gelaende)}) {
+              page()->Chart(TGrouping::Stunde), page()->Chart(TGrouping::Pilot), page()->Chart(TGrouping::Gelaende),
+              page()->Chart(TGrouping::Vorjahr)}) {
             SCOPED_TRACE(view->objectName().toStdString());
             QChart* chart = view->chart();
             ASSERT_NE(chart, nullptr);
@@ -435,6 +480,9 @@ TEST_P(StatisticsPageKeysTest, ReachedWalkedAndReadByKeys) {
         {TGrouping::ModellPilot, "Je Modell und Pilot", nullptr},
         {TGrouping::Modelltyp, "Je Modelltyp", nullptr},
         {TGrouping::Gelaende, "Je Fluggelände", "Fluggelände mit der längsten Flugzeit (Stunden)"},
+        {TGrouping::Vorjahr, "Je Monat gegen das Vorjahr", "Flugzeit je Monat gegen das Vorjahr (Stunden)"},
+        {TGrouping::Flugtage, "Flugtage und aktive Piloten", nullptr},
+        {TGrouping::Offen, "Offene Einträge", nullptr},
     };
     // Tab: the picker of the grouping, then its chart and its table; the
     // arrows on the picker go from grouping to grouping.

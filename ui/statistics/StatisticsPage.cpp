@@ -4,7 +4,6 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -49,6 +48,9 @@ QString T(const char* german) {
     return TranslateText(QString::fromUtf8(german));
 }
 
+// The link of the open lines' count.
+constexpr const char* kOpenLinesLink = "offen";
+
 QString DateText(const QDate& date) {
     return date.isValid() ? DateToDDMMYYYY(EncodeDateTime(date)) : QString();
 }
@@ -58,6 +60,10 @@ struct TChartData {
     QStringList Labels;
     QList<double> Values;
     bool Horizontal = false;
+    // A second bar beside each (vertical only), and the two bars' names in
+    // the legend: this year's and the year before's.
+    QList<double> Beside;
+    QStringList SetNames;
 };
 
 // Flights and hours are read in whole numbers: the scale runs from 0 in
@@ -108,6 +114,15 @@ QChart* MakeChart(const QString& title, const TChartData& data, const QFont& fon
     QAbstractBarSeries* series = data.Horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries)
                                                  : static_cast<QAbstractBarSeries*>(new QBarSeries);
     series->append(set);
+    if (!data.Beside.isEmpty()) {
+        set->setLabel(data.SetNames.value(0));
+        auto* beside = new QBarSet(data.SetNames.value(1));
+        for (double value : data.Beside) beside->append(value);
+        series->append(beside);
+        values += data.Beside;
+        chart->legend()->show();
+        chart->legend()->setFont(font);
+    }
     series->setBarWidth(0.7);
     chart->addSeries(series);
 
@@ -138,18 +153,20 @@ class TFiguresModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void SetTable(const QStringList& header, const TStatisticsTable& table) {
+    void SetTable(const TStatisticsTable& table) {
         beginResetModel();
-        fHeader = header;
-        fDetails = int(table.DetailColumns.size());
-        fRows = table.Rows;
+        fHeader = StatisticsTableHeader(table);
+        fCells.clear();
+        for (const TStatisticsShownRow& row : table.Rows) fCells.append(StatisticsTableCells(table, row));
         fHasTotal = table.Total.has_value();
         if (fHasTotal)
-            fRows.append(*table.Total);
+            fCells.append(StatisticsTableCells(table, *table.Total));
         endResetModel();
     }
-    const QList<TStatisticsShownRow>& Rows() const { return fRows; }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(fRows.size()); }
+    const QStringList& Header() const { return fHeader; }
+    // Each row's texts, the line of totals last.
+    const QList<QStringList>& Cells() const { return fCells; }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(fCells.size()); }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(fHeader.size());
     }
@@ -158,32 +175,14 @@ public:
             return {};
         if (role == Qt::TextAlignmentRole)
             return index.column() == 0 ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        if (role == Qt::FontRole && fHasTotal && index.row() == fRows.size() - 1) {
+        if (role == Qt::FontRole && fHasTotal && index.row() == fCells.size() - 1) {
             QFont bold;
             bold.setBold(true);
             return bold;
         }
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
             return {};
-        return Cell(fRows.at(index.row()), index.column());
-    }
-    // The text of a column: the name, the row's details, then the figures.
-    QString Cell(const TStatisticsShownRow& row, int column) const {
-        if (column == 0)
-            return row.Name;
-        if (column <= fDetails)
-            return row.Details.value(column - 1);
-        switch (column - fDetails) {
-            case 1:
-                return QString::number(row.Flights);
-            case 2:
-                return StatisticsMinutesText(row.FlightMinutes);
-            case 3:
-                return QString::number(row.Duties);
-            case 4:
-                return StatisticsMinutesText(row.DutyMinutes);
-        }
-        return {};
+        return fCells.at(index.row()).value(index.column());
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
@@ -193,8 +192,8 @@ public:
 
 private:
     QStringList fHeader;
-    int fDetails = 0;
-    QList<TStatisticsShownRow> fRows;
+    // Texts made once: a view asks for each cell again and again.
+    QList<QStringList> fCells;
     bool fHasTotal = false;
 };
 
@@ -247,6 +246,9 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
     fLbStatistikSumme->setObjectName(QStringLiteral("lbStatistikSumme"));
     fLbStatistikDienste->setObjectName(QStringLiteral("lbStatistikDienste"));
     fLbStatistikOffen->setObjectName(QStringLiteral("lbStatistikOffen"));
+    fLbStatistikOffen->setTextFormat(Qt::RichText);
+    fLbStatistikOffen->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(fLbStatistikOffen, &QLabel::linkActivated, this, [this] { ShowOpenLines(); });
     fBtStatistikExport = NamedButton(QStringLiteral("btStatistikExport"), QStringLiteral("Exportieren"), this);
     PageLayout()->addWidget(fBtStatistikExport);
     // A grouping at a time, its chart above its table, chosen in a picker
@@ -272,6 +274,10 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
     AddSection(TGrouping::Modelltyp, "Modelltyp", "Je Modelltyp", nullptr, false);
     AddSection(TGrouping::Gelaende, "Gelaende", "Je Fluggelände", "Fluggelände mit der längsten Flugzeit (Stunden)",
                true);
+    AddSection(TGrouping::Vorjahr, "Vorjahr", "Je Monat gegen das Vorjahr",
+               "Flugzeit je Monat gegen das Vorjahr (Stunden)", false);
+    AddSection(TGrouping::Flugtage, "Flugtage", "Flugtage und aktive Piloten", nullptr, true);
+    AddSection(TGrouping::Offen, "Offen", "Offene Einträge", nullptr, true);
 
     ShowTexts();
     FillTables();
@@ -296,11 +302,17 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
 
 TStatisticsPage::~TStatisticsPage() = default;
 
+void TStatisticsPage::ShowOpenLines() {
+    fCbStatistikArt->setCurrentIndex(fStatistikSeiten->indexOf(SectionOf(TGrouping::Offen).Tab));
+    Table(TGrouping::Offen)->setFocus(Qt::OtherFocusReason);
+}
+
 // A row of the choices of one tap, and beneath it the two days, which show
 // the period chosen and take one typed.
 void TStatisticsPage::AddPeriodControls() {
     auto* choices = new QHBoxLayout;
-    auto* group = new QButtonGroup(this);
+    // Not a group of radio buttons: each is reached by Tab, as every
+    // other button of the window is.
     const struct {
         TStatisticsPeriod Period;
         const char* Name;
@@ -314,7 +326,6 @@ void TStatisticsPage::AddPeriodControls() {
     for (const auto& b : buttons) {
         QPushButton* button = NamedButton(QString::fromLatin1(b.Name), QString::fromUtf8(b.Text), this);
         button->setCheckable(true);
-        group->addButton(button);
         choices->addWidget(button);
         fPeriodButtons[std::size_t(b.Period)] = button;
         connect(button, &QPushButton::clicked, this, [this, period = b.Period] { ChoosePeriod(period); });
@@ -349,7 +360,7 @@ void TStatisticsPage::ChoosePeriod(TStatisticsPeriod period) {
         fDeStatistikVon->setDate(range.Von);
         fDeStatistikBis->setDate(range.Bis);
     }
-    fPeriodButtons[std::size_t(period)]->setChecked(true);
+    for (std::size_t p = 0; p < fPeriodButtons.size(); ++p) fPeriodButtons[p]->setChecked(p == std::size_t(period));
     if (Host().ActivePage() == this)
         Recompute();
 }
@@ -360,10 +371,7 @@ void TStatisticsPage::DaysEntered() {
         fDeStatistikBis->setDate(fDeStatistikVon->date());
     }
     // Typed days are a period of their own: no choice stays marked.
-    QButtonGroup* group = fPeriodButtons[0]->group();
-    group->setExclusive(false);
     for (QPushButton* button : fPeriodButtons) button->setChecked(false);
-    group->setExclusive(true);
     if (Host().ActivePage() == this)
         Recompute();
 }
@@ -387,7 +395,10 @@ void TStatisticsPage::AddSection(TGrouping grouping, const char* objectSuffix, c
     section->Label->setWordWrap(true);
     layout->addWidget(section->Label);
 
-    const auto chartView = [tab, layout](const QString& name, const char* caption) {
+    // The charts of a grouping side by side, each six fingers high.
+    auto* charts = new QHBoxLayout;
+    layout->addLayout(charts);
+    const auto chartView = [tab, charts](const QString& name, const char* caption) {
         auto* view = new QChartView(tab);
         view->setObjectName(name);
         view->setRenderHint(QPainter::Antialiasing);
@@ -396,7 +407,7 @@ void TStatisticsPage::AddSection(TGrouping grouping, const char* objectSuffix, c
         // Reached by Tab and read by its title.
         view->setFocusPolicy(Qt::StrongFocus);
         SetAccessibleCaption(view, QString::fromUtf8(caption));
-        layout->addWidget(view);
+        charts->addWidget(view);
         return view;
     };
     if (chartTitle)
@@ -537,48 +548,33 @@ void TStatisticsPage::ShowTexts() {
                      TTextPart::Data(QStringLiteral(": %1, ").arg(s.Total.Duties)),
                      TTextPart::Caption(QStringLiteral("Flugleiterzeit")),
                      TTextPart::Data(QStringLiteral(": ") + StatisticsHoursMinutes(s.Total.DutySeconds))});
-    SetComposedText(fLbStatistikOffen, {TTextPart::Caption(QStringLiteral("Offene Einträge (nicht in den Zeiten)")),
-                                        TTextPart::Data(QStringLiteral(": %1").arg(s.OpenLines))});
+    // The count leads to the list of the open lines.
+    SetComposedText(
+        fLbStatistikOffen,
+        {TTextPart::Caption(QStringLiteral("Offene Einträge (nicht in den Zeiten)")),
+         TTextPart::Data(s.OpenLines == 0
+                             ? QStringLiteral(": 0")
+                             : QStringLiteral(": <a href=\"%1\">%2</a>").arg(kOpenLinesLink).arg(s.OpenLines))});
 }
 
 void TStatisticsPage::FillTables() {
     const TLogbookStatistics& s = *fStatistics;
     for (const auto& section : fSections) {
-        const TStatisticsTable table = StatisticsTable(s, section->Grouping);
-        QStringList header{T(table.FirstColumn)};
-        for (const char* column : table.DetailColumns) header << T(column);
-        header << T("Flüge") << T("Flugzeit");
-        if (table.WithDuties)
-            header << T("Flugleiterdienste") << T("Flugleiterzeit");
-        section->Model->SetTable(header, table);
+        section->Model->SetTable(StatisticsTable(s, section->Grouping));
         QTableView* view = section->Table;
         // Each column as wide as its header and its widest cell, measured
-        // once per column from the texts, not row by row by the view; in
-        // bold, as the line of totals is.
+        // once from the texts, not row by row by the view; in bold, as the
+        // line of totals is.
         QFont boldFont = view->font();
         boldFont.setBold(true);
         const QFontMetrics cells(boldFont);
         const QFontMetrics heads = view->horizontalHeader()->fontMetrics();
         const int padding = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
-        const QList<TStatisticsShownRow>& rows = section->Model->Rows();
-        const int names = 1 + int(table.DetailColumns.size());
+        const QStringList& header = section->Model->Header();
         for (int c = 0; c < header.size(); ++c) {
             int width = heads.horizontalAdvance(header.at(c));
-            if (c < names)
-                for (const TStatisticsShownRow& row : rows)
-                    width = std::max(width, cells.horizontalAdvance(section->Model->Cell(row, c)));
-            else {
-                const int figure = c - names;
-                qint64 most = 0;
-                for (const TStatisticsShownRow& row : rows)
-                    most = std::max(most, figure == 0   ? row.Flights
-                                          : figure == 1 ? row.FlightMinutes
-                                          : figure == 2 ? row.Duties
-                                                        : row.DutyMinutes);
-                const bool isTime = figure == 1 || figure == 3;
-                width = std::max(width,
-                                 cells.horizontalAdvance(isTime ? StatisticsMinutesText(most) : QString::number(most)));
-            }
+            for (const QStringList& row : section->Model->Cells())
+                width = std::max(width, cells.horizontalAdvance(row.value(c)));
             view->setColumnWidth(c, width + padding);
         }
     }
@@ -641,6 +637,15 @@ void TStatisticsPage::FillCharts() {
         hours.Values << s.Hours[h].Flights;
     }
     show(TGrouping::Stunde, hours);
+
+    TChartData years;
+    years.SetNames = {QString::number(s.ComparedYear), QString::number(s.ComparedYear - 1)};
+    for (std::size_t m = 0; m < s.ThisYear.size(); ++m) {
+        years.Labels << QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0'));
+        years.Values << StatisticsHours(s.ThisYear[m].FlightSeconds);
+        years.Beside << StatisticsHours(s.LastYear[m].FlightSeconds);
+    }
+    show(TGrouping::Vorjahr, years);
 
     show(TGrouping::Pilot, NamesChart(s.Pilots));
     show(TGrouping::Gelaende, NamesChart(s.Sites));

@@ -7,7 +7,9 @@
 // weekday and hour of the take-off, each with the flight-director duties
 // beside, per pilot, per model, per member's model (designation, pilot and
 // registration number), per model type and, for every site, per site;
-// every table closes with its line of totals; open lines counted apart. Each grouping, chosen in a picker, shows its
+// the year's months beside the year before's, the days flown and the
+// active pilots per site and month; every table closes with its line of
+// totals; open lines counted apart, their count linked to their list. Each grouping, chosen in a picker, shows its
 // chart and the same figures as a table, for screen readers and for reading them exactly; the page stays as high as the
 // window and a long table scrolls in itself.
 //
@@ -89,6 +91,8 @@ public:
     // Writes the report and the table as a job, then names the files and
     // offers to open the report or its folder.
     void btStatistikExportClick();
+    // The list of the open lines, which their count on the page links to.
+    void ShowOpenLines();
 
 private:
     struct TSection;

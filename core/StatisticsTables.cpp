@@ -108,7 +108,9 @@ namespace {
 TStatisticsTable FlyingDaysTable(const TLogbookStatistics& s) {
     TStatisticsTable table;
     table.FirstColumn = "Fluggelände";
-    table.DetailColumns = {"Monat", "Flugtage", "Aktive Piloten"};
+    // The pilots who flew: those of the month on a row, those of the
+    // period in the line of totals.
+    table.DetailColumns = {"Monat", "Flugtage", "Piloten"};
     table.WithFlights = false;
     int days = 0;
     for (const TStatisticsSiteMonth& m : s.SiteMonths) {

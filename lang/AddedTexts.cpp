@@ -188,7 +188,6 @@ const TAddedText kRows[] = {
     {"Flugzeit je Monat gegen das Vorjahr (Stunden)", "Flight time per month against the year before (hours)", "Tiempo de vuelo por mes frente al año anterior (horas)", "Tempo di volo per mese rispetto all'anno precedente (ore)", "Temps de vol per mes davant l'any anterior (hores)"},
     {"Flugtage und aktive Piloten", "Flying days and active pilots", "Días de vuelo y pilotos activos", "Giorni di volo e piloti attivi", "Dies de vol i pilots actius"},
     {"Flugtage", "Flying days", "Días de vuelo", "Giorni di volo", "Dies de vol"},
-    {"Aktive Piloten", "Active pilots", "Pilotos activos", "Piloti attivi", "Pilots actius"},
     {"Offene Einträge", "Open entries", "Registros abiertos", "Voci aperte", "Registres oberts"},
     {"seit", "since", "desde", "da", "des de"},
     {"Auswertung:", "Evaluation:", "Evaluación:", "Valutazione:", "Avaluació:"},

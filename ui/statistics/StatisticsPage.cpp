@@ -156,6 +156,10 @@ public:
     void SetTable(const TStatisticsTable& table) {
         beginResetModel();
         fHeader = StatisticsTableHeader(table);
+        // Names and their details (a member's pilot) read from the left, the
+        // figures from the right; a table of details alone (the flying
+        // days, the open lines) reads from the left throughout.
+        fNames = int(table.WithFlights ? 1 + table.DetailColumns.size() : fHeader.size());
         fCells.clear();
         for (const TStatisticsShownRow& row : table.Rows) fCells.append(StatisticsTableCells(table, row));
         fHasTotal = table.Total.has_value();
@@ -174,7 +178,7 @@ public:
         if (!index.isValid())
             return {};
         if (role == Qt::TextAlignmentRole)
-            return index.column() == 0 ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            return index.column() < fNames ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
         if (role == Qt::FontRole && fHasTotal && index.row() == fCells.size() - 1) {
             QFont bold;
             bold.setBold(true);
@@ -192,6 +196,7 @@ public:
 
 private:
     QStringList fHeader;
+    int fNames = 1;
     // Texts made once: a view asks for each cell again and again.
     QList<QStringList> fCells;
     bool fHasTotal = false;

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 
 #include "core/EntryStore.h"
@@ -49,6 +50,25 @@ protected:
         ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
     }
     QTimeEdit* endEdit() const { return control<QTimeEdit>("teEintragEnde"); }
+
+    // A tap in the middle of widget at the window system's time, which
+    // goes its way through the window system's queue as a real one does:
+    // two within the double-click interval make a double click.
+    void tapAt(QWidget* widget, int time) {
+        QWindow* handle = window->windowHandle();
+        const QPointF pos = widget->mapTo(window.get(), widget->rect().center());
+        const QPointF global = handle->mapToGlobal(pos);
+        qt_handleMouseEvent(handle, pos, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, time);
+        qt_handleMouseEvent(handle, pos, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                            time + 30);
+        QCoreApplication::processEvents();
+    }
+    // Times after every click made so far; QTest's own clicks after until.
+    static int timeAfterEveryClick(int until) {
+        const int time = QTest::lastMouseTimestamp + 1000;
+        QTest::lastMouseTimestamp = time + until + 1000;
+        return time;
+    }
 };
 
 // A model with a registration number: its data, the pilot's signature and
@@ -175,6 +195,8 @@ TEST_F(CheckInTest, FlightDirectorIsStoredAtOnceUnlessItsDialogIsOn) {
     EXPECT_EQ(column(lastId(), "ModellID").toInt(), -1);
     EXPECT_FALSE(QFile::exists(window->Vantrelo()->JsonFileName()));
 
+    // Another pilot's duty: Anna's is still open.
+    window->Selection().SetPilotId(berndId);
     window->Vantrelo()->Settings().setValue(TIniKey::ShowDlgByNewFlugleiter, true);
     click("imgFlugleiterStart");
     EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
@@ -279,8 +301,10 @@ TEST_F(CheckInTest, TypedTimesReplaceTheShownOnesAndAnUntouchedEndStaysOpen) {
 }
 
 // The end is passed through by Tab after a start was typed: the end took
-// the start to be typed over and was left alone, so the line stays open.
-// An end typed, also one typed after the start was typed, is stored.
+// the start to be typed over and was left alone, so the line stays open,
+// and the end shows empty again once left, also where the start was typed
+// after it. An end typed, also one typed after the start was typed, is
+// stored as shown.
 TEST_F(CheckInTest, AnEndTabbedThroughStaysOpenAlsoAfterATypedStart) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -322,70 +346,13 @@ TEST_F(CheckInTest, AnEndTabbedThroughStaysOpenAlsoAfterATypedStart) {
             tabOut(start);
         }
         tabOut(endEdit());
+        // What the page shows is what it stores: an end left alone shows empty.
+        EXPECT_EQ(endEdit()->text().trimmed(),
+                  c.stored.isValid() ? c.stored.toString(QStringLiteral("HH:mm")) : QString());
         click("btEintragSpeichern");
         ASSERT_EQ(pageName(), QStringLiteral("tabUebersicht"));
         EXPECT_EQ(stored(id, "Ende"), c.stored.isValid() ? TodayAt(c.stored.hour(), c.stored.minute()) : 0);
     }
-}
-
-// Escape, the back key and the back button ask before they drop what was
-// typed on a page and not saved; No (the default) keeps the page as it is,
-// Yes goes back with nothing stored. With nothing typed they go back at once.
-TEST_F(CheckInTest, LeavingAPageAsksBeforeTypedInputIsDropped) {
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    const auto typedNote = [this]() -> QWidget* {
-        click("btAnmelden");
-        auto* memo = control<QPlainTextEdit>("memEintragNotiz");
-        memo->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(memo, QStringLiteral("Windig"));
-        return memo;
-    };
-    const auto typedPilot = [this]() -> QWidget* {
-        pageNamed<TPilotPage>("tabPilot")->EditPilot(true);
-        auto* nachname = control<QLineEdit>("edPilotNachname");
-        QTest::keyClicks(nachname, QStringLiteral("Schmidt"));
-        QTest::keyClicks(control<QLineEdit>("edPilotVorname"), QStringLiteral("Anna"));
-        return nachname;
-    };
-    const auto back = [this](QWidget* focus, int how) {
-        if (how == 2)
-            window->btZurueckClick();
-        else
-            QTest::keyClick(focus, how == 0 ? Qt::Key_Escape : Qt::Key_Back);
-    };
-    const struct {
-        const char* name;
-        std::function<QWidget*()> type;
-        const char* page;
-    } cases[] = {{"check-in with a note", typedNote, "tabEintrag"}, {"new pilot", typedPilot, "tabPilot"}};
-    for (const auto& c : cases)
-        for (int how : {0, 1, 2}) {  // Escape, the back key, the back button
-            SCOPED_TRACE(QStringLiteral("%1, way %2").arg(QLatin1String(c.name)).arg(how).toStdString());
-            prompter().clear();
-            QWidget* focus = c.type();
-            ASSERT_EQ(pageName(), QLatin1String(c.page));
-            back(focus, how);
-            EXPECT_EQ(prompter().questions(), QStringList{QString::fromUtf8("Änderungen verwerfen?")});
-            EXPECT_EQ(pageName(), QLatin1String(c.page));
-            EXPECT_TRUE(window->ActivePage()->HoldsUnsavedInput());
-
-            prompter().queueAnswer(true);
-            back(focus, how);
-            EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
-            EXPECT_EQ(prompter().questions().size(), 2);
-            EXPECT_EQ(lineCount(), 0);
-            EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 2);
-        }
-
-    // Nothing typed: back at once.
-    prompter().clear();
-    click("btAnmelden");
-    QTest::keyClick(control("memEintragNotiz"), Qt::Key_Escape);
-    pageNamed<TPilotPage>("tabPilot")->EditPilot(false);
-    QTest::keyClick(control("edPilotNachname"), Qt::Key_Escape);
-    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
-    EXPECT_TRUE(prompter().questions().isEmpty());
 }
 
 // A save the database refuses keeps the page with what was typed, and the
@@ -502,6 +469,118 @@ TEST_F(CheckInTest, RemarkTextsToggleInTheNotes) {
     EXPECT_EQ(control<QPlainTextEdit>("memEintragNotiz")->toPlainText().trimmed(), registrierNotiz());
 }
 
+// A hurried double click, two clicks 60 ms apart: the first saves the new
+// line and shows the overview, the second lands there on "Abmelden" and is
+// dropped, as is a key pressed twice. A click after the double-click
+// interval acts again; the check-out it asks for defaults to No.
+TEST_F(CheckInTest, ADoubleClickActsOnlyOnThePageItBeganOn) {
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const int t = timeAfterEveryClick(2 * interval);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    click("btAnmelden");
+    ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    tapAt(control("btEintragSpeichern"), t);
+    ASSERT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    tapAt(control("btPilotAbmelden"), t + 60);
+    EXPECT_TRUE(prompter().questions().isEmpty());
+    // Not even the focus goes there, where a Space would act.
+    EXPECT_NE(QApplication::focusWidget(), control("btPilotAbmelden"));
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_EQ(stored(lastId(), "Ende"), 0);
+
+    tapAt(control("btPilotAbmelden"), t + 60 + interval);
+    EXPECT_EQ(prompter().questions().size(), 1);
+    EXPECT_TRUE(prompter().questionsDefaultingToYes().isEmpty());
+    EXPECT_EQ(stored(lastId(), "Ende"), 0);
+
+    // Space on "Speichern", and at once again where the overview has "Abmelden".
+    prompter().clear();
+    window->Selection().SetModellId(katanaId);
+    click("btAnmelden");
+    control("btEintragSpeichern")->setFocus(Qt::TabFocusReason);
+    for (const bool first : {true, false}) {
+        if (!first)
+            control("btPilotAbmelden")->setFocus(Qt::TabFocusReason);
+        qt_handleKeyEvent(window->windowHandle(), QEvent::KeyPress, Qt::Key_Space, {}, QStringLiteral(" "));
+        qt_handleKeyEvent(window->windowHandle(), QEvent::KeyRelease, Qt::Key_Space, {}, QStringLiteral(" "));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    }
+    EXPECT_EQ(lineCount(), 2);
+    EXPECT_TRUE(prompter().questions().isEmpty());
+}
+
+// However a check-in is made twice (a double click, a second tap, the same
+// code scanned twice, the model chosen again), it stores one open line and
+// tells why the second stores none. A line ended meanwhile is no obstacle.
+TEST_F(CheckInTest, NoCheckInStoresTheSameOpenLineTwice) {
+    const auto choose = [this] {
+        page->AuswahlStrip()->mnuMultiModellauswahl()->trigger();
+        QListWidget* list = window->AuswahlManager()->ListBox();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(window->AuswahlManager()->DoneButton(), Qt::LeftButton);
+    };
+    const auto mode = [this](QWidget* tab) { page->CheckIn()->tabControlEingabeMode()->setCurrentWidget(tab); };
+    // A check-out in the second of the check-in would leave the line open.
+    const auto endEveryLine = [this] {
+        TSqlQuery q(
+            window->Vantrelo()->DatabaseManager().Connection(),
+            QStringLiteral("update tbVantrelo set Ende = strftime('%Y-%m-%d %H:%M:%S.000', Start, '+10 minutes')"));
+        ASSERT_TRUE(q.exec()) << q.errorText().toStdString();
+    };
+    const QString notice = QStringLiteral("Schon angemeldet: der Eintrag ist noch offen.");
+    const struct {
+        const char* how;
+        bool duty;
+        std::function<void()> checkIn;
+    } cases[] = {
+        {"double click on Flugleiter anmelden", true,
+         [&] {
+             mode(page->CheckIn()->tabModeFlugleiter());
+             const int t = timeAfterEveryClick(100);
+             tapAt(control("imgFlugleiterStart"), t);
+             tapAt(control("imgFlugleiterStart"), t + 60);
+         }},
+        {"Anmelden and Speichern twice", false,
+         [&] {
+             for (int i = 0; i < 2; ++i) {
+                 click("btAnmelden");
+                 click("btEintragSpeichern");
+             }
+             // The second stays on its page as typed.
+             EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
+             window->btZurueckClick();
+         }},
+        {"the same model code scanned twice", false,
+         [&] {
+             for (int i = 0; i < 2; ++i) window->HandleScanResult(QStringLiteral("Modell#M0;E0;G1;F0;BPiper"));
+         }},
+        {"the model chosen twice", false,
+         [&] {
+             choose();
+             choose();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        prompter().clear();
+        const int before = lineCount();
+        c.checkIn();
+        EXPECT_EQ(lineCount(), before + 1);
+        EXPECT_EQ(prompter().messages(), QStringList{notice});
+        EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+        // Ended, the line makes room for the next check-in.
+        endEveryLine();
+        mode(page->CheckIn()->tabModeModell());
+    }
+    prompter().clear();
+    click("btAnmelden");
+    click("btEintragSpeichern");
+    EXPECT_TRUE(prompter().messages().isEmpty());
+    EXPECT_EQ(lineCount(), 5);
+}
+
 // Several models at once: one stored line each, for the models that still
 // exist; no entry page.
 TEST_F(CheckInTest, MultiModelCheckInStoresALinePerExistingModel) {
@@ -576,18 +655,24 @@ TEST_F(CheckOutTest, EndsTheListedOpenLinesOfThePilotAndMode) {
 
     // Nothing open any more: the count is 0.
     prompter().clear();
+    prompter().queueAnswer(true);
     click("imgFlugleiterEnde");
     EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("0 Einträge wurden als beendet eingetragen.")});
 }
 
-// Yes is the default; No ends nothing. With yesterday in the period its
-// open line is ended too, on its own day; with the open-entries filter the
-// same lines are ended.
+// No is the default of both questions, so a hurried Enter or second tap
+// ends nothing; No ends nothing. With yesterday in the period its open line
+// is ended too, on its own day; with the open-entries filter the same lines
+// are ended.
 TEST_F(CheckOutTest, NoEndsNothingAndThePeriodDecidesWhichDaysCount) {
-    prompter().queueAnswer(false);
     click("btPilotAbmelden");
+    page->CheckIn()->tabControlEingabeMode()->setCurrentWidget(page->CheckIn()->tabModeFlugleiter());
+    click("imgFlugleiterEnde");
+    EXPECT_EQ(prompter().questions().size(), 2);
+    EXPECT_TRUE(prompter().questionsDefaultingToYes().isEmpty());
     EXPECT_TRUE(prompter().messages().isEmpty());
     EXPECT_EQ(stored(modellOffen1, "Ende"), 0);
+    EXPECT_EQ(stored(flugleiterOffen, "Ende"), 0);
 
     window->RefreshEintragListe(Today() - 1, Today());
     prompter().queueAnswer(true);

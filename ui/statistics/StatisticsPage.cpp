@@ -251,8 +251,12 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
     fLbStatistikSumme->setObjectName(QStringLiteral("lbStatistikSumme"));
     fLbStatistikDienste->setObjectName(QStringLiteral("lbStatistikDienste"));
     fLbStatistikOffen->setObjectName(QStringLiteral("lbStatistikOffen"));
+    // The totals are read by Tab as well as seen.
+    for (QLabel* total : {fLbStatistikSumme, fLbStatistikDienste, fLbStatistikOffen}) ReadOnlyTabStop(total);
+    // The open lines' count is a link to their list, by mouse or keys.
     fLbStatistikOffen->setTextFormat(Qt::RichText);
-    fLbStatistikOffen->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    fLbStatistikOffen->setTextInteractionFlags(fLbStatistikOffen->textInteractionFlags() | Qt::LinksAccessibleByMouse |
+                                               Qt::LinksAccessibleByKeyboard);
     connect(fLbStatistikOffen, &QLabel::linkActivated, this, [this] { ShowOpenLines(); });
     fBtStatistikExport = NamedButton(QStringLiteral("btStatistikExport"), QStringLiteral("Exportieren"), this);
     PageLayout()->addWidget(fBtStatistikExport);

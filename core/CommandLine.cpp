@@ -21,10 +21,11 @@ constexpr TSwitchDef kSwitches[] = {
      "account or the standard account) and imports every file waiting in Import/. Without an account that applies, "
      "nothing is fetched or imported.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
     {"-statistik", "", TSwitchKind::Batch, TBatchArt::Statistics, true, TRunNeeds::Gui,
-     "schreibt die Statistik des Zeitraums aller Fluggelände als PDF-Bericht nach Pdf/ und die Tabelle der Piloten "
-     "nach Export/",
-     "Writes the statistics of the period over every flying site: the report as PDF into Pdf/, the table of the "
-     "pilots as CSV into Export/. A second or third argument that is no date is refused with exit status 2.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
+     "schreibt die Statistik des Zeitraums aller Fluggelände als PDF-Bericht nach Pdf/ und ihre Tabellen nach "
+     "Export/",
+     "Writes the statistics of the period over every flying site: the report as PDF into Pdf/, the tables per "
+     "pilot, month, model and pilot, and site as CSV into Export/ (see STATISTICS TABLES), or only the file that a "
+     "switch after it names. A period argument that is no date is refused with exit status 2.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
     {"-monat", "", TSwitchKind::Period, TBatchArt::None, false, TRunNeeds::Core,
      "der laufende Monat; ohne Zeitraum heute",
      "The current month as the period, in place of dates; without a period, today.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},

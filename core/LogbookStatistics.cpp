@@ -269,11 +269,18 @@ bool ComputeLogbookStatistics(TSqlDatabase& db, const TStatisticsRequest& reques
         if (!inPeriod)
             continue;
         if (!duty) {
-            TSiteMonth& siteMonth =
-                siteMonths[q.textBytes(6).toByteArray()][startDay.year() * 12 + startDay.month() - 1];
+            // Looked up by the row's own bytes, copied only when new.
+            const QByteArray site = QByteArray::fromRawData(q.textBytes(6).data(), q.textBytes(6).size());
+            const QByteArray pilot = QByteArray::fromRawData(q.textBytes(3).data(), q.textBytes(3).size());
+            auto months = siteMonths.find(site);
+            if (months == siteMonths.end())
+                months = siteMonths.insert(QByteArray(site.constData(), site.size()), {});
+            TSiteMonth& siteMonth = (*months)[startDay.year() * 12 + startDay.month() - 1];
             siteMonth.Days.insert(day);
-            siteMonth.Pilots.insert(q.textBytes(3).toByteArray());
-            activePilots.insert(q.textBytes(3).toByteArray());
+            if (!siteMonth.Pilots.contains(pilot))
+                siteMonth.Pilots.insert(QByteArray(pilot.constData(), pilot.size()));
+            if (!activePilots.contains(pilot))
+                activePilots.insert(QByteArray(pilot.constData(), pilot.size()));
         }
 
         Add(statistics.Total, duty, seconds);

@@ -35,6 +35,8 @@ QString namesOf(const TSwitchDef& s) {
     return *s.Alias ? QString::fromLatin1(s.Alias) + QStringLiteral(", ") + name : name;
 }
 
+QString english(const char* german);
+
 QStringList namesWhere(bool (*take)(const TSwitchDef&)) {
     QStringList names;
     for (const TSwitchDef& s : Switches())
@@ -57,6 +59,16 @@ bool namesAFile(const TSwitchDef& s) {
 }
 bool writesStatistics(const TSwitchDef& s) {
     return s.Art == TBatchArt::Statistics;
+}
+
+// The operand as the help writes it, its word translated: "[ORDNER]".
+QString operandOf(const TSwitchDef& s, QString (*translate)(const char*)) {
+    QByteArray word(s.Operand);
+    const bool optional = word.startsWith('[');
+    if (optional)
+        word = word.mid(1, word.size() - 2);
+    const QString shown = translate(word.constData());
+    return optional ? u'[' + shown + u']' : shown;
 }
 bool answersAlone(const TSwitchDef& s) {
     return s.Kind == TSwitchKind::Usage || s.Kind == TSwitchKind::Version;
@@ -94,7 +106,7 @@ QString UsageText() {
     QList<std::pair<QString, QString>> rows;
     for (const TSwitchDef& s : Switches())
         if (s.Kind == TSwitchKind::Batch)
-            rows.append({namesOf(s), text(s.Help)});
+            rows.append({*s.Operand ? namesOf(s) + u' ' + operandOf(s, text) : namesOf(s), text(s.Help)});
     for (const TSwitchDef& s : Switches())
         if (s.Kind == TSwitchKind::Period)
             rows.append({namesOf(s), text(s.Help)});
@@ -119,6 +131,9 @@ QString UsageText() {
     out += QStringLiteral("%1 vantrelo %2%3 %4 [%5]\n")
                .arg(indent, userData, namesWhere(writesStatistics).join(QStringLiteral(" | ")), period,
                     namesWhere(namesAFile).join(QStringLiteral(" | ")));
+    for (const TSwitchDef& s : Switches())
+        if (*s.Operand)
+            out += QStringLiteral("%1 vantrelo %2%3 %4\n").arg(indent, userData, namesOf(s), operandOf(s, text));
     out += QStringLiteral("%1 vantrelo %2[%3]\n\n")
                .arg(indent, userData, namesWhere(answersAlone).join(QStringLiteral(" | ")));
     for (const auto& row : rows) out += QStringLiteral("  %1  %2\n").arg(row.first.leftJustified(width), row.second);
@@ -139,11 +154,16 @@ QString ManPageSynopsis() {
     const QString userData = QStringLiteral(".RB [ %1 ]\n").arg(roff(userDataName()));
     const QString period = QStringLiteral(".RB [ %1 \" | \" \\fIDATE\\fR \" [\" \\fIDATE\\fR ]]\n")
                                .arg(roffAlternatives(namesWhere(namesAPeriod)));
-    return QStringLiteral(".B vantrelo\n") + userData + QStringLiteral(".br\n.B vantrelo\n") + userData +
-           QStringLiteral(".BR %1\n").arg(roffAlternatives(namesWhere(takesPeriod))) + period +
-           QStringLiteral(".br\n.B vantrelo\n") + userData +
-           QStringLiteral(".B %1\n").arg(roffAlternatives(namesWhere(writesStatistics))) + period +
-           QStringLiteral(".RB [ %1 ]\n.br\n.B vantrelo\n").arg(roffAlternatives(namesWhere(namesAFile))) +
+    QString out = QStringLiteral(".B vantrelo\n") + userData + QStringLiteral(".br\n.B vantrelo\n") + userData +
+                  QStringLiteral(".BR %1\n").arg(roffAlternatives(namesWhere(takesPeriod))) + period +
+                  QStringLiteral(".br\n.B vantrelo\n") + userData +
+                  QStringLiteral(".B %1\n").arg(roffAlternatives(namesWhere(writesStatistics))) + period +
+                  QStringLiteral(".RB [ %1 ]\n").arg(roffAlternatives(namesWhere(namesAFile)));
+    for (const TSwitchDef& s : Switches())
+        if (*s.Operand)
+            out += QStringLiteral(".br\n.B vantrelo\n") + userData +
+                   QStringLiteral(".B %1\n.I %2\n").arg(roff(QString::fromLatin1(s.Name)), operandOf(s, english));
+    return out + QStringLiteral(".br\n.B vantrelo\n") +
            QStringLiteral(".BR %1\n").arg(roffAlternatives(namesWhere(answersAlone)));
 }
 
@@ -154,8 +174,11 @@ QString ManPageOptions() {
         if (*s.Alias)
             names << roff(QString::fromLatin1(s.Alias));
         names << roff(QString::fromLatin1(s.Name));
-        out += names.size() == 1 ? QStringLiteral(".TP\n.B %1\n").arg(names.first())
-                                 : QStringLiteral(".TP\n.BR %1\n").arg(names.join(QStringLiteral(" \", \" ")));
+        if (*s.Operand)
+            out += QStringLiteral(".TP\n.BI %1 \" %2\"\n").arg(names.first(), operandOf(s, english));
+        else
+            out += names.size() == 1 ? QStringLiteral(".TP\n.B %1\n").arg(names.first())
+                                     : QStringLiteral(".TP\n.BR %1\n").arg(names.join(QStringLiteral(" \", \" ")));
         QString line = *s.Manual ? QString::fromUtf8(s.Manual) : english(s.Help);
         line[0] = line[0].toUpper();
         if (!line.endsWith(QLatin1Char('.')))

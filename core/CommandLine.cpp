@@ -10,50 +10,63 @@ namespace {
 // clang-format off
 constexpr TSwitchDef kSwitches[] = {
     {"-pdf", "", TSwitchKind::Batch, TBatchArt::Pdf, true, TRunNeeds::Gui,
-     "exportiert die Einträge des Zeitraums als PDF-Bericht nach Pdf/", "", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
+     "exportiert die Einträge des Zeitraums als PDF-Bericht nach Pdf/", ""},
     {"-csv", "", TSwitchKind::Batch, TBatchArt::Csv, true, TRunNeeds::Core,
-     "exportiert die Einträge des Zeitraums als CSV-Tabelle nach Export/", "", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
+     "exportiert die Einträge des Zeitraums als CSV-Tabelle nach Export/", ""},
     {"-vtd", "", TSwitchKind::Batch, TBatchArt::Vtd, true, TRunNeeds::Core,
-     "exportiert die Einträge des Zeitraums als Austauschdatei (VTD) nach Export/", "", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
+     "exportiert die Einträge des Zeitraums als Austauschdatei (VTD) nach Export/", ""},
     {"-ftpimport", "", TSwitchKind::Batch, TBatchArt::FtpImport, true, TRunNeeds::Core,
      "holt die Dateien des Zeitraums vom Server und importiert, was in Import/ wartet",
      "Fetches the period's exchange files from the club's server account of the site selected last (the site's own "
      "account or the standard account) and imports every file waiting in Import/. Without an account that applies, "
-     "nothing is fetched or imported.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
+     "nothing is fetched or imported."},
     {"-statistik", "", TSwitchKind::Batch, TBatchArt::Statistics, true, TRunNeeds::Gui,
      "schreibt die Statistik des Zeitraums aller Fluggelände als PDF-Bericht nach Pdf/ und ihre Tabellen nach "
      "Export/",
      "Writes the statistics of the period over every flying site: the report as PDF into Pdf/, the tables per "
      "pilot, month, model and pilot, and site as CSV into Export/ (see STATISTICS TABLES), or only the file that a "
-     "switch after it names. A period argument that is no date is refused with exit status 2.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
+     "switch after it names. A period argument that is no date is refused with exit status 2."},
     {"-monat", "", TSwitchKind::Period, TBatchArt::None, false, TRunNeeds::Core,
      "der laufende Monat; ohne Zeitraum heute",
-     "The current month as the period, in place of dates; without a period, today.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
+     "The current month as the period, in place of dates; without a period, today."},
     {"-jahr", "", TSwitchKind::Period, TBatchArt::None, false, TRunNeeds::Core,
-     "das laufende Jahr", "The current year as the period, in place of dates.", TStatisticsPeriod::DiesesJahr, TStatisticsFile::Bericht},
+     "das laufende Jahr", "The current year as the period, in place of dates.", "", TStatisticsPeriod::DiesesJahr},
     {"-bericht", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
-     "nur der Bericht (PDF) der Statistik", "Only the statistics report (PDF).", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
+     "nur der Bericht (PDF) der Statistik", "Only the statistics report (PDF)."},
     {"-piloten", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
-     "nur die Tabelle der Piloten der Statistik (CSV)", "Only the statistics table per pilot (CSV).", TStatisticsPeriod::DieserMonat, TStatisticsFile::Piloten},
+     "nur die Tabelle der Piloten der Statistik (CSV)", "Only the statistics table per pilot (CSV).", "", TStatisticsPeriod::DieserMonat, TStatisticsFile::Piloten},
     {"-monate", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
-     "nur die Tabelle der Monate der Statistik (CSV)", "Only the statistics table per month (CSV).", TStatisticsPeriod::DieserMonat, TStatisticsFile::Monate},
+     "nur die Tabelle der Monate der Statistik (CSV)", "Only the statistics table per month (CSV).", "", TStatisticsPeriod::DieserMonat, TStatisticsFile::Monate},
     {"-modelle", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
-     "nur die Tabelle der Modelle je Pilot der Statistik (CSV)", "Only the statistics table per model and pilot (CSV).", TStatisticsPeriod::DieserMonat, TStatisticsFile::Modelle},
+     "nur die Tabelle der Modelle je Pilot der Statistik (CSV)", "Only the statistics table per model and pilot (CSV).", "", TStatisticsPeriod::DieserMonat, TStatisticsFile::Modelle},
     {"-gelaende", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
-     "nur die Tabelle der Fluggelände der Statistik (CSV)", "Only the statistics table per flying site (CSV).", TStatisticsPeriod::DieserMonat, TStatisticsFile::Gelaende},
+     "nur die Tabelle der Fluggelände der Statistik (CSV)", "Only the statistics table per flying site (CSV).", "", TStatisticsPeriod::DieserMonat, TStatisticsFile::Gelaende},
+    {"-sicherung", "", TSwitchKind::Batch, TBatchArt::SafetyCopy, false, TRunNeeds::Core,
+     "schreibt eine Datensicherung nach Sicherung/ oder in ORDNER, auch während das Fenster offen ist",
+     "Writes a safety copy, one ZIP file holding the logbook with the master data, the settings database (its "
+     "passwords still encrypted), Vantrelo.ini, the remark texts, the custom language and the known SSH host keys, "
+     "into Sicherung/ (which keeps the newest ten) or into FOLDER, made when missing; also while the window is open. "
+     "Exit status 1 when no copy could be made.",
+     "[ORDNER]"},
+    {"-wiederherstellen", "", TSwitchKind::Batch, TBatchArt::Restore, false, TRunNeeds::Core,
+     "stellt die Datensicherung DATEI ohne Rückfrage wieder her; die Daten davor werden nach Sicherung/ gesichert",
+     "Restores the safety copy FILE without asking; the data before is first written as a copy of its own into "
+     "Sicherung/. A file that is no copy, or a damaged one, is refused with exit status 1 and nothing changes; "
+     "refused with exit status 2 while the window is open.",
+     "DATEI"},
     {"--user-data", "", TSwitchKind::UserData, TBatchArt::None, false, TRunNeeds::Window,
      "arbeitet mit den Dateien im Datenordner des Benutzers, wie der Start aus dem Menü; vor oder nach jedem anderen "
      "Schalter",
      "Keeps the files in the user's data folder, $XDG_DATA_HOME/Vantrelo (by default ~/.local/share/Vantrelo), "
      "which is created when missing and made readable by its owner only; the menu entry starts the program so. "
      "Alone it opens the window; before or after any other switch it makes that run work on the menu's data, as in "
-     "vantrelo --user-data -statistik -monat.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
+     "vantrelo --user-data -statistik -monat."},
     {"--help", "-h", TSwitchKind::Usage, TBatchArt::None, false, TRunNeeds::Nothing,
      "zeigt diese Hilfe",
      "Prints the usage in the language chosen in the window (read from Vantrelo.ini in the current directory, or in "
-     "the user's data folder with --user-data) and ends.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
+     "the user's data folder with --user-data) and ends."},
     {"--version", "", TSwitchKind::Version, TBatchArt::None, false, TRunNeeds::Nothing,
-     "zeigt die Version", "Prints the version and ends.", TStatisticsPeriod::DieserMonat, TStatisticsFile::Bericht},
+     "zeigt die Version", "Prints the version and ends."},
 };
 // clang-format on
 
@@ -139,6 +152,10 @@ TBatchCommand ParseCommandLine(const QStringList& allArguments, TDateTime today)
                 }
     const QDate heute = DateOf(today);
     command.Von = command.Bis = EncodeDateTime(heute);
+    if (const TSwitchDef* s = SwitchOf(arguments); s && *s->Operand) {
+        command.Datei = arguments.value(2);
+        return command;
+    }
     TDateTime von = 0;
     TDateTime bis = 0;
     if (const TSwitchDef* period = periodSwitch(arguments, 2)) {

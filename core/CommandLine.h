@@ -21,7 +21,7 @@
 #include "core/StatisticsFiles.h"
 #include "core/StatisticsPeriod.h"
 
-enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport, Statistics };
+enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport, Statistics, SafetyCopy, Restore };
 
 enum class TSwitchKind {
     // A batch run's work (TBatchArt), without a window.
@@ -58,10 +58,14 @@ struct TSwitchDef {
     // More for the manual page, which is English; the help line's English
     // translation when empty.
     const char* Manual;
+    // What follows a switch that takes no period, as the help writes it
+    // (a German word of the table of our own texts), in brackets when it
+    // may be left out: "[ORDNER]"; none when empty.
+    const char* Operand = "";
     // The period a Period switch names, the file a StatisticsFile switch
     // names; the others' are not read.
-    TStatisticsPeriod Period;
-    TStatisticsFile File;
+    TStatisticsPeriod Period = TStatisticsPeriod::DieserMonat;
+    TStatisticsFile File = TStatisticsFile::Bericht;
 };
 
 // Every switch, in the order of "--help".
@@ -95,11 +99,15 @@ struct TBatchCommand {
     // The period's argument that is no date (a Period switch is none of those);
     // empty when every one was.
     QString NotADate;
+    // The argument of a switch with an operand, as written: the folder of a
+    // safety copy (empty: "Sicherung" of the working folder), the file a
+    // restore takes (empty: none given).
+    QString Datei;
     // "-statistik": the one file named after the period; none writes all.
     std::optional<TStatisticsFile> File;
 };
 
-// The work and its period: no second argument, or one that is neither
+// The work and its period (or its operand): no second argument, or one that is neither
 // a Period switch nor a date ("dd.MM.yyyy" or "dd.MM.yy"), gives today;
 // "-monat" the current month, "-jahr" the current year; a date that day, or with a second date on another day
 // the earlier to the later of the two (a third argument that is no date

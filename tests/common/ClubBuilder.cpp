@@ -56,7 +56,7 @@ int TClubBuilder::Model(const TClubModel& model) {
 }
 
 int TClubBuilder::Line(const TClubLine& line) {
-    TVantreloEintrag eintrag;
+    TVantreloEintrag eintrag(line.imported);
     eintrag.Pilot = line.pilot;
     eintrag.Aufstiegsort = line.site;
     eintrag.Start = line.start;
@@ -65,6 +65,7 @@ int TClubBuilder::Line(const TClubLine& line) {
     eintrag.setModellbezeichnung(line.model);
     eintrag.SteuererID = line.pilotId;
     eintrag.OrtID = line.siteId;
+    eintrag.ModellID = line.modelId;
     eintrag.ModellTypCodes = line.types;
     EXPECT_TRUE(Vantrelo().Entries().SaveEintrag(eintrag, false)) << line.pilot.toStdString();
     return eintrag.ID();

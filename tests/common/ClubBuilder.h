@@ -60,6 +60,9 @@ struct TClubLine {
     int pilotId = -1;
     int siteId = -1;
     TFlugModellTypes types{};
+    int modelId = -1;
+    // Read from another device's file: its ids are that device's.
+    bool imported = false;
 };
 
 class TClubBuilder {

@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <utility>
 
 #include "core/CommandLine.h"
@@ -20,13 +18,7 @@ QString text(const char* german) {
 }
 
 bool print(const QString& output) {
-    const QByteArray bytes = output.toLocal8Bit();
-    errno = 0;
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
-        std::fflush(stdout) == 0)
-        return true;
-    std::fprintf(stderr, "vantrelo: %s\n", SystemErrorText(errno).toLocal8Bit().constData());
-    return false;
+    return PrintToStandardOutput(output);
 }
 
 // "-h, --help"
@@ -99,9 +91,13 @@ QString UsageText() {
     QString out = VersionText() + QStringLiteral("\n\n");
     out += QStringLiteral("%1 vantrelo %2[%3] [-monat | %4 [%4]]\n")
                .arg(usage, userData, namesWhere(takesPeriod).join(QStringLiteral(" | ")), date);
+    const QString indent(usage.size(), QLatin1Char(' '));
+    for (const TSwitchDef& s : Switches())
+        if (*s.Argument)
+            out += QStringLiteral("%1 vantrelo %2%3 [%4]\n")
+                       .arg(indent, userData, QString::fromLatin1(s.Name), text(s.Argument));
     out += QStringLiteral("%1 vantrelo %2[%3]\n\n")
-               .arg(QString(usage.size(), QLatin1Char(' ')), userData,
-                    namesWhere(answersAlone).join(QStringLiteral(" | ")));
+               .arg(indent, userData, namesWhere(answersAlone).join(QStringLiteral(" | ")));
     for (const auto& row : rows) out += QStringLiteral("  %1  %2\n").arg(row.first.leftJustified(width), row.second);
     out += QLatin1Char('\n') + text(
                                    "Ohne Schalter öffnet sich das Fenster; die Dateien liegen im aktuellen "
@@ -118,9 +114,14 @@ QString VersionText() {
 
 QString ManPageSynopsis() {
     const QString userData = QStringLiteral(".RB [ %1 ]\n").arg(roff(userDataName()));
-    return QStringLiteral(".B vantrelo\n") + userData + QStringLiteral(".br\n.B vantrelo\n") + userData +
-           QStringLiteral(".BR %1\n").arg(roffAlternatives(namesWhere(takesPeriod))) +
-           QStringLiteral(".RB [ \\-monat \" | \" \\fIDATE\\fR \" [\" \\fIDATE\\fR ]]\n.br\n.B vantrelo\n") +
+    QString out = QStringLiteral(".B vantrelo\n") + userData + QStringLiteral(".br\n.B vantrelo\n") + userData +
+                  QStringLiteral(".BR %1\n").arg(roffAlternatives(namesWhere(takesPeriod))) +
+                  QStringLiteral(".RB [ \\-monat \" | \" \\fIDATE\\fR \" [\" \\fIDATE\\fR ]]\n");
+    for (const TSwitchDef& s : Switches())
+        if (*s.Argument)
+            out += QStringLiteral(".br\n.B vantrelo\n") + userData +
+                   QStringLiteral(".B %1\n.RI [ %2 ]\n").arg(roff(QString::fromLatin1(s.Name)), english(s.Argument));
+    return out + QStringLiteral(".br\n.B vantrelo\n") +
            QStringLiteral(".BR %1\n").arg(roffAlternatives(namesWhere(answersAlone)));
 }
 

@@ -25,6 +25,14 @@ constexpr TSwitchDef kSwitches[] = {
      "nach Export/",
      "Writes the statistics of the period over every flying site: the report as PDF into Pdf/, the table of the "
      "pilots as CSV into Export/. A second or third argument that is no date is refused with exit status 2."},
+    {"-amplatz", "", TSwitchKind::Batch, TBatchArt::AmPlatz, false, TRunNeeds::Core,
+     "zeigt, wer jetzt am Platz ist: die Tafel jedes Fluggeländes, oder des genannten; Rückgabewert 1, wenn "
+     "niemand fliegt",
+     "Prints the field's board of every flying site, or of the site named by the second argument (its name, or its "
+     "name with its address as the site list shows it): the flight director on duty, who is in the air with which "
+     "model, band and channel since when, and the channels in use. Ends with 0 when someone is in the air, 1 when "
+     "nobody is, 2 when no site has the name.",
+     "ORT"},
     {"--user-data", "", TSwitchKind::UserData, TBatchArt::None, false, TRunNeeds::Window,
      "arbeitet mit den Dateien im Datenordner des Benutzers, wie der Start aus dem Menü; vor oder nach jedem anderen "
      "Schalter",
@@ -107,7 +115,10 @@ TBatchCommand ParseCommandLine(const QStringList& allArguments, TDateTime today)
     command.Von = command.Bis = EncodeDateTime(heute);
     TDateTime von = 0;
     TDateTime bis = 0;
-    if (arguments.size() > 2 && sameSwitch(arguments.at(2), "-monat")) {
+    if (const TSwitchDef* s = SwitchOf(arguments); s && !s->TakesPeriod) {
+        if (arguments.size() > 2)
+            command.Argument = arguments.at(2);
+    } else if (arguments.size() > 2 && sameSwitch(arguments.at(2), "-monat")) {
         const QDate first(heute.year(), heute.month(), 1);
         command.Von = EncodeDateTime(first);
         command.Bis = EncodeDateTime(first.addMonths(1).addDays(-1));

@@ -18,7 +18,7 @@
 
 #include "core/DateTimeLib.h"
 
-enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport, Statistics };
+enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport, Statistics, AmPlatz };
 
 enum class TSwitchKind {
     // A batch run's work (TBatchArt), without a window.
@@ -51,6 +51,9 @@ struct TSwitchDef {
     // More for the manual page, which is English; the help line's English
     // translation when empty.
     const char* Manual;
+    // What may follow a switch that takes no period, as the usage names it
+    // ("ORT"); none when empty.
+    const char* Argument = "";
 };
 
 // Every switch, in the order of "--help".
@@ -58,7 +61,8 @@ std::span<const TSwitchDef> Switches();
 
 // Exit status of a run.
 inline constexpr int kExitDone = 0;
-// A batch run that exported or imported nothing.
+// A batch run that exported or imported nothing; -amplatz when nobody is
+// in the air.
 inline constexpr int kExitNothingDone = 1;
 // Another instance runs, the database cannot be opened, the command line
 // asks for what cannot be done (a date that is none for "-statistik"), or
@@ -84,6 +88,8 @@ struct TBatchCommand {
     // The period's argument that is no date ("-monat" is none of those);
     // empty when every one was.
     QString NotADate;
+    // The argument of a switch that takes no period (the site of -amplatz).
+    QString Argument;
 };
 
 // The work and its period: no second argument, or one that is neither

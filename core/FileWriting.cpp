@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -154,4 +155,14 @@ bool IsFolderWritable(const QString& folder, QString* reason, int* causeOut) {
     if (causeOut)
         *causeOut = cause;
     return cause == 0;
+}
+
+bool PrintToStandardOutput(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
+        std::fflush(stdout) == 0)
+        return true;
+    std::fprintf(stderr, "vantrelo: %s\n", SystemErrorText(errno).toLocal8Bit().constData());
+    return false;
 }

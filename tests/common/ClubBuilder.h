@@ -28,6 +28,7 @@ struct TClubSite {
     QString plz{};
     double latitude = 0;
     double longitude = 0;
+    bool needsFlightDirector = false;
 };
 
 struct TClubPilot {
@@ -60,6 +61,10 @@ struct TClubLine {
     int pilotId = -1;
     int siteId = -1;
     TFlugModellTypes types{};
+    TFrequenzCodes frequency{};
+    QString channel{};
+    // From another installation's file: no site id of ours.
+    bool imported = false;
 };
 
 class TClubBuilder {

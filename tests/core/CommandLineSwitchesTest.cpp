@@ -26,6 +26,7 @@ TEST(CommandLineSwitchesTest, TheSwitchItsApplicationObjectAndTheDataFolder) {
         {{"vantrelo", "-vtd"}, "-vtd", TBatchArt::Vtd, TRunNeeds::Core, false},
         {{"vantrelo", "-FTPimport"}, "-ftpimport", TBatchArt::FtpImport, TRunNeeds::Core, false},
         {{"vantrelo", "-Statistik"}, "-statistik", TBatchArt::Statistics, TRunNeeds::Gui, false},
+        {{"vantrelo", "-AmPlatz", "Berg"}, "-amplatz", TBatchArt::AmPlatz, TRunNeeds::Core, false},
         {{"vantrelo", "--user-data"}, "--user-data", TBatchArt::None, TRunNeeds::Window, true},
         {{"vantrelo", "--User-Data", "-statistik", "-monat"},
          "-statistik",
@@ -88,6 +89,14 @@ TEST(CommandLineSwitchesTest, PeriodFromTheSecondAndThirdArgument) {
         EXPECT_EQ(command.Bis, c.bis);
         EXPECT_EQ(command.NotADate, QString::fromUtf8(c.notADate));
     }
+    // A switch without a period takes its argument as it stands, a date too.
+    for (const char* site : {"Berg", "01.06.2025"}) {
+        const TBatchCommand amPlatz =
+            ParseCommandLine({"vantrelo", "--user-data", "-amplatz", QString::fromLatin1(site)}, today);
+        EXPECT_EQ(amPlatz.Argument, QString::fromLatin1(site));
+        EXPECT_TRUE(amPlatz.NotADate.isEmpty());
+    }
+    EXPECT_TRUE(ParseCommandLine({"vantrelo", "-csv", "Berg"}, today).Argument.isEmpty());
     // December runs to the 31st of the same year.
     const TBatchCommand december = ParseCommandLine({"vantrelo", "-pdf", "-monat"}, day(2025, 12, 3));
     EXPECT_EQ(december.Von, day(2025, 12, 1));

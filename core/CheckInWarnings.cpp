@@ -52,8 +52,7 @@ bool LacksFlightDirector(const QList<TOpenLine>& open, const TVantreloEintrag& e
     return true;
 }
 
-bool CheckInQuestions(TVantrelo& vantrelo, const TVantreloEintrag& eintrag, QStringList& questions,
-                      QString* error) {
+bool CheckInQuestions(TVantrelo& vantrelo, const TVantreloEintrag& eintrag, QStringList& questions, QString* error) {
     questions.clear();
     if (eintrag.ID() != -1 || !eintrag.IstOffen() || eintrag.istFlugleiter)
         return true;

@@ -17,9 +17,9 @@ QString seitText(TDateTime seit) {
 }
 
 QString pilotText(const TBoardFlight& flight) {
-    return flight.Importiert ? flight.Pilot + QStringLiteral(" (") + TranslateText(QStringLiteral("importiert")) +
-                                   QLatin1Char(')')
-                             : flight.Pilot;
+    return flight.Importiert
+               ? flight.Pilot + QStringLiteral(" (") + TranslateText(QStringLiteral("importiert")) + QLatin1Char(')')
+               : flight.Pilot;
 }
 }  // namespace
 
@@ -92,8 +92,9 @@ QString BoardFlightText(const TBoardFlight& flight, TDateTime jetzt) {
     parts.removeAll(QString());
     QString text = parts.join(QStringLiteral(", "));
     if (jetzt > 0)
-        text += QStringLiteral(", ") + TranslateText(QStringLiteral("%1 Min."))
-                                           .arg(std::max<qint64>(0, SecondsBetween(flight.Seit, jetzt) / 60));
+        text +=
+            QStringLiteral(", ") +
+            TranslateText(QStringLiteral("%1 Min.")).arg(std::max<qint64>(0, SecondsBetween(flight.Seit, jetzt) / 60));
     if (flight.Timer)
         text += QStringLiteral(", ") + TranslateText(QStringLiteral("mit Timer"));
     return text;

@@ -27,8 +27,7 @@ bool ReadOpenLines(TVantrelo& vantrelo, const QDate& day, QList<TOpenLine>& line
             line.Aufstiegsort = query.value(2).toString();
             line.Pilot = query.value(3).toString();
             line.istFlugleiter = VariantToBool(query.value(9));
-            line.Modellbezeichnung =
-                line.istFlugleiter ? QStringLiteral("Flugleiter") : query.value(4).toString();
+            line.Modellbezeichnung = line.istFlugleiter ? QStringLiteral("Flugleiter") : query.value(4).toString();
             line.FrequenzCodes = StrToFrequenzCodes(query.value(5).toString());
             line.Kanal = query.value(6).toString();
             line.Start = start;

@@ -3,6 +3,7 @@
 #include "core/ExportServices.h"
 #include "core/StatisticsServices.h"
 #include "exchange/MailHandOff.h"
+#include "exchange/SafetyCopyArchive.h"
 #include "exchange/StatisticsReport.h"
 #include "exchange/VantreloExporter.h"
 
@@ -35,5 +36,6 @@ public:
 void InstallExportServices(TLateMailNotice onLateMailFailure) {
     SetExportServices(std::make_shared<TExchangeExportServices>());
     SetStatisticsServices(std::make_shared<TExchangeStatisticsServices>());
+    SetSafetyCopyServices(std::make_shared<TSafetyCopyArchive>());
     SetMailHandOff(std::make_shared<TMailHandOff>(DefaultXdgEmailProgram(), std::move(onLateMailFailure)));
 }

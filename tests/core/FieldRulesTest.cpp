@@ -102,10 +102,18 @@ TEST_F(FieldRulesTest, ACheckInIsAskedOnlyOnAChannelAnOpenLineHoldsAtTheSite) {
         {"2.4 GHz", [](TClubLine& l) { l.frequency = {f_2400MHz}; }, f_2400MHz, QStringLiteral("7"), false, {}},
         {"868 MHz", [](TClubLine& l) { l.frequency = {f_868MHz}; }, f_868MHz, QStringLiteral("7"), false, {}},
         {"no channel", [](TClubLine& l) { l.channel.clear(); }, f_35MHz, QString(), false, {}},
-        {"the open line ended meanwhile", [](TClubLine& l) { l.end = At(10, 50); }, f_35MHz, QStringLiteral("7"),
-         false, {}},
-        {"an open line of the day before", [](TClubLine& l) { l.start = At(10, 15, 0); }, f_35MHz,
-         QStringLiteral("7"), false, {}},
+        {"the open line ended meanwhile",
+         [](TClubLine& l) { l.end = At(10, 50); },
+         f_35MHz,
+         QStringLiteral("7"),
+         false,
+         {}},
+        {"an open line of the day before",
+         [](TClubLine& l) { l.start = At(10, 15, 0); },
+         f_35MHz,
+         QStringLiteral("7"),
+         false,
+         {}},
         {"40 MHz", [](TClubLine& l) { l.frequency = {f_40MHz}; }, f_40MHz, QStringLiteral("7"), false,
          QStringLiteral("Kanal 40MHz / 7 ist belegt: Meier, Anna seit 10:15. Trotzdem anmelden?")},
         {"5.8 GHz video", [](TClubLine& l) { l.frequency = {f_5800MHz}; }, f_5800MHz, QStringLiteral("7"), false,
@@ -124,7 +132,10 @@ TEST_F(FieldRulesTest, ACheckInIsAskedOnlyOnAChannelAnOpenLineHoldsAtTheSite) {
              l.siteId = -1;
              l.site = QStringLiteral("Tal");
          },
-         f_35MHz, QStringLiteral("7"), false, {}},
+         f_35MHz,
+         QStringLiteral("7"),
+         false,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,13 +183,17 @@ TEST_F(FieldRulesTest, ASiteThatFliesOnlyWithAFlightDirectorAsksWhileNoneIsCheck
         {"the setting off", berg, std::nullopt, {}},
         {"on, no duty", nord, std::nullopt, {asked}},
         {"on, duty open", nord, duty, {}},
-        {"on, duty ended", nord, [&] {
+        {"on, duty ended",
+         nord,
+         [&] {
              TClubLine l = duty;
              l.end = At(10, 0);
              return l;
          }(),
          {asked}},
-        {"on, duty open at another site", nord, [&] {
+        {"on, duty open at another site",
+         nord,
+         [&] {
              TClubLine l = duty;
              l.siteId = berg;
              return l;
@@ -201,9 +216,9 @@ TEST_F(FieldRulesTest, ASiteThatFliesOnlyWithAFlightDirectorAsksWhileNoneIsCheck
     TClubLine line = anna();
     line.siteId = nord;
     club->Line(line);
-    EXPECT_EQ(questions(checkIn(f_35MHz, QStringLiteral("7"), nord)),
-              (QStringList{QStringLiteral("Kanal 35MHz / 7 ist belegt: Meier, Anna seit 10:15. Trotzdem anmelden?"),
-                           asked}));
+    EXPECT_EQ(
+        questions(checkIn(f_35MHz, QStringLiteral("7"), nord)),
+        (QStringList{QStringLiteral("Kanal 35MHz / 7 ist belegt: Meier, Anna seit 10:15. Trotzdem anmelden?"), asked}));
 }
 
 // The setting is a column that older logbooks gain; it survives a restart.

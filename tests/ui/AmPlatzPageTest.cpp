@@ -36,10 +36,17 @@ protected:
                    .frequency = {f_35MHz},
                    .channel = QStringLiteral("7")});
         // Ended, and at another site: not on Berg's board.
-        club.Line({.pilot = QStringLiteral("Meier, Anna"), .site = berg, .start = TodayAt(8), .end = TodayAt(8, 30),
+        club.Line({.pilot = QStringLiteral("Meier, Anna"),
+                   .site = berg,
+                   .start = TodayAt(8),
+                   .end = TodayAt(8, 30),
                    .siteId = bergId});
-        club.Line({.pilot = QStringLiteral("Huber, Bernd"), .site = QStringLiteral("Tal, Musterstadt"),
-                   .start = TodayAt(9), .siteId = talId, .frequency = {f_35MHz}, .channel = QStringLiteral("9")});
+        club.Line({.pilot = QStringLiteral("Huber, Bernd"),
+                   .site = QStringLiteral("Tal, Musterstadt"),
+                   .start = TodayAt(9),
+                   .siteId = talId,
+                   .frequency = {f_35MHz},
+                   .channel = QStringLiteral("9")});
     }
     TAmPlatzPage* board() {
         auto* page = PageOf<TAmPlatzPage>(*window);
@@ -111,8 +118,7 @@ TEST_F(AmPlatzPageTest, TheBoardFollowsSavesWhileShownAndByKeys) {
     EXPECT_EQ(rows(page->lvAmPlatzInDerLuft()),
               (QStringList{QStringLiteral("Meier, Anna, Piper, 35MHz / 7, seit 09:05, 55 Min."),
                            QStringLiteral("Huber, Bernd, Katana, 40MHz / 3, seit 09:30, 30 Min.")}));
-    EXPECT_EQ(rows(page->lvAmPlatzKanaele()),
-              (QStringList{QStringLiteral("35MHz: 7"), QStringLiteral("40MHz: 3")}));
+    EXPECT_EQ(rows(page->lvAmPlatzKanaele()), (QStringList{QStringLiteral("35MHz: 7"), QStringLiteral("40MHz: 3")}));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));

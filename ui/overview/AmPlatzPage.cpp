@@ -19,6 +19,8 @@ QListWidget* boardList(const QString& name, QWidget* parent) {
     list->setObjectName(name);
     list->setProperty(kKeepTextsProperty, true);
     list->setWordWrap(true);
+    // Rows a finger can tell apart.
+    list->setSpacing(3);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
@@ -56,9 +58,12 @@ TAmPlatzPage::TAmPlatzPage(IPageHost& host) : TPage(QStringLiteral("tabAmPlatz")
     fLbAmPlatzFlugleiter = dataLabel(QStringLiteral("lbAmPlatzFlugleiter"), this);
     ReadOnlyTabStop(fLbAmPlatzFlugleiter);
     fLvAmPlatzInDerLuft = boardList(QStringLiteral("lvAmPlatzInDerLuft"), this);
-    fLbInDerLuft = FieldLabel(QStringLiteral("lbAmPlatzInDerLuft"), QStringLiteral("In der Luft:"), fLvAmPlatzInDerLuft);
+    fLbInDerLuft =
+        FieldLabel(QStringLiteral("lbAmPlatzInDerLuft"), QStringLiteral("In der Luft:"), fLvAmPlatzInDerLuft);
     fLvAmPlatzKanaele = boardList(QStringLiteral("lvAmPlatzKanaele"), this);
     fLbKanaele = FieldLabel(QStringLiteral("lbAmPlatzKanaele"), QStringLiteral("Belegte Kanäle:"), fLvAmPlatzKanaele);
+    SetAccessibleCaption(fLvAmPlatzInDerLuft, QStringLiteral("In der Luft"));
+    SetAccessibleCaption(fLvAmPlatzKanaele, QStringLiteral("Belegte Kanäle"));
 
     PageLayout()->addWidget(fLbAmPlatzTitel);
     PageLayout()->addWidget(fLbAmPlatzFlugleiter);

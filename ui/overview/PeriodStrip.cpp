@@ -46,8 +46,9 @@ TPeriodStrip::TPeriodStrip(IPageHost& host, TPage* page) : QWidget(page), fHost(
     // The field's board: who is in the air at the strip's site, today.
     fBtAmPlatz = new QToolButton(this);
     fBtAmPlatz->setObjectName(QStringLiteral("btAmPlatz"));
-    SetAccessibleCaption(fBtAmPlatz, QStringLiteral("Jetzt am Platz"));
-    fBtAmPlatz->setToolTip(QStringLiteral("Jetzt am Platz"));
+    // Not the menu item's words: a screen reader tells the two apart.
+    SetAccessibleCaption(fBtAmPlatz, QStringLiteral("Wer ist jetzt am Platz?"));
+    fBtAmPlatz->setToolTip(QStringLiteral("Wer ist jetzt am Platz?"));
     fBtAmPlatz->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     row->addWidget(FieldLabel(QStringLiteral("lbVonDatum"), QStringLiteral("(von)"), fDeVonDatum));
     row->addWidget(fDeVonDatum, 1);

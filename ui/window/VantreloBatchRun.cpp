@@ -11,6 +11,8 @@
 #include "core/LogbookImport.h"
 #include "core/MasterData.h"
 #include "core/Prompter.h"
+#include "core/SafetyCopy.h"
+#include "core/SafetyCopyRestore.h"
 #include "core/Settings.h"
 #include "core/StatisticsServices.h"
 #include "core/VantreloBasisObjects.h"
@@ -123,17 +125,49 @@ int RunBatchFtpImport(TVantrelo& vantrelo, const TBatchCommand& command, int ort
     return done ? kExitDone : kExitNothingDone;
 }
 
+// The copy is made while the program may run elsewhere and save.
+int RunBatchSafetyCopy(TVantrelo& vantrelo, const TBatchCommand& command) {
+    const QString folder = command.Datei.isEmpty() ? DefaultSafetyCopyFolder(vantrelo.AppPath()) : command.Datei;
+    QString fileName;
+    TSafetyCopyContents contents;
+    if (QString error; !MakeSafetyCopy(vantrelo, folder, fileName, contents, &error)) {
+        Prompter()->message(TranslateText(QStringLiteral("Fehler bei der Datensicherung:")) + QLatin1Char(' ') + error);
+        return kExitNothingDone;
+    }
+    Prompter()->message(
+        TranslateText(QStringLiteral("Sicherung gespeichert: %1")).arg(QDir::toNativeSeparators(fileName)) +
+        QLatin1Char('\n') + SafetyCopyContentsText(contents));
+    return kExitDone;
+}
+
+// Named on the command line, the copy is restored without a question; the
+// data before is copied aside all the same. The run's end finishes it.
+int RunBatchRestore(TVantrelo& vantrelo, const TBatchCommand& command) {
+    TSafetyCopyContents contents;
+    QString error;
+    QString aside;
+    const bool decided = PrepareRestore(vantrelo.AppPath(), command.Datei, contents, &error) &&
+                         CommitRestore(vantrelo, contents, aside, &error);
+    if (!decided) {
+        DiscardRestore(vantrelo.AppPath());
+        Prompter()->message(RestoreRefusedText(error));
+        return kExitNothingDone;
+    }
+    Prompter()->message(SafetyCopyContentsText(contents));
+    return kExitDone;
+}
+
 // The board of every site, or of the one named by its name or by its
 // address as the site list shows it; nobody in the air is "nothing done",
 // so a script can tell it without reading the text.
 int RunBatchAmPlatz(TVantrelo& vantrelo, const TBatchCommand& command) {
     QList<const TOrt*> orte;
     for (const TOrt* ort : vantrelo.MasterData().ListOrte())
-        if (command.Argument.isEmpty() || ort->OrtsName().compare(command.Argument, Qt::CaseInsensitive) == 0 ||
-            ort->Adresse().compare(command.Argument, Qt::CaseInsensitive) == 0)
+        if (command.Datei.isEmpty() || ort->OrtsName().compare(command.Datei, Qt::CaseInsensitive) == 0 ||
+            ort->Adresse().compare(command.Datei, Qt::CaseInsensitive) == 0)
             orte << ort;
-    if (orte.isEmpty() && !command.Argument.isEmpty()) {
-        Prompter()->message(TranslateText(QString::fromUtf8("Kein Fluggelände heißt „%1“.")).arg(command.Argument));
+    if (orte.isEmpty() && !command.Datei.isEmpty()) {
+        Prompter()->message(TranslateText(QString::fromUtf8("Kein Fluggelände heißt „%1“.")).arg(command.Datei));
         return kExitRefused;
     }
     QList<TOpenLine> open;
@@ -185,6 +219,10 @@ int RunBatchCommand(TVantrelo& vantrelo, const TBatchCommand& command, int ortId
             return RunBatchFtpImport(vantrelo, command, ortId);
         case TBatchArt::Statistics:
             return RunBatchStatistics(vantrelo, command);
+        case TBatchArt::SafetyCopy:
+            return RunBatchSafetyCopy(vantrelo, command);
+        case TBatchArt::Restore:
+            return RunBatchRestore(vantrelo, command);
         case TBatchArt::AmPlatz:
             return RunBatchAmPlatz(vantrelo, command);
         default:

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
+#include <utility>
 
 #include "core/LogbookImport.h"
 #include "core/Prompter.h"
@@ -29,6 +30,7 @@
 #include "ui/overview/OverviewListModel.h"
 #include "ui/overview/OverviewPage.h"
 #include "ui/overview/TimerTab.h"
+#include "ui/settings/SafetyCopyActions.h"
 #include "ui/widgets/AccessibleControls.h"
 #include "ui/widgets/Expander.h"
 #include "ui/widgets/FirstFrame.h"
@@ -148,6 +150,12 @@ void TVantreloMainDlg::CreatePages() {
     connect(fToolBar1->btScanQR(), &QToolButton::clicked, fScannerHandOff, &TScannerHandOff::btScanQRClick);
     connect(fLayoutNeueImportDaten->btImport(), &QPushButton::clicked, this,
             [this] { Page<TImportPage>()->btImportClick(); });
+    fSafetyCopy = new TSafetyCopyActions(*this, this);
+    // A restore is decided: the window goes, and a new one starts on the data.
+    connect(fSafetyCopy, &TSafetyCopyActions::RestartRequested, this, [this] {
+        fRestartRequested = true;
+        close();
+    });
 }
 
 // The items of the page table at their places, between the window's own.
@@ -173,6 +181,14 @@ void TVantreloMainDlg::CreateMenu() {
          },
          TKind::Normal},
         {120, "lbMenuDrohnenKarte", "dipul", [] { OpenExternal(DroneMapLink(GetSprachmanager().Language()), false); },
+         TKind::Normal},
+        {124, "lbMenuDatensicherung", "Datensicherung", [this] { fSafetyCopy->MakeSafetyCopyClick(); }, TKind::Normal},
+        // The file dialog comes over the window, not over the menu.
+        {127, "lbMenuWiederherstellen", "Sicherung wiederherstellen",
+         [this] {
+             fLbMenu->hide();
+             fSafetyCopy->RestoreClick();
+         },
          TKind::Normal},
         {140, "lbMenuLinkDatenschutz", "Datenschutzerklärung", [] { OpenExternal(DatenschutzLink(), false); },
          TKind::Normal},
@@ -235,11 +251,15 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fSelectedFtpOrt = -1;
     fTabControl1->setCurrentWidget(fTabUebersicht);
 
+    // A restore is put in place before anything opens the data.
+    const TRestoreOutcome restored = TCommandLineRun::FinishRestore(baseDir);
     QStringList notices;
     fVantrelo = std::make_unique<TVantrelo>(baseDir, &notices);
     for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
     fSelection->SetVantrelo(fVantrelo.get());
     ApplyStoredLanguage();
+    // Told once the window stands, in its language.
+    fRestoreNotice = restored.Notice();
 
     fKeyboardHandler = new TKeyboardHandler(this, fVertScrollBox1, fLayoutMain);
     fKeyboardHandler->SetLock(true);
@@ -323,6 +343,7 @@ void TVantreloMainDlg::FormShow() {
     // libraries, about a tenth of a second): only once the window has been
     // standing idle a moment, unless a page change asks for it first.
     QTimer::singleShot(kCameraLookUpDelayMs, this, &TVantreloMainDlg::UpdateScanButton);
+    ShowMessageToast(std::exchange(fRestoreNotice, QString()));
     MakeStartUpOffers(*this, [this] { fWizardHost->StartErstEinrichtungDelayed(); });
 }
 

@@ -52,6 +52,7 @@ class TOrt;
 class TOverviewPage;
 class TPageChangeGuard;
 class TPilot;
+class TSafetyCopyActions;
 class TScannerHandOff;
 class TUnterschrift;
 class TVantrelo;
@@ -114,6 +115,10 @@ public:
     TMenuList* MenuList() const { return fLbMenu; }
     // The scroll area follows a swiping finger (off on the signature page).
     bool TouchScrolling() const { return fVertScrollBox1->TouchScrolling(); }
+
+    // The window ended to be made anew on the same folder, as a restore
+    // asks (the program entry makes it again in the same process).
+    bool RestartRequested() const { return fRestartRequested; }
 
     // The creation asked the program to end without showing the window (a
     // second instance); the run's exit status.
@@ -284,9 +289,13 @@ private:
     TScannerHandOff* fScannerHandOff = nullptr;
     TWizardHost* fWizardHost = nullptr;
     TPageChangeGuard* fPageChangeGuard = nullptr;
+    TSafetyCopyActions* fSafetyCopy = nullptr;
     TJobControl* fJobs = nullptr;
     bool fCloseWhenJobEnds = false;
     // The page's input was given up for closing: a close that waited for a
     // job does not ask again.
     bool fCloseAgreed = false;
+    bool fRestartRequested = false;
+    // What the start's restore did, told once the window is shown.
+    QString fRestoreNotice;
 };

@@ -7,12 +7,10 @@
 #include "lang/Translate.h"
 
 namespace {
-const TFrequenz kExclusiveBands[] = {f_35MHz, f_40MHz, f_5800MHz};
-
 bool sameChannel(const TOpenLine& line, const TVantreloEintrag& eintrag) {
     if (line.Kanal.trimmed().compare(eintrag.Kanal.trimmed(), Qt::CaseInsensitive) != 0)
         return false;
-    for (const TFrequenz band : kExclusiveBands)
+    for (const TFrequenz band : kExclusiveChannelBands)
         if (line.FrequenzCodes.contains(band) && eintrag.FrequenzCodes.contains(band))
             return true;
     return false;
@@ -20,16 +18,11 @@ bool sameChannel(const TOpenLine& line, const TVantreloEintrag& eintrag) {
 
 QString clashQuestion(const TOpenLine& line, const TVantreloEintrag& eintrag) {
     QString band;
-    for (const TFrequenz b : kExclusiveBands)
+    for (const TFrequenz b : kExclusiveChannelBands)
         if (line.FrequenzCodes.contains(b) && eintrag.FrequenzCodes.contains(b))
-            band = FrequenzCodesToStr(TFrequenzCodes{b}, false, false, true);
-    QString pilot = line.Pilot;
-    // The logbook keeps no more of an imported line's origin than that it
-    // came from another installation.
-    if (line.wurdeImportiert)
-        pilot += QStringLiteral(" (") + TranslateText(QStringLiteral("importiert")) + QLatin1Char(')');
+            band = BandText(b);
     return TranslateText(QStringLiteral("Kanal %1 / %2 ist belegt: %3 seit %4. Trotzdem anmelden?"))
-        .arg(band, line.Kanal.trimmed(), pilot, FormatDateTimeAs(line.Start, QStringLiteral("HH:mm")));
+        .arg(band, line.Kanal.trimmed(), OpenLinePilot(line), FormatDateTimeAs(line.Start, QStringLiteral("HH:mm")));
 }
 }  // namespace
 

@@ -10,16 +10,21 @@
 #include "lang/Translate.h"
 
 namespace {
-const TFrequenz kBoardBands[] = {f_35MHz, f_40MHz, f_5800MHz};
-
 QString seitText(TDateTime seit) {
     return TranslateText(QStringLiteral("seit %1")).arg(FormatDateTimeAs(seit, QStringLiteral("HH:mm")));
 }
 
-QString pilotText(const TBoardFlight& flight) {
-    return flight.Importiert
-               ? flight.Pilot + QStringLiteral(" (") + TranslateText(QStringLiteral("importiert")) + QLatin1Char(')')
-               : flight.Pilot;
+// Numbers by their value ("7" before "12"), then other channels by text.
+bool channelBefore(const QString& a, const QString& b) {
+    bool aNumber = false;
+    bool bNumber = false;
+    const int an = a.toInt(&aNumber);
+    const int bn = b.toInt(&bNumber);
+    if (aNumber && bNumber)
+        return an < bn;
+    if (aNumber != bNumber)
+        return aNumber;
+    return a < b;
 }
 }  // namespace
 
@@ -27,53 +32,29 @@ TFieldBoard MakeFieldBoard(const QList<TOpenLine>& open, const TOrt& ort, int ti
     TFieldBoard board;
     board.Ort = ort.OrtsName();
     const QString adresse = ort.Adresse();
+    QList<const TOpenLine*> flying;
     for (const TOpenLine& line : open) {
         if (!IsAtSite(line.OrtID, line.Aufstiegsort, ort.ID(), adresse))
             continue;
         TBoardFlight flight;
-        flight.Pilot = line.Pilot;
+        flight.Pilot = OpenLinePilot(line);
         flight.Modell = line.Modellbezeichnung;
         flight.Frequenz = FrequenzMitKanal(line.FrequenzCodes, line.Kanal.trimmed());
         flight.Seit = line.Start;
         flight.Timer = timerId >= 0 && line.ID == timerId;
-        flight.Importiert = line.wurdeImportiert;
         (line.istFlugleiter ? board.Flugleiter : board.InDerLuft) << flight;
-        if (line.istFlugleiter || line.Kanal.trimmed().isEmpty())
-            continue;
-        for (const TFrequenz band : kBoardBands) {
-            if (!line.FrequenzCodes.contains(band))
-                continue;
-            const QString name = FrequenzCodesToStr(TFrequenzCodes{band}, false, false, true);
-            auto it = std::find_if(board.Kanaele.begin(), board.Kanaele.end(),
-                                   [&](const TBoardChannels& c) { return c.Band == name; });
-            if (it == board.Kanaele.end())
-                it = board.Kanaele.insert(board.Kanaele.end(), TBoardChannels{name, {}});
-            if (!it->Kanaele.contains(line.Kanal.trimmed()))
-                it->Kanaele << line.Kanal.trimmed();
-        }
+        if (!line.istFlugleiter && !line.Kanal.trimmed().isEmpty())
+            flying << &line;
     }
-    // In the bands' order, whatever flew first.
-    std::sort(board.Kanaele.begin(), board.Kanaele.end(), [](const TBoardChannels& a, const TBoardChannels& b) {
-        const auto rank = [](const QString& band) {
-            for (int i = 0; i < int(std::size(kBoardBands)); ++i)
-                if (FrequenzCodesToStr(TFrequenzCodes{kBoardBands[i]}, false, false, true) == band)
-                    return i;
-            return int(std::size(kBoardBands));
-        };
-        return rank(a.Band) < rank(b.Band);
-    });
-    for (TBoardChannels& c : board.Kanaele)
-        std::sort(c.Kanaele.begin(), c.Kanaele.end(), [](const QString& a, const QString& b) {
-            bool aNumber = false;
-            bool bNumber = false;
-            const int an = a.toInt(&aNumber);
-            const int bn = b.toInt(&bNumber);
-            if (aNumber && bNumber)
-                return an < bn;
-            if (aNumber != bNumber)
-                return aNumber;
-            return a < b;
-        });
+    for (const TFrequenz band : kExclusiveChannelBands) {
+        QStringList kanaele;
+        for (const TOpenLine* line : std::as_const(flying))
+            if (line->FrequenzCodes.contains(band) && !kanaele.contains(line->Kanal.trimmed()))
+                kanaele << line->Kanal.trimmed();
+        std::sort(kanaele.begin(), kanaele.end(), channelBefore);
+        if (!kanaele.isEmpty())
+            board.Kanaele << TBoardChannels{BandText(band), kanaele};
+    }
     return board;
 }
 
@@ -88,7 +69,7 @@ int RunningTimerId(TVantrelo& vantrelo) {
 }
 
 QString BoardFlightText(const TBoardFlight& flight, TDateTime jetzt) {
-    QStringList parts{pilotText(flight), flight.Modell, flight.Frequenz, seitText(flight.Seit)};
+    QStringList parts{flight.Pilot, flight.Modell, flight.Frequenz, seitText(flight.Seit)};
     parts.removeAll(QString());
     QString text = parts.join(QStringLiteral(", "));
     if (jetzt > 0)
@@ -104,7 +85,7 @@ QString BoardFlugleiterText(const TFieldBoard& board) {
     if (board.Flugleiter.isEmpty())
         return TranslateText(QStringLiteral("kein Flugleiter angemeldet"));
     QStringList names;
-    for (const TBoardFlight& f : board.Flugleiter) names << pilotText(f) + QLatin1Char(' ') + seitText(f.Seit);
+    for (const TBoardFlight& f : board.Flugleiter) names << f.Pilot + QLatin1Char(' ') + seitText(f.Seit);
     return TranslateText(QStringLiteral("Flugleiter:")) + QLatin1Char(' ') + names.join(QStringLiteral("; "));
 }
 

@@ -13,6 +13,7 @@ class TOrt;
 class TVantrelo;
 
 struct TBoardFlight {
+    // With " (importiert)" for a line from another installation.
     QString Pilot;
     QString Modell;
     // The band's short form and the channel ("35MHz / 7"), the band alone
@@ -21,7 +22,6 @@ struct TBoardFlight {
     TDateTime Seit = 0;
     // The line the timer runs on this installation.
     bool Timer = false;
-    bool Importiert = false;
 };
 
 struct TBoardChannels {

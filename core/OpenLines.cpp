@@ -1,9 +1,13 @@
 #include "core/OpenLines.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/DbWork.h"
 #include "core/VantreloDB_Lib.h"
 #include "core/VantreloEintrag.h"
 #include "core/VantreloObjects.h"
+#include "lang/Translate.h"
 
 bool ReadOpenLines(TVantrelo& vantrelo, const QDate& day, QList<TOpenLine>& lines, QString* error) {
     lines.clear();
@@ -50,5 +54,16 @@ bool IsAtSite(int lineOrtId, const QString& lineAufstiegsort, int ortId, const Q
 }
 
 bool HasExclusiveChannels(TFrequenzCodes bands) {
-    return bands.contains(f_35MHz) || bands.contains(f_40MHz) || bands.contains(f_5800MHz);
+    return std::any_of(std::begin(kExclusiveChannelBands), std::end(kExclusiveChannelBands),
+                       [bands](TFrequenz band) { return bands.contains(band); });
+}
+
+QString BandText(TFrequenz band) {
+    return FrequenzCodesToStr(TFrequenzCodes{band}, false, false, true);
+}
+
+QString OpenLinePilot(const TOpenLine& line) {
+    if (!line.wurdeImportiert)
+        return line.Pilot;
+    return line.Pilot + QStringLiteral(" (") + TranslateText(QStringLiteral("importiert")) + QLatin1Char(')');
 }

@@ -36,4 +36,10 @@ bool IsAtSite(int lineOrtId, const QString& lineAufstiegsort, int ortId, const Q
 
 // 35 MHz and 40 MHz carry one transmitter on a channel, 5.8 GHz one
 // picture: only there two models on one channel clash.
+inline constexpr TFrequenz kExclusiveChannelBands[] = {f_35MHz, f_40MHz, f_5800MHz};
 bool HasExclusiveChannels(TFrequenzCodes bands);
+// A band's short name ("35MHz").
+QString BandText(TFrequenz band);
+// A line's pilot as the questions and the board name it: an imported
+// line's with " (importiert)", all the logbook keeps of where it came from.
+QString OpenLinePilot(const TOpenLine& line);

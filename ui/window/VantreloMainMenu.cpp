@@ -1,22 +1,21 @@
 // The window's menu: its own items and the page table's, at their places,
 // opened from the menu button or, reduced, by a double tap on the list.
 
-#include "ui/window/VantreloMain.h"
-
 #include <QMap>
 #include <QPushButton>
 #include <QToolButton>
 #include <functional>
 
+#include "core/Prompter.h"
 #include "exchange/ShowFileLib.h"
 #include "lang/SprachenLib.h"
-#include "core/Prompter.h"
 #include "lang/Translate.h"
 #include "ui/settings/SafetyCopyActions.h"
 #include "ui/widgets/WebLinks.h"
 #include "ui/window/MainToolBar.h"
 #include "ui/window/MenuList.h"
 #include "ui/window/PageTable.h"
+#include "ui/window/VantreloMain.h"
 #include "ui/wizard/WizardHost.h"
 
 // The items of the page table at their places, between the window's own.
@@ -116,7 +115,6 @@ void TVantreloMainDlg::lbMenuItemClick(QPushButton* item) {
     fLbMenu->hide();
     fLbMenu->RunAction(item);
 }
-
 
 void TVantreloMainDlg::lvVantreloDoubleTap() {
     fLbMenu->Open(true);

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -21,7 +22,9 @@
 #include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/masterdata/PilotPage.h"
+#include "ui/overview/OverviewPage.h"
 #include "ui/widgets/WidgetPrompter.h"
+#include "ui/window/DatabaseErrorPanel.h"
 
 namespace {
 
@@ -187,4 +190,16 @@ TEST_F(SafetyCopyActionsTest, AFileThatIsNoCopyIsRefusedWithItsReasonAndNoQuesti
     EXPECT_EQ(lines(), 1);
     EXPECT_FALSE(restoreLeftOver());
     EXPECT_FALSE(window->RestartRequested());
+}
+
+// A restore decided that the start cannot put in place keeps the window
+// from the data: the panel says why, and nothing can be entered.
+TEST_F(SafetyCopyActionsTest, AnUnfinishedRestoreKeepsTheWindowFromTheData) {
+    writeFile(path(QString::fromLatin1(kRestoreJournalName)), "kein Journal");
+    restart();
+    ASSERT_NE(window->NoDatabasePanel(), nullptr);
+    const QString shown = window->NoDatabasePanel()->MessageLabel()->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Die Wiederherstellung konnte nicht abgeschlossen werden:")))
+        << shown.toStdString();
+    EXPECT_FALSE(window->OverviewPage()->isEnabled());
 }

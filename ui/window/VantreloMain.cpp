@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QLabel>
 #include <QMap>
 #include <QPushButton>
 #include <QScreen>
@@ -207,8 +208,11 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fAuswahlManager->setOnItemClick(std::bind_front(&TPageStack::AuswahlItemClick, fTabControl1));
     fAuswahlManager->setOnAfterModellauswahl(std::bind_front(&TPageStack::AfterModellauswahl, fTabControl1));
 
-    if (!fVantrelo->HasDBConnection()) {
-        ShowNoDatabasePanel();
+    // A restore decided and not put in place: a line saved now would be
+    // replaced by the next start's restore, so the data stays closed.
+    const bool restoreUnfinished = !restored.Failure.isEmpty();
+    if (!fVantrelo->HasDBConnection() || restoreUnfinished) {
+        ShowNoDatabasePanel(restoreUnfinished ? std::exchange(fRestoreNotice, QString()) : QString());
         return;
     }
 
@@ -238,10 +242,12 @@ void TVantreloMainDlg::ApplyStoredLanguage() {
 }
 
 // Nothing on the pages can be used; only the panel's button closes.
-void TVantreloMainDlg::ShowNoDatabasePanel() {
+void TVantreloMainDlg::ShowNoDatabasePanel(const QString& message) {
     fTabControl1->setEnabled(false);
     fToolBar1->setEnabled(false);
     fNoDatabasePanel = new TDatabaseErrorPanel(this);
+    if (!message.isEmpty())
+        fNoDatabasePanel->MessageLabel()->setText(message);
     connect(fNoDatabasePanel->CloseButton(), &QPushButton::clicked, this, &TVantreloMainDlg::CloseNoDatabaseApp);
 }
 

@@ -98,17 +98,21 @@ TEST_F(BatchRunTest, ACsvRunWritesAndSyncsNothingButItsExport) {
     EXPECT_EQ(readFile(ini), settings);
 }
 
-// The statistics of the period: the report into Pdf/, the per-pilot table
-// into Export/, under the export's names; a period without a line writes
-// nothing and ends with 1.
+// The statistics of the period: the report into Pdf/, the tables into
+// Export/, under the export's names, or the one table a switch names; a
+// period without a line writes nothing and ends with 1.
 TEST_F(BatchRunTest, StatisticsWriteTheReportAndThePilotTableOfThePeriod) {
     TScopedTimeZone zone(kStatisticsZone);
     StoreStatisticsLines();
     const TRun r = run({"-Statistik", "31.12.2026", "01.01.2026"});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
-    const QString name = QStringLiteral("Vantrelo_Statistik_010126_311226_") + TVantrelo().AppGuid().remove('-');
-    ASSERT_EQ(exported(), QStringList{name + ".CSV"});
+    const QString id = TVantrelo().AppGuid().remove('-');
+    const QString name = QStringLiteral("Vantrelo_Statistik_010126_311226_") + id;
+    const auto table = [&id](const char* part) {
+        return QStringLiteral("Vantrelo_Statistik_%1_010126_311226_%2.CSV").arg(QLatin1String(part), id);
+    };
+    ASSERT_EQ(exported(), QStringList({name + ".CSV", table("Fluggelaende"), table("Modelle"), table("Monate")}));
     // One row per pilot, most flight time first; Anna's two flights of 90
     // seconds make 3 of her 228 minutes. UTF-8 behind its mark, always.
     EXPECT_EQ(readFile(path("Export/" + name + ".CSV")),
@@ -129,7 +133,26 @@ TEST_F(BatchRunTest, StatisticsWriteTheReportAndThePilotTableOfThePeriod) {
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_TRUE(empty.errors.contains(QStringLiteral("Keine Daten zum exportieren vorhanden!")))
         << empty.errors.toStdString();
-    EXPECT_EQ(exported().size(), 1);
+    EXPECT_EQ(exported().size(), 4);
+
+    // The one table named, after the period or before it; no report.
+    const QStringList reports = QDir(path("Pdf")).entryList(QDir::Files);
+    for (const QStringList& arguments : {QStringList{"-statistik", "01.01.2026", "31.12.2026", "-Modelle"},
+                                         QStringList{"-statistik", "-modelle", "01.01.2026", "31.12.2026"}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const QStringList before = exported();
+        const TRun one = run(arguments);
+        ASSERT_TRUE(one.finished);
+        EXPECT_EQ(one.exitCode, 0) << one.errors.toStdString();
+        QStringList written = exported();
+        for (const QString& old : before) written.removeOne(old);
+        ASSERT_EQ(written.size(), 1);
+        EXPECT_TRUE(written.first().startsWith("Vantrelo_Statistik_Modelle_010126_311226_"))
+            << written.first().toStdString();
+        EXPECT_TRUE(
+            readFile(path("Export/" + written.first())).startsWith("\xEF\xBB\xBFModell;Pilot;Registriernummer;"));
+    }
+    EXPECT_EQ(QDir(path("Pdf")).entryList(QDir::Files), reports);
 }
 
 TEST_F(BatchRunTest, SwappedDatesGiveTheSamePeriod) {

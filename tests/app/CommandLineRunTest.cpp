@@ -85,10 +85,11 @@ TEST_F(CommandLineRunTest, UserDataTakesEveryRunToTheMenusDataInEitherOrder) {
         int pdfs;
         int exports;
     } cases[] = {
-        {{"--user-data", "-statistik", "01.05.2026", "31.05.2026"}, 1, 1},
-        {{"-statistik", "01.05.2026", "31.05.2026", "--user-data"}, 2, 2},
-        {{"-csv", "--user-data", "01.05.2026", "31.05.2026"}, 2, 3},
-        {{"--USER-DATA", "-pdf", "03.05.2026"}, 3, 3},
+        // The report and the four tables of the statistics.
+        {{"--user-data", "-statistik", "01.05.2026", "31.05.2026"}, 1, 4},
+        {{"-statistik", "01.05.2026", "31.05.2026", "--user-data"}, 2, 8},
+        {{"-csv", "--user-data", "01.05.2026", "31.05.2026"}, 2, 9},
+        {{"--USER-DATA", "-pdf", "03.05.2026"}, 3, 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -66,6 +66,7 @@ int TClubBuilder::Line(const TClubLine& line) {
     eintrag.setModellbezeichnung(line.model);
     eintrag.SteuererID = line.pilotId;
     eintrag.OrtID = line.siteId;
+    eintrag.ModellID = line.modelId;
     eintrag.ModellTypCodes = line.types;
     eintrag.FrequenzCodes = line.frequency;
     eintrag.Kanal = line.channel;

@@ -63,7 +63,9 @@ struct TClubLine {
     TFlugModellTypes types{};
     TFrequenzCodes frequency{};
     QString channel{};
-    // From another installation's file: no site id of ours.
+    int modelId = -1;
+    // Read from another device's file: its ids are that device's, and a
+    // site id of ours it has none.
     bool imported = false;
 };
 

@@ -49,6 +49,8 @@ TEST(CommandLineSwitchesTest, TheSwitchItsApplicationObjectAndTheDataFolder) {
         {{"vantrelo", "-h"}, "--help", TBatchArt::None, TRunNeeds::Nothing, false},
         {{"vantrelo", "--VERSION", "--user-data"}, "--version", TBatchArt::None, TRunNeeds::Nothing, true},
         {{"vantrelo", "-xml"}, nullptr, TBatchArt::None, TRunNeeds::Window, false},
+        // A period is no work of its own.
+        {{"vantrelo", "-jahr"}, nullptr, TBatchArt::None, TRunNeeds::Window, false},
         {{"vantrelo", "csv"}, nullptr, TBatchArt::None, TRunNeeds::Window, false},
         {{"vantrelo", "--user-data", "-xml"}, nullptr, TBatchArt::None, TRunNeeds::Window, true},
         // Only after the program's name.
@@ -77,6 +79,8 @@ TEST(CommandLineSwitchesTest, PeriodFromTheSecondAndThirdArgument) {
         {{}, day(2025, 6, 20), day(2025, 6, 20), ""},
         {{"-monat"}, day(2025, 6, 1), day(2025, 6, 30), ""},
         {{"-MONAT", "01.01.2020"}, day(2025, 6, 1), day(2025, 6, 30), ""},
+        {{"-jahr"}, day(2025, 1, 1), day(2025, 12, 31), ""},
+        {{"--user-data", "-Jahr"}, day(2025, 1, 1), day(2025, 12, 31), ""},
         {{"15.06.2025"}, day(2025, 6, 15), day(2025, 6, 15), ""},
         {{"15.06.2025", "01.06.2025"}, day(2025, 6, 1), day(2025, 6, 15), ""},
         {{"01.06.2025", "15.06.2025"}, day(2025, 6, 1), day(2025, 6, 15), ""},
@@ -113,5 +117,28 @@ TEST(CommandLineSwitchesTest, TheFolderOrFileOfACopyIsItsOperand) {
             EXPECT_EQ(command.Datei, QString::fromUtf8(operand)) << name;
             EXPECT_EQ(command.NotADate, QString()) << name;
         }
+    }
+}
+
+// The one-step periods at the turns of the month and the year.
+TEST(StatisticsPeriodTest, TheMonthAndYearRunningAndTheOnesBefore) {
+    const struct {
+        TStatisticsPeriod period;
+        QDate today;
+        QDate von;
+        QDate bis;
+    } cases[] = {
+        {TStatisticsPeriod::DieserMonat, QDate(2024, 2, 29), QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {TStatisticsPeriod::LetzterMonat, QDate(2024, 3, 31), QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {TStatisticsPeriod::LetzterMonat, QDate(2026, 1, 1), QDate(2025, 12, 1), QDate(2025, 12, 31)},
+        {TStatisticsPeriod::DiesesJahr, QDate(2026, 12, 31), QDate(2026, 1, 1), QDate(2026, 12, 31)},
+        {TStatisticsPeriod::LetztesJahr, QDate(2026, 1, 1), QDate(2025, 1, 1), QDate(2025, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.period));
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        const TDayRange range = StatisticsPeriodRange(c.period, c.today);
+        EXPECT_EQ(range.Von, c.von);
+        EXPECT_EQ(range.Bis, c.bis);
     }
 }

@@ -78,7 +78,7 @@ int RunBatchStatistics(TVantrelo& vantrelo, const TBatchCommand& command) {
     request.Von = DateOf(command.Von);
     request.Bis = DateOf(command.Bis);
     TExportResultRec result;
-    DoStatisticsExport(vantrelo, request, result);
+    DoStatisticsExport(vantrelo, request, result, command.File);
     return ExportExitStatus(result);
 }
 

@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <utility>
 
 #include "core/CommandLine.h"
@@ -20,13 +18,7 @@ QString text(const char* german) {
 }
 
 bool print(const QString& output) {
-    const QByteArray bytes = output.toLocal8Bit();
-    errno = 0;
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
-        std::fflush(stdout) == 0)
-        return true;
-    std::fprintf(stderr, "vantrelo: %s\n", SystemErrorText(errno).toLocal8Bit().constData());
-    return false;
+    return PrintToStandardOutput(output);
 }
 
 // "-h, --help"

@@ -54,6 +54,14 @@ constexpr TSwitchDef kSwitches[] = {
      "Sicherung/. A file that is no copy, or a damaged one, is refused with exit status 1 and nothing changes; "
      "refused with exit status 2 while the window is open.",
      "DATEI"},
+    {"-amplatz", "", TSwitchKind::Batch, TBatchArt::AmPlatz, false, TRunNeeds::Core,
+     "zeigt, wer jetzt am Platz ist: die Tafel jedes Fluggeländes, oder des genannten; Rückgabewert 1, wenn "
+     "niemand fliegt",
+     "Prints the field's board of every flying site, or of the site named by the second argument (its name, or its "
+     "name with its address as the site list shows it): the flight director on duty, who is in the air with which "
+     "model, band and channel since when, and the channels in use. Ends with 0 when someone is in the air, 1 when "
+     "nobody is, 2 when no site has the name.",
+     "[ORT]"},
     {"--user-data", "", TSwitchKind::UserData, TBatchArt::None, false, TRunNeeds::Window,
      "arbeitet mit den Dateien im Datenordner des Benutzers, wie der Start aus dem Menü; vor oder nach jedem anderen "
      "Schalter",

@@ -21,7 +21,7 @@
 #include "core/StatisticsFiles.h"
 #include "core/StatisticsPeriod.h"
 
-enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport, Statistics, SafetyCopy, Restore };
+enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport, Statistics, SafetyCopy, Restore, AmPlatz };
 
 enum class TSwitchKind {
     // A batch run's work (TBatchArt), without a window.
@@ -73,7 +73,8 @@ std::span<const TSwitchDef> Switches();
 
 // Exit status of a run.
 inline constexpr int kExitDone = 0;
-// A batch run that exported or imported nothing.
+// A batch run that exported or imported nothing; -amplatz when nobody is
+// in the air.
 inline constexpr int kExitNothingDone = 1;
 // Another instance runs, the database cannot be opened, the command line
 // asks for what cannot be done (a date that is none for "-statistik"), or
@@ -101,7 +102,8 @@ struct TBatchCommand {
     QString NotADate;
     // The argument of a switch with an operand, as written: the folder of a
     // safety copy (empty: "Sicherung" of the working folder), the file a
-    // restore takes (empty: none given).
+    // restore takes (empty: none given), the site of -amplatz (empty: every
+    // site).
     QString Datei;
     // "-statistik": the one file named after the period; none writes all.
     std::optional<TStatisticsFile> File;

@@ -186,6 +186,8 @@ bool TVantreloDBManager::createLogbookSchema() {
     db.exec(QString::fromLatin1(kIndexDuplikat));
     return AddMissingColumn(db, QStringLiteral("tbOrte"), QStringLiteral("Latitude"), QStringLiteral("float")) &&
            AddMissingColumn(db, QStringLiteral("tbOrte"), QStringLiteral("Longitude"), QStringLiteral("float")) &&
+           AddMissingColumn(db, QStringLiteral("tbOrte"), QStringLiteral("nurMitFlugleiter"),
+                            QStringLiteral("boolean default false")) &&
            normaliseLogbookBooleansOnce(db);
 }
 

@@ -21,6 +21,26 @@ struct TAddedText {
 
 // clang-format off
 const TAddedText kRows[] = {
+    // At the field: a channel in use, a site that flies only with a flight director, the board.
+    {"Kanal %1 / %2 ist belegt: %3 seit %4. Trotzdem anmelden?", "Channel %1 / %2 is in use: %3 since %4. Check in anyway?", "El canal %1 / %2 está ocupado: %3 desde las %4. ¿Registrar de todos modos?", "Il canale %1 / %2 è occupato: %3 dalle %4. Registrare comunque?", "El canal %1 / %2 està ocupat: %3 des de les %4. Registrar igualment?"},
+    {"Kein Flugleiter angemeldet. Trotzdem anmelden?", "No flight director checked in. Check in anyway?", "No hay ningún director de vuelo registrado. ¿Registrar de todos modos?", "Nessun direttore di volo registrato. Registrare comunque?", "No hi ha cap director de vol registrat. Registrar igualment?"},
+    {"Flugbetrieb nur mit Flugleiter", "Flying only with a flight director", "Vuelo solo con director de vuelo", "Volo solo con direttore di volo", "Vol només amb director de vol"},
+    {"Wer ist jetzt am Platz?", "Who is at the field now?", "¿Quién está ahora en el campo?", "Chi è ora al campo?", "Qui és ara al camp?"},
+    {"In der Luft", "In the air", "En el aire", "In volo", "A l'aire"},
+    {"Belegte Kanäle", "Channels in use", "Canales ocupados", "Canali occupati", "Canals ocupats"},
+    {"Jetzt am Platz", "On the field now", "Ahora en el campo", "Ora al campo", "Ara al camp"},
+    {"kein Flugleiter angemeldet", "no flight director checked in", "ningún director de vuelo registrado", "nessun direttore di volo registrato", "cap director de vol registrat"},
+    {"Flugleiter:", "Flight director:", "Director de vuelo:", "Direttore di volo:", "Director de vol:"},
+    {"In der Luft:", "In the air:", "En el aire:", "In volo:", "A l'aire:"},
+    {"niemand", "nobody", "nadie", "nessuno", "ningú"},
+    {"Belegte Kanäle:", "Channels in use:", "Canales ocupados:", "Canali occupati:", "Canals ocupats:"},
+    {"keine", "none", "ninguno", "nessuno", "cap"},
+    {"seit %1", "since %1", "desde las %1", "dalle %1", "des de les %1"},
+    {"mit Timer", "with timer", "con temporizador", "con timer", "amb temporitzador"},
+    {"ORT", "SITE", "CAMPO", "CAMPO", "CAMP"},
+    {"zeigt, wer jetzt am Platz ist: die Tafel jedes Fluggeländes, oder des genannten; Rückgabewert 1, wenn niemand fliegt", "shows who is at the field now: the board of every flying site, or of the one named; exit status 1 when nobody is flying", "muestra quién está ahora en el campo: el tablero de cada campo de vuelo, o del indicado; código de salida 1 si nadie vuela", "mostra chi è ora al campo: il tabellone di ogni campo di volo, o di quello indicato; codice di uscita 1 se nessuno vola", "mostra qui és ara al camp: el tauler de cada camp de vol, o del indicat; codi de sortida 1 si ningú no vola"},
+    {"Kein Fluggelände heißt „%1“.", "No flying site is called “%1”.", "Ningún campo de vuelo se llama «%1».", "Nessun campo di volo si chiama «%1».", "Cap camp de vol no es diu «%1»."},
+    {"%1 Min.", "%1 min", "%1 min", "%1 min", "%1 min"},
     // The window: hints, captions and names a screen reader reads.
     {"Menü", "Menu", "Menú", "Menu", "Menú"},
     {"Sprache", "Language", "Idioma", "Lingua", "Idioma"},

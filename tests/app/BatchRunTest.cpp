@@ -33,6 +33,7 @@
 #include "exchange/InstallExportServices.h"
 #include "exchange/VantreloExporter.h"
 #include "tests/app/BatchRunFixture.h"
+#include "tests/common/ClubBuilder.h"
 #include "tests/common/DamagedLogbook.h"
 #include "tests/common/ScopedTimeZone.h"
 #include "tests/common/SmallFilesystem.h"
@@ -300,4 +301,59 @@ TEST_F(BatchRunTest, AnUnfinishedRestoreKeepsEveryRunFromTheData) {
     EXPECT_TRUE(r.errors.contains(QStringLiteral("Die Wiederherstellung konnte nicht abgeschlossen werden:")))
         << r.errors.toStdString();
     EXPECT_TRUE(exported().isEmpty());
+}
+
+// The field's board of every site, or of the one named, as text: 0 while
+// someone is in the air, 1 when nobody is, 2 for a site no one knows; also
+// while the window runs.
+TEST_F(BatchRunTest, TheBoardOfTheFieldPrintsWhoIsInTheAirAndEndsWithOneWhenNobodyIs) {
+    const QDate today = QDate::currentDate();
+    {
+        TClubBuilder club;
+        const int berg = club.Site({.name = QStringLiteral("Berg")});
+        club.Site({.name = QStringLiteral("Tal")});
+        club.Line({.pilot = QStringLiteral("Meier, Anna"),
+                   .site = QStringLiteral("Berg"),
+                   .start = EncodeDateTime(today, QTime(8, 5)),
+                   .siteId = berg,
+                   .frequency = {f_35MHz},
+                   .channel = QStringLiteral("7")});
+        club.Line({.pilot = QStringLiteral("Kurz, Karl"),
+                   .site = QStringLiteral("Berg"),
+                   .start = EncodeDateTime(today, QTime(8, 0)),
+                   .flightDirector = true,
+                   .siteId = berg});
+    }
+    const QString tal = QStringLiteral(
+        "Jetzt am Platz: Tal\nkein Flugleiter angemeldet\nIn der Luft:\n  niemand\nBelegte Kanäle:\n  keine\n");
+    const TRun all = run({"-amplatz"});
+    TRun one;
+    {
+        // It only reads: a display beside the open window may ask.
+        TMutexClass window(path(QStringLiteral("locks")));
+        ASSERT_TRUE(window.InitMutex(QString::fromLatin1(kVantreloMutexGuid)));
+        one = run({"-AMPLATZ", "tal"});
+    }
+    const TRun none = run({"-amplatz", "Nirgendwo"});
+    // The lines are today's: a run after midnight sees another day.
+    if (QDate::currentDate() != today)
+        GTEST_SKIP() << "the day changed during the test";
+    ASSERT_TRUE(all.finished);
+    EXPECT_EQ(all.exitCode, 0) << all.errors.toStdString();
+    EXPECT_EQ(all.output, QStringLiteral("Jetzt am Platz: Berg\n"
+                                         "Flugleiter: Kurz, Karl seit 08:00\n"
+                                         "In der Luft:\n"
+                                         "  Meier, Anna, Ka 8, 35MHz / 7, seit 08:05\n"
+                                         "Belegte Kanäle:\n"
+                                         "  35MHz: 7\n"
+                                         "\n") +
+                              tal);
+    ASSERT_TRUE(one.finished);
+    EXPECT_EQ(one.exitCode, 1) << one.errors.toStdString();
+    EXPECT_EQ(one.output, tal);
+    ASSERT_TRUE(none.finished);
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.output.isEmpty());
+    EXPECT_TRUE(none.errors.contains(QString::fromUtf8("Kein Fluggelände heißt „Nirgendwo“.")))
+        << none.errors.toStdString();
 }

@@ -32,6 +32,7 @@ TEST(CommandLineSwitchesTest, TheSwitchItsApplicationObjectAndTheDataFolder) {
          TBatchArt::Restore,
          TRunNeeds::Core,
          true},
+        {{"vantrelo", "-AmPlatz", "Berg"}, "-amplatz", TBatchArt::AmPlatz, TRunNeeds::Core, false},
         {{"vantrelo", "--user-data"}, "--user-data", TBatchArt::None, TRunNeeds::Window, true},
         {{"vantrelo", "--User-Data", "-statistik", "-monat"},
          "-statistik",
@@ -104,13 +105,13 @@ TEST(CommandLineSwitchesTest, PeriodFromTheSecondAndThirdArgument) {
     EXPECT_EQ(december.Bis, day(2025, 12, 31));
 }
 
-// The operand of a copy or restore is its folder or file as written, a
-// date or "-monat" included; none is none.
+// The operand of a copy or restore is its folder or file as written, and
+// that of -amplatz its site, a date or "-monat" included; none is none.
 TEST(CommandLineSwitchesTest, TheFolderOrFileOfACopyIsItsOperand) {
     for (const char* operand : {"", "-monat", "01.06.2025", "/media/stick/Verein Sicherung"}) {
         SCOPED_TRACE(operand);
         const QStringList rest = *operand ? QStringList{QString::fromUtf8(operand)} : QStringList{};
-        for (const char* name : {"-sicherung", "-wiederherstellen"}) {
+        for (const char* name : {"-sicherung", "-wiederherstellen", "-amplatz"}) {
             const TBatchCommand command =
                 ParseCommandLine(QStringList{"vantrelo", "--user-data", QString::fromLatin1(name)} + rest);
             EXPECT_EQ(command.Datei, QString::fromUtf8(operand)) << name;

@@ -19,6 +19,7 @@
 #include "ui/overview/TimerTab.h"
 #include "ui/widgets/PageControls.h"
 #include "ui/window/AlreadyOpen.h"
+#include "ui/window/CheckInQuestion.h"
 #include "ui/window/PageHost.h"
 #include "ui/window/Selection.h"
 
@@ -217,6 +218,10 @@ void TCheckInActions::CreateMultiModellEintraege(const QList<int>& ModellIdArr) 
             alreadyOpen = true;
             continue;
         }
+        // Each model is asked of by itself: the first one stored may
+        // already hold the channel the next one wants.
+        if (!MayCheckIn(*vantrelo, *eintrag))
+            continue;
         QString error;
         if (vantrelo->Entries().SaveEintrag(*eintrag, false, &error)) {
             vantrelo->Entries().AddEintrag(eintrag);

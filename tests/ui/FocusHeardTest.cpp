@@ -110,6 +110,42 @@ TEST_F(FocusHeardTest, ALineIsCurrentOnlyWhereTheFocusIsInTheList) {
     EXPECT_EQ(focusedLines().size(), 1);
 }
 
+// A line chosen in the list, then a check-in saved by keys: back on the
+// overview the focus is in the list, and the line it reads is the one just
+// stored, not the one chosen before; an edited line likewise.
+TEST_F(FocusHeardTest, AfterASaveTheListReadsTheLineStored) {
+    const int chosen = AddEntry(*window->Vantrelo(), {QStringLiteral("Huber, Bernd"), QString(), TodayAt(7), 0});
+    window->RefreshEintragListe(Today(), 0);
+    TOverviewList* list = page->lvVantrelo();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(selectLine(chosen));
+    const auto currentLine = [&] { return window->GetListItemId(list->currentIndex().row()); };
+    const auto saveByKeys = [&] {
+        QWidget* save = control("btEintragSpeichern");
+        save->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(save, Qt::Key_Space);
+        QCoreApplication::processEvents();
+    };
+
+    click("btAnmelden");
+    ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    saveByKeys();
+    ASSERT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    const int stored = lastId();
+    ASSERT_NE(stored, chosen);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(currentLine(), stored);
+
+    ASSERT_TRUE(selectLine(chosen));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    // Meanwhile another line became the list's current one.
+    ASSERT_TRUE(selectLine(stored));
+    saveByKeys();
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(currentLine(), chosen);
+}
+
 // Each way back lands on one control, the one a member acts on next, and
 // passes none on its way: the overview left from a check-out button or a
 // control no longer shown gives the focus to its list; back from the pad,

@@ -344,10 +344,12 @@ bool TEintragPage::NewEditEintrag(int ID, bool istFlugleiter) {
         } else {
             QString error;
             const bool saved = Vantrelo()->Entries().SaveEintrag(*eintrag, false, &error);
-            if (saved)
+            if (saved) {
                 Vantrelo()->Entries().AddEintrag(eintrag);
-            else
+                emit EintragStored(eintrag->ID());
+            } else {
                 ShowMessageToast(SaveErrorText(error));
+            }
             Host().RefreshListDataset();
             Host().DeleteLastStartFile();
             Host().ShowUebersicht();
@@ -520,6 +522,7 @@ void TEintragPage::btEintragSpeichernTap() {
             ShowMessageToast(SaveErrorText(error));
     }
     const int ortId = fEintrag->OrtID;
+    emit EintragStored(fEintrag->ID());
     Host().RefreshListDataset();
     fEintrag.reset();
     fVorDetails.reset();

@@ -96,6 +96,8 @@ signals:
     void ModellDetailsRequested(const TVantreloEintrag& eintrag, bool editable, bool entryHoldsInput);
     // An entry was stored, and the automatic upload applies.
     void FtpUploadRequested();
+    // The entry was stored; the list is read again next.
+    void EintragStored(int eintragId);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -126,7 +126,8 @@ bool TOverviewList::RefreshEintragListe(TDateTime von, TDateTime bis) {
 
 void TOverviewList::KeepSelectedLine() {
     const int selected = SelectedEintragId();
-    fKeptLineId = selected >= 0 ? selected : fPendingLineId;
+    const int next = std::exchange(fNextLineId, -1);
+    fKeptLineId = next >= 0 ? next : selected >= 0 ? selected : fPendingLineId;
 }
 
 // Only a line the list still holds is selected again: a list closed and

@@ -4,7 +4,7 @@
 // double tap asks for the menu, the right button (or the context-menu key)
 // opens the list's menu, and a downward pull at the top (or F5) asks for
 // the server's new entries while an indicator runs. Reading the list
-// again keeps the line selected; a line is made current only while the
+// again keeps the line selected, or the one a page has just stored; a line is made current only while the
 // focus is in the list, as a screen reader reads the current line as the
 // focused one: one kept meanwhile becomes current when the focus comes in.
 
@@ -46,6 +46,9 @@ public:
     int ListItemIndexAt(const QPoint& pos) const;
     // The entry id of the selected line; -1 for none.
     int SelectedEintragId() const;
+    // The line kept at the list's next reading in place of the selected
+    // one: the line a page has just stored.
+    void KeepLine(int eintragId) { fNextLineId = eintragId; }
     // The list's menu at pos (lvVantrelo coordinates), for the line there.
     void lvVantreloMouseDown(const QPoint& pos);
 
@@ -96,6 +99,7 @@ private:
     QAction* fMnuFtpDownload = nullptr;
     QProgressBar* fRefreshIndicator = nullptr;
     int fKeptLineId = -1;
+    int fNextLineId = -1;
     // The line kept while the focus was elsewhere; current once it comes in.
     int fPendingLineId = -1;
     // The scroll bar's value and maximum before rows above changed.

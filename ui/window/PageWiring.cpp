@@ -20,6 +20,7 @@
 #include "ui/masterdata/OrtPage.h"
 #include "ui/masterdata/PilotPage.h"
 #include "ui/overview/AmPlatzPage.h"
+#include "ui/overview/OverviewList.h"
 #include "ui/overview/OverviewPage.h"
 #include "ui/overview/TimerTab.h"
 #include "ui/settings/AppEinstellungenPage.h"
@@ -70,6 +71,8 @@ void TVantreloMainDlg::PageMade(TPage* page) {
                     Page<TModellPage>()->ShowEintragDetails(entry, editable, entryHoldsInput);
                 });
         connect(eintrag, &TEintragPage::FtpUploadRequested, this, upload);
+        // The line heard once the overview is back is the one just stored.
+        connect(eintrag, &TEintragPage::EintragStored, fTabUebersicht->lvVantrelo(), &TOverviewList::KeepLine);
     } else if (auto* modell = qobject_cast<TModellPage*>(page)) {
         connect(modell, &TModellPage::EintragDetailsClosed, this, [this](const TFlugmodell& values, bool editable) {
             Page<TEintragPage>()->ModellDetailsClosed(values, editable);

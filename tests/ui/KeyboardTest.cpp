@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -520,6 +521,37 @@ TEST_P(KeyboardTest, EscapeClosesTheInnermostLayerFirst) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+}
+
+// Enter on a push button or a tool button of the window presses it, as
+// Space does: a check-in is stored by keys alone, the menu opens. A key
+// held down presses once; a button shown by no page is not pressed.
+TEST_F(EntryWindowTest, EnterPressesTheFocusedButtonAsSpaceDoes) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* anmelden = control("btAnmelden");
+    anmelden->setFocus(Qt::TabFocusReason);
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(anmelden, &repeated);
+    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    QTest::keyClick(anmelden, Qt::Key_Return);
+    ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
+    QWidget* save = control("btEintragSpeichern");
+    save->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(save, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    EXPECT_EQ(lineCount(), 1);
+    // The entry page's button, hidden with its page.
+    ASSERT_FALSE(save->isVisible());
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_EQ(lineCount(), 1);
+
+    QWidget* menu = control("btMenu");
+    menu->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(window->MenuList()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window->MenuList()->isVisible());
 }
 
 // The model and motor types are checked by Space as by a tap.

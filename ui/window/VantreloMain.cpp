@@ -44,6 +44,7 @@
 #include "ui/window/BackKeyFilter.h"
 #include "ui/window/DatabaseErrorPanel.h"
 #include "ui/window/DropInputQuestion.h"
+#include "ui/window/EnterKeyFilter.h"
 #include "ui/window/ImportCallout.h"
 #include "ui/window/JobControl.h"
 #include "ui/window/MainToolBar.h"
@@ -67,6 +68,8 @@ TVantreloMainDlg::TVantreloMainDlg(const QString& baseDir, const QStringList& ar
     setObjectName(QStringLiteral("VantreloMainDlg"));
     setWindowTitle(QStringLiteral("Vantrelo"));
     setWindowIcon(VantreloIcon());
+    // First of the filters of the application's keys, so it sees a key last.
+    new TEnterKeyFilter(*this);
     CreateControls();
     FormCreate(baseDir);
     auto* backKeys = new TBackKeyFilter(*this, [this](int key) { return FormKeyUp(key); });

@@ -184,6 +184,30 @@ TEST_F(FocusHeardTest, TheFocusLandsOnTheControlAMemberActsOnNext) {
     EXPECT_EQ(heard(), QStringList{QStringLiteral("btPilotSpeichern")});
 }
 
+// "neu anlegen" on a master page clears it for a new record, which is
+// typed next: the focus goes to the record's name and is heard there.
+TEST_F(FocusHeardTest, ANewRecordIsTypedAtItsName) {
+    const struct {
+        const char* menu;
+        const char* add;
+        const char* name;
+    } pages[] = {{"lbMenuGelaende", "btAddGelaende", "edOrtsbezeichnung"},
+                 {"lbMenuPiloten", "btAddPilot", "edPilotNachname"},
+                 {"lbMenuModell", "btAddNewModell", "edModellBezeichnung"}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.menu);
+        clickMenu(p.menu);
+        QWidget* add = control(p.add);
+        add->setFocus(Qt::TabFocusReason);
+        heard();
+        QTest::keyClick(add, Qt::Key_Space);
+        EXPECT_EQ(heard(), QStringList{QString::fromLatin1(p.name)});
+        EXPECT_TRUE(control<QLineEdit>(p.name)->text().isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_EQ(pageName(), QStringLiteral("tabUebersicht"));
+    }
+}
+
 // The first Down in a list that has just got the focus goes to its first
 // line, never to the day's header above it, where Enter would do nothing;
 // Down and Up pass the headers by, and Up from the first line stays there.

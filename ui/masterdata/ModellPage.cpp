@@ -303,6 +303,8 @@ void TModellPage::btAddNewModellClick() {
         return;
     fLbModellBezeichnung->setText(TranslateText(QStringLiteral("Bezeichnung:")));
     EditModell(true);
+    // The cleared page is typed into next: the focus goes to the name.
+    FocusTarget()->setFocus(Qt::OtherFocusReason);
 }
 
 void TModellPage::ReadPage(TFlugmodell& modell) const {

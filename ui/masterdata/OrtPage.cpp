@@ -193,9 +193,12 @@ void TOrtPage::ShowSelectGelaende(QObject* Sender) {
     EditGelaende(false);
 }
 
+// The cleared page is typed into next: the focus goes to the name.
 void TOrtPage::btAddGelaendeClick() {
-    if (MayDropInput(*this, *Prompter()))
-        EditGelaende(true);
+    if (!MayDropInput(*this, *Prompter()))
+        return;
+    EditGelaende(true);
+    FocusTarget()->setFocus(Qt::OtherFocusReason);
 }
 
 // Only a site with the very same address is refused: two clubs may call

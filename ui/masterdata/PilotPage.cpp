@@ -125,9 +125,12 @@ void TPilotPage::ShowSelectPilot(QObject* Sender) {
     EditPilot(false);
 }
 
+// The cleared page is typed into next: the focus goes to the name.
 void TPilotPage::btAddPilotClick() {
-    if (MayDropInput(*this, *Prompter()))
-        EditPilot(true);
+    if (!MayDropInput(*this, *Prompter()))
+        return;
+    EditPilot(true);
+    FocusTarget()->setFocus(Qt::OtherFocusReason);
 }
 
 bool TPilotPage::CheckPilotAngabenOK() const {

@@ -18,6 +18,10 @@ bool TPrompter::inputLine(const QString&, const QString&, QString&) {
     return false;
 }
 
+std::optional<bool> TPrompter::questionOrLeft(const QString& text, bool defaultYes, TDialogKind kind) {
+    return question(text, defaultYes, kind);
+}
+
 int TPrompter::choice(const QString& text, const QStringList&) {
     message(text);
     return -1;
@@ -44,11 +48,33 @@ void TRecordingPrompter::message(const QString& text, TDialogKind kind) {
 bool TRecordingPrompter::question(const QString& text, bool defaultYes, TDialogKind kind) {
     std::lock_guard lock(fMutex);
     fEvents.push_back({Event::Question, text, kind, defaultYes});
+    // Escape on a plain Yes/No box presses its No.
+    if (fLeavings > 0) {
+        --fLeavings;
+        return false;
+    }
     if (fAnswers.empty())
         return defaultYes;
     const bool answer = fAnswers.front();
     fAnswers.erase(fAnswers.begin());
     return answer;
+}
+
+std::optional<bool> TRecordingPrompter::questionOrLeft(const QString& text, bool defaultYes, TDialogKind kind) {
+    {
+        std::lock_guard lock(fMutex);
+        if (fLeavings > 0) {
+            --fLeavings;
+            fEvents.push_back({Event::Question, text, kind, defaultYes});
+            return std::nullopt;
+        }
+    }
+    return question(text, defaultYes, kind);
+}
+
+void TRecordingPrompter::queueLeaving() {
+    std::lock_guard lock(fMutex);
+    ++fLeavings;
 }
 
 QString TRecordingPrompter::openFileName(const QString& caption, const QString&, const QString&) {

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // What a box is, shown by its icon: a plain message, a warning (a missing
@@ -22,6 +23,12 @@ public:
     virtual void message(const QString& text, TDialogKind kind = TDialogKind::Plain) = 0;
     // A Yes/No question; defaultYes chooses the button that Enter presses.
     virtual bool question(const QString& text, bool defaultYes, TDialogKind kind = TDialogKind::Confirmation) = 0;
+    // The same question where No destroys what Yes keeps: a box left by
+    // Escape or its close button answers neither (none), so only a No that
+    // was chosen counts as No. A prompter without such a box answers as
+    // question does.
+    virtual std::optional<bool> questionOrLeft(const QString& text, bool defaultYes,
+                                               TDialogKind kind = TDialogKind::Confirmation);
     // A file to open; empty when cancelled.
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
     // A folder to choose; empty when cancelled.
@@ -77,11 +84,17 @@ public:
     bool inputLine(const QString& caption, const QString& prompt, QString& value) override;
     // Answers from queueChoice in turn; closed (-1) when none is left.
     int choice(const QString& text, const QStringList& actions) override;
+    // Left (none) once for each queueLeaving, else as question, which
+    // answers such a leaving No, as Escape on a Yes/No box does.
+    std::optional<bool> questionOrLeft(const QString& text, bool defaultYes,
+                                       TDialogKind kind = TDialogKind::Confirmation) override;
 
     // Answers used in turn by question(); when none is left the default is taken.
     void queueAnswer(bool yes);
     // The index of the action the next choice takes.
     void queueChoice(int action);
+    // The next question is left by Escape.
+    void queueLeaving();
     // The next input dialog is confirmed with text.
     void queueInput(const QString& text);
     void queueFileName(const QString& name);
@@ -108,6 +121,7 @@ private:
     mutable std::mutex fMutex;
     std::vector<Event> fEvents;
     std::vector<bool> fAnswers;
+    int fLeavings = 0;
     std::vector<int> fChoices;
     QStringList fFileNames;
     QStringList fInputs;

@@ -133,6 +133,21 @@ TEST_F(StartUpTest, DecliningTheResumeDeletesTheEntryAndTheFile) {
     EXPECT_FALSE(entryStored(id));
 }
 
+// Escape or the close button on the question is no No: the flight goes on
+// being timed and its line stays.
+TEST_F(StartUpTest, LeavingTheResumeQuestionKeepsTheEntryRunning) {
+    const int id = prepareRunningEntry(Now());
+    prompter().queueLeaving();
+    window = makeWindow();
+    window->FormShow();
+    EXPECT_EQ(prompter().questions().size(), 1);
+    ASSERT_NE(window->tabModeTimer()->RunningEntry(), nullptr);
+    EXPECT_EQ(window->tabModeTimer()->RunningEntry()->ID(), id);
+    EXPECT_TRUE(window->IsTimerRunning());
+    EXPECT_TRUE(QFile::exists(lastStart()));
+    EXPECT_TRUE(entryStored(id));
+}
+
 TEST_F(StartUpTest, StaleRecoveryFilesGoWithoutAQuestion) {
     const struct {
         const char* name;

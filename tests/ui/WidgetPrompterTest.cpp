@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "ui/widgets/WidgetPrompter.h"
 
@@ -50,6 +51,41 @@ TEST(WidgetPrompterTest, QuestionOffersYesNoWithTheAskedDefault) {
         EXPECT_EQ(seen->text, QStringLiteral("Eintrag löschen?"));
         EXPECT_EQ(seen->buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(seen->defaultButton, defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    }
+}
+
+// A question where No destroys: Yes and No are told by the button chosen
+// or by Enter, the box left by Escape or its close button is neither. No
+// button but Yes and No is shown.
+TEST(WidgetPrompterTest, AQuestionLeftIsNeitherYesNorNo) {
+    TWidgetPrompter prompter;
+    const auto press = [](QMessageBox::StandardButton which) {
+        return [which](QMessageBox* box) { box->button(which)->click(); };
+    };
+    const struct {
+        const char* what;
+        std::function<void(QMessageBox*)> act;
+        std::optional<bool> answer;
+    } cases[] = {
+        {"Yes", press(QMessageBox::Yes), true},
+        {"No", press(QMessageBox::No), false},
+        {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, true},
+        {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, std::nullopt},
+        {"the close button", [](QMessageBox* box) { box->close(); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons())
+                if (b->isVisible())
+                    shown << b->text();
+            c.act(box);
+        });
+        EXPECT_EQ(prompter.questionOrLeft(QStringLiteral("Letzte Erfassung fortsetzen?"), true), c.answer);
+        EXPECT_EQ(shown.size(), 2) << shown.join(u',').toStdString();
     }
 }
 

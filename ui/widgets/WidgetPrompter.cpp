@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,6 +41,20 @@ bool TWidgetPrompter::question(const QString& text, bool defaultYes, TDialogKind
     QMessageBox box(iconOf(kind), boxTitle(), text, QMessageBox::Yes | QMessageBox::No, dialogParent());
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+// Escape and the close button press a button no one sees, so leaving the
+// box is told apart from its No.
+std::optional<bool> TWidgetPrompter::questionOrLeft(const QString& text, bool defaultYes, TDialogKind kind) {
+    QMessageBox box(iconOf(kind), boxTitle(), text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    QPushButton* leave = box.addButton(QString(), QMessageBox::RejectRole);
+    leave->hide();
+    box.setEscapeButton(leave);
+    box.exec();
+    if (box.clickedButton() == leave || !box.clickedButton())
+        return std::nullopt;
+    return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 QString TWidgetPrompter::openFileName(const QString& caption, const QString& folder, const QString& filter) {

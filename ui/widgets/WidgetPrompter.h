@@ -16,4 +16,6 @@ public:
     bool inputText(const QString& caption, const QString& prompt, QString& value) override;
     bool inputLine(const QString& caption, const QString& prompt, QString& value) override;
     int choice(const QString& text, const QStringList& actions) override;
+    std::optional<bool> questionOrLeft(const QString& text, bool defaultYes,
+                                       TDialogKind kind = TDialogKind::Confirmation) override;
 };

@@ -22,7 +22,9 @@ void ResumeRunningEntry(IPageHost& window, int id) {
                           TimeOf(eintrag->Start).toString(QStringLiteral("HH:mm:ss"));
     const QString question =
         TranslateText(QStringLiteral("Letzte Erfassung fortsetzen?")) + QStringLiteral(" (%1)").arg(start);
-    if (Prompter()->question(question, true, TDialogKind::Warning)) {
+    // Only a No that was chosen deletes the entry: a hurried Escape or the
+    // box's close button takes the default and keeps the flight running.
+    if (Prompter()->questionOrLeft(question, true, TDialogKind::Warning).value_or(true)) {
         TTimerTab* timer = window.tabModeTimer();
         // Shown also when timer mode is off in the settings.
         timer->SetTabVisible(true);

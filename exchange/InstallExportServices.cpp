@@ -1,9 +1,7 @@
 #include "exchange/InstallExportServices.h"
 
 #include "core/ExportServices.h"
-#include "core/StatisticsServices.h"
 #include "exchange/MailHandOff.h"
-#include "exchange/StatisticsReport.h"
 #include "exchange/VantreloExporter.h"
 
 namespace {
@@ -22,18 +20,9 @@ public:
     }
 };
 
-class TExchangeStatisticsServices : public IStatisticsServices {
-public:
-    TExportResultRec WriteStatistics(const TLogbookStatistics& statistics, const QString& aAppGuid,
-                                     const QString& aPdfPath, const QString& aExportPath) override {
-        return ExportStatistics(statistics, aAppGuid, aPdfPath, aExportPath);
-    }
-};
-
 }  // namespace
 
 void InstallExportServices(TLateMailNotice onLateMailFailure) {
     SetExportServices(std::make_shared<TExchangeExportServices>());
-    SetStatisticsServices(std::make_shared<TExchangeStatisticsServices>());
     SetMailHandOff(std::make_shared<TMailHandOff>(DefaultXdgEmailProgram(), std::move(onLateMailFailure)));
 }

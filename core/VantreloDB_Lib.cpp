@@ -234,16 +234,39 @@ bool TVantreloDBManager::encryptPlainSettingsFile(const QString& path) {
 }
 
 void TVantreloDBManager::EnsureSettings() {
+    // The opening asked of its thread is waited for, not raced: whoever
+    // came first would derive the key, the window's thread too.
+    std::shared_future<void> opening;
+    {
+        std::lock_guard lock(fOpeningMutex);
+        opening = fSettingsOpening;
+    }
+    if (opening.valid())
+        opening.wait();
+    openSettingsOnce();
+}
+
+void TVantreloDBManager::openSettingsOnce() {
     std::call_once(fSettingsOpened, [this] {
-        if (fHasConnection)
+        if (fHasConnection) {
+            fSettingsOpenedBy = std::this_thread::get_id();
             openSettings();
+        }
     });
 }
 
 void TVantreloDBManager::OpenSettingsInBackground() {
     if (fSettingsOpener.joinable() || !fHasConnection)
         return;
-    fSettingsOpener = std::thread([this] { EnsureSettings(); });
+    std::promise<void> done;
+    {
+        std::lock_guard lock(fOpeningMutex);
+        fSettingsOpening = done.get_future().share();
+    }
+    fSettingsOpener = std::thread([this, done = std::move(done)]() mutable {
+        openSettingsOnce();
+        done.set_value();
+    });
 }
 
 void TVantreloDBManager::openSettings() {

@@ -12,6 +12,8 @@
 // test) the first account asked for opens it, on whichever thread asks.
 
 #include <QString>
+#include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -57,9 +59,14 @@ public:
     }
     // Opens the settings database on a thread of its own, unless it is open
     // or being opened already; what asks for it meanwhile (the accessors
-    // above) waits for that opening. Main thread; the manager's end waits
-    // for the thread.
+    // above) waits for that opening and never opens it itself, so the key
+    // is derived on that thread alone. Main thread; the manager's end
+    // waits for the thread.
     void OpenSettingsInBackground();
+    // The thread that opened the settings database (none before): the
+    // window's start checks that a save never derives the key on its own
+    // thread.
+    std::thread::id SettingsOpenedBy() const { return fSettingsOpenedBy.load(); }
 
     // True when the first account row of this site has host, user and password.
     bool HatFTPDaten(int FtpOrtId);
@@ -76,8 +83,10 @@ public:
 
 private:
     bool createLogbookSchema();
-    // Opens the settings database once, while the logbook is open.
+    // Opens the settings database once, while the logbook is open; waits
+    // for the opening on its own thread where one was started.
     void EnsureSettings();
+    void openSettingsOnce();
     void openSettings();
     bool encryptPlainSettingsFile(const QString& path);
 
@@ -90,6 +99,10 @@ private:
     std::unique_ptr<TDbTable> ftbVantrelo;
     std::unique_ptr<TDbTable> ftbEinstellungen;
     std::once_flag fSettingsOpened;
+    std::atomic<std::thread::id> fSettingsOpenedBy;
+    // Ready once the opening thread is done; none without one.
+    std::mutex fOpeningMutex;
+    std::shared_future<void> fSettingsOpening;
     // Last: made once the members above exist, joined first.
     std::thread fSettingsOpener;
     bool fEinstConnectOK = false;

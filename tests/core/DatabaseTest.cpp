@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <thread>
 
 #include "core/VantreloDB_Lib.h"
 #include "tests/common/TestSupport.h"
@@ -68,6 +69,24 @@ TEST_F(DatabaseTest, FirstStartCreatesBothDatabasesWithSchema) {
     EXPECT_FALSE(TSqlDatabase::isPlainSqliteFile(path("Vantrelo_Einstellungen.db")));
     TSqlDatabase plain;
     EXPECT_FALSE(plain.open(path("Vantrelo_Einstellungen.db"), {}, false));
+}
+
+// Once the opening is handed to its thread, an account asked for at once
+// (the first save right after the window's first frame) waits for that
+// thread and never derives the key itself; without such a thread the one
+// who asks opens it.
+TEST_F(DatabaseTest, TheSettingsOpeningHandedToItsThreadIsNeverTakenOver) {
+    {
+        TVantreloDBManager db;
+        db.OpenSettingsInBackground();
+        EXPECT_FALSE(db.HatFTPDaten(-1));
+        EXPECT_TRUE(db.SettingsConnected());
+        EXPECT_NE(db.SettingsOpenedBy(), std::this_thread::get_id());
+        EXPECT_NE(db.SettingsOpenedBy(), std::thread::id());
+    }
+    TVantreloDBManager db;
+    EXPECT_TRUE(db.SettingsConnected());
+    EXPECT_EQ(db.SettingsOpenedBy(), std::this_thread::get_id());
 }
 
 // The settings file holds the server passwords under a key every

@@ -9,10 +9,12 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <mutex>
+#include <thread>
 
 #include "core/ExportServices.h"
 #include "core/FtpAccounts.h"
 #include "core/Settings.h"
+#include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
 #include "tests/common/ScopedService.h"
 #include "tests/ui/EntryWindowFixture.h"
@@ -135,4 +137,18 @@ TEST_F(EntryUploadTest, EachSaveUploadsWhatItHasJustStored) {
     EXPECT_EQ(seen.value(timed), 0);
     click("btTimeStop");
     EXPECT_NE(upload(5).value(timed), 0);
+}
+
+// The first save after the start, with an account to upload to, derives
+// no key on the window's thread: the settings database is opened on a
+// thread of its own after the first frame (which a person sees before
+// tapping anything), and the save waits for that.
+TEST_F(EntryUploadTest, TheFirstSaveOpensNoDatabaseOnTheWindowsThread) {
+    ASSERT_TRUE(waitFor([&] { return window->Vantrelo()->DatabaseManager().SettingsOpenedBy() != std::thread::id(); }));
+    click("btAnmelden");
+    click("btEintragSpeichern");
+    upload(1);
+    const std::thread::id openedBy = window->Vantrelo()->DatabaseManager().SettingsOpenedBy();
+    EXPECT_NE(openedBy, std::thread::id());
+    EXPECT_NE(openedBy, std::this_thread::get_id());
 }

@@ -1,6 +1,7 @@
 #include "core/DbTable.h"
 
 #include <QVarLengthArray>
+#include <limits>
 
 namespace {
 QString quoted(const QString& name) {
@@ -48,8 +49,9 @@ bool TDbTable::open() {
         fErrorCode = q.ok() ? 0 : q.errorCode();
         return false;
     }
-    // A damaged first page is found here rather than by whoever reads the table next.
-    return first() || fErrorCode == 0;
+    // A damaged first page is found here rather than by whoever reads the
+    // table next; one row, as a walk may never come (the logbook's table).
+    return fetch(QString(), QVariant()) || fErrorCode == 0;
 }
 
 bool TDbTable::hasField(const QString& name) const {
@@ -62,6 +64,7 @@ QString TDbTable::columnKey(const QString& name) const {
 }
 
 bool TDbTable::fetch(const QString& where, const QVariant& arg) {
+    dropAhead();
     fState = State::Browse;
     fChanges.clear();
     fRowId = fOpen ? loadRow(where, arg) : -1;
@@ -99,16 +102,66 @@ const QHash<QString, QVariant>& TDbTable::row() const {
     return fRow;
 }
 
+void TDbTable::dropAhead() {
+    fAhead.clear();
+    fAheadPos = 0;
+    fAheadComplete = false;
+}
+
+bool TDbTable::readAhead(qint64 after) {
+    dropAhead();
+    fErrorCode = 0;
+    TSqlQuery q(fDb, QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT %2")
+                         .arg(quoted(fTable))
+                         .arg(kWalkBatch));
+    q.bind(1, after);
+    while (q.next()) {
+        TAheadRow row{q.value(0).toLongLong(), {}};
+        row.Values.reserve(q.columnCount());
+        for (int i = 1; i < q.columnCount(); ++i) row.Values.insert(fColumns.value(i - 1, q.columnName(i)), q.value(i));
+        fAhead.push_back(std::move(row));
+    }
+    if (!q.ok()) {
+        fError = q.errorText();
+        fErrorCode = q.errorCode();
+        dropAhead();
+        return false;
+    }
+    fAheadComplete = fAhead.size() < size_t(kWalkBatch);
+    return true;
+}
+
+bool TDbTable::walkFrom(qint64 after, bool fresh) {
+    fState = State::Browse;
+    fChanges.clear();
+    fRowStale = false;
+    fRow.clear();
+    fRowId = -1;
+    fEof = true;
+    if (!fOpen)
+        return false;
+    if ((fresh || (fAheadPos >= fAhead.size() && !fAheadComplete)) && !readAhead(after))
+        return false;
+    fErrorCode = 0;
+    if (fAheadPos >= fAhead.size())
+        return false;
+    TAheadRow& row = fAhead[fAheadPos++];
+    fRowId = row.RowId;
+    fRow = std::move(row.Values);
+    fEof = false;
+    return true;
+}
+
 bool TDbTable::first() {
     std::lock_guard lock(fDb.mutex());
-    return fetch(QString(), QVariant());
+    return walkFrom(std::numeric_limits<qint64>::min(), true);
 }
 
 bool TDbTable::next() {
     std::lock_guard lock(fDb.mutex());
     if (fEof)
         return false;
-    return fetch(QStringLiteral("WHERE rowid > ?"), fRowId);
+    return walkFrom(fRowId, false);
 }
 
 bool TDbTable::gotoRowId(qint64 rowId) {
@@ -247,6 +300,8 @@ bool TDbTable::post() {
         if (insert)
             newId = fDb.lastInsertId();
     }
+    // What was read ahead may not hold the row as written, nor a new one.
+    dropAhead();
     fState = State::Browse;
     fChanges.clear();
     fRowId = newId;

@@ -1,13 +1,17 @@
 #pragma once
 // A cursor over one table of the logbook or settings database: walk the
 // rows in storage order, locate a row by a column value, edit, append,
-// post and delete. Rows are fetched one at a time by their rowid, so a
-// large logbook is never read whole.
+// post and delete. A walk (first, next) reads the rows ahead in batches of
+// kWalkBatch by their rowid, one statement per batch: a club's master
+// table takes one statement, and a large table is never read whole. The
+// rows of a batch are those of its reading; a write through the cursor
+// (post, remove) or a locate reads anew from where it stands.
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 #include "core/SqliteDb.h"
 
@@ -23,6 +27,9 @@ public:
     TSqlDatabase& database() const { return fDb; }
     QStringList fieldNames() const { return fColumns; }
     bool hasField(const QString& name) const;
+
+    // Rows a walk reads with one statement.
+    static constexpr int kWalkBatch = 1024;
 
     // False at the end of the table and when the row could not be read;
     // lastErrorCode() tells the two apart (0 at the end).
@@ -64,7 +71,16 @@ public:
 
 private:
     enum class State { Browse, Edit, Insert };
+    struct TAheadRow {
+        qint64 RowId;
+        QHash<QString, QVariant> Values;
+    };
     bool fetch(const QString& where, const QVariant& arg);
+    // The walk's next row after the rowid: from the rows read ahead, or a
+    // new batch when they are used up (or fresh asks for one).
+    bool walkFrom(qint64 after, bool fresh);
+    bool readAhead(qint64 after);
+    void dropAhead();
     // Fills fRow with the first row matching where; its rowid, or -1.
     // The INSERT or UPDATE text for the columns changed now.
     QString statementText(bool insert) const;
@@ -87,6 +103,10 @@ private:
     mutable QHash<QString, QVariant> fRow;
     mutable bool fRowStale = false;
     QHash<QString, QVariant> fChanges;
+    std::vector<TAheadRow> fAhead;
+    size_t fAheadPos = 0;
+    // The last batch reached the table's end.
+    bool fAheadComplete = false;
     qint64 fRowId = -1;
     bool fOpen = false;
     bool fEof = true;

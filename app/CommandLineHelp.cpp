@@ -35,6 +35,8 @@ QString namesOf(const TSwitchDef& s) {
     return *s.Alias ? QString::fromLatin1(s.Alias) + QStringLiteral(", ") + name : name;
 }
 
+QString english(const char* german);
+
 QStringList namesWhere(bool (*take)(const TSwitchDef&)) {
     QStringList names;
     for (const TSwitchDef& s : Switches())
@@ -48,6 +50,16 @@ QStringList namesWhere(bool (*take)(const TSwitchDef&)) {
 
 bool takesPeriod(const TSwitchDef& s) {
     return s.TakesPeriod;
+}
+
+// The operand as the help writes it, its word translated: "[ORDNER]".
+QString operandOf(const TSwitchDef& s, QString (*translate)(const char*)) {
+    QByteArray word(s.Operand);
+    const bool optional = word.startsWith('[');
+    if (optional)
+        word = word.mid(1, word.size() - 2);
+    const QString shown = translate(word.constData());
+    return optional ? u'[' + shown + u']' : shown;
 }
 bool answersAlone(const TSwitchDef& s) {
     return s.Kind == TSwitchKind::Usage || s.Kind == TSwitchKind::Version;
@@ -85,7 +97,7 @@ QString UsageText() {
     QList<std::pair<QString, QString>> rows;
     for (const TSwitchDef& s : Switches())
         if (s.Kind == TSwitchKind::Batch)
-            rows.append({namesOf(s), text(s.Help)});
+            rows.append({*s.Operand ? namesOf(s) + u' ' + operandOf(s, text) : namesOf(s), text(s.Help)});
     rows.append({QStringLiteral("-monat"), text("der laufende Monat; ohne Zeitraum heute")});
     rows.append({date, text("TT.MM.JJJJ oder TT.MM.JJ; zwei Daten: von, bis")});
     for (const TSwitchDef& s : Switches())
@@ -99,6 +111,10 @@ QString UsageText() {
     QString out = VersionText() + QStringLiteral("\n\n");
     out += QStringLiteral("%1 vantrelo %2[%3] [-monat | %4 [%4]]\n")
                .arg(usage, userData, namesWhere(takesPeriod).join(QStringLiteral(" | ")), date);
+    for (const TSwitchDef& s : Switches())
+        if (*s.Operand)
+            out += QStringLiteral("%1 vantrelo %2%3 %4\n")
+                       .arg(QString(usage.size(), QLatin1Char(' ')), userData, namesOf(s), operandOf(s, text));
     out += QStringLiteral("%1 vantrelo %2[%3]\n\n")
                .arg(QString(usage.size(), QLatin1Char(' ')), userData,
                     namesWhere(answersAlone).join(QStringLiteral(" | ")));
@@ -118,9 +134,14 @@ QString VersionText() {
 
 QString ManPageSynopsis() {
     const QString userData = QStringLiteral(".RB [ %1 ]\n").arg(roff(userDataName()));
-    return QStringLiteral(".B vantrelo\n") + userData + QStringLiteral(".br\n.B vantrelo\n") + userData +
-           QStringLiteral(".BR %1\n").arg(roffAlternatives(namesWhere(takesPeriod))) +
-           QStringLiteral(".RB [ \\-monat \" | \" \\fIDATE\\fR \" [\" \\fIDATE\\fR ]]\n.br\n.B vantrelo\n") +
+    QString out = QStringLiteral(".B vantrelo\n") + userData + QStringLiteral(".br\n.B vantrelo\n") + userData +
+                  QStringLiteral(".BR %1\n").arg(roffAlternatives(namesWhere(takesPeriod))) +
+                  QStringLiteral(".RB [ \\-monat \" | \" \\fIDATE\\fR \" [\" \\fIDATE\\fR ]]\n");
+    for (const TSwitchDef& s : Switches())
+        if (*s.Operand)
+            out += QStringLiteral(".br\n.B vantrelo\n") + userData +
+                   QStringLiteral(".B %1\n.I %2\n").arg(roff(QString::fromLatin1(s.Name)), operandOf(s, english));
+    return out + QStringLiteral(".br\n.B vantrelo\n") +
            QStringLiteral(".BR %1\n").arg(roffAlternatives(namesWhere(answersAlone)));
 }
 
@@ -131,8 +152,11 @@ QString ManPageOptions() {
         if (*s.Alias)
             names << roff(QString::fromLatin1(s.Alias));
         names << roff(QString::fromLatin1(s.Name));
-        out += names.size() == 1 ? QStringLiteral(".TP\n.B %1\n").arg(names.first())
-                                 : QStringLiteral(".TP\n.BR %1\n").arg(names.join(QStringLiteral(" \", \" ")));
+        if (*s.Operand)
+            out += QStringLiteral(".TP\n.BI %1 \" %2\"\n").arg(names.first(), operandOf(s, english));
+        else
+            out += names.size() == 1 ? QStringLiteral(".TP\n.B %1\n").arg(names.first())
+                                     : QStringLiteral(".TP\n.BR %1\n").arg(names.join(QStringLiteral(" \", \" ")));
         QString line = *s.Manual ? QString::fromUtf8(s.Manual) : english(s.Help);
         line[0] = line[0].toUpper();
         if (!line.endsWith(QLatin1Char('.')))

@@ -62,15 +62,24 @@ int runWindowOrBatch(const QStringList& arguments) {
 
 int RunMainWindow(const QStringList& arguments) {
     int exitCode = 0;
-    {
-        TVantreloMainDlg window(QString(), arguments);
-        if (window.TerminationRequested()) {
-            exitCode = window.ExitCode();
-        } else {
-            window.show();
-            QuitWhenIdleIfAsked();
-            exitCode = QApplication::exec();
+    // A restore ends the window, and the start of a new one puts the copy in
+    // place: the same process, so the single-instance lock is kept.
+    for (bool start = true; start;) {
+        start = false;
+        {
+            TVantreloMainDlg window(QString(), arguments);
+            if (window.TerminationRequested()) {
+                exitCode = window.ExitCode();
+            } else {
+                window.show();
+                QuitWhenIdleIfAsked();
+                exitCode = QApplication::exec();
+                start = window.RestartRequested();
+            }
         }
+        // The new window's language comes from its own start.
+        if (start)
+            FreeSprachmanager();
     }
     FreeSingletons();
     return exitCode;

@@ -10,9 +10,12 @@
 //
 //   Overview/LongPeriod/<lines>  the period from 01.01.2025 to today (about
 //                                100,000 lines at 1,000,000), 40 pages scrolled
+//   Overview/EndAndHome/<lines>  End and Home in that period's list
+//                                ("end_ms", "home_ms")
 //
 // Targets: no stall over 50 ms at any size, the first rows within 100 ms;
-// back to today within 1.2 times its figure at 1,000 lines.
+// back to today within 1.2 times its figure at 1,000 lines; End and Home
+// on their line within 100 ms at any size.
 
 #include <benchmark/benchmark.h>
 
@@ -101,13 +104,20 @@ TOpening OpenAndRead(TOverviewList& list, TSqlDatabase& db, const TOverviewState
 
 std::map<int, double> gBackToToday;
 
-void BM_LongPeriod(benchmark::State& state, int lines) {
-    TScaleFixture& f = ScaleFixture(lines);
-    TVantrelo v(f.Path());
-    if (!v.HasDBConnection())
-        BenchFail(QStringLiteral("no logbook"));
-    TSqlDatabase& db = v.DatabaseManager().Connection();
+// The logbook of that many lines and the long period's list statement.
+struct TLongPeriodLogbook {
+    explicit TLongPeriodLogbook(int lines) : v(ScaleFixture(lines).Path()) {
+        if (!v.HasDBConnection())
+            BenchFail(QStringLiteral("no logbook"));
+    }
+    TVantrelo v;
     const TOverviewStatement period = PeriodOf(QDate(2025, 1, 1), QDate::currentDate());
+};
+
+void BM_LongPeriod(benchmark::State& state, int lines) {
+    TLongPeriodLogbook logbook(lines);
+    TSqlDatabase& db = logbook.v.DatabaseManager().Connection();
+    const TOverviewStatement& period = logbook.period;
     const TOverviewStatement today = PeriodOf(QDate::currentDate(), {});
     // Typing the from-date "01.01.2025" passes "01.01.20" and "01.01.202":
     // long periods that the next key replaces at once.
@@ -162,12 +172,49 @@ void BM_LongPeriod(benchmark::State& state, int lines) {
         state.counters["back_vs_smallest"] = back / gBackToToday.begin()->second;
 }
 
+// End and Home in the list of the long period, as the list does them:
+// End reads every line after those shown (the list holds its lines in
+// their order from the first), makes the last one current and shows it;
+// Home makes the first one current. Each stretch with the events it leaves.
+void BM_EndAndHome(benchmark::State& state, int lines) {
+    TLongPeriodLogbook logbook(lines);
+    TSqlDatabase& db = logbook.v.DatabaseManager().Connection();
+    TOverviewList list;
+    double end = 0;
+    double home = 0;
+    for (auto _ : state) {
+        OpenAndRead(list, db, logbook.period);
+        const double ended = Timed([&] {
+            list.model.FetchAll();
+            const QModelIndex last = list.model.index(list.model.rowCount() - 1);
+            list.view.setCurrentIndex(last);
+            list.view.scrollTo(last);
+        });
+        const double homed = Timed([&] {
+            list.view.setCurrentIndex(list.model.index(1));
+            list.view.scrollToTop();
+        });
+        state.SetIterationTime(ended / 1000);
+        end = std::max(end, ended);
+        home = std::max(home, homed);
+    }
+    state.counters["lines_shown"] = list.model.RecordCount();
+    state.counters["end_ms"] = end;
+    state.counters["home_ms"] = home;
+}
+
 const bool gRegistered = [] {
     for (int lines : BenchLineCounts())
         benchmark::RegisterBenchmark(QStringLiteral("Overview/LongPeriod/%1").arg(lines).toStdString().c_str(),
                                      [lines](benchmark::State& state) { BM_LongPeriod(state, lines); })
             ->UseManualTime()
             ->Iterations(BenchQuick() ? 1 : 5)
+            ->Unit(benchmark::kMillisecond);
+    for (int lines : BenchLineCounts())
+        benchmark::RegisterBenchmark(QStringLiteral("Overview/EndAndHome/%1").arg(lines).toStdString().c_str(),
+                                     [lines](benchmark::State& state) { BM_EndAndHome(state, lines); })
+            ->UseManualTime()
+            ->Iterations(BenchQuick() ? 1 : 3)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();

@@ -25,6 +25,19 @@ constexpr TSwitchDef kSwitches[] = {
      "nach Export/",
      "Writes the statistics of the period over every flying site: the report as PDF into Pdf/, the table of the "
      "pilots as CSV into Export/. A second or third argument that is no date is refused with exit status 2."},
+    {"-sicherung", "", TSwitchKind::Batch, TBatchArt::SafetyCopy, false, TRunNeeds::Core,
+     "schreibt eine Datensicherung nach Sicherung/ oder in ORDNER, auch während das Fenster offen ist",
+     "Writes a safety copy, one ZIP file holding the logbook with the master data, the settings database (its "
+     "passwords still encrypted), Vantrelo.ini, the remark texts, the custom language and the known SSH host keys, "
+     "into Sicherung/ (which keeps the newest ten) or into FOLDER, made when missing; also while the window is open. "
+     "Exit status 1 when no copy could be made.",
+     "[ORDNER]"},
+    {"-wiederherstellen", "", TSwitchKind::Batch, TBatchArt::Restore, false, TRunNeeds::Core,
+     "stellt die Datensicherung DATEI ohne Rückfrage wieder her; die Daten davor werden nach Sicherung/ gesichert",
+     "Restores the safety copy FILE without asking; the data before is first written as a copy of its own into "
+     "Sicherung/. A file that is no copy, or a damaged one, is refused with exit status 1 and nothing changes; "
+     "refused with exit status 2 while the window is open.",
+     "DATEI"},
     {"--user-data", "", TSwitchKind::UserData, TBatchArt::None, false, TRunNeeds::Window,
      "arbeitet mit den Dateien im Datenordner des Benutzers, wie der Start aus dem Menü; vor oder nach jedem anderen "
      "Schalter",
@@ -105,6 +118,10 @@ TBatchCommand ParseCommandLine(const QStringList& allArguments, TDateTime today)
     command.Art = BatchArtOf(arguments);
     const QDate heute = DateOf(today);
     command.Von = command.Bis = EncodeDateTime(heute);
+    if (const TSwitchDef* s = SwitchOf(arguments); s && *s->Operand) {
+        command.Datei = arguments.value(2);
+        return command;
+    }
     TDateTime von = 0;
     TDateTime bis = 0;
     if (arguments.size() > 2 && sameSwitch(arguments.at(2), "-monat")) {

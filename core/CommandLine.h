@@ -18,7 +18,7 @@
 
 #include "core/DateTimeLib.h"
 
-enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport, Statistics };
+enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport, Statistics, SafetyCopy, Restore };
 
 enum class TSwitchKind {
     // A batch run's work (TBatchArt), without a window.
@@ -51,6 +51,10 @@ struct TSwitchDef {
     // More for the manual page, which is English; the help line's English
     // translation when empty.
     const char* Manual;
+    // What follows a switch that takes no period, as the help writes it
+    // (a German word of the table of our own texts), in brackets when it
+    // may be left out: "[ORDNER]"; none when empty.
+    const char* Operand = "";
 };
 
 // Every switch, in the order of "--help".
@@ -84,9 +88,13 @@ struct TBatchCommand {
     // The period's argument that is no date ("-monat" is none of those);
     // empty when every one was.
     QString NotADate;
+    // The argument of a switch with an operand, as written: the folder of a
+    // safety copy (empty: "Sicherung" of the working folder), the file a
+    // restore takes (empty: none given).
+    QString Datei;
 };
 
-// The work and its period: no second argument, or one that is neither
+// The work and its period (or its operand): no second argument, or one that is neither
 // "-monat" nor a date ("dd.MM.yyyy" or "dd.MM.yy"), gives today; "-monat"
 // the current month; a date that day, or with a second date on another day
 // the earlier to the later of the two (a third argument that is no date

@@ -1,5 +1,6 @@
 #include "core/FileWriting.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -154,4 +155,29 @@ bool IsFolderWritable(const QString& folder, QString* reason, int* causeOut) {
     if (causeOut)
         *causeOut = cause;
     return cause == 0;
+}
+
+namespace {
+
+bool syncPath(const QString& path, int flags, QString* error) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    int cause = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fsync(fd) != 0)
+            cause = errno;
+        ::close(fd);
+    }
+    if (cause != 0 && error)
+        *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + SystemErrorText(cause);
+    return cause == 0;
+}
+
+}  // namespace
+
+bool SyncFile(const QString& path, QString* error) {
+    return syncPath(path, O_RDONLY, error);
+}
+
+bool SyncFolder(const QString& folder, QString* error) {
+    return syncPath(folder, O_RDONLY | O_DIRECTORY, error);
 }

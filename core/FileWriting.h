@@ -52,3 +52,10 @@ bool CommitSaveFile(QSaveFile& file, QString* error = nullptr);
 // fits on a full disk where no byte of content does.
 // *cause gets the errno value that stopped it (0 when none was known).
 bool IsFolderWritable(const QString& folder, QString* reason = nullptr, int* cause = nullptr);
+
+// Writes out to the disk what the system still holds of the file, or of
+// the folder's entries (a file made, renamed or removed in it): a rename
+// that is to survive a power failure needs both. False with the reason in
+// *error (the path and the system's text).
+bool SyncFile(const QString& path, QString* error = nullptr);
+bool SyncFolder(const QString& folder, QString* error = nullptr);

@@ -43,7 +43,7 @@ void TRecordingPrompter::message(const QString& text, TDialogKind kind) {
 
 bool TRecordingPrompter::question(const QString& text, bool defaultYes, TDialogKind kind) {
     std::lock_guard lock(fMutex);
-    fEvents.push_back({Event::Question, text, kind});
+    fEvents.push_back({Event::Question, text, kind, defaultYes});
     if (fAnswers.empty())
         return defaultYes;
     const bool answer = fAnswers.front();
@@ -88,7 +88,7 @@ bool TRecordingPrompter::answerInput(Event::Kind kind, const QString& caption, Q
 
 int TRecordingPrompter::choice(const QString& text, const QStringList& actions) {
     std::lock_guard lock(fMutex);
-    fEvents.push_back({Event::Choice, text, TDialogKind::Plain, actions});
+    fEvents.push_back({Event::Choice, text, TDialogKind::Plain, false, actions});
     if (fChoices.empty())
         return -1;
     const int action = fChoices.front();
@@ -157,6 +157,14 @@ QStringList TRecordingPrompter::warnings() const {
     QStringList result;
     for (const auto& e : events())
         if ((e.kind == Event::Message || e.kind == Event::Question) && e.dialogKind == TDialogKind::Warning)
+            result.append(e.text);
+    return result;
+}
+
+QStringList TRecordingPrompter::questionsDefaultingToYes() const {
+    QStringList result;
+    for (const auto& e : events())
+        if (e.kind == Event::Question && e.defaultYes)
             result.append(e.text);
     return result;
 }

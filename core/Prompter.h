@@ -61,6 +61,8 @@ public:
         QString text;
         // Of messages and questions.
         TDialogKind dialogKind = TDialogKind::Plain;
+        // Of questions: Enter would answer Yes.
+        bool defaultYes = false;
         // Of a choice.
         QStringList actions{};
     };
@@ -96,6 +98,8 @@ public:
     QStringList lineInputs() const;
     // Messages and questions shown as warnings.
     QStringList warnings() const;
+    // The questions whose default answer was Yes.
+    QStringList questionsDefaultingToYes() const;
     void clear();
 
 private:

@@ -30,8 +30,8 @@ bool TSqlDatabase::open(const QString& path, const QByteArray& key, bool create)
     return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0));
 }
 
-bool TSqlDatabase::openForReading(const QString& path) {
-    return openWith(path, {}, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX);
+bool TSqlDatabase::openForReading(const QString& path, const QByteArray& key) {
+    return openWith(path, key, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX);
 }
 
 bool TSqlDatabase::openWith(const QString& path, const QByteArray& key, int flags) {

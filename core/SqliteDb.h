@@ -29,9 +29,9 @@ public:
     // Opens (and creates) the file. With a key the file is keyed with
     // SQLCipher's default cipher; the key is checked by reading the schema.
     bool open(const QString& path, const QByteArray& key = {}, bool create = true);
-    // Opens an existing plain file for reading only: a connection that can
-    // never change the file.
-    bool openForReading(const QString& path);
+    // Opens an existing file for reading only (keyed with key when given):
+    // a connection that can never change the file.
+    bool openForReading(const QString& path, const QByteArray& key = {});
     void close();
     bool isOpen() const { return fDb != nullptr; }
     QString fileName() const { return fPath; }

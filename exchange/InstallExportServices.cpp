@@ -2,6 +2,7 @@
 
 #include "core/ExportServices.h"
 #include "exchange/MailHandOff.h"
+#include "exchange/SafetyCopyArchive.h"
 #include "exchange/VantreloExporter.h"
 
 namespace {
@@ -24,5 +25,6 @@ public:
 
 void InstallExportServices(TLateMailNotice onLateMailFailure) {
     SetExportServices(std::make_shared<TExchangeExportServices>());
+    SetSafetyCopyServices(std::make_shared<TSafetyCopyArchive>());
     SetMailHandOff(std::make_shared<TMailHandOff>(DefaultXdgEmailProgram(), std::move(onLateMailFailure)));
 }

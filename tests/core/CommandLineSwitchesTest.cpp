@@ -26,6 +26,12 @@ TEST(CommandLineSwitchesTest, TheSwitchItsApplicationObjectAndTheDataFolder) {
         {{"vantrelo", "-vtd"}, "-vtd", TBatchArt::Vtd, TRunNeeds::Core, false},
         {{"vantrelo", "-FTPimport"}, "-ftpimport", TBatchArt::FtpImport, TRunNeeds::Core, false},
         {{"vantrelo", "-Statistik"}, "-statistik", TBatchArt::Statistics, TRunNeeds::Gui, false},
+        {{"vantrelo", "-SICHERUNG"}, "-sicherung", TBatchArt::SafetyCopy, TRunNeeds::Core, false},
+        {{"vantrelo", "-Wiederherstellen", "x.zip", "--user-data"},
+         "-wiederherstellen",
+         TBatchArt::Restore,
+         TRunNeeds::Core,
+         true},
         {{"vantrelo", "--user-data"}, "--user-data", TBatchArt::None, TRunNeeds::Window, true},
         {{"vantrelo", "--User-Data", "-statistik", "-monat"},
          "-statistik",
@@ -92,4 +98,19 @@ TEST(CommandLineSwitchesTest, PeriodFromTheSecondAndThirdArgument) {
     const TBatchCommand december = ParseCommandLine({"vantrelo", "-pdf", "-monat"}, day(2025, 12, 3));
     EXPECT_EQ(december.Von, day(2025, 12, 1));
     EXPECT_EQ(december.Bis, day(2025, 12, 31));
+}
+
+// The operand of a copy or restore is its folder or file as written, a
+// date or "-monat" included; none is none.
+TEST(CommandLineSwitchesTest, TheFolderOrFileOfACopyIsItsOperand) {
+    for (const char* operand : {"", "-monat", "01.06.2025", "/media/stick/Verein Sicherung"}) {
+        SCOPED_TRACE(operand);
+        const QStringList rest = *operand ? QStringList{QString::fromUtf8(operand)} : QStringList{};
+        for (const char* name : {"-sicherung", "-wiederherstellen"}) {
+            const TBatchCommand command =
+                ParseCommandLine(QStringList{"vantrelo", "--user-data", QString::fromLatin1(name)} + rest);
+            EXPECT_EQ(command.Datei, QString::fromUtf8(operand)) << name;
+            EXPECT_EQ(command.NotADate, QString()) << name;
+        }
+    }
 }

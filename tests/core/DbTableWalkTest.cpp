@@ -29,7 +29,9 @@ protected:
         return names;
     }
     static int walkStatements(const TQueryPlanRecorder& recorder) {
-        return int(recorder.Statements().filter(QRegularExpression(QStringLiteral("^SELECT rowid .* FROM \"tbOrte\""))).size());
+        return int(recorder.Statements()
+                       .filter(QRegularExpression(QStringLiteral("^SELECT rowid .* FROM \"tbOrte\"")))
+                       .size());
     }
 };
 
@@ -63,7 +65,8 @@ TEST_F(DbTableWalkTest, AWriteDuringAWalkReadsOnFromTheRowItStandsOn) {
     ASSERT_TRUE(t.next());
     // Another writer changes a row the walk has read ahead: a post of the
     // cursor reads the rest anew.
-    ASSERT_TRUE(TSqlQuery(db.Connection(), QStringLiteral("UPDATE tbOrte SET Bezeichnung = 'neu' WHERE ID = 4")).exec());
+    ASSERT_TRUE(
+        TSqlQuery(db.Connection(), QStringLiteral("UPDATE tbOrte SET Bezeichnung = 'neu' WHERE ID = 4")).exec());
     t.edit();
     t.setValue("Ort", QStringLiteral("Berg"));
     ASSERT_TRUE(t.post());

@@ -12,6 +12,7 @@
 
 #include "core/DbTable.h"
 #include "core/EntryStore.h"
+#include "core/SameOpenLine.h"
 #include "core/SaveErrorText.h"
 #include "core/SqliteDb.h"
 #include "core/VantreloDB_Lib.h"
@@ -495,4 +496,60 @@ TEST_F(EntryStorageTest, CleanDataEmptiesTheWorkFoldersOnly) {
     EXPECT_EQ(rows(), 1);
     // The import folder's own subfolders come back on the next read.
     EXPECT_TRUE(QFileInfo(v->BackupPath()).isDir());
+}
+
+// The same open line as a check-in: the same pilot (by name for one
+// without an id), site, duty or model, open and of the same day. A line
+// ended, of another day, site, model or pilot, or a duty beside a flight,
+// is none.
+TEST_F(EntryStorageTest, TheSameOpenLineIsFoundAndNoOther) {
+    const auto checkIn = [] {
+        auto e = Line(0);
+        e->OrtID = 2;
+        e->ModellID = 7;
+        return e;
+    };
+    const struct {
+        const char* name;
+        std::function<void(TVantreloEintrag&)> stored;
+        bool same;
+    } cases[] = {
+        {"the same", [](TVantreloEintrag&) {}, true},
+        {"its end stored as its start", [](TVantreloEintrag& e) { e.Ende = e.Start; }, true},
+        {"later the same day", [](TVantreloEintrag& e) { e.Start = At(1, 17, 0); }, true},
+        {"ended", [](TVantreloEintrag& e) { e.Ende = At(1, 11, 0); }, false},
+        {"the day before", [](TVantreloEintrag& e) { e.Start = At(1, 10, 0) - 1; }, false},
+        {"another site", [](TVantreloEintrag& e) { e.OrtID = 3; }, false},
+        {"another model", [](TVantreloEintrag& e) { e.ModellID = 8; }, false},
+        {"another designation", [](TVantreloEintrag& e) { e.setModellbezeichnung(QStringLiteral("Ka 8")); }, false},
+        {"another pilot", [](TVantreloEintrag& e) { e.SteuererID = 5; }, false},
+        {"a duty", [](TVantreloEintrag& e) { e.istFlugleiter = true; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        auto stored = checkIn();
+        c.stored(*stored);
+        ASSERT_TRUE(v->Entries().SaveEintrag(*stored, false));
+        int id = -2;
+        ASSERT_TRUE(FindSameOpenLine(*v, *checkIn(), id));
+        EXPECT_EQ(id, c.same ? stored->ID() : -1);
+    }
+
+    // A pilot without an id is told apart by name; a duty by pilot and site.
+    restart();
+    auto guest = checkIn();
+    guest->SteuererID = -1;
+    guest->istFlugleiter = true;
+    ASSERT_TRUE(v->Entries().SaveEintrag(*guest, false));
+    auto other = checkIn();
+    other->SteuererID = -1;
+    other->istFlugleiter = true;
+    other->setModellbezeichnung(QStringLiteral("egal"));
+    int id = -2;
+    ASSERT_TRUE(FindSameOpenLine(*v, *other, id));
+    EXPECT_EQ(id, guest->ID());
+    other->Pilot = QStringLiteral("Gast Zwei");
+    ASSERT_TRUE(FindSameOpenLine(*v, *other, id));
+    EXPECT_EQ(id, -1);
 }

@@ -11,6 +11,5 @@ public:
     void SetUp() override { InstallDrawingServices(); }
 };
 
-[[maybe_unused]] ::testing::Environment* const kDrawing =
-    ::testing::AddGlobalTestEnvironment(new TDrawingEnvironment);
+[[maybe_unused]] ::testing::Environment* const kDrawing = ::testing::AddGlobalTestEnvironment(new TDrawingEnvironment);
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 
 #include "core/FtpAccounts.h"
@@ -29,6 +30,7 @@
 #include "exchange/ZipArchive.h"
 #include "tests/common/ChildEnvironment.h"
 #include "tests/common/ProcessState.h"
+#include "tests/common/SafetyCopyData.h"
 #include "tests/common/TestLockFolder.h"
 #include "tests/common/TestSupport.h"
 
@@ -69,9 +71,11 @@ struct TRun {
     QStringList events;
 };
 
+// An empty path is the working folder itself, with its own events (a sync
+// of the folder) and those of everything in it.
 QString absolutePaths(const QString& dir, const QStringList& relative) {
     QStringList paths;
-    for (const QString& p : relative) paths << dir + u'/' + p;
+    for (const QString& p : relative) paths << (p.isEmpty() ? dir : dir + u'/' + p);
     return paths.join(u':');
 }
 
@@ -156,11 +160,13 @@ QStringList filesBelow(const QString& dir) {
 }
 
 // What may lie in a working folder once the program has ended by itself:
-// its databases and settings, backup copies, and finished exports.
+// its databases and settings, backup copies, finished exports and safety
+// copies.
 bool allowed(const QString& relative) {
     static const QRegularExpression pattern(QStringLiteral(
-        "^(Vantrelo\\.db|Vantrelo_Einstellungen\\.db|Vantrelo\\.ini|VantreloTexte\\.txt|Import/Backup/[^/]+|"
-        "Export/Vantrelo_[0-9A-Za-z_]+\\.(CSV|VTD)|Pdf/Vantrelo_[0-9A-Za-z_]+\\.PDF)$"));
+        "^(Vantrelo\\.db|Vantrelo_Einstellungen\\.db|Vantrelo\\.ini|VantreloTexte\\.txt|Language_Custom\\.txt|"
+        "known_hosts|Import/Backup/[^/]+|Export/Vantrelo_[0-9A-Za-z_]+\\.(CSV|VTD)|Pdf/Vantrelo_[0-9A-Za-z_]+\\.PDF|"
+        "Sicherung/Vantrelo_Sicherung_[0-9_]+(_vor_Wiederherstellung)?\\.zip)$"));
     return pattern.match(relative).hasMatch();
 }
 
@@ -430,4 +436,86 @@ TEST_F(KillTest, KilledVtdExportLeavesNoCutOffFile) {
 
 TEST_F(KillTest, KilledPdfExportLeavesNoCutOffFile) {
     killedExport("-pdf");
+}
+
+// A restore killed at every step it takes on the disk: each rename (a
+// file put in place, the copy aside or the journal taking its name), each
+// sync of a folder, and the first write into each folder it writes (the
+// copy unpacked, the copy of the data aside, the journal). The start after
+// the kill shows the old data whole or the new whole, and leaves nothing
+// of the restore behind.
+TEST_F(KillTest, KilledRestoreLeavesTheOldDataOrTheNewWhole) {
+    // A raw key spares each opening of a settings database the key's
+    // derivation, a tenth of a second of every run here; the file is keyed
+    // all the same.
+    const QByteArray keyBefore = qgetenv("VANTRELO_SETTINGS_KEY");
+    qputenv("VANTRELO_SETTINGS_KEY", "x'" + QByteArray(64, 'a') + "'");
+    const auto putBack = qScopeGuard([&keyBefore] {
+        if (keyBefore.isNull())
+            qunsetenv("VANTRELO_SETTINGS_KEY");
+        else
+            qputenv("VANTRELO_SETTINGS_KEY", keyBefore);
+    });
+    const int n = 20 * kSize;
+    const QString source = path(QStringLiteral("neu"));
+    MakeMarkedInstallation(source, QStringLiteral("neu"), n, false);
+    const QString copies = path(QStringLiteral("kopien"));
+    const TRun made = run(source, {QStringLiteral("-sicherung"), copies});
+    ASSERT_EQ(made.exitCode, 0);
+    const QStringList made1 = QDir(copies).entryList({QStringLiteral("*.zip")}, QDir::Files);
+    ASSERT_EQ(made1.size(), 1);
+    const QString copy = QDir(copies).filePath(made1.first());
+    const TDataState newState = DataStateOf(source);
+    const QStringList arguments = {QStringLiteral("-wiederherstellen"), copy};
+    const auto prepared = [&](const QString& name) {
+        const QString folder = path(name);
+        MakeMarkedInstallation(folder, QStringLiteral("alt"), n / 2, true);
+        return folder;
+    };
+
+    const QString whole = prepared(QStringLiteral("whole"));
+    const TDataState wholeBefore = DataStateOf(whole);
+    ASSERT_NE(wholeBefore, newState);
+    const TRun full = run(whole, arguments, {}, {QString()});
+    ASSERT_FALSE(full.killed);
+    EXPECT_EQ(full.exitCode, 0);
+    EXPECT_EQ(DataStateOf(whole), newState);
+    nothingLeft(whole);
+
+    // The folders the restore syncs: the working folder, the copies' and
+    // the unpacked copy's.
+    const QStringList folders = {QStringLiteral("."), QStringLiteral("Sicherung"),
+                                 QStringLiteral("Vantrelo_Wiederherstellung")};
+    QList<TStop> points;
+    QHash<QString, qint64> seen;
+    QSet<QString> writtenInto;
+    for (const QString& event : std::as_const(full.events)) {
+        const QString kind = event.section(u' ', 0, 0);
+        const qint64 number = ++seen[kind];
+        const QString file = event.section(u' ', 1, -1);
+        const QString folder = file.section(u'/', 0, -2);
+        bool point = kind == QLatin1String("rename") || (kind == QLatin1String("sync") && folders.contains(file));
+        if (kind == QLatin1String("write") && !writtenInto.contains(folder)) {
+            writtenInto.insert(folder);
+            point = true;
+        }
+        if (point)
+            points.append({kind, number, {QString()}});
+    }
+    ASSERT_GT(points.size(), 10) << full.events.join(u'\n').toStdString();
+    int number = 0;
+    for (const TStop& point : std::as_const(points)) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(point.kind).arg(point.n).toStdString());
+        const QString folder = prepared(QStringLiteral("case%1").arg(++number));
+        const TDataState before = DataStateOf(folder);
+        const TRun killed = run(folder, arguments, point);
+        EXPECT_TRUE(killed.killed);
+        const TRun start = run(folder, {QStringLiteral("-csv"), QStringLiteral("01.01.2000")});
+        EXPECT_FALSE(start.killed);
+        EXPECT_EQ(start.exitCode, 1);
+        const TDataState after = DataStateOf(folder);
+        EXPECT_TRUE(after == before || after == newState) << testing::PrintToString(after);
+        EXPECT_EQ(integrity(folder), QStringLiteral("ok"));
+        nothingLeft(folder);
+    }
 }

@@ -144,6 +144,22 @@ TEST_P(AccessibleNamesTest, EveryReachableControlIsNamedInTheWindowsLanguage) {
     const QStringList differences = TextDifferences(fresh, SpokenNames());
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
 }
+
+// On each page no two controls a user can reach read alike, in any
+// language: the tool bar's steps to the prior and next record are no
+// second "zurück" beside the window's back button.
+TEST_P(AccessibleNamesTest, NoTwoControlsOfAPageReadAlike) {
+    QMap<QString, QMap<QString, QStringList>> pages;
+    const QMap<QString, QString> names = SpokenNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        pages[it.key().section(u':', 0, 0)][it.value()] << it.key().section(u':', 1);
+    QStringList alike;
+    for (auto page = pages.cbegin(); page != pages.cend(); ++page)
+        for (auto name = page->cbegin(); name != page->cend(); ++name)
+            if (name->size() > 1)
+                alike << page.key() + QStringLiteral(": \"") + name.key() + QStringLiteral("\" ") + name->join(u' ');
+    EXPECT_TRUE(alike.isEmpty()) << alike.join(u'\n').toStdString();
+}
 INSTANTIATE_ALL_LANGUAGES(AccessibleNamesTest);
 
 // The first-run wizard at each of its steps, with the controls it borrows
@@ -268,23 +284,23 @@ protected:
 };
 
 // Each line reads as what it shows: its times, or that it is open since its
-// start, the pilot, the model or the duty, and the site; the day and site
-// of its header follow as its description. In the window's language.
+// start, the pilot, and the model or the duty; the day and site of its
+// header follow as its description, the site read once. In the window's
+// language.
 TEST_F(OverviewLinesReadTest, EachLineReadsAsWhatItShows) {
     const QString header = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + u' ';
     const QString day = u'|' + header + QStringLiteral("Berg, Musterstadt");
-    EXPECT_EQ(ReadLines(),
-              QStringList({header + QStringLiteral("Berg, Musterstadt|"),
-                           QStringLiteral("ab 10:00, offen, Meier, Anna, Ka 8, Berg, Musterstadt") + day,
-                           QStringLiteral("09:05 bis 11:45, Meier, Anna, Ka 8, Berg, Musterstadt") + day,
-                           QStringLiteral("ab 08:00, offen, Huber, Bernd, Flugleiter, Berg, Musterstadt") + day}));
+    EXPECT_EQ(ReadLines(), QStringList({header + QStringLiteral("Berg, Musterstadt|"),
+                                        QStringLiteral("ab 10:00, offen, Meier, Anna, Ka 8") + day,
+                                        QStringLiteral("09:05 bis 11:45, Meier, Anna, Ka 8") + day,
+                                        QStringLiteral("ab 08:00, offen, Huber, Bernd, Flugleiter") + day}));
 
     control<QComboBox>("cbLanguage")->setCurrentIndex(int(TAppLanguage::en));
     const QStringList english = ReadLines();
     ASSERT_EQ(english.size(), 4);
-    EXPECT_TRUE(english.at(2).startsWith(QStringLiteral("09:05 to 11:45, Meier, Anna, Ka 8,")))
+    EXPECT_TRUE(english.at(2).startsWith(QStringLiteral("09:05 to 11:45, Meier, Anna, Ka 8|")))
         << english.at(2).toStdString();
-    EXPECT_TRUE(english.at(3).startsWith(QStringLiteral("from 08:00, open, Huber, Bernd, Flight director,")))
+    EXPECT_TRUE(english.at(3).startsWith(QStringLiteral("from 08:00, open, Huber, Bernd, Flight director|")))
         << english.at(3).toStdString();
 }
 
@@ -359,6 +375,34 @@ TEST_F(AccessibleRolesTest, ControlsTellWhatTheyAreWhereTheyAreDrawnAndWhatTheyD
     EXPECT_TRUE(window->AuswahlManager()->IsOpen());
     click("SubAuswahlBack");
 
+    // The field says whether the list is filtered and by what, as its colour
+    // and mark show it, in the window's language.
+    const auto filterState = [this] {
+        return QAccessible::queryAccessibleInterface(control("AuswahlFilterArt"))->text(QAccessible::Description);
+    };
+    EXPECT_EQ(filterState(), QStringLiteral("Liste nicht gefiltert"));
+    TFilterRec filter;
+    filter.Ort = true;
+    filter.AktivePiloten = true;
+    window->Selection().SetFilter(filter);
+    EXPECT_EQ(filterState(), QString::fromUtf8("Liste gefiltert nach: Geländebezeichnung, aktive Piloten"));
+    control<QComboBox>("cbLanguage")->setCurrentIndex(int(TAppLanguage::en));
+    EXPECT_EQ(filterState(), QStringLiteral("List filtered by: Site designation, active pilots"));
+    window->Selection().SetFilter(TFilterRec());
+    EXPECT_EQ(filterState(), QStringLiteral("List not filtered"));
+    control<QComboBox>("cbLanguage")->setCurrentIndex(int(TAppLanguage::de));
+
+    // The tool bars' steps are named by the record they go to, the
+    // window's back button by where it leads.
+    const struct {
+        const char* control;
+        const char* spoken;
+    } steps[] = {{"btPriorGelaende", "vorheriges Gelände"}, {"btNextGelaende", "nächstes Gelände"},
+                 {"btPriorPilot", "vorheriger Pilot"},      {"btNextPilot", "nächster Pilot"},
+                 {"btPriorModell", "vorheriges Modell"},    {"btNextModell", "nächstes Modell"},
+                 {"btZurueck", "zurück zur Übersicht"}};
+    for (const auto& step : steps) EXPECT_EQ(SpokenName(control(step.control)), QString::fromUtf8(step.spoken));
+
     EXPECT_NE(SpokenName(control("imgFlugleiterStart")), SpokenName(control("btAnmelden")));
     EXPECT_NE(SpokenName(control("imgFlugleiterEnde")), SpokenName(control("btPilotAbmelden")));
 
@@ -428,6 +472,66 @@ TEST_F(ScrollAreaFocusTest, ScrollAreasAreNoTabStops) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(tabStops(editor), QStringList());
     editor->close();
+}
+
+}  // namespace
+
+namespace {
+
+class FiguresReadTest : public EntryWindowTest {};
+
+// The statistics' totals and the import's counts are figures, not fields,
+// yet Tab reaches each of them and a screen reader reads it: a count with
+// its caption, a total as it stands.
+TEST_F(FiguresReadTest, TotalsAndCountsAreReachedByTabAndRead) {
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto tabStops = [](QWidget* page) {
+        QList<QWidget*> stops;
+        QWidget* start = QApplication::focusWidget();
+        for (int i = 0; i < 200; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (!now || now == start || stops.contains(now))
+                break;
+            if (page->isAncestorOf(now))
+                stops << now;
+        }
+        return stops;
+    };
+    const struct {
+        const char* page;
+        const char* figure;
+        const char* caption;  // read for the figure; none: its own text
+    } figures[] = {
+        {"tabImport", "lbImportVom", "Import vom:"},
+        {"tabImport", "lbImportAnzDateien", "Anzahl Dateien:"},
+        {"tabImport", "lbImportAnzEintraege", "Anzahl Einträge:"},
+        {"tabStatistik", "lbStatistikSumme", nullptr},
+        {"tabStatistik", "lbStatistikDienste", nullptr},
+        {"tabStatistik", "lbStatistikOffen", nullptr},
+    };
+    QString shown;
+    QList<QWidget*> stops;
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.figure);
+        if (shown != QLatin1String(f.page)) {
+            shown = QLatin1String(f.page);
+            // Both pages start their work as they are shown.
+            QWidget* page = showPage(f.page);
+            ASSERT_TRUE(waitForJob());
+            page->setFocus(Qt::TabFocusReason);
+            stops = tabStops(page);
+        }
+        auto* figure = control<QLabel>(f.figure);
+        EXPECT_TRUE(stops.contains(figure));
+        const QString read = SpokenName(figure);
+        if (f.caption)
+            EXPECT_EQ(read, QString::fromUtf8(f.caption));
+        else
+            EXPECT_EQ(read, figure->text());
+        EXPECT_FALSE(read.isEmpty());
+    }
 }
 
 }  // namespace

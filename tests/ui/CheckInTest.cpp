@@ -1,58 +1,8 @@
 // Check-in, the entry page and check-out, driven through the window's
 // controls as a pilot at the field uses them.
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTest>
-#include <QTimeEdit>
-#include <QToolButton>
-#include <functional>
+#include "tests/ui/CheckInFixture.h"
 
-#include "core/EntryStore.h"
-#include "core/MasterData.h"
-#include "core/Settings.h"
-#include "core/VantreloObjects.h"
-#include "tests/ui/EntryWindowFixture.h"
-#include "tests/ui/PageOf.h"
-#include "ui/entry/EintragPage.h"
-#include "ui/masterdata/ModellPage.h"
-#include "ui/masterdata/OrtPage.h"
-#include "ui/masterdata/PilotPage.h"
-#include "ui/overview/AuswahlStrip.h"
-#include "ui/overview/CheckInActions.h"
-#include "ui/overview/OverviewList.h"
-#include "ui/overview/OverviewListModel.h"
-#include "ui/overview/OverviewPage.h"
-#include "ui/widgets/ImageView.h"
-#include "ui/widgets/SubAuswahlManager.h"
-#include "ui/window/Selection.h"
-
-namespace {
-QString registrierNotiz() {
-    return QStringLiteral("Modell-Registrier-Nr.: D-MXYZ");
-}
-}  // namespace
-
-class CheckInTest : public EntryWindowTest {
-protected:
-    void openLine(int id) {
-        ASSERT_TRUE(selectLine(id));
-        window->OverviewPage()->mnuEintragEditierenClick();
-        ASSERT_EQ(pageName(), QStringLiteral("tabEintrag"));
-    }
-    QTimeEdit* endEdit() const { return control<QTimeEdit>("teEintragEnde"); }
-};
-
-// A model with a registration number: its data, the pilot's signature and
-// the number in the notes reach the stored line, which stays open.
 TEST_F(CheckInTest, CheckInOfAModelWritesItsLineWithTheRegistrationNumber) {
     TPilot* anna = window->Vantrelo()->MasterData().GetPilotById(annaId);
     anna->Unterschrift = QByteArray("PNG-Anna");
@@ -175,6 +125,8 @@ TEST_F(CheckInTest, FlightDirectorIsStoredAtOnceUnlessItsDialogIsOn) {
     EXPECT_EQ(column(lastId(), "ModellID").toInt(), -1);
     EXPECT_FALSE(QFile::exists(window->Vantrelo()->JsonFileName()));
 
+    // Another pilot's duty: Anna's is still open.
+    window->Selection().SetPilotId(berndId);
     window->Vantrelo()->Settings().setValue(TIniKey::ShowDlgByNewFlugleiter, true);
     click("imgFlugleiterStart");
     EXPECT_EQ(pageName(), QStringLiteral("tabEintrag"));
@@ -279,8 +231,10 @@ TEST_F(CheckInTest, TypedTimesReplaceTheShownOnesAndAnUntouchedEndStaysOpen) {
 }
 
 // The end is passed through by Tab after a start was typed: the end took
-// the start to be typed over and was left alone, so the line stays open.
-// An end typed, also one typed after the start was typed, is stored.
+// the start to be typed over and was left alone, so the line stays open,
+// and the end shows empty again once left, also where the start was typed
+// after it. An end typed, also one typed after the start was typed, is
+// stored as shown.
 TEST_F(CheckInTest, AnEndTabbedThroughStaysOpenAlsoAfterATypedStart) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -322,70 +276,13 @@ TEST_F(CheckInTest, AnEndTabbedThroughStaysOpenAlsoAfterATypedStart) {
             tabOut(start);
         }
         tabOut(endEdit());
+        // What the page shows is what it stores: an end left alone shows empty.
+        EXPECT_EQ(endEdit()->text().trimmed(),
+                  c.stored.isValid() ? c.stored.toString(QStringLiteral("HH:mm")) : QString());
         click("btEintragSpeichern");
         ASSERT_EQ(pageName(), QStringLiteral("tabUebersicht"));
         EXPECT_EQ(stored(id, "Ende"), c.stored.isValid() ? TodayAt(c.stored.hour(), c.stored.minute()) : 0);
     }
-}
-
-// Escape, the back key and the back button ask before they drop what was
-// typed on a page and not saved; No (the default) keeps the page as it is,
-// Yes goes back with nothing stored. With nothing typed they go back at once.
-TEST_F(CheckInTest, LeavingAPageAsksBeforeTypedInputIsDropped) {
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    const auto typedNote = [this]() -> QWidget* {
-        click("btAnmelden");
-        auto* memo = control<QPlainTextEdit>("memEintragNotiz");
-        memo->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(memo, QStringLiteral("Windig"));
-        return memo;
-    };
-    const auto typedPilot = [this]() -> QWidget* {
-        pageNamed<TPilotPage>("tabPilot")->EditPilot(true);
-        auto* nachname = control<QLineEdit>("edPilotNachname");
-        QTest::keyClicks(nachname, QStringLiteral("Schmidt"));
-        QTest::keyClicks(control<QLineEdit>("edPilotVorname"), QStringLiteral("Anna"));
-        return nachname;
-    };
-    const auto back = [this](QWidget* focus, int how) {
-        if (how == 2)
-            window->btZurueckClick();
-        else
-            QTest::keyClick(focus, how == 0 ? Qt::Key_Escape : Qt::Key_Back);
-    };
-    const struct {
-        const char* name;
-        std::function<QWidget*()> type;
-        const char* page;
-    } cases[] = {{"check-in with a note", typedNote, "tabEintrag"}, {"new pilot", typedPilot, "tabPilot"}};
-    for (const auto& c : cases)
-        for (int how : {0, 1, 2}) {  // Escape, the back key, the back button
-            SCOPED_TRACE(QStringLiteral("%1, way %2").arg(QLatin1String(c.name)).arg(how).toStdString());
-            prompter().clear();
-            QWidget* focus = c.type();
-            ASSERT_EQ(pageName(), QLatin1String(c.page));
-            back(focus, how);
-            EXPECT_EQ(prompter().questions(), QStringList{QString::fromUtf8("Änderungen verwerfen?")});
-            EXPECT_EQ(pageName(), QLatin1String(c.page));
-            EXPECT_TRUE(window->ActivePage()->HoldsUnsavedInput());
-
-            prompter().queueAnswer(true);
-            back(focus, how);
-            EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
-            EXPECT_EQ(prompter().questions().size(), 2);
-            EXPECT_EQ(lineCount(), 0);
-            EXPECT_EQ(window->Vantrelo()->MasterData().ListPiloten().Count(), 2);
-        }
-
-    // Nothing typed: back at once.
-    prompter().clear();
-    click("btAnmelden");
-    QTest::keyClick(control("memEintragNotiz"), Qt::Key_Escape);
-    pageNamed<TPilotPage>("tabPilot")->EditPilot(false);
-    QTest::keyClick(control("edPilotNachname"), Qt::Key_Escape);
-    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
-    EXPECT_TRUE(prompter().questions().isEmpty());
 }
 
 // A save the database refuses keeps the page with what was typed, and the
@@ -502,98 +399,7 @@ TEST_F(CheckInTest, RemarkTextsToggleInTheNotes) {
     EXPECT_EQ(control<QPlainTextEdit>("memEintragNotiz")->toPlainText().trimmed(), registrierNotiz());
 }
 
-// Several models at once: one stored line each, for the models that still
-// exist; no entry page.
-TEST_F(CheckInTest, MultiModelCheckInStoresALinePerExistingModel) {
-    page->AuswahlStrip()->mnuMultiModellauswahl()->trigger();
-    QListWidget* list = window->AuswahlManager()->ListBox();
-    ASSERT_TRUE(list->isVisible());
-    ASSERT_EQ(list->count(), 2);  // without the temporary model
-    for (int i = 0; i < list->count(); ++i)
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
-    // The Katana goes before the choice is done.
-    ASSERT_TRUE(window->Vantrelo()->MasterData().DeleteDataset(katanaId, sa_Modell));
-    QTest::mouseClick(window->AuswahlManager()->DoneButton(), Qt::LeftButton);
-    EXPECT_EQ(pageName(), QStringLiteral("tabUebersicht"));
-    ASSERT_EQ(lineCount(), 1);
-    EXPECT_EQ(column(lastId(), "ModellID").toInt(), piperId);
-    EXPECT_EQ(column(lastId(), "Notizen").toString(), registrierNotiz());
-    EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag()->ID(), lastId());
-    EXPECT_TRUE(selectLine(lastId()));
-}
-
-class CheckOutTest : public CheckInTest {
-protected:
-    void MakeClub(TClubBuilder& club) override {
-        CheckInTest::MakeClub(club);
-        auto add = [&](TDateTime start, TDateTime ende, bool flugleiter, int pilot) {
-            return club.Line({.pilot = pilot == annaId ? QStringLiteral("Meier, Anna") : QStringLiteral("Huber, Bernd"),
-                              .site = QStringLiteral("Berg, Musterstadt"),
-                              .start = start,
-                              .end = ende,
-                              .flightDirector = flugleiter,
-                              .model = QStringLiteral("Piper"),
-                              .pilotId = pilot});
-        };
-        modellOffen1 = add(TodayAt(9), 0, false, annaId);
-        modellOffen2 = add(TodayAt(10), TodayAt(10), false, annaId);  // end equals start: open
-        modellZu = add(TodayAt(8), TodayAt(8, 30), false, annaId);
-        flugleiterOffen = add(TodayAt(7), 0, true, annaId);
-        bernd = add(TodayAt(9), 0, false, berndId);
-        gestern = add(TodayAt(9) - 1, 0, false, annaId);
-    }
-    int modellOffen1 = -1, modellOffen2 = -1, modellZu = -1, flugleiterOffen = -1, bernd = -1, gestern = -1;
-};
-
-// Check-out ends exactly the listed open lines of the pilot in the mode,
-// reports their number and leaves everything else as it was.
-TEST_F(CheckOutTest, EndsTheListedOpenLinesOfThePilotAndMode) {
-    const TDateTime zuEnde = stored(modellZu, "Ende");
-    prompter().queueAnswer(true);
-    click("btPilotAbmelden");
-    EXPECT_EQ(prompter().questions(),
-              QStringList{QStringLiteral("Sollen alle Modelleinträge des Piloten abgemeldet werden?\" Meier, Anna\"")});
-    EXPECT_EQ(prompter().warnings(), prompter().questions());
-    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("2 Einträge wurden als beendet eingetragen.")});
-    for (const int id : {modellOffen1, modellOffen2}) {
-        const TDateTime ende = stored(id, "Ende");
-        EXPECT_FALSE(IstOffenesEnde(stored(id, "Start"), ende)) << id;
-        EXPECT_EQ(DateOf(ende), QDate::currentDate()) << id;
-    }
-    EXPECT_EQ(stored(modellZu, "Ende"), zuEnde);
-    EXPECT_EQ(stored(flugleiterOffen, "Ende"), 0);
-    EXPECT_EQ(stored(bernd, "Ende"), 0);
-    EXPECT_EQ(stored(gestern, "Ende"), 0);
-
-    prompter().clear();
-    page->CheckIn()->tabControlEingabeMode()->setCurrentWidget(page->CheckIn()->tabModeFlugleiter());
-    prompter().queueAnswer(true);
-    click("imgFlugleiterEnde");
-    EXPECT_EQ(prompter().questions(),
-              QStringList{QStringLiteral("Soll die Flugleitertätigkeit des Piloten beendet werden?\" Meier, Anna\"")});
-    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("1 Einträge wurden als beendet eingetragen.")});
-    EXPECT_NE(stored(flugleiterOffen, "Ende"), 0);
-
-    // Nothing open any more: the count is 0.
-    prompter().clear();
-    click("imgFlugleiterEnde");
-    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("0 Einträge wurden als beendet eingetragen.")});
-}
-
-// Yes is the default; No ends nothing. With yesterday in the period its
-// open line is ended too, on its own day; with the open-entries filter the
-// same lines are ended.
-TEST_F(CheckOutTest, NoEndsNothingAndThePeriodDecidesWhichDaysCount) {
-    prompter().queueAnswer(false);
-    click("btPilotAbmelden");
-    EXPECT_TRUE(prompter().messages().isEmpty());
-    EXPECT_EQ(stored(modellOffen1, "Ende"), 0);
-
-    window->RefreshEintragListe(Today() - 1, Today());
-    prompter().queueAnswer(true);
-    window->OverviewPage()->EintraegeAbmelden(annaId, false);
-    EXPECT_EQ(prompter().messages(), QStringList{QStringLiteral("3 Einträge wurden als beendet eingetragen.")});
-    EXPECT_EQ(DateOf(stored(gestern, "Ende")), QDate::currentDate().addDays(-1));
-    // The question names the pilot by the id when no name is given.
-    EXPECT_TRUE(prompter().questions().last().endsWith(QStringLiteral("\" Meier, Anna\"")));
-}
+// A hurried double click, two clicks 60 ms apart: the first saves the new
+// line and shows the overview, the second lands there on "Abmelden" and is
+// dropped, as is a key pressed twice. A click after the double-click
+// interval acts again; the check-out it asks for defaults to No.

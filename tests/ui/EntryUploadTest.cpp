@@ -113,10 +113,12 @@ TEST_F(EntryUploadTest, EachSaveUploadsWhatItHasJustStored) {
     // A check-out that ended the model's line uploads it ended; one that
     // ended nothing uploads nothing.
     page->CheckIn()->tabControlEingabeMode()->setCurrentWidget(page->CheckIn()->tabModeModell());
+    prompter().queueAnswer(true);
     click("btPilotAbmelden");
     seen = upload(3);
     EXPECT_NE(seen.value(modell), 0);
     EXPECT_EQ(seen.value(flugleiter), 0);
+    prompter().queueAnswer(true);
     click("btPilotAbmelden");
     EXPECT_EQ(prompter().messages().last(), QStringLiteral("0 Einträge wurden als beendet eingetragen."));
     noUpload(3);

@@ -138,7 +138,7 @@ TEST_F(NavigationTest, FullAndReducedMenu) {
         EXPECT_GT(index, before) << row->MenuItem;
         before = index;
     }
-    EXPECT_EQ(full.size(), 17);
+    EXPECT_EQ(full.size(), 19);
     full.removeAll(QStringLiteral("lbMnuEintragNew"));
     full.removeAll(QStringLiteral("lbMenuEintragLoeschen"));
     full.removeAll(QStringLiteral("lbMenuEintragAbmelden"));

@@ -383,6 +383,10 @@ TEST_F(OverviewWindowTest, FlightDirectorLinesShowTheirTextInRed) {
 }
 
 TEST_F(OverviewWindowTest, SavesRefreshTheListAndRefillsAskForANewModelList) {
+    // The line is current where the keyboard is: in the list.
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    list->setFocus(Qt::TabFocusReason);
     list->setCurrentIndex(page->lvVantrelo()->ListModel()->index(2));
     const int selected = window->GetListItemId(2);
     AddEntry(*window->Vantrelo(), {QStringLiteral("Neu"), berg, TodayAt(11)});

@@ -31,6 +31,51 @@ TEST_F(QrWindowTest, ServerAccessCodesStoreTheAccountOrNothing) {
     EXPECT_FALSE(rec.UseFTPS);
 }
 
+// A guest code read while the server-access page shows a site's account,
+// scanned or from its text file, with or without a site of its own: the
+// page then shows the guest access as stored, under "Gast-Zugang".
+TEST_F(QrWindowTest, AfterAGuestCodeThePageShowsTheStoredGuestAccess) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString withoutSite = ftpCode(QStringLiteral("gast.de;g;pw;21;/gast;%1;T;;;;;;").arg(today));
+    const QString withSite =
+        ftpCode(QStringLiteral("gast.de;g;pw;21;/gast;%1;T;Wiese;Weg 1;12345;Dorf;48.1;9.2").arg(today));
+    const QString textFile = path(QStringLiteral("gast.txt"));
+    const struct {
+        const char* how;
+        QString code;
+        bool fromFile;
+    } cases[] = {{"scanned", withoutSite, false},
+                 {"scanned with a site", withSite, false},
+                 {"from a text file", withoutSite, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        window->Vantrelo()->FtpAccounts().DeleteFTPdatenByOrtId(-2);
+        PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(talId, true);
+        ASSERT_TRUE(ftpPage->edFtpServer()->text().isEmpty());
+        if (c.fromFile) {
+            QFile file(textFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.code.toUtf8());
+            file.close();
+            prompter().queueFileName(textFile);
+            PageOf<TFtpQrCodePage>(*window)->ShowCode(QStringLiteral("x"), QString(), QString(), false);
+            click("btFtpQrTextImport");
+        } else {
+            window->HandleScanResult(c.code);
+        }
+        ASSERT_TRUE(window->Vantrelo()->FtpAccounts().HatAktivenGastzugang());
+        EXPECT_EQ(pageName(), QStringLiteral("tabFTPZugangsdaten"));
+        EXPECT_EQ(ftpPage->cbFtpGelaende()->currentData().toInt(), -2);
+        EXPECT_EQ(ftpPage->edFtpServer()->text(), QStringLiteral("gast.de"));
+        EXPECT_EQ(ftpPage->edFtpBenutzer()->text(), QStringLiteral("g"));
+        EXPECT_EQ(ftpPage->edFtpPasswort()->text(), QStringLiteral("pw"));
+        EXPECT_EQ(ftpPage->edFtpPort()->text(), QStringLiteral("21"));
+        EXPECT_EQ(ftpPage->edFtpVerzeichnis()->text(), QStringLiteral("/gast"));
+        EXPECT_TRUE(ftpPage->rbFTPSMode()->isChecked());
+        EXPECT_TRUE(ftpPage->cbFtpGastZugang()->isChecked());
+    }
+}
+
 TEST_F(QrWindowTest, ServerAccessPageEditsAccountsAndShowsTheirCode) {
     PageOf<TFTPZugangsdatenPage>(*window)->EditFtpZugangsdaten(bergId, false);
     ASSERT_EQ(pageName(), QStringLiteral("tabFTPZugangsdaten"));

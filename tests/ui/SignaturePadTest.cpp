@@ -199,7 +199,11 @@ TEST_F(SignaturePadTest, OnlyWhatIsDrawnOrDeletedAndSavedChangesTheSignature) {
 
     sign(openPad());
     click("btUnterschriftZurueck");
-    click("btNextPilot");  // Anna is the last one: the page is filled again
+    // Anna is the last one: the page is filled again, once the drawing may go.
+    prompter().clear();
+    prompter().queueAnswer(true);
+    click("btNextPilot");
+    EXPECT_EQ(prompter().questions(), QStringList{QString::fromUtf8("Änderungen verwerfen?")});
     EXPECT_EQ(pad(), nullptr);
     click("btPilotSpeichern");
     EXPECT_FALSE(anna->Unterschrift.has_value());

@@ -317,7 +317,9 @@ TEST_F(StammdatenPagesTest, AFailedSaveKeepsThePageAndTheListedObject) {
     EXPECT_EQ(page->AuswahlStrip()->cbPilot()->currentText(), QStringLiteral("Meier, Anna"));
 
     prompter().clear();
+    prompter().queueAnswer(true);  // "Meyer" may go
     click("btAddPilot");
+    prompter().clear();
     type("edPilotNachname", QStringLiteral("Neu"));
     type("edPilotVorname", QStringLiteral("Nina"));
     click("btPilotSpeichern");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -126,7 +127,7 @@ TEST(WidgetPrompterTest, TheKindOfABoxDecidesItsIcon) {
 }
 
 // One line: Enter confirms what was typed, Tab leaves the field and puts
-// nothing into it.
+// nothing into it; without a prompt the field is named by the caption.
 TEST(WidgetPrompterTest, ALineInputTakesEnterAsOkAndTabAsMovingOn) {
     struct Seen {
         bool ok = false;
@@ -150,6 +151,8 @@ TEST(WidgetPrompterTest, ALineInputTakesEnterAsOkAndTabAsMovingOn) {
     };
 
     auto seen = typeInto([](QWidget* dialog) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog->focusWidget())->text(QAccessible::Name),
+                  QStringLiteral("neuer Text"));
         QTest::keyClicks(dialog->focusWidget(), QStringLiteral("Regen"));
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
     });

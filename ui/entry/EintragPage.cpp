@@ -3,11 +3,13 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QTimeEdit>
 #include <QTimer>
@@ -26,6 +28,7 @@
 #include "ui/widgets/PageControls.h"
 #include "ui/widgets/SubAuswahlKeys.h"
 #include "ui/widgets/SubAuswahlManager.h"
+#include "ui/window/AlreadyOpen.h"
 #include "ui/window/Selection.h"
 
 namespace {
@@ -53,6 +56,28 @@ QPlainTextEdit* memo(const QString& name, QWidget* parent) {
     edit->setObjectName(name);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     return edit;
+}
+
+// The keys that open a picker's list open the day's calendar as a tap on
+// its arrow does: the edit opens it for a press there, and only there.
+void OpenCalendar(QDateEdit* edit) {
+    QStyleOptionComboBox option;
+    option.initFrom(edit);
+    option.editable = true;
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    const QPoint arrow =
+        edit->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, edit).center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, edit->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &press);
+}
+
+// The model data the details can change.
+bool SameModellDaten(const TVantreloEintrag& a, const TVantreloEintrag& b) {
+    return a.Modellbezeichnung() == b.Modellbezeichnung() && a.ModellTypCodes == b.ModellTypCodes &&
+           a.MotorTypCodes == b.MotorTypCodes && a.GewichtsCodes == b.GewichtsCodes &&
+           a.FrequenzCodes == b.FrequenzCodes && a.Kanal == b.Kanal;
 }
 
 QTimeEdit* timeEdit(const QString& name, QWidget* parent) {
@@ -185,6 +210,7 @@ void TEintragPage::CreateControls() {
 
     fTeEintragStart->installEventFilter(this);
     fTeEintragEnde->installEventFilter(this);
+    fDeEintragDatum->installEventFilter(this);
 
     connect(fBtEintragSpeichern, &QPushButton::clicked, this, &TEintragPage::btEintragSpeichernTap);
     connect(fBtEintragDetails, &QPushButton::clicked, this, &TEintragPage::btEintragDetailsTap);
@@ -208,8 +234,23 @@ void TEintragPage::SetTabOrder() {
 // A tap into a time edit selects its hours, so the digits typed replace
 // the time ("2230" gives 22:30) instead of going nowhere. The empty end
 // of an open entry takes the start time first: typed over it gives the
-// end, left as it is the entry stays open.
+// end; left as it is, it is empty again once the focus has gone, so the
+// page shows the open entry it stores.
 bool TEintragPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fDeEintragDatum && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+            (key->key() == Qt::Key_Down && modifiers == Qt::AltModifier)) {
+            OpenCalendar(fDeEintragDatum);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut && watched == fTeEintragEnde && fEndeVorbelegt) {
+        if (fTeEintragEnde->time() == *fEndeVorbelegt)
+            fTeEintragEnde->setTime(QTime(0, 0));
+        fEndeVorbelegt.reset();
+    }
     if (event->type() == QEvent::FocusIn && (watched == fTeEintragStart || watched == fTeEintragEnde)) {
         auto* edit = static_cast<QTimeEdit*>(watched);
         if (edit == fTeEintragEnde && edit->time() == QTime(0, 0)) {
@@ -223,7 +264,11 @@ bool TEintragPage::eventFilter(QObject* watched, QEvent* event) {
     return TPage::eventFilter(watched, event);
 }
 
-void TEintragPage::DropUnsavedEntry() {
+void TEintragPage::DropUnsavedInput() {
+    // The cache shares a stored entry: it must not keep details never stored.
+    if (fEintrag && fVorDetails && fEintrag->ID() != -1)
+        *fEintrag = *fVorDetails;
+    fVorDetails.reset();
     if (fEintrag && fEintrag->ID() == -1)
         fEintrag.reset();
 }
@@ -286,8 +331,14 @@ bool TEintragPage::NewEditEintrag(int ID, bool istFlugleiter) {
         // The warning has led to the page for a new pilot or site.
         if (!eintrag)
             return false;
+        const bool atOnce = istFlugleiter && !Vantrelo()->Settings().Bool(TIniKey::ShowDlgByNewFlugleiter);
+        // A second tap on "Flugleiter anmelden" stores no second duty.
+        if (atOnce && IsAlreadyOpen(*Vantrelo(), *eintrag)) {
+            Host().ShowUebersicht();
+            return false;
+        }
         fEintrag = eintrag;
-        if (!istFlugleiter || Vantrelo()->Settings().Bool(TIniKey::ShowDlgByNewFlugleiter)) {
+        if (!atOnce) {
             filled = ShowEintragPage();
         } else {
             QString error;
@@ -360,6 +411,8 @@ QTime TEintragPage::ShownEnde() const {
 bool TEintragPage::HoldsUnsavedInput() const {
     if (!fEintrag || fEintrag.get() != fGefuellt || !fGridPanelLayoutEintrag->isEnabled())
         return false;
+    if (fVorDetails)
+        return true;
     const QTime ende = fEintrag->IstOffen() ? QTime(0, 0) : TimeOf(fEintrag->Ende);
     return fDeEintragDatum->date() != DateOf(fEintrag->Start) || ShownStart() != TimeOf(fEintrag->Start) ||
            ShownEnde() != ende || fMemEintragNotiz->toPlainText() != fNotizGefuellt;
@@ -373,6 +426,7 @@ void TEintragPage::FillEdits(const TVantreloEintrag& eintrag) {
     fMemEintragNotiz->setPlainText(eintrag.Notizen);
     fNotizGefuellt = fMemEintragNotiz->toPlainText();
     fGefuellt = &eintrag;
+    fVorDetails.reset();
 }
 
 void TEintragPage::ShowEintragUnterschrift(const std::optional<QByteArray>& png) {
@@ -433,11 +487,19 @@ void TEintragPage::btEintragSpeichernTap() {
         // The same minute as the start: no flight time, the entry stays open.
         ende = 0;
     }
+    const bool isNew = fEintrag->ID() == -1;
+    if (isNew) {
+        TVantreloEintrag asTyped = *fEintrag;
+        asTyped.Start = start;
+        asTyped.Ende = ende;
+        // The page stays as typed: an end, or the line's check-out, lets it be stored.
+        if (IsAlreadyOpen(*Vantrelo(), asTyped))
+            return;
+    }
     const TVantreloEintrag before = *fEintrag;
     fEintrag->Start = start;
     fEintrag->Ende = ende;
     fEintrag->Notizen = fMemEintragNotiz->toPlainText();
-    const bool isNew = fEintrag->ID() == -1;
     if (QString error; !Vantrelo()->Entries().SaveEintrag(*fEintrag, false, &error)) {
         *fEintrag = before;
         ShowMessageToast(SaveErrorText(error));
@@ -459,6 +521,7 @@ void TEintragPage::btEintragSpeichernTap() {
     const int ortId = fEintrag->OrtID;
     Host().RefreshListDataset();
     fEintrag.reset();
+    fVorDetails.reset();
     fMemEintragNotiz->clear();
     Host().ShowUebersicht();
     // The upload reads the rows just stored: it comes last.
@@ -472,13 +535,17 @@ void TEintragPage::btEintragDetailsTap() {
         Host().ShowUebersicht();
         return;
     }
-    emit ModellDetailsRequested(*fEintrag, fGridPanelLayoutEintrag->isEnabled());
+    emit ModellDetailsRequested(*fEintrag, fGridPanelLayoutEintrag->isEnabled(), HoldsUnsavedInput());
 }
 
 // Read-only entries (imported ones) get nothing written back.
 void TEintragPage::ModellDetailsClosed(const TFlugmodell& values, bool editable) {
     if (fEintrag && editable) {
+        if (!fVorDetails)
+            fVorDetails = *fEintrag;
         fEintrag->TakeModellDaten(values);
+        if (SameModellDaten(*fEintrag, *fVorDetails))
+            fVorDetails.reset();
         ShowModellDetails();
     }
     Host().ShowPage(this);

@@ -48,15 +48,16 @@ public:
 
     void RefreshLanguageDependentTexts() override { ShowModellDetails(); }
     // The day, times or notes differ from the entry's (an end the page
-    // filled in itself and left alone counts as untouched).
+    // filled in itself and left alone counts as untouched), or model details
+    // changed on the model page are not stored yet.
     bool HoldsUnsavedInput() const override;
     bool AuswahlItemClick(QWidget* Sender, QListWidgetItem* Item) override;
 
     // The entry on the page; none when no entry is open.
     TVantreloEintragPtr Eintrag() const { return fEintrag; }
     void SetEintrag(TVantreloEintragPtr eintrag) { fEintrag = std::move(eintrag); }
-    // Leaving the page by the back button: a new entry not yet saved is dropped.
-    void DropUnsavedEntry();
+    // Leaving the page without a save: a new entry not yet saved is dropped.
+    void DropUnsavedInput() override;
 
     // A new entry (start now, open) of the pilot and site selected in the
     // strip, with the selected model's data or as flight director. Without
@@ -90,8 +91,9 @@ signals:
     void NewPilotRequested();
     void NewOrtRequested();
     void NewModellRequested();
-    // The model page in its entry-details mode for the entry.
-    void ModellDetailsRequested(const TVantreloEintrag& eintrag, bool editable);
+    // The model page in its entry-details mode for the entry; entryHoldsInput
+    // tells it that leaving it drops what this page holds.
+    void ModellDetailsRequested(const TVantreloEintrag& eintrag, bool editable, bool entryHoldsInput);
     // An entry was stored, and the automatic upload applies.
     void FtpUploadRequested();
 
@@ -130,4 +132,7 @@ private:
     // showed them then.
     const TVantreloEintrag* fGefuellt = nullptr;
     QString fNotizGefuellt;
+    // The entry as it was before model details were taken into it, while
+    // they are not stored: a way out without a save puts them back.
+    std::optional<TVantreloEintrag> fVorDetails;
 };

@@ -36,9 +36,15 @@ TUnterschrift* TUnterschriftPage::PrepareUnterschrift() {
     return pad;
 }
 
-void TUnterschriftPage::ShowUnterschriftPage() {
+void TUnterschriftPage::ShowUnterschriftPage(bool pilotHoldsInput) {
+    fPilotHoldsInput = pilotHoldsInput;
     PrepareUnterschrift();
     Host().ShowPage(this);
+}
+
+bool TUnterschriftPage::HoldsUnsavedInput() const {
+    const TUnterschrift* pad = Host().Unterschrift();
+    return fPilotHoldsInput || (pad && !pad->IsEmpty());
 }
 
 void TUnterschriftPage::btUnterschriftZurueckClick() {

@@ -32,8 +32,11 @@ public:
 
     // The pad, made when there is none, at thickness 14 and cleared.
     TUnterschrift* PrepareUnterschrift();
-    // The pad prepared and the page shown.
-    void ShowUnterschriftPage();
+    // The pad prepared and the page shown; leaving it drops what the pilot
+    // page holds when pilotHoldsInput.
+    void ShowUnterschriftPage(bool pilotHoldsInput = false);
+    // Something is drawn on the pad, or the pilot page holds input.
+    bool HoldsUnsavedInput() const override;
     // "zurück": back to the pilot page with what was drawn.
     void btUnterschriftZurueckClick();
     // The declaration in the language applied.
@@ -50,4 +53,5 @@ private:
     QFrame* fRectangleUnterschrift;
     TSignatureBox* fBox;
     QPushButton* fBtUnterschriftZurueck;
+    bool fPilotHoldsInput = false;
 };

@@ -67,6 +67,10 @@ public:
     // A setting control was changed (not while the settings are loaded).
     void OnChangeExport();
     bool HasChangedExport() const { return fHasChangedExport; }
+    // A format, the ZIP switch or an address was changed and not stored
+    // (an export stores them); dropped, the stored ones come back.
+    bool HoldsUnsavedInput() const override { return fHasChangedExport; }
+    void DropUnsavedInput() override { LoadExportSettings(); }
     // Text colour of the three format check boxes: blue on entering the
     // page, red after an export was refused for want of a format.
     void SetExportCheckBoxColor(QRgb Value);

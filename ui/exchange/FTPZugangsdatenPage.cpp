@@ -24,6 +24,7 @@
 #include "ui/exchange/QrImageView.h"
 #include "ui/widgets/PageControls.h"
 #include "ui/widgets/WidgetPickers.h"
+#include "ui/window/DropInputQuestion.h"
 #include "ui/window/Selection.h"
 
 namespace {
@@ -210,8 +211,25 @@ void TFTPZugangsdatenPage::EditFtpZugangsdaten(int OrtId, bool AllowChange) {
     fBtShowPw->setVisible(fEdFtpPasswort->text().isEmpty());
     cbFtpGastZugangChange();
     fBtDeleteFTP->setVisible(fCbFtpGastZugang->isChecked() || rec.ID != -1);
+    fShownState = PageState();
+    fShownTag = TComboPicker::SelectedTag(fCbFtpGelaende);
     Host().ShowPage(this);
     BuildFtpQrText();
+}
+
+QString TFTPZugangsdatenPage::PageState() const {
+    return QStringList{fRbFTPSMode->isChecked() ? QStringLiteral("FTPS") : QStringLiteral("SFTP"),
+                       fEdFtpServer->text(),
+                       fEdFtpBenutzer->text(),
+                       fEdFtpPasswort->text(),
+                       fEdFtpPort->text(),
+                       fEdFtpVerzeichnis->text(),
+                       fCbFtpGastZugang->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}
+        .join(QChar(0x1F));
+}
+
+bool TFTPZugangsdatenPage::HoldsUnsavedInput() const {
+    return PageState() != fShownState;
 }
 
 void TFTPZugangsdatenPage::EditAccountInUse() {
@@ -252,6 +270,7 @@ void TFTPZugangsdatenPage::btFtpZugangsdatenSpeichernClick() {
         Prompter()->message(TranslateText(QStringLiteral("Die FTP-Zugangsdaten konnten nicht gespeichert werden.")));
         return;
     }
+    fShownState = PageState();
     BuildFtpQrText();
     Host().ShowUebersicht();
 }
@@ -291,9 +310,20 @@ void TFTPZugangsdatenPage::cbFtpGastZugangChange() {
     fBtFtpZugangsdatenSpeichern->setVisible(!gast || TComboPicker::SelectedTag(fCbFtpGelaende) == kGastOrtId);
 }
 
+// Another account replaces the one typed only once the user has agreed;
+// otherwise the choice goes back to the account being typed.
 void TFTPZugangsdatenPage::cbFtpGelaendeChange() {
     if (!fIsInit || fCbFtpGelaende->currentIndex() < 0 || Host().ActivePage() != this)
         return;
+    if (!MayDropInput(*this, *Prompter())) {
+        fIsInit = false;
+        TComboPicker picker(fCbFtpGelaende);
+        for (int i = 0; i < picker.Count(); ++i)
+            if (picker.ItemTag(i) == fShownTag)
+                picker.SetItemIndex(i);
+        fIsInit = true;
+        return;
+    }
     EditFtpZugangsdaten(TComboPicker::SelectedTag(fCbFtpGelaende), true);
 }
 
@@ -355,5 +385,5 @@ void TFTPZugangsdatenPage::btShowBigFtpQrCodeClick() {
         return;
     }
     emit BigQrCodeRequested(TranslateText(QStringLiteral("Server FTP QR-Code")), fFtpQrText, QString(),
-                            fCbFtpGastZugang->isChecked());
+                            fCbFtpGastZugang->isChecked(), HoldsUnsavedInput());
 }

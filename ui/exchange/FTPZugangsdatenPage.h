@@ -54,6 +54,8 @@ public:
     // The account of OrtId (-1 standard, -2 guest access, else a site's)
     // into the page, which is then shown; AllowChange unlocks the site choice.
     void EditFtpZugangsdaten(int OrtId, bool AllowChange);
+    // A field, the protocol or the guest switch differs from the account shown.
+    bool HoldsUnsavedInput() const override;
     // From the menu: the account in use, that is a guest access valid
     // today, else the standard account, else the selection's site's.
     void EditAccountInUse();
@@ -76,7 +78,8 @@ public:
 
 signals:
     // The big QR code page showing text (see TFtpQrCodePage::ShowCode).
-    void BigQrCodeRequested(const QString& caption, const QString& text, const QString& fileName, bool gast);
+    void BigQrCodeRequested(const QString& caption, const QString& text, const QString& fileName, bool gast,
+                            bool openerHoldsInput);
 
 private:
     void CreateControls();
@@ -85,6 +88,8 @@ private:
     void SelectFtpGelaende(int OrtId, bool AllowChange);
     // The port of the protocol not chosen becomes the chosen one's.
     void ApplyProtocolPort(QRadioButton* chosen);
+    // What a save would take from the page, as one text.
+    QString PageState() const;
 
     QLabel* fLabel26 = nullptr;
     QGroupBox* fGbFTPMode = nullptr;
@@ -106,6 +111,9 @@ private:
     QPushButton* fBtShowBigFtpQrCode = nullptr;
     // The site combo's change handler acts only once the page is filled.
     bool fIsInit = false;
+    // The account shown as filled, and its entry of the site picker.
+    QString fShownState;
+    int fShownTag = -1;
     QString fFtpQrText;
     QImage fFtpQrCode;
 };

@@ -51,7 +51,9 @@ void TFtpQrCodePage::DrawCode() {
     fImageBigFtpCode->SetImage(DrawQrCodeScaled(side, fQrText));
 }
 
-void TFtpQrCodePage::ShowCode(const QString& caption, const QString& text, const QString& fileName, bool gast) {
+void TFtpQrCodePage::ShowCode(const QString& caption, const QString& text, const QString& fileName, bool gast,
+                              bool openerHoldsInput) {
+    fOpenerHoldsInput = openerHoldsInput;
     fQrText = text;
     fQrTextFileName = fileName;
     fGast = gast;

@@ -22,8 +22,11 @@ public:
 
     // Shows text as the big code under caption. fileName is the export
     // name ("" for the server-access code's default name); gast marks a
-    // guest access's code.
-    void ShowCode(const QString& caption, const QString& text, const QString& fileName, bool gast);
+    // guest access's code. Leaving the page drops what the page that asked
+    // for it holds when openerHoldsInput.
+    void ShowCode(const QString& caption, const QString& text, const QString& fileName, bool gast,
+                  bool openerHoldsInput = false);
+    bool HoldsUnsavedInput() const override { return fOpenerHoldsInput; }
     const QString& QrText() const { return fQrText; }
     const QString& QrTextFileName() const { return fQrTextFileName; }
 
@@ -45,4 +48,5 @@ private:
     QString fQrText;
     QString fQrTextFileName;
     bool fGast = false;
+    bool fOpenerHoldsInput = false;
 };

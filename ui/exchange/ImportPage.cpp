@@ -92,7 +92,8 @@ TImportPage::TImportPage(IPageHost& host) : TPage(QStringLiteral("tabImport"), h
     };
     int row = 0;
     for (const auto& r : rows) {
-        grid->addWidget(label(QString::fromLatin1(r.name), QString::fromUtf8(r.text), fGridPanelLayoutImport), row, 0);
+        grid->addWidget(FieldLabel(QString::fromLatin1(r.name), QString::fromUtf8(r.text), r.value), row, 0);
+        ReadOnlyTabStop(r.value);
         grid->addWidget(r.value, row++, 1);
     }
     fMemImportProtokoll = new QPlainTextEdit(fGridPanelLayoutImport);

@@ -18,6 +18,7 @@
 #include "lang/Translate.h"
 #include "ui/widgets/PageControls.h"
 #include "ui/widgets/WidgetPickers.h"
+#include "ui/window/DropInputQuestion.h"
 #include "ui/window/Selection.h"
 
 namespace {
@@ -50,9 +51,9 @@ void TModellPage::CreateControls() {
                                     QStringLiteral("Modell neu anlegen"), fToolBarModell);
     SetAccessibleCaption(fBtAddNewModell, QStringLiteral("Modell neu anlegen"));
     fBtPriorModell = ToolBarButton(QStringLiteral("btPriorModell"), QStyle::SP_ArrowLeft, QString(), fToolBarModell);
-    SetAccessibleCaption(fBtPriorModell, QStringLiteral("zurück"));
+    SetAccessibleCaption(fBtPriorModell, QStringLiteral("vorheriges Modell"));
     fBtNextModell = ToolBarButton(QStringLiteral("btNextModell"), QStyle::SP_ArrowRight, QString(), fToolBarModell);
-    SetAccessibleCaption(fBtNextModell, QStringLiteral("weiter"));
+    SetAccessibleCaption(fBtNextModell, QStringLiteral("nächstes Modell"));
     fBtDeleteModell = ToolBarButton(QStringLiteral("btDeleteModell"), QStyle::SP_TrashIcon, QStringLiteral("Löschen"),
                                     fToolBarModell);
     SetAccessibleCaption(fBtDeleteModell, QStringLiteral("Löschen"));
@@ -162,6 +163,38 @@ void TModellPage::FillLists() {
     vantrelo->MasterData().FillComboFrequenz(frequenzen);
     TComboPicker gewichte(fCbGewichtsklasse);
     vantrelo->MasterData().FillComboGewichtsCodes(gewichte);
+    TakeShownState();
+}
+
+QWidget* TModellPage::FocusTarget() const {
+    if (fGridPanelLayoutModell->isEnabled())
+        return fEdModellBezeichnung;
+    return TPage::FocusTarget();
+}
+
+QString TModellPage::PageState() const {
+    const auto checks = [](const QListWidget* list) {
+        QString marks;
+        for (int i = 0; i < list->count(); ++i)
+            marks += list->item(i)->checkState() == Qt::Checked ? QLatin1Char('1') : QLatin1Char('0');
+        return marks;
+    };
+    return QStringList{fEdModellBezeichnung->text(),
+                       checks(fLbModellTypen),
+                       checks(fLbModellMotorTypen),
+                       QString::number(fCbGewichtsklasse->currentIndex()),
+                       QString::number(fCbFrequenz->currentIndex()),
+                       fEdKanal->text(),
+                       fEdModellRegistriernummer->text()}
+        .join(QChar(0x1F));
+}
+
+void TModellPage::TakeShownState() {
+    fShownState = PageState();
+}
+
+bool TModellPage::HoldsUnsavedInput() const {
+    return PageState() != fShownState || (fMode == kEintragDetails && fEintragHoldsInput);
 }
 
 // The items take no taps of their own: a tap anywhere on a row toggles it.
@@ -190,6 +223,8 @@ void TModellPage::EditModell(bool IsNew) {
             fBtDeleteModell->setVisible(vantrelo->MasterData().CanDeleteModell(modell->ID()));
         }
     }
+    fEintragHoldsInput = false;
+    TakeShownState();
     SetModellPageMode(kStammdaten);
 }
 
@@ -222,7 +257,7 @@ void TModellPage::SetModellPageMode(TMode Mode, bool gridEnabled) {
     Host().ShowPage(this);
 }
 
-void TModellPage::ShowEintragDetails(const TVantreloEintrag& eintrag, bool editable) {
+void TModellPage::ShowEintragDetails(const TVantreloEintrag& eintrag, bool editable, bool entryHoldsInput) {
     TListWidgetCheckListe typen(fLbModellTypen);
     TListWidgetCheckListe motoren(fLbModellMotorTypen);
     fLbModellBezeichnung->setText(TranslateText(QStringLiteral("Bezeichnung:")));
@@ -232,6 +267,8 @@ void TModellPage::ShowEintragDetails(const TVantreloEintrag& eintrag, bool edita
     fCbGewichtsklasse->setCurrentIndex(int(FirstGewichtsKlasse(eintrag.GewichtsCodes)));
     fCbFrequenz->setCurrentIndex(int(FirstFrequenz(eintrag.FrequenzCodes)));
     fEdKanal->setText(eintrag.Kanal);
+    fEintragHoldsInput = entryHoldsInput;
+    TakeShownState();
     SetModellPageMode(kEintragDetails, editable);
 }
 
@@ -246,6 +283,9 @@ bool TModellPage::CheckModellAngabenOK() const {
 }
 
 void TModellPage::ShowSelectModell(QObject* Sender) {
+    const bool steps = Sender == fBtPriorModell || Sender == fBtNextModell;
+    if (steps && !MayDropInput(*this, *Prompter()))
+        return;
     fLbModellBezeichnung->setText(TranslateText(QStringLiteral("Bezeichnung:")));
     if (Sender == fBtPriorModell)
         Host().Selection().Step(sa_Modell, -1);
@@ -259,6 +299,8 @@ void TModellPage::ShowSelectModell(QObject* Sender) {
 }
 
 void TModellPage::btAddNewModellClick() {
+    if (!MayDropInput(*this, *Prompter()))
+        return;
     fLbModellBezeichnung->setText(TranslateText(QStringLiteral("Bezeichnung:")));
     EditModell(true);
 }
@@ -324,6 +366,7 @@ bool TModellPage::btModellSpeichernTap() {
     }
     // The designation keeps only its text before a "/"; the page says so.
     ShowModell(*fModellObj);
+    TakeShownState();
     fBtDeleteModell->setVisible(!fModellObj->isTempModell() &&
                                 vantrelo->MasterData().CanDeleteModell(fModellObj->ID()));
     ShowMessageToast(

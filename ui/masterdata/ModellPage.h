@@ -54,10 +54,16 @@ public:
     void FillLists();
     void RefreshLanguageDependentTexts() override { FillLists(); }
     void EditModell(bool IsNew);
+    // The designation; "zurück" for details that cannot be changed.
+    QWidget* FocusTarget() const override;
     // Entry details: the page's controls enabled when the entry may be changed.
     void SetModellPageMode(TMode Mode, bool gridEnabled = true);
-    // The entry's model data on the page, in entry-details mode.
-    void ShowEintragDetails(const TVantreloEintrag& eintrag, bool editable);
+    // The entry's model data on the page, in entry-details mode; leaving
+    // the page also drops what the entry page holds when entryHoldsInput.
+    void ShowEintragDetails(const TVantreloEintrag& eintrag, bool editable, bool entryHoldsInput = false);
+    // A value differs from the model shown (from the entry's in
+    // entry-details mode, where the entry page's input counts too).
+    bool HoldsUnsavedInput() const override;
     // A designation and at least one motor type are given.
     bool CheckModellAngabenOK() const;
     // The prior or next model of the strip (by sender), or the one selected.
@@ -86,6 +92,10 @@ private:
     void ReadPage(TFlugmodell& modell) const;
     // The model's stored values on the page.
     void ShowModell(const TFlugmodell& modell);
+    // Everything the page shows that a save would take, as one text.
+    QString PageState() const;
+    // What is shown now counts as unchanged.
+    void TakeShownState();
 
     QWidget* fToolBarModell = nullptr;
     QToolButton* fBtAddNewModell = nullptr;
@@ -106,4 +116,6 @@ private:
     QPushButton* fBtModellZurueck = nullptr;
     TFlugmodell* fModellObj = nullptr;
     TMode fMode = kStammdaten;
+    QString fShownState;
+    bool fEintragHoldsInput = false;
 };

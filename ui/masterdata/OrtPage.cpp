@@ -18,6 +18,7 @@
 #include "core/VantreloObjects.h"
 #include "lang/Translate.h"
 #include "ui/widgets/PageControls.h"
+#include "ui/window/DropInputQuestion.h"
 #include "ui/window/Selection.h"
 
 TOrtPage::TOrtPage(IPageHost& host) : TPage(QStringLiteral("tabOrt"), host) {
@@ -34,10 +35,10 @@ void TOrtPage::CreateControls() {
     SetAccessibleCaption(fBtAddGelaende, QStringLiteral("Ort neu anlegen"));
     fBtPriorGelaende =
         ToolBarButton(QStringLiteral("btPriorGelaende"), QStyle::SP_ArrowLeft, QString(), fToolBarGelaende);
-    SetAccessibleCaption(fBtPriorGelaende, QStringLiteral("zurück"));
+    SetAccessibleCaption(fBtPriorGelaende, QStringLiteral("vorheriges Gelände"));
     fBtNextGelaende =
         ToolBarButton(QStringLiteral("btNextGelaende"), QStyle::SP_ArrowRight, QString(), fToolBarGelaende);
-    SetAccessibleCaption(fBtNextGelaende, QStringLiteral("weiter"));
+    SetAccessibleCaption(fBtNextGelaende, QStringLiteral("nächstes Gelände"));
     fBtDeleteGelaende = ToolBarButton(QStringLiteral("btDeleteGelaende"), QStyle::SP_TrashIcon,
                                       QStringLiteral("Löschen"), fToolBarGelaende);
     SetAccessibleCaption(fBtDeleteGelaende, QStringLiteral("Löschen"));
@@ -141,7 +142,23 @@ void TOrtPage::EditGelaende(bool IsNew) {
         }
     }
     LockVereinsgelaende(IsNew);
+    fShownState = PageState();
     Host().ShowPage(this);
+}
+
+QWidget* TOrtPage::FocusTarget() const {
+    return fEdOrtsbezeichnung->isEnabled() ? fEdOrtsbezeichnung : fEdLatitude;
+}
+
+QString TOrtPage::PageState() const {
+    QStringList texts;
+    for (const QLineEdit* edit : {fEdOrtsbezeichnung, fEdOrtStrasse, fEdOrtPlz, fEdOrtOrt, fEdLatitude, fEdLongitude})
+        texts << edit->text();
+    return texts.join(QChar(0x1F));
+}
+
+bool TOrtPage::HoldsUnsavedInput() const {
+    return PageState() != fShownState;
 }
 
 void TOrtPage::LockVereinsgelaende(bool IsNew) {
@@ -157,6 +174,9 @@ void TOrtPage::LockVereinsgelaende(bool IsNew) {
 }
 
 void TOrtPage::ShowSelectGelaende(QObject* Sender) {
+    const bool steps = Sender == fBtPriorGelaende || Sender == fBtNextGelaende;
+    if (steps && !MayDropInput(*this, *Prompter()))
+        return;
     if (Sender == fBtPriorGelaende)
         Host().Selection().Step(sa_Ort, -1);
     else if (Sender == fBtNextGelaende)
@@ -165,7 +185,8 @@ void TOrtPage::ShowSelectGelaende(QObject* Sender) {
 }
 
 void TOrtPage::btAddGelaendeClick() {
-    EditGelaende(true);
+    if (MayDropInput(*this, *Prompter()))
+        EditGelaende(true);
 }
 
 // Only a site with the very same address is refused: two clubs may call
@@ -208,6 +229,7 @@ bool TOrtPage::SaveOrtFromPage() {
     }
     fOrtObj = ort;
     fEdOrtsbezeichnung->setText(ort->OrtsName());
+    fShownState = PageState();
     Host().Selection().ReloadChoices(sa_Ort, ort->ID());
     return true;
 }
@@ -268,5 +290,5 @@ void TOrtPage::btShowBigOrtQRCodeClick() {
     if (!SaveOrtFromPage())
         return;
     emit BigQrCodeRequested(TranslateText(QStringLiteral("Gelände QR-Code")), text,
-                            QStringLiteral("Gelaende_QRCode.png"), false);
+                            QStringLiteral("Gelaende_QRCode.png"), false, false);
 }

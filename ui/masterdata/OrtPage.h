@@ -41,6 +41,11 @@ public:
     int OrtId() const;
 
     void EditGelaende(bool IsNew);
+    // The designation, or the reference point of a club site.
+    QWidget* FocusTarget() const override;
+    // An address or reference-point field differs from the site shown
+    // (from empty for a new one).
+    bool HoldsUnsavedInput() const override;
     // The prior or next site of the strip (by sender), or the one selected.
     void ShowSelectGelaende(QObject* Sender);
     // The page's values stored as the site shown (a new one when none is)
@@ -63,13 +68,16 @@ signals:
     // The server-access page for the site's account.
     void FtpZugangsdatenRequested(int OrtId, bool AllowChange);
     // The big QR code page showing text (see TFtpQrCodePage::ShowCode).
-    void BigQrCodeRequested(const QString& caption, const QString& text, const QString& fileName, bool gast);
+    void BigQrCodeRequested(const QString& caption, const QString& text, const QString& fileName, bool gast,
+                            bool openerHoldsInput);
 
 private:
     void CreateControls();
     void SetTabOrder();
     // Club sites keep their address; only the reference point stays open.
     void LockVereinsgelaende(bool IsNew);
+    // The fields' texts, as one.
+    QString PageState() const;
 
     QWidget* fToolBarGelaende = nullptr;
     QToolButton* fBtAddGelaende = nullptr;
@@ -87,4 +95,5 @@ private:
     QPushButton* fBtOrtSpeichern = nullptr;
     QPushButton* fBtShowBigOrtQRCode = nullptr;
     TOrt* fOrtObj = nullptr;
+    QString fShownState;
 };

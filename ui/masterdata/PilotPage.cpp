@@ -21,6 +21,7 @@
 #include "ui/widgets/PageControls.h"
 #include "ui/widgets/PilotDeclaration.h"
 #include "ui/widgets/Unterschrift.h"
+#include "ui/window/DropInputQuestion.h"
 #include "ui/window/Selection.h"
 
 TPilotPage::TPilotPage(IPageHost& host) : TPage(QStringLiteral("tabPilot"), host) {
@@ -36,9 +37,9 @@ void TPilotPage::CreateControls() {
                                 QStringLiteral("Pilot neu anlegen"), fToolBarPilot);
     SetAccessibleCaption(fBtAddPilot, QStringLiteral("Pilot neu anlegen"));
     fBtPriorPilot = ToolBarButton(QStringLiteral("btPriorPilot"), QStyle::SP_ArrowLeft, QString(), fToolBarPilot);
-    SetAccessibleCaption(fBtPriorPilot, QStringLiteral("zurück"));
+    SetAccessibleCaption(fBtPriorPilot, QStringLiteral("vorheriger Pilot"));
     fBtNextPilot = ToolBarButton(QStringLiteral("btNextPilot"), QStyle::SP_ArrowRight, QString(), fToolBarPilot);
-    SetAccessibleCaption(fBtNextPilot, QStringLiteral("weiter"));
+    SetAccessibleCaption(fBtNextPilot, QStringLiteral("nächster Pilot"));
     fBtDeletePilot =
         ToolBarButton(QStringLiteral("btDeletePilot"), QStyle::SP_TrashIcon, QStringLiteral("Löschen"), fToolBarPilot);
     SetAccessibleCaption(fBtDeletePilot, QStringLiteral("Löschen"));
@@ -90,6 +91,7 @@ void TPilotPage::ClearSignatureImage() {
 // A signature drawn for one pilot never reaches another: the pad goes with
 // the pilot it was opened for.
 void TPilotPage::FillPage(bool IsNew) {
+    fBackFromPad = false;
     Host().FreeUnterschrift();
     fPilotObj = nullptr;
     fUnterschriftGeloescht = false;
@@ -113,6 +115,9 @@ void TPilotPage::EditPilot(bool IsNew) {
 }
 
 void TPilotPage::ShowSelectPilot(QObject* Sender) {
+    const bool steps = Sender == fBtPriorPilot || Sender == fBtNextPilot;
+    if (steps && !MayDropInput(*this, *Prompter()))
+        return;
     if (Sender == fBtPriorPilot)
         Host().Selection().Step(sa_Pilot, -1);
     else if (Sender == fBtNextPilot)
@@ -121,7 +126,8 @@ void TPilotPage::ShowSelectPilot(QObject* Sender) {
 }
 
 void TPilotPage::btAddPilotClick() {
-    EditPilot(true);
+    if (MayDropInput(*this, *Prompter()))
+        EditPilot(true);
 }
 
 bool TPilotPage::CheckPilotAngabenOK() const {
@@ -129,7 +135,8 @@ bool TPilotPage::CheckPilotAngabenOK() const {
 }
 
 bool TPilotPage::HoldsUnsavedInput() const {
-    return fFields->DiffersFrom(fPilotObj);
+    const TUnterschrift* pad = Host().Unterschrift();
+    return fUnterschriftGeloescht || (pad && !pad->IsEmpty()) || fFields->DiffersFrom(fPilotObj);
 }
 
 void TPilotPage::ShowPilotSignature() {
@@ -140,7 +147,12 @@ void TPilotPage::ShowPilotSignature() {
 }
 
 // A pad left empty changes nothing: the pilot keeps the signature it has.
+QWidget* TPilotPage::FocusTarget() const {
+    return fBackFromPad ? static_cast<QWidget*>(fBtPilotSpeichern) : fFields->edPilotNachname();
+}
+
 void TPilotPage::ShowPadSignature() {
+    fBackFromPad = true;
     const TUnterschrift* pad = Host().Unterschrift();
     if (pad && !pad->IsEmpty())
         ImageUnterschrift()->SetImage(pad->Bitmap());
@@ -196,7 +208,7 @@ void TPilotPage::btDeletePilotUnterschriftClick() {
 }
 
 void TPilotPage::btUnterschriftTap() {
-    emit UnterschriftRequested();
+    emit UnterschriftRequested(HoldsUnsavedInput());
 }
 
 void TPilotPage::RefreshLanguageDependentTexts() {

@@ -54,8 +54,11 @@ public:
     // Surname and first name are given.
     bool CheckPilotAngabenOK() const;
     // The names or the training proof differ from the pilot shown (from
-    // nothing for a new one).
+    // nothing for a new one), or a signature drawn or deleted is not stored.
     bool HoldsUnsavedInput() const override;
+    // Its first name field; "Speichern" back from the pad, as what was
+    // drawn is stored next.
+    QWidget* FocusTarget() const override;
     // The signature image white, at the image's size.
     void ClearSignatureImage();
     // Back from the pad: what was drawn, else the signature the pilot has.
@@ -72,8 +75,9 @@ public:
     void RefreshLanguageDependentTexts() override;
 
 signals:
-    // "Unterschrift >": the signature pad, for this pilot.
-    void UnterschriftRequested();
+    // "Unterschrift >": the signature pad, for this pilot; leaving the pad's
+    // page drops what this page holds when pilotHoldsInput.
+    void UnterschriftRequested(bool pilotHoldsInput);
 
 private:
     void CreateControls();
@@ -94,4 +98,6 @@ private:
     TPilot* fPilotObj = nullptr;
     // "Unterschrift löschen" was confirmed; the next save takes it in.
     bool fUnterschriftGeloescht = false;
+    // The page was shown again back from the pad.
+    bool fBackFromPad = false;
 };

@@ -105,6 +105,7 @@ void TAuswahlStrip::RefreshLanguageDependentTexts() {
     const int temp = fCbModell->findData(TFlugmodell::tempModellId);
     if (temp >= 0)
         fCbModell->setItemText(temp, TranslateText(QStringLiteral("temp. Modell")));
+    ShowFilter();
 }
 
 QComboBox* TAuswahlStrip::ComboOf(TStammArt art) const {
@@ -208,11 +209,24 @@ void TAuswahlStrip::FilterItemClick(QListWidgetItem* Item) {
     fHost.Selection().SetFilter(filter);
 }
 
+// What the colour and the mark show is said too: whether the list is
+// filtered, and by which kinds, in the language shown.
 void TAuswahlStrip::ShowFilter() {
-    const bool hasFilter = fHost.Selection().Filter().hasFilter();
+    const TFilterRec& filter = fHost.Selection().Filter();
+    const bool hasFilter = filter.hasFilter();
     fAuswahlFilterArt->SetFillColor(
         QColor(hasFilter ? TFilterPicker::kColorMitFilter : TFilterPicker::kColorOhneFilter));
     fAuswahlFilterArt->FilterMark()->setVisible(hasFilter);
+    QStringList kinds;
+    if (filter.Ort)
+        kinds << TranslateText(QString::fromUtf8("Geländebezeichnung"));
+    if (filter.Pilot)
+        kinds << TranslateText(QStringLiteral("Pilot"));
+    if (filter.AktivePiloten)
+        kinds << TranslateText(QStringLiteral("aktive Piloten"));
+    fAuswahlFilterArt->setAccessibleDescription(hasFilter ? TranslateText(QStringLiteral("Liste gefiltert nach:")) +
+                                                                u' ' + kinds.join(QStringLiteral(", "))
+                                                          : TranslateText(QStringLiteral("Liste nicht gefiltert")));
 }
 
 void TAuswahlStrip::ShowMultiModellauswahl() {

@@ -18,6 +18,7 @@
 #include "ui/overview/OverviewListModel.h"
 #include "ui/overview/TimerTab.h"
 #include "ui/widgets/PageControls.h"
+#include "ui/window/AlreadyOpen.h"
 #include "ui/window/PageHost.h"
 #include "ui/window/Selection.h"
 
@@ -156,7 +157,8 @@ void TCheckInActions::EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QS
         TranslateText(ModeFlugleiter ? QStringLiteral("Soll die Flugleitertätigkeit des Piloten beendet werden?")
                                      : QStringLiteral("Sollen alle Modelleinträge des Piloten abgemeldet werden?")) +
         QStringLiteral("\" %1\"").arg(pilotName);
-    if (!fHost.Prompter()->question(question, true, TDialogKind::Warning))
+    // No by default: a hurried Enter or a second tap must not end lines.
+    if (!fHost.Prompter()->question(question, false, TDialogKind::Warning))
         return;
     TOverviewListModel* model = fList->ListModel();
     QList<int> ids;
@@ -200,6 +202,7 @@ void TCheckInActions::CreateMultiModellEintraege(const QList<int>& ModellIdArr) 
     if (!vantrelo)
         return;
     TVantreloEintragPtr last;
+    bool alreadyOpen = false;
     for (const int id : ModellIdArr) {
         const TFlugmodell* modell = vantrelo->MasterData().ListFlugmodelle().GetById(id);
         if (!modell)
@@ -210,6 +213,10 @@ void TCheckInActions::CreateMultiModellEintraege(const QList<int>& ModellIdArr) 
         eintrag->TakeModellDaten(*modell);
         eintrag->ModellID = modell->ID();
         eintrag->Notizen = RegistrierNotiz(*modell);
+        if (IsAlreadyOpen(*vantrelo, *eintrag, false)) {
+            alreadyOpen = true;
+            continue;
+        }
         QString error;
         if (vantrelo->Entries().SaveEintrag(*eintrag, false, &error)) {
             vantrelo->Entries().AddEintrag(eintrag);
@@ -218,6 +225,8 @@ void TCheckInActions::CreateMultiModellEintraege(const QList<int>& ModellIdArr) 
             ShowMessageToast(SaveErrorText(error));
         }
     }
+    if (alreadyOpen)
+        ShowAlreadyOpenNotice();
     if (last)
         emit CurrentEintragChanged(last);
     fHost.RefreshListDataset();

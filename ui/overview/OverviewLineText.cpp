@@ -11,8 +11,7 @@ QString OverviewLineSpokenText(const TOverviewRow& row) {
     const QString zeit = row.istOffen ? TranslateText(QStringLiteral("ab %1, offen")).arg(row.startZeit)
                                       : TranslateText(QStringLiteral("%1 bis %2")).arg(row.startZeit, row.endZeit);
     QStringList parts{zeit, row.pilotenName,
-                      row.istFlugleiter ? TranslateText(QStringLiteral("Flugleiter")) : row.modellbezeichnung,
-                      row.aufstiegsort};
+                      row.istFlugleiter ? TranslateText(QStringLiteral("Flugleiter")) : row.modellbezeichnung};
     parts.removeAll(QString());
     return parts.join(QStringLiteral(", "));
 }

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTimer>
+#include <utility>
 
 #include "core/FtpAccounts.h"
 #include "core/Prompter.h"
@@ -94,6 +95,7 @@ bool TOverviewList::RefreshEintragListe(TDateTime von, TDateTime bis) {
         ShowMessageToast(fModel->LastError());
     clearSelection();
     setCurrentIndex(QModelIndex());
+    fPendingLineId = -1;
     if (fModel->rowCount() > 0)
         scrollToTop();
     setUpdatesEnabled(true);
@@ -102,7 +104,8 @@ bool TOverviewList::RefreshEintragListe(TDateTime von, TDateTime bis) {
 }
 
 void TOverviewList::KeepSelectedLine() {
-    fKeptLineId = SelectedEintragId();
+    const int selected = SelectedEintragId();
+    fKeptLineId = selected >= 0 ? selected : fPendingLineId;
 }
 
 // Only a line the list still holds is selected again: a list closed and
@@ -110,8 +113,34 @@ void TOverviewList::KeepSelectedLine() {
 void TOverviewList::SelectKeptLine() {
     const int id = fKeptLineId;
     fKeptLineId = -1;
+    fPendingLineId = -1;
+    if (!hasFocus()) {
+        fPendingLineId = id;
+        return;
+    }
     if (const int row = id >= 0 ? fModel->RowOfEintrag(id) : -1; row >= 0)
         setCurrentIndex(fModel->index(row));
+}
+
+QModelIndex TOverviewList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    QModelIndex index = QListView::moveCursor(cursorAction, modifiers);
+    // From the end the search goes up, from the first row down.
+    const bool up = cursorAction == MoveUp || cursorAction == MovePrevious || cursorAction == MovePageUp ||
+                    cursorAction == MoveLeft || cursorAction == MoveEnd;
+    while (index.isValid() && !(fModel->flags(index) & Qt::ItemIsSelectable)) {
+        const int row = index.row() + (up ? -1 : 1);
+        if (row < 0 || row >= fModel->rowCount())
+            return currentIndex();
+        index = fModel->index(row);
+    }
+    return index;
+}
+
+void TOverviewList::focusInEvent(QFocusEvent* event) {
+    if (const int id = std::exchange(fPendingLineId, -1); id >= 0 && !currentIndex().isValid())
+        if (const int row = fModel->RowOfEintrag(id); row >= 0)
+            setCurrentIndex(fModel->index(row));
+    QListView::focusInEvent(event);
 }
 
 const TOverviewRow* TOverviewList::GetListItemByIndex(int index) const {
@@ -146,6 +175,8 @@ void TOverviewList::lvVantreloMouseDown(const QPoint& pos) {
     if (GetListItemId(index) >= 0) {
         fMnuNotizErfassen->setVisible(true);
         fMnuEintragEditieren->setVisible(true);
+        // The line the menu acts on is the current one: the focus is the list's.
+        setFocus(Qt::MouseFocusReason);
         setCurrentIndex(fModel->index(index));
     } else if (ftpVisible) {
         fMnuNotizErfassen->setVisible(false);

@@ -4,7 +4,9 @@
 // double tap asks for the menu, the right button (or the context-menu key)
 // opens the list's menu, and a downward pull at the top (or F5) asks for
 // the server's new entries while an indicator runs. Reading the list
-// again keeps the line selected.
+// again keeps the line selected; a line is made current only while the
+// focus is in the list, as a screen reader reads the current line as the
+// focused one: one kept meanwhile becomes current when the focus comes in.
 
 #include <QListView>
 #include <QPoint>
@@ -66,6 +68,10 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    // A day's header is no stop of the cursor: it goes on to the next line
+    // the way it went, or stays where it was when none lies that way.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     bool ListMouseEvent(QEvent* event);
@@ -88,6 +94,8 @@ private:
     QAction* fMnuFtpDownload = nullptr;
     QProgressBar* fRefreshIndicator = nullptr;
     int fKeptLineId = -1;
+    // The line kept while the focus was elsewhere; current once it comes in.
+    int fPendingLineId = -1;
 
     // Gesture state.
     QTimer* fLongTapTimer = nullptr;

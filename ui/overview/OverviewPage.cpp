@@ -1,6 +1,7 @@
 #include "ui/overview/OverviewPage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QMetaMethod>
 #include <QTabWidget>
@@ -27,6 +28,19 @@ TOverviewPage::TOverviewPage(IPageHost& host) : TPage(QStringLiteral("tabUebersi
     PageLayout()->addWidget(fCheckIn->tabControlEingabeMode());
     ConnectParts();
     AttachAuswahlStrip(host.AuswahlExpander());
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now))
+            fLastFocus = now;
+    });
+}
+
+// Where the member left the page, but never a check-in or check-out
+// button of the input modes that the next Space would press; else the list.
+QWidget* TOverviewPage::FocusTarget() const {
+    if (fLastFocus && !fCheckIn->tabControlEingabeMode()->isAncestorOf(fLastFocus) && fLastFocus->isVisible() &&
+        fLastFocus->isEnabled())
+        return fLastFocus;
+    return fLvVantrelo;
 }
 
 void TOverviewPage::AttachAuswahlStrip(TExpander* expander) {

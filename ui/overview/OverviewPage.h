@@ -8,6 +8,8 @@
 // together: it lists the entries of the host's selected period under its
 // filter whenever either changes, and speaks for its parts to the window.
 
+#include <QPointer>
+
 #include "core/DateTimeLib.h"
 #include "core/VantreloEintrag.h"
 #include "ui/window/FilterRec.h"
@@ -26,6 +28,9 @@ public:
     explicit TOverviewPage(IPageHost& host);
 
     void PageEntered() override;
+    // Where the member left the page; the list after a check-in or
+    // check-out button, or a control no longer shown.
+    QWidget* FocusTarget() const override;
     bool LocksKeyboardHandler() const override { return true; }
     void RefreshLanguageDependentTexts() override;
     bool AuswahlItemClick(QWidget* Sender, QListWidgetItem* Item) override;
@@ -83,6 +88,8 @@ private:
 
     TAuswahlStrip* fAuswahlStrip = nullptr;
     TOverviewList* fLvVantrelo = nullptr;
+    // The page's control that had the focus last.
+    QPointer<QWidget> fLastFocus;
     TPeriodStrip* fPeriodStrip = nullptr;
     TCheckInActions* fCheckIn = nullptr;
 };

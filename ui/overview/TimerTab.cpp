@@ -19,6 +19,7 @@
 #include "core/VantreloObjects.h"
 #include "lang/ComposedText.h"
 #include "ui/widgets/ToggleButton.h"
+#include "ui/window/AlreadyOpen.h"
 #include "ui/window/PageHost.h"
 #include "ui/window/Selection.h"
 
@@ -190,6 +191,10 @@ void TTimerTab::btTimeStartClick() {
 // which reads the rows just stored, comes last.
 bool TTimerTab::StartTimedEntry(TVantreloEintragPtr eintrag) {
     TVantrelo* vantrelo = fHost.Vantrelo();
+    if (vantrelo && eintrag && IsAlreadyOpen(*vantrelo, *eintrag)) {
+        SetTimerButtons(TTimerButton::btTimeStart);
+        return false;
+    }
     if (QString error; !vantrelo || !eintrag || !vantrelo->Entries().SaveEintrag(*eintrag, false, &error)) {
         ShowMessageToast(SaveErrorText(error));
         SetTimerButtons(TTimerButton::btTimeStart);

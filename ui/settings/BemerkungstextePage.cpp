@@ -72,6 +72,15 @@ bool TBemerkungstextePage::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+bool TBemerkungstextePage::HoldsUnsavedInput() const {
+    TVantrelo* vantrelo = Vantrelo();
+    if (!vantrelo)
+        return false;
+    QStringList shown;
+    for (int i = 0; i < fLvBemerkungstexte->count(); ++i) shown << fLvBemerkungstexte->item(i)->text();
+    return shown != vantrelo->BemerkungsTexte();
+}
+
 void TBemerkungstextePage::btEditBemerkungstexteClick() {
     fLvBemerkungstexte->setUpdatesEnabled(false);
     fLvBemerkungstexte->clear();

@@ -17,6 +17,8 @@ public:
 
     // Its list is edited in place, without the on-screen keyboard moving it.
     bool LocksKeyboardHandler() const override { return true; }
+    // The list differs from the texts stored.
+    bool HoldsUnsavedInput() const override;
 
     QListWidget* lvBemerkungstexte() const { return fLvBemerkungstexte; }
     QPushButton* btSaveBemerkungstexte() const { return fBtSaveBemerkungstexte; }

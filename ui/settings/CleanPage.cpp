@@ -44,7 +44,8 @@ TCleanPage::TCleanPage(IPageHost& host) : TPage(QStringLiteral("tabClean"), host
                   QString::fromUtf8("lokale Einträge bis zum angegebenen Datum löschen:"), this, PageLayout());
     fDateEditDelete = new QDateEdit(this);
     fDateEditDelete->setObjectName(QStringLiteral("DateEditDelete"));
-    SetAccessibleCaption(fDateEditDelete, QStringLiteral("lokale Einträge bis zum angegebenen Datum löschen:"));
+    // Not the switch's label, which names the switch beside it.
+    SetAccessibleCaption(fDateEditDelete, QString::fromUtf8("Einträge bis Datum löschen"));
     fDateEditDelete->setToolTip(QString::fromUtf8("Einträge bis Datum löschen"));
     fDateEditDelete->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     fDateEditDelete->setCalendarPopup(true);

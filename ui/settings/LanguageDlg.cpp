@@ -24,6 +24,7 @@
 #include "ui/widgets/PageControls.h"
 #include "ui/widgets/ScreenFit.h"
 #include "ui/widgets/SperrLayout.h"
+#include "ui/window/DropInputQuestion.h"
 
 namespace {
 constexpr int kBuildDelay = 250;
@@ -96,6 +97,7 @@ TLanguageDlg::TLanguageDlg(QWidget* parent) : QDialog(parent) {
     // fields would wipe them.
     deu = GetSprachmanager().DeutscheVorlage();
     externLang = GetSprachmanager().EditableCustomTexts();
+    fSaved = externLang;
 
     for (QWidget* needsList : std::initializer_list<QWidget*>{fBtLoadFile, fBtExportAuswahl, fBtSaveFile})
         needsList->setEnabled(false);
@@ -176,17 +178,36 @@ void TLanguageDlg::HideSperrLayout() {
         fSperrLayout->HideLayer();
 }
 
+namespace {
+// One line per row, always: a line break pasted into a field would move
+// every later translation down a row and make the file too long.
+QString OneLine(QString translation) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return translation.replace(lineBreak, QStringLiteral(" "));
+}
+}  // namespace
+
+bool TLanguageDlg::HoldsUnsavedInput() const {
+    for (auto it = EditDict.cbegin(); it != EditDict.cend(); ++it)
+        if (OneLine(it.value()->text()) != fSaved.value(it.key()))
+            return true;
+    return false;
+}
+
+void TLanguageDlg::reject() {
+    if (MayDropInput(HoldsUnsavedInput(), *Prompter()))
+        QDialog::reject();
+}
+
 bool TLanguageDlg::SaveLanguageFile() {
     if (!IsListComplete())
         return false;
-    // One line per row, always: a line break pasted into a field would
-    // move every later translation down a row and make the file too long.
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList translations;
     QString text;
     for (int i = 0; i < deu.size(); ++i) {
         const QLineEdit* edit = EditDict.value(i);
-        const QString translation = edit ? edit->text().replace(lineBreak, QStringLiteral(" ")) : QString();
-        text += deu.at(i) + u'=' + translation + QStringLiteral("\r\n");
+        translations << (edit ? OneLine(edit->text()) : QString());
+        text += deu.at(i) + u'=' + translations.last() + QStringLiteral("\r\n");
     }
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     QString error;
@@ -194,6 +215,7 @@ bool TLanguageDlg::SaveLanguageFile() {
         Prompter()->message(error);
         return false;
     }
+    fSaved = translations;
     return true;
 }
 

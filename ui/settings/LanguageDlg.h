@@ -37,6 +37,12 @@ public:
     QLineEdit* EditOf(int i) const { return EditDict.value(i); }
     // Every row is listed: the buttons that need the whole list work.
     bool IsListComplete() const { return EditDict.size() == int(deu.size()); }
+    // A field differs from the custom language file as it stands (a file
+    // loaded into the fields is not saved either).
+    bool HoldsUnsavedInput() const;
+    // Its back button, Escape and its close button: it closes without a
+    // save only once the user has agreed to drop what was typed.
+    void reject() override;
 
     // Writes the custom language file from the fields, one line per row (a
     // line break in a field is written as a blank). False, with the message
@@ -71,6 +77,8 @@ private:
 
     QStringList deu;
     QStringList externLang;
+    // The translations as the custom language file holds them.
+    QStringList fSaved;
     QMap<int, QLineEdit*> EditDict;
     TSperrLayout* fSperrLayout = nullptr;
     bool isFirstStart = true;

@@ -233,6 +233,8 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
     fLbStatistikSumme->setObjectName(QStringLiteral("lbStatistikSumme"));
     fLbStatistikDienste->setObjectName(QStringLiteral("lbStatistikDienste"));
     fLbStatistikOffen->setObjectName(QStringLiteral("lbStatistikOffen"));
+    // The totals are read by Tab as well as seen.
+    for (QLabel* total : {fLbStatistikSumme, fLbStatistikDienste, fLbStatistikOffen}) ReadOnlyTabStop(total);
     fBtStatistikExport = NamedButton(QStringLiteral("btStatistikExport"), QStringLiteral("Exportieren"), this);
     PageLayout()->addWidget(fBtStatistikExport);
     // A grouping at a time, its chart above its table, chosen in a picker

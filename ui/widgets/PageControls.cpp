@@ -169,6 +169,11 @@ void SetMemoText(QPlainTextEdit* memo, QString text) {
     memo->setPlainText(text);
 }
 
+void ReadOnlyTabStop(QLabel* figure) {
+    figure->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    figure->setFocusPolicy(Qt::StrongFocus);
+}
+
 void TieLabel(QLabel* label, QWidget* field) {
     Q_ASSERT(label->parentWidget() == field->parentWidget());
     label->setBuddy(field);

@@ -41,6 +41,10 @@ QFrame* TitleBar(const QString& name, const QString& labelName, const QString& t
                  QLabel** titleLabel = nullptr);
 // A row for the buttons at the bottom of a page.
 QWidget* ButtonPanel(const QString& name, QWidget* parent, QHBoxLayout** layout);
+// A figure the page shows for reading only (a total, a count) that Tab
+// reaches and a screen reader reads as it stands, as a read-only text;
+// a plain label is passed by.
+void ReadOnlyTabStop(QLabel* figure);
 // Ties label to field, which must share its parent (that is where a screen
 // reader looks for it). A tap on the label of a switch or check box
 // switches it, as a tap on the control itself does.

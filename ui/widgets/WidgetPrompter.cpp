@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -55,36 +54,51 @@ bool TWidgetPrompter::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
-// Several lines, so a note with line breaks comes back as it went in. Tab
-// moves on, as in every other field: a TAB typed into a note would be
-// stored unseen. The field is named by its prompt (the label's buddy).
-bool TWidgetPrompter::inputText(const QString& caption, const QString& prompt, QString& value) {
-    QDialog dialog(dialogParent());
+namespace {
+// The field under its prompt, with OK (the default button, so Enter
+// confirms) and Cancel; true when confirmed. The field is named by its
+// prompt (the label's buddy), or by the caption when there is none: a
+// screen reader otherwise reads a field with no name.
+bool runFieldDialog(QDialog& dialog, const QString& caption, const QString& prompt, QWidget* field) {
     dialog.setWindowTitle(caption);
     auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(prompt, &dialog);
-    auto* edit = new QPlainTextEdit(value, &dialog);
-    edit->setTabChangesFocus(true);
-    label->setBuddy(edit);
+    if (prompt.isEmpty()) {
+        field->setAccessibleName(caption);
+    } else {
+        auto* label = new QLabel(prompt, &dialog);
+        label->setBuddy(field);
+        layout->addWidget(label);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(label);
-    layout->addWidget(edit);
+    layout->addWidget(field);
     layout->addWidget(buttons);
-    edit->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
+    field->setFocus();
+    return dialog.exec() == QDialog::Accepted;
+}
+}  // namespace
+
+// Several lines, so a note with line breaks comes back as it went in. Tab
+// moves on, as in every other field: a TAB typed into a note would be
+// stored unseen.
+bool TWidgetPrompter::inputText(const QString& caption, const QString& prompt, QString& value) {
+    QDialog dialog(dialogParent());
+    auto* edit = new QPlainTextEdit(value, &dialog);
+    edit->setTabChangesFocus(true);
+    if (!runFieldDialog(dialog, caption, prompt, edit))
         return false;
     value = edit->toPlainText();
     return true;
 }
 
 bool TWidgetPrompter::inputLine(const QString& caption, const QString& prompt, QString& value) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = text;
-    return ok;
+    QDialog dialog(dialogParent());
+    auto* edit = new QLineEdit(value, &dialog);
+    if (!runFieldDialog(dialog, caption, prompt, edit))
+        return false;
+    value = edit->text();
+    return true;
 }
 
 // The actions beside Close, which Escape and the window's close button

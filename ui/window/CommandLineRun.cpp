@@ -1,5 +1,7 @@
 #include "ui/window/CommandLineRun.h"
 
+#include <QDir>
+
 #include "core/AuswahlPicker.h"
 #include "core/MasterData.h"
 #include "core/Prompter.h"
@@ -29,24 +31,43 @@ private:
 };
 }  // namespace
 
+TRestoreOutcome TCommandLineRun::FinishRestore(const QString& baseDir) {
+    const QString appPath = baseDir.isEmpty() ? QDir::currentPath() : baseDir;
+    if (!HasRestoreLeftOver(appPath) || !TakeSingleInstanceLock())
+        return {};
+    return FinishPendingRestore(appPath);
+}
+
 int TCommandLineRun::RunBatch(const QString& baseDir) {
-    QStringList notices;
-    TVantrelo vantrelo(baseDir, &notices);
-    for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
-    // Loaded after the central object, so the texts it wrote while loading stay German.
-    TSprachmanager& manager = GetSprachmanager();
-    manager.SetAppPath(vantrelo.AppPath());
-    manager.SetLanguage(static_cast<TAppLanguage>(vantrelo.Settings().Integer(TIniKey::Sprache)));
-    bool aboutRights = true;
-    if (QString why; !vantrelo.HasDBConnection(&why, &aboutRights)) {
-        RefuseWithoutDatabase(why, aboutRights);
-        return fExitCode;
+    const TRestoreOutcome restored = FinishRestore(baseDir);
+    const TBatchCommand command = ParseCommandLine(fArguments);
+    QString appPath;
+    {
+        QStringList notices;
+        TVantrelo vantrelo(baseDir, &notices);
+        appPath = vantrelo.AppPath();
+        for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
+        // Loaded after the central object, so the texts it wrote while loading stay German.
+        TSprachmanager& manager = GetSprachmanager();
+        manager.SetAppPath(vantrelo.AppPath());
+        manager.SetLanguage(static_cast<TAppLanguage>(vantrelo.Settings().Integer(TIniKey::Sprache)));
+        ShowMessageToast(restored.Notice());
+        bool aboutRights = true;
+        if (QString why; !vantrelo.HasDBConnection(&why, &aboutRights)) {
+            RefuseWithoutDatabase(why, aboutRights);
+            return fExitCode;
+        }
+        // A safety copy is made while the window may be open and saving.
+        if (command.Art != TBatchArt::SafetyCopy && !CheckSingleInstance()) {
+            Finish(kExitRefused);
+            return fExitCode;
+        }
+        Finish(RunBatchCommand(vantrelo, command, StartOrtId(vantrelo)));
     }
-    if (!CheckSingleInstance()) {
-        Finish(kExitRefused);
-        return fExitCode;
-    }
-    Finish(RunBatchCommand(vantrelo, ParseCommandLine(fArguments), StartOrtId(vantrelo)));
+    // The restore decided is finished once the data is closed, as the next
+    // start would.
+    if (command.Art == TBatchArt::Restore && IsRestorePending(appPath))
+        ShowMessageToast(FinishPendingRestore(appPath).Notice());
     return fExitCode;
 }
 

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include "core/SafetyCopyRestore.h"
+
 class TVantrelo;
 
 class TCommandLineRun {
@@ -20,6 +22,12 @@ public:
     // database or when another instance runs, else the batch switch's work.
     // Returns the exit status (core/CommandLine.h).
     int RunBatch(const QString& baseDir = QString());
+
+    // Before anything of a start opens the data (baseDir empty: the
+    // current directory): a restore decided is finished, one begun and not
+    // decided removed (SafetyCopyRestore.h), unless another instance runs.
+    // What it did, for the user once the language is applied.
+    static TRestoreOutcome FinishRestore(const QString& baseDir);
 
     // The window's start, with the database open: refused when another
     // instance runs. The arguments are not read: a batch run makes no window.

@@ -1,8 +1,10 @@
 #pragma once
-// The one question before typed input is dropped: Escape, the back key and
-// the back button leave a page (or the first-run wizard) only once the user
-// has agreed to lose what was typed there and not saved. No is the default,
-// so a key pressed by mistake keeps the input.
+// The one question before typed input is dropped: every way out of a page
+// (Escape, the back key, the back button, the menu, the window's close
+// button, a page's own steps to another record) and of a dialog that holds
+// input leaves it only once the user has agreed to lose what was typed
+// there and not saved. No is the default, so a key pressed by mistake
+// keeps the input.
 
 class TPage;
 class TPrompter;

@@ -36,7 +36,8 @@ TMainToolBar::TMainToolBar(QWidget* parent) : QToolBar(parent) {
     backLayout->setContentsMargins(0, 0, 0, 0);
     fBtZurueck = toolButton(QStringLiteral("btZurueck"), QStringLiteral("◀"), QStringLiteral("zurück zur Übersicht"),
                             layoutBackButton);
-    SetAccessibleCaption(fBtZurueck, QStringLiteral("zurück"));
+    // Read by where it leads: a page's own "zurück" leads elsewhere.
+    SetAccessibleCaption(fBtZurueck, QStringLiteral("zurück zur Übersicht"));
     backLayout->addWidget(fBtZurueck);
     fBackButtonAction = addWidget(layoutBackButton);
 

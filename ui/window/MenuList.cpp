@@ -73,17 +73,28 @@ void TMenuList::RunAction(QPushButton* item) const {
         action();
 }
 
-void TMenuList::UpdateMenuItems(bool reduced) {
-    if (!isVisible())
-        return;
+void TMenuList::ShowItems(bool reduced) {
     for (QPushButton* item : std::as_const(fItems)) {
         const TItemKind kind = fKinds.value(item);
         item->setVisible(kind == TItemKind::AlwaysShown || (kind == TItemKind::Normal && !reduced));
     }
+}
+
+void TMenuList::UpdateMenuItems(bool reduced) {
+    if (!isVisible())
+        return;
+    ShowItems(reduced);
     Relayout();
     raise();
     // The item that had the focus may have gone.
     fFocusLayer->TakeFocus();
+}
+
+void TMenuList::Open(bool reduced) {
+    ShowItems(reduced);
+    show();
+    Relayout();
+    raise();
 }
 
 bool TMenuList::CloseIfOpen() {

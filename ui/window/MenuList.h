@@ -34,6 +34,9 @@ public:
     // Only while the list is visible: every item shown, or (reduced) only
     // the always-shown ones; the never-shown ones stay hidden either way.
     void UpdateMenuItems(bool reduced);
+    // Shows the list with its items so decided first: the focus it takes
+    // as it shows never stands on an item about to be hidden.
+    void Open(bool reduced);
     // Places the list at pos with the width, as tall as its visible items
     // need but no taller than maxHeight; the items scroll beyond that.
     void Place(const QPoint& pos, int width, int maxHeight);
@@ -52,6 +55,7 @@ signals:
 private:
     // The height that shows every visible item at once.
     int FullHeight() const;
+    void ShowItems(bool reduced);
 
     QVBoxLayout* fItemLayout;
     QScrollArea* fItemArea;

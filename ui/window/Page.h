@@ -29,9 +29,17 @@ public:
     // The keyboard handler keeps the normal position on this page: it has
     // no edit field that the on-screen keyboard could cover.
     virtual bool LocksKeyboardHandler() const { return false; }
-    // The page holds input the user typed and has not saved; the back key
-    // asks before it drops it (MayDropInput).
+    // The page holds input the user typed (or drew, or chose) and has not
+    // saved, in whatever it shows; every way out of it asks before it drops
+    // that (MayDropInput).
     virtual bool HoldsUnsavedInput() const { return false; }
+    // The page is being left without a save, the user agreeing: what it
+    // held and would keep for its next showing goes.
+    virtual void DropUnsavedInput() {}
+    // The control a member acts on next when the page is shown: it gets the
+    // focus on every change of page. By default the page's first control
+    // in Tab order that is shown and enabled.
+    virtual QWidget* FocusTarget() const;
     // A language was applied: texts made from data and translated parts,
     // and lists whose items are made translated, are made anew.
     virtual void RefreshLanguageDependentTexts() {}

@@ -48,8 +48,8 @@ T& as(TPage& p) {
 // another (TVantreloMainDlg::CreateMenu adds the window's own items at
 // theirs): 0 to 20 never shown, 30 sites, 40 pilots, 50 models, 60 edit an
 // entry, 70 import, 80 server access, 90 statistics, 100 settings, 110 the
-// wizard, 120 the drone map, 130 cleaning, 140 privacy, 150 licence, 160
-// back.
+// wizard, 120 the drone map, 124 the safety copy, 127 its restore, 130
+// cleaning, 140 privacy, 150 licence, 160 back.
 const TPageRow kPages[] = {
     page<TOverviewPage>(
         "tabUebersicht", "lbMenuEintragEdit", "Eintrag bearbeiten", 60,

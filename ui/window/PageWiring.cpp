@@ -36,8 +36,9 @@ void TVantreloMainDlg::PageMade(TPage* page) {
     const auto editAccount = [this](int OrtId, bool AllowChange) {
         Page<TFTPZugangsdatenPage>()->EditFtpZugangsdaten(OrtId, AllowChange);
     };
-    const auto showCode = [this](const QString& caption, const QString& text, const QString& fileName, bool gast) {
-        Page<TFtpQrCodePage>()->ShowCode(caption, text, fileName, gast);
+    const auto showCode = [this](const QString& caption, const QString& text, const QString& fileName, bool gast,
+                                 bool openerHoldsInput) {
+        Page<TFtpQrCodePage>()->ShowCode(caption, text, fileName, gast, openerHoldsInput);
     };
 
     if (auto* overview = qobject_cast<TOverviewPage*>(page)) {
@@ -59,12 +60,12 @@ void TVantreloMainDlg::PageMade(TPage* page) {
         connect(fQrReader.get(), &TQrCodeReader::FtpUploadRequested, this, upload);
         connect(fTabModeTimer, &TTimerTab::FtpUploadRequested, this, upload);
     } else if (auto* eintrag = qobject_cast<TEintragPage*>(page)) {
-        connect(eintrag, &TEintragPage::NewPilotRequested, this, [this] { Page<TPilotPage>()->btAddPilotClick(); });
-        connect(eintrag, &TEintragPage::NewOrtRequested, this, [this] { Page<TOrtPage>()->btAddGelaendeClick(); });
+        connect(eintrag, &TEintragPage::NewPilotRequested, this, [this] { Page<TPilotPage>()->EditPilot(true); });
+        connect(eintrag, &TEintragPage::NewOrtRequested, this, [this] { Page<TOrtPage>()->EditGelaende(true); });
         connect(eintrag, &TEintragPage::NewModellRequested, this, [this] { Page<TModellPage>()->EditModell(true); });
         connect(eintrag, &TEintragPage::ModellDetailsRequested, this,
-                [this](const TVantreloEintrag& entry, bool editable) {
-                    Page<TModellPage>()->ShowEintragDetails(entry, editable);
+                [this](const TVantreloEintrag& entry, bool editable, bool entryHoldsInput) {
+                    Page<TModellPage>()->ShowEintragDetails(entry, editable, entryHoldsInput);
                 });
         connect(eintrag, &TEintragPage::FtpUploadRequested, this, upload);
     } else if (auto* modell = qobject_cast<TModellPage*>(page)) {
@@ -75,7 +76,7 @@ void TVantreloMainDlg::PageMade(TPage* page) {
             modell->FillLists();
     } else if (auto* pilot = qobject_cast<TPilotPage*>(page)) {
         connect(pilot, &TPilotPage::UnterschriftRequested, this,
-                [this] { Page<TUnterschriftPage>()->ShowUnterschriftPage(); });
+                [this](bool pilotHoldsInput) { Page<TUnterschriftPage>()->ShowUnterschriftPage(pilotHoldsInput); });
         pilot->ClearSignatureImage();
     } else if (auto* unterschrift = qobject_cast<TUnterschriftPage*>(page)) {
         connect(unterschrift, &TUnterschriftPage::UnterschriftDone, this, [this] {

@@ -12,11 +12,16 @@
 #include "exchange/ShowFileLib.h"
 #include "lang/Translate.h"
 #include "ui/overview/TimerTab.h"
+#include "ui/window/AlreadyOpen.h"
 #include "ui/window/JobControl.h"
 #include "ui/window/Page.h"
 #include "ui/window/PageHost.h"
 #include "ui/window/ScannerHandOff.h"
 #include "ui/window/Selection.h"
+
+namespace {
+constexpr int kGastOrtId = -2;
+}  // namespace
 
 void TQrCodeReader::HandleScanResult(const QString& text) {
     fHandOff.ShowLastActiveTab();
@@ -110,7 +115,9 @@ bool TQrCodeReader::SaveFtpZugangFromQr(const TQrPayload& payload) {
         Prompter()->message(TranslateText(QStringLiteral("Die FTP-Zugangsdaten konnten nicht gespeichert werden.")));
         return false;
     }
-    fMain.SetSelectedFtpOrt(ortId);
+    // A guest access lives in the guest row, whatever site its code names:
+    // the server-access page shows it under "Gast-Zugang".
+    fMain.SetSelectedFtpOrt(rec.Gueltigkeit > 0 ? kGastOrtId : ortId);
     return true;
 }
 
@@ -154,6 +161,9 @@ void TQrCodeReader::MakeEintragByQRCode(const TModellRec& rec, bool timed) {
         fMain.tabModeTimer()->StartTimedEntry(eintrag);
         return;
     }
+    // The same code scanned twice checks in once.
+    if (IsAlreadyOpen(*vantrelo, *eintrag))
+        return;
     if (QString error; !vantrelo->Entries().SaveEintrag(*eintrag, false, &error)) {
         ShowMessageToast(SaveErrorText(error));
         return;

@@ -4,14 +4,18 @@
 #include "core/Prompter.h"
 #include "lang/Translate.h"
 
-bool CheckSingleInstance() {
+bool TakeSingleInstanceLock() {
     TMutexClass& mutex = TMutexClass::Current();
     const QString guid = QString::fromLatin1(kVantreloMutexGuid);
     if (mutex.OwnsLock() && mutex.Guid() == guid)
         return true;
     // The handle of an earlier refused attempt in this process.
     mutex.FreeMutex();
-    if (mutex.InitMutex(guid))
+    return mutex.InitMutex(guid);
+}
+
+bool CheckSingleInstance() {
+    if (TakeSingleInstanceLock())
         return true;
     Prompter()->message(TranslateText(QStringLiteral("Das Programm ist bereits gestartet.")));
     return false;

@@ -8,3 +8,5 @@ inline constexpr const char* kVantreloMutexGuid = "{3AA7D430-A778-4D7D-A653-802D
 // another instance holds the lock. A window made again in the same process
 // is no second instance.
 bool CheckSingleInstance();
+// The same without a word: whether this process holds the lock now.
+bool TakeSingleInstanceLock();

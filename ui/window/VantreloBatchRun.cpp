@@ -9,6 +9,8 @@
 #include "core/LogbookImport.h"
 #include "core/MasterData.h"
 #include "core/Prompter.h"
+#include "core/SafetyCopy.h"
+#include "core/SafetyCopyRestore.h"
 #include "core/Settings.h"
 #include "core/StatisticsServices.h"
 #include "core/VantreloObjects.h"
@@ -120,6 +122,38 @@ int RunBatchFtpImport(TVantrelo& vantrelo, const TBatchCommand& command, int ort
     return done ? kExitDone : kExitNothingDone;
 }
 
+// The copy is made while the program may run elsewhere and save.
+int RunBatchSafetyCopy(TVantrelo& vantrelo, const TBatchCommand& command) {
+    const QString folder = command.Datei.isEmpty() ? DefaultSafetyCopyFolder(vantrelo.AppPath()) : command.Datei;
+    QString fileName;
+    TSafetyCopyContents contents;
+    if (QString error; !MakeSafetyCopy(vantrelo, folder, fileName, contents, &error)) {
+        Prompter()->message(TranslateText(QStringLiteral("Fehler bei der Datensicherung:")) + QLatin1Char(' ') + error);
+        return kExitNothingDone;
+    }
+    Prompter()->message(
+        TranslateText(QStringLiteral("Sicherung gespeichert: %1")).arg(QDir::toNativeSeparators(fileName)) +
+        QLatin1Char('\n') + SafetyCopyContentsText(contents));
+    return kExitDone;
+}
+
+// Named on the command line, the copy is restored without a question; the
+// data before is copied aside all the same. The run's end finishes it.
+int RunBatchRestore(TVantrelo& vantrelo, const TBatchCommand& command) {
+    TSafetyCopyContents contents;
+    QString error;
+    QString aside;
+    const bool decided = PrepareRestore(vantrelo.AppPath(), command.Datei, contents, &error) &&
+                         CommitRestore(vantrelo, contents, aside, &error);
+    if (!decided) {
+        DiscardRestore(vantrelo.AppPath());
+        Prompter()->message(RestoreRefusedText(error));
+        return kExitNothingDone;
+    }
+    Prompter()->message(SafetyCopyContentsText(contents));
+    return kExitDone;
+}
+
 // An argument of the period that is no date: the old switches keep their
 // period (today, or the one date before it) and say which it is; our own
 // "-statistik" refuses, as a report of a period nobody asked for is of no use.
@@ -151,6 +185,10 @@ int RunBatchCommand(TVantrelo& vantrelo, const TBatchCommand& command, int ortId
             return RunBatchFtpImport(vantrelo, command, ortId);
         case TBatchArt::Statistics:
             return RunBatchStatistics(vantrelo, command);
+        case TBatchArt::SafetyCopy:
+            return RunBatchSafetyCopy(vantrelo, command);
+        case TBatchArt::Restore:
+            return RunBatchRestore(vantrelo, command);
         default:
             return RunBatchExport(vantrelo, command);
     }

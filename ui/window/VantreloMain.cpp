@@ -1,5 +1,6 @@
 #include "ui/window/VantreloMain.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -10,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
+#include <utility>
 
 #include "core/LogbookImport.h"
 #include "core/Prompter.h"
@@ -28,6 +30,7 @@
 #include "ui/overview/OverviewListModel.h"
 #include "ui/overview/OverviewPage.h"
 #include "ui/overview/TimerTab.h"
+#include "ui/settings/SafetyCopyActions.h"
 #include "ui/widgets/AccessibleControls.h"
 #include "ui/widgets/Expander.h"
 #include "ui/widgets/FirstFrame.h"
@@ -44,6 +47,7 @@
 #include "ui/window/JobControl.h"
 #include "ui/window/MainToolBar.h"
 #include "ui/window/MenuList.h"
+#include "ui/window/PageChangeGuard.h"
 #include "ui/window/PageTable.h"
 #include "ui/window/QrCodeReader.h"
 #include "ui/window/ScannerHandOff.h"
@@ -65,6 +69,8 @@ TVantreloMainDlg::TVantreloMainDlg(const QString& baseDir, const QStringList& ar
     CreateControls();
     FormCreate(baseDir);
     auto* backKeys = new TBackKeyFilter(*this, [this](int key) { return FormKeyUp(key); });
+    // After the back key's filter, so it sees a held key first.
+    fPageChangeGuard = new TPageChangeGuard(*this);
     // The pick list lies over everything, the menu over the pages.
     backKeys->AddInnerLayer([this] { return fAuswahlManager && fAuswahlManager->CloseIfOpen(); });
     backKeys->AddInnerLayer([this] { return fLbMenu->CloseIfOpen(); });
@@ -144,6 +150,12 @@ void TVantreloMainDlg::CreatePages() {
     connect(fToolBar1->btScanQR(), &QToolButton::clicked, fScannerHandOff, &TScannerHandOff::btScanQRClick);
     connect(fLayoutNeueImportDaten->btImport(), &QPushButton::clicked, this,
             [this] { Page<TImportPage>()->btImportClick(); });
+    fSafetyCopy = new TSafetyCopyActions(*this, this);
+    // A restore is decided: the window goes, and a new one starts on the data.
+    connect(fSafetyCopy, &TSafetyCopyActions::RestartRequested, this, [this] {
+        fRestartRequested = true;
+        close();
+    });
 }
 
 // The items of the page table at their places, between the window's own.
@@ -164,15 +176,28 @@ void TVantreloMainDlg::CreateMenu() {
         {20, "lbMenuEintragAbmelden", "Eintrag abmelden", {}, TKind::NeverShown},
         {110, "lbMenuAssis", "Einrichtungsassistenten starten",
          [this] {
-             fLbMenu->hide();
-             fWizardHost->StartErstEinrichtungDelayed();
+             if (MayLeavePage())
+                 fWizardHost->StartErstEinrichtungDelayed();
          },
          TKind::Normal},
         {120, "lbMenuDrohnenKarte", "dipul", [] { OpenExternal(DroneMapLink(GetSprachmanager().Language()), false); },
          TKind::Normal},
+        {124, "lbMenuDatensicherung", "Datensicherung", [this] { fSafetyCopy->MakeSafetyCopyClick(); }, TKind::Normal},
+        // The file dialog comes over the window, not over the menu.
+        {127, "lbMenuWiederherstellen", "Sicherung wiederherstellen",
+         [this] {
+             fLbMenu->hide();
+             fSafetyCopy->RestoreClick();
+         },
+         TKind::Normal},
         {140, "lbMenuLinkDatenschutz", "Datenschutzerklärung", [] { OpenExternal(DatenschutzLink(), false); },
          TKind::Normal},
-        {160, "lbMenuZurueck", "zurück", [this] { ShowUebersicht(); }, TKind::AlwaysShown},
+        {160, "lbMenuZurueck", "zurück",
+         [this] {
+             if (MayLeavePage())
+                 ShowUebersicht();
+         },
+         TKind::AlwaysShown},
     };
     QMap<int, std::function<void()>> items;
     for (const TOwnItem& item : own)
@@ -187,7 +212,10 @@ void TVantreloMainDlg::CreateMenu() {
         items.insert(row.MenuPlace, [this, &row, name] {
             QPushButton* item = fLbMenu->AddItem(
                 QString::fromLatin1(row.MenuItem), TranslateText(QString::fromUtf8(row.MenuText)),
+                // An item that leads away from the page asks first what the page holds.
                 [this, &row, name] {
+                    if (!MayLeavePage())
+                        return;
                     TPage* page = fTabControl1->Page(name);
                     if (row.MenuAction)
                         row.MenuAction(*page);
@@ -223,11 +251,15 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fSelectedFtpOrt = -1;
     fTabControl1->setCurrentWidget(fTabUebersicht);
 
+    // A restore is put in place before anything opens the data.
+    const TRestoreOutcome restored = TCommandLineRun::FinishRestore(baseDir);
     QStringList notices;
     fVantrelo = std::make_unique<TVantrelo>(baseDir, &notices);
     for (const QString& notice : std::as_const(notices)) ShowMessageToast(notice);
     fSelection->SetVantrelo(fVantrelo.get());
     ApplyStoredLanguage();
+    // Told once the window stands, in its language.
+    fRestoreNotice = restored.Notice();
 
     fKeyboardHandler = new TKeyboardHandler(this, fVertScrollBox1, fLayoutMain);
     fKeyboardHandler->SetLock(true);
@@ -311,6 +343,7 @@ void TVantreloMainDlg::FormShow() {
     // libraries, about a tenth of a second): only once the window has been
     // standing idle a moment, unless a page change asks for it first.
     QTimer::singleShot(kCameraLookUpDelayMs, this, &TVantreloMainDlg::UpdateScanButton);
+    ShowMessageToast(std::exchange(fRestoreNotice, QString()));
     MakeStartUpOffers(*this, [this] { fWizardHost->StartErstEinrichtungDelayed(); });
 }
 
@@ -375,6 +408,15 @@ bool TVantreloMainDlg::AutoFtpUploadApplies(int FtpOrtId) const {
 
 // --- navigation ---
 
+// Only the menu button keeps the focus across a change of page: the page
+// it opened is left by it again.
+void TVantreloMainDlg::ShowPage(QWidget* page) {
+    if (QWidget* focused = focusWidget();
+        page != fTabControl1->currentWidget() && focused && focused != fToolBar1->btMenu())
+        focused->clearFocus();
+    fTabControl1->setCurrentWidget(page);
+}
+
 void TVantreloMainDlg::ShowUebersicht() {
     ShowPage(fTabUebersicht);
 }
@@ -389,9 +431,8 @@ void TVantreloMainDlg::lvVantreloLongTap() {
 }
 
 void TVantreloMainDlg::lvVantreloDoubleTap() {
-    fLbMenu->show();
+    fLbMenu->Open(true);
     PlaceMenu();
-    fLbMenu->UpdateMenuItems(true);
 }
 
 // --- language ---
@@ -424,19 +465,20 @@ void TVantreloMainDlg::btMenuClick() {
         ShowMessageToast(QStringLiteral("Timer ist noch aktiv!"));
         return;
     }
-    fLbMenu->setVisible(!fLbMenu->isVisible());
-    if (fLbMenu->isVisible())
-        PlaceMenu();
-    fLbMenu->UpdateMenuItems(false);
+    if (fLbMenu->CloseIfOpen())
+        return;
+    fLbMenu->Open(false);
+    PlaceMenu();
 }
 
 void TVantreloMainDlg::PlaceMenu() {
     fLbMenu->PlaceBelow(fToolBar1->geometry().bottom() + 1);
 }
 
+// The menu goes first: a question the item asks stands over the page.
 void TVantreloMainDlg::lbMenuItemClick(QPushButton* item) {
-    fLbMenu->RunAction(item);
     fLbMenu->hide();
+    fLbMenu->RunAction(item);
 }
 
 // --- page change and back ---
@@ -445,6 +487,8 @@ void TVantreloMainDlg::TabControl1Change() {
     TPage* previous = fPreviousPage;
     TPage* page = ActivePage();
     fPreviousPage = page;
+    if (fPageChangeGuard)
+        fPageChangeGuard->PageChanged();
     if (!fIsInit)
         return;
     const bool overview = page == fTabUebersicht;
@@ -472,16 +516,25 @@ void TVantreloMainDlg::TabControl1Change() {
         fVertScrollBox1->SetTouchScrolling(true);
     }
     page->PageEntered();
+    if (QWidget* focused = focusWidget(); !focused || !focused->isVisible())
+        if (QWidget* target = page->FocusTarget())
+            target->setFocus(Qt::OtherFocusReason);
+}
+
+void TVantreloMainDlg::btZurueckClick() {
+    if (!MayLeavePage())
+        return;
+    ShowUebersicht();
+    fLbMenu->hide();
 }
 
 // Typed input is dropped only once the user has agreed.
-void TVantreloMainDlg::btZurueckClick() {
-    if (!MayDropInput(*ActivePage(), *Prompter()))
-        return;
-    if (TEintragPage* eintrag = MadePage<TEintragPage>(); eintrag && ActivePage() == eintrag)
-        eintrag->DropUnsavedEntry();
-    ShowUebersicht();
-    fLbMenu->hide();
+bool TVantreloMainDlg::MayLeavePage() {
+    TPage* page = ActivePage();
+    if (!MayDropInput(*page, *Prompter()))
+        return false;
+    page->DropUnsavedInput();
+    return true;
 }
 
 bool TVantreloMainDlg::IsOnScreenKeyboardVisible() const {
@@ -511,11 +564,17 @@ bool TVantreloMainDlg::FormKeyUp(int key) {
 // --- expanders and layout ---
 
 void TVantreloMainDlg::closeEvent(QCloseEvent* event) {
+    if (!fCloseAgreed && fIsInit && !MayDropInput(*ActivePage(), *Prompter())) {
+        event->ignore();
+        return;
+    }
     if (fJobs->IsRunning()) {
+        fCloseAgreed = true;
         fCloseWhenJobEnds = true;
         event->ignore();
         return;
     }
+    fCloseAgreed = false;
     QMainWindow::closeEvent(event);
 }
 

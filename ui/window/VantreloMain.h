@@ -50,7 +50,9 @@ class TKeyboardHandler;
 class TMenuList;
 class TOrt;
 class TOverviewPage;
+class TPageChangeGuard;
 class TPilot;
+class TSafetyCopyActions;
 class TScannerHandOff;
 class TUnterschrift;
 class TVantrelo;
@@ -114,6 +116,10 @@ public:
     // The scroll area follows a swiping finger (off on the signature page).
     bool TouchScrolling() const { return fVertScrollBox1->TouchScrolling(); }
 
+    // The window ended to be made anew on the same folder, as a restore
+    // asks (the program entry makes it again in the same process).
+    bool RestartRequested() const { return fRestartRequested; }
+
     // The creation asked the program to end without showing the window (a
     // second instance); the run's exit status.
     bool TerminationRequested() const { return fCommandLine.TerminationRequested(); }
@@ -176,7 +182,9 @@ public:
     bool AutoFtpUploadApplies(int FtpOrtId) const override;
 
     // Navigation.
-    void ShowPage(QWidget* page) override { fTabControl1->setCurrentWidget(page); }
+    // The focus leaves the page shown before, so it passes no control on its
+    // way; the new page gives it to its FocusTarget (TabControl1Change).
+    void ShowPage(QWidget* page) override;
     void ShowUebersicht() override;
     void ShowExportPage();
     // The site id the server-access page works on (-1 standard, -2 guest).
@@ -220,7 +228,8 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Asked to close while a job runs, the window closes once it has ended.
+    // Asked to close while a job runs, the window closes once it has ended;
+    // a page holding typed input is closed only after the question.
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -241,6 +250,9 @@ private:
     void ShowNoDatabasePanel();
     // The hardware back key; true when it was used here.
     bool FormKeyUp(int key);
+    // Every way out of the page shown: true once what it holds may go (the
+    // page then lets it go); false when the user keeps it.
+    bool MayLeavePage();
     bool IsOnScreenKeyboardVisible() const;
     void PlaceMenu();
 
@@ -276,6 +288,14 @@ private:
     std::unique_ptr<TQrCodeReader> fQrReader;
     TScannerHandOff* fScannerHandOff = nullptr;
     TWizardHost* fWizardHost = nullptr;
+    TPageChangeGuard* fPageChangeGuard = nullptr;
+    TSafetyCopyActions* fSafetyCopy = nullptr;
     TJobControl* fJobs = nullptr;
     bool fCloseWhenJobEnds = false;
+    // The page's input was given up for closing: a close that waited for a
+    // job does not ask again.
+    bool fCloseAgreed = false;
+    bool fRestartRequested = false;
+    // What the start's restore did, told once the window is shown.
+    QString fRestoreNotice;
 };

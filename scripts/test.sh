@@ -47,7 +47,7 @@ if [ "${VANTRELO_SKIP_SANITIZERS:-0}" != 1 ]; then
   cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DVANTRELO_SANITIZE=ON -DBUILD_TESTING=ON -DVANTRELO_BENCHMARKS=OFF
   cmake --build "$root/build-asan" -j"$jobs"
-  # Only leaks of Qt's and D-Bus's own are suppressed (scripts/lsan-suppressions.txt).
+  # Only leaks of Qt's own are suppressed (scripts/lsan-suppressions.txt).
   ASAN_OPTIONS=detect_leaks=1 \
     LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1 \

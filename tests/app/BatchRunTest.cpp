@@ -26,6 +26,7 @@
 #include "core/LogbookExport.h"
 #include "core/MasterData.h"
 #include "core/MutexLib.h"
+#include "core/SafetyCopyRestore.h"
 #include "core/SqliteDb.h"
 #include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
@@ -261,4 +262,19 @@ TEST_F(BatchRunTest, ARestoreEndsWithZeroAndIsRefusedWithoutAChange) {
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_TRUE(r.errors.contains(QStringLiteral("ist wiederhergestellt"))) << r.errors.toStdString();
     EXPECT_EQ(lines(), 2);
+}
+
+// A restore decided that a start cannot put in place (here its journal
+// cannot be read) keeps the data closed: a line stored now would be
+// replaced by the next start's restore. The run ends with 2, says why and
+// writes nothing.
+TEST_F(BatchRunTest, AnUnfinishedRestoreKeepsEveryRunFromTheData) {
+    addMayEntries();
+    writeFile(path(QString::fromLatin1(kRestoreJournalName)), "kein Journal");
+    const TRun r = run({"-csv", "01.05.2026", "31.05.2026"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 2) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("Die Wiederherstellung konnte nicht abgeschlossen werden:")))
+        << r.errors.toStdString();
+    EXPECT_TRUE(exported().isEmpty());
 }

@@ -5,6 +5,7 @@
 // end.
 
 #include "core/Settings.h"
+#include "tests/common/ChildEnvironment.h"
 #include "tests/ui/ErstEinrichtungFixture.h"
 
 // The whole way of a new user: the names are required, the signature is
@@ -313,7 +314,7 @@ TEST_F(ErstEinrichtungTest, StaysOnAScreenAt200Percent) {
     writeFile(config, R"({"screens": [{"name": "Scaled", "x": 0, "y": 0, "width": 1280, "height": 1024,
                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = TestChildEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
     env.insert(QStringLiteral("VANTRELO_SCALED_SCREEN"), QStringLiteral("1"));

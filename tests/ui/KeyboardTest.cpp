@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "core/VantreloDB_Lib.h"
 #include "lang/Translate.h"
@@ -378,7 +379,8 @@ TEST_F(EntryWindowTest, RemarkTextsAreEditedByKeys) {
 TEST_F(EntryWindowTest, OverviewListGesturesHaveTheirKeys) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    const int id = addEintrag(vantrelo(), Now() - 0.01, 0);
+    // Begun a quarter of an hour ago, but today also just after midnight.
+    const int id = addEintrag(vantrelo(), std::max(Now() - 0.01, Today()), 0);
     window->RefreshListDataset();
     ASSERT_TRUE(selectLine(id));
     QListView* list = page->lvVantrelo();
@@ -410,7 +412,8 @@ TEST_F(EntryWindowTest, OverviewListGesturesHaveTheirKeys) {
 TEST_F(EntryWindowTest, EscapeReturnsTheFocusToTheControlThatLeftTheOverview) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    const int id = addEintrag(vantrelo(), Now() - 0.01, 0);
+    // Begun a quarter of an hour ago, but today also just after midnight.
+    const int id = addEintrag(vantrelo(), std::max(Now() - 0.01, Today()), 0);
     window->RefreshListDataset();
     ASSERT_TRUE(selectLine(id));
     QListView* list = page->lvVantrelo();

@@ -7,7 +7,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -16,8 +19,12 @@
 #include "core/SafetyCopyRestore.h"
 #include "core/SqliteDb.h"
 #include "core/VantreloDB_Lib.h"
+#include "tests/ui/PageOf.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/masterdata/PilotPage.h"
+#include "ui/overview/OverviewPage.h"
 #include "ui/widgets/WidgetPrompter.h"
+#include "ui/window/DatabaseErrorPanel.h"
 
 namespace {
 
@@ -128,6 +135,47 @@ TEST_F(SafetyCopyActionsTest, TheQuestionSaysWhatTheCopyHoldsAndOnlyYesRestoresI
     EXPECT_EQ(QDir(path(QStringLiteral("Sicherung"))).entryList({"*_vor_Wiederherstellung.zip"}).size(), 1);
 }
 
+// The restore closes the window: from a page that holds typed input it asks
+// first whether that may go (No keeps the page and picks no file), and
+// after Yes to both questions the window closes without asking again.
+TEST_F(SafetyCopyActionsTest, ARestoreFromAPageWithTypedInputAsksFirstAndOnlyOnce) {
+    const QString copy = copyWith(2);
+    const TScopedService<SetPrompter> dialogs(std::make_shared<TPickedFile>(copy));
+    QStringList asked;
+    bool yes = false;
+    // A box closed may leave its address to the next one.
+    QPointer<QMessageBox> answered;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == answered)
+            return;
+        answered = box;
+        asked << box->text();
+        if (yes)
+            box->button(QMessageBox::Yes)->click();
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    watch.start(5);
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer ? "Yes" : "No");
+        yes = answer;
+        asked.clear();
+        PageOf<TPilotPage>(*window)->EditPilot(true);
+        control<QLineEdit>("edPilotNachname")->setText(QStringLiteral("Neu"));
+        ASSERT_TRUE(window->ActivePage()->HoldsUnsavedInput());
+        clickMenu("lbMenuWiederherstellen");
+        ASSERT_TRUE(waitForJob());
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.first(), QStringLiteral("Änderungen verwerfen?"));
+        EXPECT_EQ(asked.size(), answer ? 2 : 1) << asked.join(u'|').toStdString();
+        EXPECT_EQ(window->RestartRequested(), answer);
+        EXPECT_EQ(IsRestorePending(dir()), answer);
+    }
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(SafetyCopyActionsTest, AFileThatIsNoCopyIsRefusedWithItsReasonAndNoQuestion) {
     addEintrag(vantrelo(), Today() + 0.3, Today() + 0.31);
     writeFile(path(QStringLiteral("brief.zip")), "Lieber Verein");
@@ -142,4 +190,16 @@ TEST_F(SafetyCopyActionsTest, AFileThatIsNoCopyIsRefusedWithItsReasonAndNoQuesti
     EXPECT_EQ(lines(), 1);
     EXPECT_FALSE(restoreLeftOver());
     EXPECT_FALSE(window->RestartRequested());
+}
+
+// A restore decided that the start cannot put in place keeps the window
+// from the data: the panel says why, and nothing can be entered.
+TEST_F(SafetyCopyActionsTest, AnUnfinishedRestoreKeepsTheWindowFromTheData) {
+    writeFile(path(QString::fromLatin1(kRestoreJournalName)), "kein Journal");
+    restart();
+    ASSERT_NE(window->NoDatabasePanel(), nullptr);
+    const QString shown = window->NoDatabasePanel()->MessageLabel()->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Die Wiederherstellung konnte nicht abgeschlossen werden:")))
+        << shown.toStdString();
+    EXPECT_FALSE(window->OverviewPage()->isEnabled());
 }

@@ -52,6 +52,12 @@ int TCommandLineRun::RunBatch(const QString& baseDir) {
         manager.SetAppPath(vantrelo.AppPath());
         manager.SetLanguage(static_cast<TAppLanguage>(vantrelo.Settings().Integer(TIniKey::Sprache)));
         ShowMessageToast(restored.Notice());
+        // A restore decided and not put in place: a line stored now would be
+        // replaced by the next start's restore.
+        if (!restored.Failure.isEmpty()) {
+            Finish(kExitRefused);
+            return fExitCode;
+        }
         bool aboutRights = true;
         if (QString why; !vantrelo.HasDBConnection(&why, &aboutRights)) {
             RefuseWithoutDatabase(why, aboutRights);

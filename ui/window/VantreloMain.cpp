@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QLabel>
 #include <QMap>
 #include <QPushButton>
 #include <QScreen>
@@ -154,82 +155,11 @@ void TVantreloMainDlg::CreatePages() {
     // A restore is decided: the window goes, and a new one starts on the data.
     connect(fSafetyCopy, &TSafetyCopyActions::RestartRequested, this, [this] {
         fRestartRequested = true;
+        // Decided: the data the window holds is about to be replaced, so
+        // nothing may keep it open.
+        fCloseAgreed = true;
         close();
     });
-}
-
-// The items of the page table at their places, between the window's own.
-void TVantreloMainDlg::CreateMenu() {
-    fLbMenu = new TMenuList(this);
-    using TKind = TMenuList::TItemKind;
-    struct TOwnItem {
-        int place;
-        const char* name;
-        const char* text;
-        std::function<void()> action;
-        TKind kind;
-    };
-    const TOwnItem own[] = {
-        // Never shown, and without action.
-        {0, "lbMnuEintragNew", "Eintrag neu anlegen", {}, TKind::NeverShown},
-        {10, "lbMenuEintragLoeschen", "Eintrag löschen", {}, TKind::NeverShown},
-        {20, "lbMenuEintragAbmelden", "Eintrag abmelden", {}, TKind::NeverShown},
-        {110, "lbMenuAssis", "Einrichtungsassistenten starten",
-         [this] {
-             if (MayLeavePage())
-                 fWizardHost->StartErstEinrichtungDelayed();
-         },
-         TKind::Normal},
-        {120, "lbMenuDrohnenKarte", "dipul", [] { OpenExternal(DroneMapLink(GetSprachmanager().Language()), false); },
-         TKind::Normal},
-        {124, "lbMenuDatensicherung", "Datensicherung", [this] { fSafetyCopy->MakeSafetyCopyClick(); }, TKind::Normal},
-        // The file dialog comes over the window, not over the menu.
-        {127, "lbMenuWiederherstellen", "Sicherung wiederherstellen",
-         [this] {
-             fLbMenu->hide();
-             fSafetyCopy->RestoreClick();
-         },
-         TKind::Normal},
-        {140, "lbMenuLinkDatenschutz", "Datenschutzerklärung", [] { OpenExternal(DatenschutzLink(), false); },
-         TKind::Normal},
-        {160, "lbMenuZurueck", "zurück",
-         [this] {
-             if (MayLeavePage())
-                 ShowUebersicht();
-         },
-         TKind::AlwaysShown},
-    };
-    QMap<int, std::function<void()>> items;
-    for (const TOwnItem& item : own)
-        items.insert(item.place, [this, item] {
-            fLbMenu->AddItem(QString::fromLatin1(item.name), TranslateText(QString::fromUtf8(item.text)), item.action,
-                             item.kind);
-        });
-    for (const TPageRow& row : PageTable()) {
-        if (!*row.MenuItem)
-            continue;
-        const QString name = QLatin1String(row.Name);
-        items.insert(row.MenuPlace, [this, &row, name] {
-            QPushButton* item = fLbMenu->AddItem(
-                QString::fromLatin1(row.MenuItem), TranslateText(QString::fromUtf8(row.MenuText)),
-                // An item that leads away from the page asks first what the page holds.
-                [this, &row, name] {
-                    if (!MayLeavePage())
-                        return;
-                    TPage* page = fTabControl1->Page(name);
-                    if (row.MenuAction)
-                        row.MenuAction(*page);
-                    else
-                        ShowPage(page);
-                },
-                row.MenuKind);
-            if (QLatin1String(row.MenuItem) == QLatin1String("lbMenuEintragEdit"))
-                fLbMenuEintragEdit = item;
-        });
-    }
-    for (const auto& add : std::as_const(items)) add();
-    fLbMenu->hide();
-    connect(fLbMenu, &TMenuList::ItemClicked, this, &TVantreloMainDlg::lbMenuItemClick);
 }
 
 QSize TVantreloMainDlg::StartSize() const {
@@ -278,8 +208,11 @@ void TVantreloMainDlg::FormCreate(const QString& baseDir) {
     fAuswahlManager->setOnItemClick(std::bind_front(&TPageStack::AuswahlItemClick, fTabControl1));
     fAuswahlManager->setOnAfterModellauswahl(std::bind_front(&TPageStack::AfterModellauswahl, fTabControl1));
 
-    if (!fVantrelo->HasDBConnection()) {
-        ShowNoDatabasePanel();
+    // A restore decided and not put in place: a line saved now would be
+    // replaced by the next start's restore, so the data stays closed.
+    const bool restoreUnfinished = !restored.Failure.isEmpty();
+    if (!fVantrelo->HasDBConnection() || restoreUnfinished) {
+        ShowNoDatabasePanel(restoreUnfinished ? std::exchange(fRestoreNotice, QString()) : QString());
         return;
     }
 
@@ -309,10 +242,12 @@ void TVantreloMainDlg::ApplyStoredLanguage() {
 }
 
 // Nothing on the pages can be used; only the panel's button closes.
-void TVantreloMainDlg::ShowNoDatabasePanel() {
+void TVantreloMainDlg::ShowNoDatabasePanel(const QString& message) {
     fTabControl1->setEnabled(false);
     fToolBar1->setEnabled(false);
     fNoDatabasePanel = new TDatabaseErrorPanel(this);
+    if (!message.isEmpty())
+        fNoDatabasePanel->MessageLabel()->setText(message);
     connect(fNoDatabasePanel->CloseButton(), &QPushButton::clicked, this, &TVantreloMainDlg::CloseNoDatabaseApp);
 }
 
@@ -430,11 +365,6 @@ void TVantreloMainDlg::lvVantreloLongTap() {
     lbMenuItemClick(fLbMenuEintragEdit);
 }
 
-void TVantreloMainDlg::lvVantreloDoubleTap() {
-    fLbMenu->Open(true);
-    PlaceMenu();
-}
-
 // --- language ---
 
 void TVantreloMainDlg::ApplyLanguage(TAppLanguage language) {
@@ -456,29 +386,6 @@ void TVantreloMainDlg::UpdateScanButton() {
     QWidget* page = fTabControl1->currentWidget();
     fToolBar1->SetScanButtonVisible(scanner->CanUseScanner() && page != scanner && page != MadePage<TExportPage>() &&
                                     page != MadePage<TImportPage>() && !IsTimerRunning());
-}
-
-// --- menu ---
-
-void TVantreloMainDlg::btMenuClick() {
-    if (IsTimerRunning()) {
-        ShowMessageToast(QStringLiteral("Timer ist noch aktiv!"));
-        return;
-    }
-    if (fLbMenu->CloseIfOpen())
-        return;
-    fLbMenu->Open(false);
-    PlaceMenu();
-}
-
-void TVantreloMainDlg::PlaceMenu() {
-    fLbMenu->PlaceBelow(fToolBar1->geometry().bottom() + 1);
-}
-
-// The menu goes first: a question the item asks stands over the page.
-void TVantreloMainDlg::lbMenuItemClick(QPushButton* item) {
-    fLbMenu->hide();
-    fLbMenu->RunAction(item);
 }
 
 // --- page change and back ---

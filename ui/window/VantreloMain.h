@@ -247,7 +247,8 @@ private:
     // without a camera the code's text file (PageWiring.cpp).
     void ReadClubAccessCode();
     void ApplyStoredLanguage();
-    void ShowNoDatabasePanel();
+    // The panel with message, or with the text of a database that cannot be opened.
+    void ShowNoDatabasePanel(const QString& message = QString());
     // The hardware back key; true when it was used here.
     bool FormKeyUp(int key);
     // Every way out of the page shown: true once what it holds may go (the

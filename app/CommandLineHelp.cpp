@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <utility>
 
 #include "core/CommandLine.h"
@@ -20,13 +18,7 @@ QString text(const char* german) {
 }
 
 bool print(const QString& output) {
-    const QByteArray bytes = output.toLocal8Bit();
-    errno = 0;
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
-        std::fflush(stdout) == 0)
-        return true;
-    std::fprintf(stderr, "vantrelo: %s\n", SystemErrorText(errno).toLocal8Bit().constData());
-    return false;
+    return PrintToStandardOutput(output);
 }
 
 // "-h, --help"
@@ -50,6 +42,15 @@ QStringList namesWhere(bool (*take)(const TSwitchDef&)) {
 
 bool takesPeriod(const TSwitchDef& s) {
     return s.TakesPeriod;
+}
+bool namesAPeriod(const TSwitchDef& s) {
+    return s.Kind == TSwitchKind::Period;
+}
+bool namesAFile(const TSwitchDef& s) {
+    return s.Kind == TSwitchKind::StatisticsFile;
+}
+bool writesStatistics(const TSwitchDef& s) {
+    return s.Art == TBatchArt::Statistics;
 }
 
 // The operand as the help writes it, its word translated: "[ORDNER]".
@@ -98,10 +99,15 @@ QString UsageText() {
     for (const TSwitchDef& s : Switches())
         if (s.Kind == TSwitchKind::Batch)
             rows.append({*s.Operand ? namesOf(s) + u' ' + operandOf(s, text) : namesOf(s), text(s.Help)});
-    rows.append({QStringLiteral("-monat"), text("der laufende Monat; ohne Zeitraum heute")});
+    for (const TSwitchDef& s : Switches())
+        if (s.Kind == TSwitchKind::Period)
+            rows.append({namesOf(s), text(s.Help)});
     rows.append({date, text("TT.MM.JJJJ oder TT.MM.JJ; zwei Daten: von, bis")});
     for (const TSwitchDef& s : Switches())
-        if (s.Kind != TSwitchKind::Batch)
+        if (s.Kind == TSwitchKind::StatisticsFile)
+            rows.append({namesOf(s), text(s.Help)});
+    for (const TSwitchDef& s : Switches())
+        if (s.Kind != TSwitchKind::Batch && s.Kind != TSwitchKind::Period && s.Kind != TSwitchKind::StatisticsFile)
             rows.append({namesOf(s), text(s.Help)});
     qsizetype width = 0;
     for (const auto& row : rows) width = std::max(width, row.first.size());
@@ -109,15 +115,19 @@ QString UsageText() {
     const QString usage = text("Aufruf:");
     const QString userData = QStringLiteral("[%1] ").arg(userDataName());
     QString out = VersionText() + QStringLiteral("\n\n");
-    out += QStringLiteral("%1 vantrelo %2[%3] [-monat | %4 [%4]]\n")
-               .arg(usage, userData, namesWhere(takesPeriod).join(QStringLiteral(" | ")), date);
+    const QString indent(usage.size(), QLatin1Char(' '));
+    const QString period =
+        QStringLiteral("[%1 | %2 [%2]]").arg(namesWhere(namesAPeriod).join(QStringLiteral(" | ")), date);
+    out += QStringLiteral("%1 vantrelo %2[%3] %4\n")
+               .arg(usage, userData, namesWhere(takesPeriod).join(QStringLiteral(" | ")), period);
+    out += QStringLiteral("%1 vantrelo %2%3 %4 [%5]\n")
+               .arg(indent, userData, namesWhere(writesStatistics).join(QStringLiteral(" | ")), period,
+                    namesWhere(namesAFile).join(QStringLiteral(" | ")));
     for (const TSwitchDef& s : Switches())
         if (*s.Operand)
-            out += QStringLiteral("%1 vantrelo %2%3 %4\n")
-                       .arg(QString(usage.size(), QLatin1Char(' ')), userData, namesOf(s), operandOf(s, text));
+            out += QStringLiteral("%1 vantrelo %2%3 %4\n").arg(indent, userData, namesOf(s), operandOf(s, text));
     out += QStringLiteral("%1 vantrelo %2[%3]\n\n")
-               .arg(QString(usage.size(), QLatin1Char(' ')), userData,
-                    namesWhere(answersAlone).join(QStringLiteral(" | ")));
+               .arg(indent, userData, namesWhere(answersAlone).join(QStringLiteral(" | ")));
     for (const auto& row : rows) out += QStringLiteral("  %1  %2\n").arg(row.first.leftJustified(width), row.second);
     out += QLatin1Char('\n') + text(
                                    "Ohne Schalter öffnet sich das Fenster; die Dateien liegen im aktuellen "
@@ -134,9 +144,13 @@ QString VersionText() {
 
 QString ManPageSynopsis() {
     const QString userData = QStringLiteral(".RB [ %1 ]\n").arg(roff(userDataName()));
+    const QString period = QStringLiteral(".RB [ %1 \" | \" \\fIDATE\\fR \" [\" \\fIDATE\\fR ]]\n")
+                               .arg(roffAlternatives(namesWhere(namesAPeriod)));
     QString out = QStringLiteral(".B vantrelo\n") + userData + QStringLiteral(".br\n.B vantrelo\n") + userData +
-                  QStringLiteral(".BR %1\n").arg(roffAlternatives(namesWhere(takesPeriod))) +
-                  QStringLiteral(".RB [ \\-monat \" | \" \\fIDATE\\fR \" [\" \\fIDATE\\fR ]]\n");
+                  QStringLiteral(".BR %1\n").arg(roffAlternatives(namesWhere(takesPeriod))) + period +
+                  QStringLiteral(".br\n.B vantrelo\n") + userData +
+                  QStringLiteral(".B %1\n").arg(roffAlternatives(namesWhere(writesStatistics))) + period +
+                  QStringLiteral(".RB [ %1 ]\n").arg(roffAlternatives(namesWhere(namesAFile)));
     for (const TSwitchDef& s : Switches())
         if (*s.Operand)
             out += QStringLiteral(".br\n.B vantrelo\n") + userData +

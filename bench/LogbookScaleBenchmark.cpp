@@ -135,7 +135,8 @@ void RawStartUp(const TScaleFixture& f) {
     for (const char* table : {"tbSteuerer", "tbOrte", "tbFlugmodelle"})
         logbook.ReadAll(QStringLiteral("select * from %1").arg(QLatin1String(table)));
     const TOverviewStatement today = OverviewOf(QDate::currentDate(), {});
-    logbook.ReadAll(today.sql, today.values);
+    const TSqlCondition ids = OverviewIdsStatement(today);
+    logbook.ReadAll(ids.text, ids.values);
 }
 
 const QString kExportOrder = QStringLiteral(" order by Aufstiegsort, Start, PilotenName");
@@ -250,7 +251,8 @@ void BM_OverviewRaw(benchmark::State& state, TPeriod period, int lines) {
     TTimes times;
     for (auto _ : state) {
         const TStopwatch watch;
-        logbook.ReadAll(statement.sql, statement.values);
+        const TSqlCondition ids = OverviewIdsStatement(statement);
+        logbook.ReadAll(ids.text, ids.values);
         const TLap lap = watch.Lap();
         times.Add(state, lap);
     }

@@ -10,20 +10,24 @@
 //
 //   Overview/LongPeriod/<lines>  the period from 01.01.2025 to today (about
 //                                100,000 lines at 1,000,000), 40 pages scrolled
-//   Overview/EndAndHome/<lines>  End and Home in that period's list
-//                                ("end_ms", "home_ms")
+//   Overview/EndAndHome/<lines>  the whole logbook listed (from 01.01.2007):
+//                                its first rows ("open_ms"), End and Home
+//                                ("end_ms", "home_ms"), and the memory the
+//                                list took on the way, 40 pages scrolled
+//                                after End included ("memory_mb")
 //
 // Targets: no stall over 50 ms at any size, the first rows within 100 ms;
 // back to today within 1.2 times its figure at 1,000 lines; End and Home
-// on their line within 100 ms at any size.
+// on their line within 100 ms at any size; the whole logbook's first rows
+// within 100 ms and its memory under 100 MB.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListView>
 #include <QScrollBar>
-#include <QThread>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -92,12 +96,6 @@ TOpening OpenAndRead(TOverviewList& list, TSqlDatabase& db, const TOverviewState
             o.firstRows = double(since.nsecsElapsed()) / 1e6;
     };
     shown();
-    while (list.model.IsReading()) {
-        // Waiting is no stall; the work each delivery brings is.
-        QThread::usleep(200);
-        o.stall = std::max(o.stall, Timed([] {}));
-        shown();
-    }
     o.whole = double(since.nsecsElapsed()) / 1e6;
     return o;
 }
@@ -173,24 +171,44 @@ void BM_LongPeriod(benchmark::State& state, int lines) {
 }
 
 // End and Home in the list of the long period, as the list does them:
-// End reads every line after those shown (the list holds its lines in
-// their order from the first), makes the last one current and shows it;
-// Home makes the first one current. Each stretch with the events it leaves.
+// End reads the period's last lines in place of those held, makes the last
+// one current and shows it; Home reads the first ones again and makes the
+// first one current. Each stretch with the events it leaves.
+// The process's resident memory in MB.
+double ResidentMb() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * 4096 / (1024 * 1024) : 0;
+}
+
 void BM_EndAndHome(benchmark::State& state, int lines) {
     TLongPeriodLogbook logbook(lines);
     TSqlDatabase& db = logbook.v.DatabaseManager().Connection();
+    const TOverviewStatement whole = PeriodOf(QDate(2007, 1, 1), QDate::currentDate());
     TOverviewList list;
+    double open = 0;
     double end = 0;
     double home = 0;
+    const double before = ResidentMb();
+    double memory = 0;
     for (auto _ : state) {
-        OpenAndRead(list, db, logbook.period);
+        open = std::max(open, OpenAndRead(list, db, whole).stall);
         const double ended = Timed([&] {
-            list.model.FetchAll();
+            list.model.GoToLast();
             const QModelIndex last = list.model.index(list.model.rowCount() - 1);
             list.view.setCurrentIndex(last);
             list.view.scrollTo(last);
         });
+        for (int page = 0; page < 40; ++page) {
+            QScrollBar* bar = list.view.verticalScrollBar();
+            bar->setValue(bar->value() - list.view.viewport()->height());
+            QApplication::processEvents();
+        }
+        memory = std::max(memory, ResidentMb() - before);
         const double homed = Timed([&] {
+            list.model.GoToFirst();
             list.view.setCurrentIndex(list.model.index(1));
             list.view.scrollToTop();
         });
@@ -198,9 +216,10 @@ void BM_EndAndHome(benchmark::State& state, int lines) {
         end = std::max(end, ended);
         home = std::max(home, homed);
     }
-    state.counters["lines_shown"] = list.model.RecordCount();
+    state.counters["open_ms"] = open;
     state.counters["end_ms"] = end;
     state.counters["home_ms"] = home;
+    state.counters["memory_mb"] = memory;
 }
 
 const bool gRegistered = [] {

@@ -6,7 +6,7 @@
 namespace {
 // The one table of switches. A new batch switch is a row here, a member of
 // TBatchArt, its work in ui/window/VantreloBatchRun.cpp and its help line in
-// lang/AddedTexts.cpp.
+// lang/AddedTexts.cpp; a period a row of the kind Period.
 // clang-format off
 constexpr TSwitchDef kSwitches[] = {
     {"-pdf", "", TSwitchKind::Batch, TBatchArt::Pdf, true, TRunNeeds::Gui,
@@ -21,10 +21,26 @@ constexpr TSwitchDef kSwitches[] = {
      "account or the standard account) and imports every file waiting in Import/. Without an account that applies, "
      "nothing is fetched or imported."},
     {"-statistik", "", TSwitchKind::Batch, TBatchArt::Statistics, true, TRunNeeds::Gui,
-     "schreibt die Statistik des Zeitraums aller Fluggelände als PDF-Bericht nach Pdf/ und die Tabelle der Piloten "
-     "nach Export/",
-     "Writes the statistics of the period over every flying site: the report as PDF into Pdf/, the table of the "
-     "pilots as CSV into Export/. A second or third argument that is no date is refused with exit status 2."},
+     "schreibt die Statistik des Zeitraums aller Fluggelände als PDF-Bericht nach Pdf/ und ihre Tabellen nach "
+     "Export/",
+     "Writes the statistics of the period over every flying site: the report as PDF into Pdf/, the tables per "
+     "pilot, month, model and pilot, and site as CSV into Export/ (see STATISTICS TABLES), or only the file that a "
+     "switch after it names. A period argument that is no date is refused with exit status 2."},
+    {"-monat", "", TSwitchKind::Period, TBatchArt::None, false, TRunNeeds::Core,
+     "der laufende Monat; ohne Zeitraum heute",
+     "The current month as the period, in place of dates; without a period, today."},
+    {"-jahr", "", TSwitchKind::Period, TBatchArt::None, false, TRunNeeds::Core,
+     "das laufende Jahr", "The current year as the period, in place of dates.", "", TStatisticsPeriod::DiesesJahr},
+    {"-bericht", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
+     "nur der Bericht (PDF) der Statistik", "Only the statistics report (PDF)."},
+    {"-piloten", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
+     "nur die Tabelle der Piloten der Statistik (CSV)", "Only the statistics table per pilot (CSV).", "", TStatisticsPeriod::DieserMonat, TStatisticsFile::Piloten},
+    {"-monate", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
+     "nur die Tabelle der Monate der Statistik (CSV)", "Only the statistics table per month (CSV).", "", TStatisticsPeriod::DieserMonat, TStatisticsFile::Monate},
+    {"-modelle", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
+     "nur die Tabelle der Modelle je Pilot der Statistik (CSV)", "Only the statistics table per model and pilot (CSV).", "", TStatisticsPeriod::DieserMonat, TStatisticsFile::Modelle},
+    {"-gelaende", "", TSwitchKind::StatisticsFile, TBatchArt::None, false, TRunNeeds::Core,
+     "nur die Tabelle der Fluggelände der Statistik (CSV)", "Only the statistics table per flying site (CSV).", "", TStatisticsPeriod::DieserMonat, TStatisticsFile::Gelaende},
     {"-sicherung", "", TSwitchKind::Batch, TBatchArt::SafetyCopy, false, TRunNeeds::Core,
      "schreibt eine Datensicherung nach Sicherung/ oder in ORDNER, auch während das Fenster offen ist",
      "Writes a safety copy, one ZIP file holding the logbook with the master data, the settings database (its "
@@ -38,6 +54,14 @@ constexpr TSwitchDef kSwitches[] = {
      "Sicherung/. A file that is no copy, or a damaged one, is refused with exit status 1 and nothing changes; "
      "refused with exit status 2 while the window is open.",
      "DATEI"},
+    {"-amplatz", "", TSwitchKind::Batch, TBatchArt::AmPlatz, false, TRunNeeds::Core,
+     "zeigt, wer jetzt am Platz ist: die Tafel jedes Fluggeländes, oder des genannten; Rückgabewert 1, wenn "
+     "niemand fliegt",
+     "Prints the field's board of every flying site, or of the site named by the second argument (its name, or its "
+     "name with its address as the site list shows it): the flight director on duty, who is in the air with which "
+     "model, band and channel since when, and the channels in use. Ends with 0 when someone is in the air, 1 when "
+     "nobody is, 2 when no site has the name.",
+     "[ORT]"},
     {"--user-data", "", TSwitchKind::UserData, TBatchArt::None, false, TRunNeeds::Window,
      "arbeitet mit den Dateien im Datenordner des Benutzers, wie der Start aus dem Menü; vor oder nach jedem anderen "
      "Schalter",
@@ -69,6 +93,15 @@ QStringList withoutUserData(const QStringList& arguments) {
     return rest;
 }
 
+const TSwitchDef* periodSwitch(const QStringList& arguments, int index) {
+    if (index >= arguments.size())
+        return nullptr;
+    for (const TSwitchDef& s : kSwitches)
+        if (s.Kind == TSwitchKind::Period && sameSwitch(arguments.at(index), s.Name))
+            return &s;
+    return nullptr;
+}
+
 bool readDay(const QStringList& arguments, int index, TDateTime& day) {
     TDateTime value = 0;
     if (index >= arguments.size() || !ParseGermanDateTime(arguments.at(index), value))
@@ -92,7 +125,8 @@ const TSwitchDef* SwitchOf(const QStringList& arguments) {
     }
     const QString& first = rest.at(1);
     for (const TSwitchDef& s : kSwitches)
-        if (s.Kind != TSwitchKind::UserData && (sameSwitch(first, s.Name) || sameSwitch(first, s.Alias)))
+        if ((s.Kind == TSwitchKind::Batch || s.Kind == TSwitchKind::Usage || s.Kind == TSwitchKind::Version) &&
+            (sameSwitch(first, s.Name) || sameSwitch(first, s.Alias)))
             return &s;
     return nullptr;
 }
@@ -113,9 +147,17 @@ TRunNeeds RunNeedsOf(const QStringList& arguments) {
 }
 
 TBatchCommand ParseCommandLine(const QStringList& allArguments, TDateTime today) {
-    const QStringList arguments = withoutUserData(allArguments);
+    QStringList arguments = withoutUserData(allArguments);
     TBatchCommand command;
     command.Art = BatchArtOf(arguments);
+    if (command.Art == TBatchArt::Statistics)
+        for (qsizetype i = 2; i < arguments.size() && !command.File; ++i)
+            for (const TSwitchDef& s : kSwitches)
+                if (s.Kind == TSwitchKind::StatisticsFile && sameSwitch(arguments.at(i), s.Name)) {
+                    command.File = s.File;
+                    arguments.removeAt(i);
+                    break;
+                }
     const QDate heute = DateOf(today);
     command.Von = command.Bis = EncodeDateTime(heute);
     if (const TSwitchDef* s = SwitchOf(arguments); s && *s->Operand) {
@@ -124,10 +166,10 @@ TBatchCommand ParseCommandLine(const QStringList& allArguments, TDateTime today)
     }
     TDateTime von = 0;
     TDateTime bis = 0;
-    if (arguments.size() > 2 && sameSwitch(arguments.at(2), "-monat")) {
-        const QDate first(heute.year(), heute.month(), 1);
-        command.Von = EncodeDateTime(first);
-        command.Bis = EncodeDateTime(first.addMonths(1).addDays(-1));
+    if (const TSwitchDef* period = periodSwitch(arguments, 2)) {
+        const TDayRange range = StatisticsPeriodRange(period->Period, heute);
+        command.Von = EncodeDateTime(range.Von);
+        command.Bis = EncodeDateTime(range.Bis);
     } else if (readDay(arguments, 2, von)) {
         command.Von = command.Bis = von;
         if (readDay(arguments, 3, bis)) {

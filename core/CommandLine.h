@@ -14,11 +14,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <span>
 
 #include "core/DateTimeLib.h"
+#include "core/StatisticsFiles.h"
+#include "core/StatisticsPeriod.h"
 
-enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport, Statistics, SafetyCopy, Restore };
+enum class TBatchArt { None, Pdf, Csv, Vtd, FtpImport, Statistics, SafetyCopy, Restore, AmPlatz };
 
 enum class TSwitchKind {
     // A batch run's work (TBatchArt), without a window.
@@ -28,6 +31,10 @@ enum class TSwitchKind {
     Version,
     // The files are kept in the user's data folder, as the menu starts it.
     UserData,
+    // A period after a batch switch ("-monat"), in place of its dates.
+    Period,
+    // After "-statistik" and its period: the one file to write.
+    StatisticsFile,
 };
 
 // The application object a run needs: none (the help), Qt's core
@@ -55,6 +62,10 @@ struct TSwitchDef {
     // (a German word of the table of our own texts), in brackets when it
     // may be left out: "[ORDNER]"; none when empty.
     const char* Operand = "";
+    // The period a Period switch names, the file a StatisticsFile switch
+    // names; the others' are not read.
+    TStatisticsPeriod Period = TStatisticsPeriod::DieserMonat;
+    TStatisticsFile File = TStatisticsFile::Bericht;
 };
 
 // Every switch, in the order of "--help".
@@ -62,7 +73,8 @@ std::span<const TSwitchDef> Switches();
 
 // Exit status of a run.
 inline constexpr int kExitDone = 0;
-// A batch run that exported or imported nothing.
+// A batch run that exported or imported nothing; -amplatz when nobody is
+// in the air.
 inline constexpr int kExitNothingDone = 1;
 // Another instance runs, the database cannot be opened, the command line
 // asks for what cannot be done (a date that is none for "-statistik"), or
@@ -85,18 +97,23 @@ struct TBatchCommand {
     // Whole days.
     TDateTime Von = 0;
     TDateTime Bis = 0;
-    // The period's argument that is no date ("-monat" is none of those);
+    // The period's argument that is no date (a Period switch is none of those);
     // empty when every one was.
     QString NotADate;
     // The argument of a switch with an operand, as written: the folder of a
     // safety copy (empty: "Sicherung" of the working folder), the file a
-    // restore takes (empty: none given).
+    // restore takes (empty: none given), the site of -amplatz (empty: every
+    // site).
     QString Datei;
+    // "-statistik": the one file named after the period; none writes all.
+    std::optional<TStatisticsFile> File;
 };
 
 // The work and its period (or its operand): no second argument, or one that is neither
-// "-monat" nor a date ("dd.MM.yyyy" or "dd.MM.yy"), gives today; "-monat"
-// the current month; a date that day, or with a second date on another day
+// a Period switch nor a date ("dd.MM.yyyy" or "dd.MM.yy"), gives today;
+// "-monat" the current month, "-jahr" the current year; a date that day, or with a second date on another day
 // the earlier to the later of the two (a third argument that is no date
-// leaves the one day).
+// leaves the one day). After "-statistik", a StatisticsFile switch
+// anywhere after the switch names its one file and is no part of the
+// period.
 TBatchCommand ParseCommandLine(const QStringList& arguments, TDateTime today = Today());

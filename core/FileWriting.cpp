@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -180,4 +181,14 @@ bool SyncFile(const QString& path, QString* error) {
 
 bool SyncFolder(const QString& folder, QString* error) {
     return syncPath(folder, O_RDONLY | O_DIRECTORY, error);
+}
+
+bool PrintToStandardOutput(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
+        std::fflush(stdout) == 0)
+        return true;
+    std::fprintf(stderr, "vantrelo: %s\n", SystemErrorText(errno).toLocal8Bit().constData());
+    return false;
 }

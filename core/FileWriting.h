@@ -22,6 +22,11 @@ class QSaveFile;
 // locale.
 QString SystemErrorText(int errnoValue);
 
+// Prints text on standard output in the locale's encoding and flushes
+// it: false, with the reason on standard error, when the output took less
+// (a closed pipe, a full disk behind a redirection).
+bool PrintToStandardOutput(const QString& text);
+
 // Writes all of data to file (through its buffer); false, with the reason
 // in *error, when the file took less. What is buffered may still fail when
 // it is flushed: CommitSaveFile and FlushFile tell why.

@@ -8,6 +8,14 @@ TSqlCondition LogbookWhere(const TLogbookFilter& filter) {
     TSqlCondition c;
     c.text = QStringLiteral("where (Start >= ?) and (Start < ?)");
     c.values << DateToDbText(filter.vonTag) << DateToDbText(filter.bisTag.addDays(1));
+    const TSqlCondition rest = LogbookConditions(filter);
+    c.text += rest.text;
+    c.values << rest.values;
+    return c;
+}
+
+TSqlCondition LogbookConditions(const TLogbookFilter& filter) {
+    TSqlCondition c;
     if (filter.ortId != -1) {
         c.text += QStringLiteral(" and (OrtID = ?)");
         c.values << filter.ortId;

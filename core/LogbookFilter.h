@@ -39,6 +39,8 @@ struct TLogbookFilter {
 
 // "where (Start >= ?) and (Start < ?)" and the further conditions.
 TSqlCondition LogbookWhere(const TLogbookFilter& filter);
+// The further conditions alone, each " and (...)"; empty without any.
+TSqlCondition LogbookConditions(const TLogbookFilter& filter);
 
 // The filter an export applies: the period from vonDatum to bisDatum (a
 // bisDatum without day part means vonDatum's day); the site by its id for

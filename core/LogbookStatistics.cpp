@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QTimeZone>
 #include <algorithm>
 #include <vector>
@@ -112,10 +114,11 @@ void Add(TStatisticsFigures& figures, bool duty, qint64 seconds) {
     }
 }
 
+// The period's lines and those of the two years compared, read at once.
 TLogbookFilter FilterOf(const TStatisticsRequest& request) {
     TLogbookFilter f;
-    f.vonTag = request.Von;
-    f.bisTag = request.Bis;
+    f.vonTag = std::min(request.Von, QDate(request.Bis.year() - 1, 1, 1));
+    f.bisTag = std::max(request.Bis, QDate(request.Bis.year(), 12, 31));
     if (!request.OrtName.trimmed().isEmpty())
         f.ortsName = request.OrtName.trimmed();
     else if (request.OrtId != -1)
@@ -170,6 +173,30 @@ bool WallSeconds(QByteArrayView t, qint64& seconds) {
     return true;
 }
 
+// The members' rows under their designations' order.
+QList<TStatisticsRow> MemberRows(const TGroups& members, const QList<TStatisticsRow>& models) {
+    QHash<QString, qsizetype> rank;
+    for (qsizetype i = 0; i < models.size(); ++i) rank.insert(models.at(i).Name, i);
+    QList<TStatisticsRow> rows;
+    for (auto it = members.Figures().cbegin(); it != members.Figures().cend(); ++it) {
+        const QList<QByteArray> parts = it.key().split('\0');
+        TStatisticsRow row{QString::fromUtf8(parts.value(0)), it.value(), QString::fromUtf8(parts.value(1)),
+                           QString::fromUtf8(parts.value(2))};
+        rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end(), [&rank](const TStatisticsRow& a, const TStatisticsRow& b) {
+        const qsizetype ra = rank.value(a.Name), rb = rank.value(b.Name);
+        if (ra != rb)
+            return ra < rb;
+        if (a.Figures.FlightSeconds != b.Figures.FlightSeconds)
+            return a.Figures.FlightSeconds > b.Figures.FlightSeconds;
+        if (a.Pilot != b.Pilot)
+            return a.Pilot < b.Pilot;
+        return a.Registriernummer < b.Registriernummer;
+    });
+    return rows;
+}
+
 }  // namespace
 
 bool ComputeLogbookStatistics(TSqlDatabase& db, const TStatisticsRequest& request, TLogbookStatistics& statistics,
@@ -181,33 +208,80 @@ bool ComputeLogbookStatistics(TSqlDatabase& db, const TStatisticsRequest& reques
         statistics.Months.append({month, {}});
 
     const TSqlCondition where = LogbookWhere(FilterOf(request));
+    // The registration number from the master model the line names by id,
+    // when that is this device's (not imported) and of the line's
+    // designation: a model renamed or deleted since names none.
     TSqlQuery q(db, QStringLiteral("select Start, Ende, istFlugleiter, PilotenName, Modellbezeichnung, "
-                                   "ModellTypCodes, Aufstiegsort from tbVantrelo ") +
+                                   "ModellTypCodes, Aufstiegsort, "
+                                   "(select m.Registriernummer from tbFlugmodelle m where m.ID = tbVantrelo.ModellID "
+                                   "and not coalesce(tbVantrelo.wurdeImportiert, 0) "
+                                   "and m.Bezeichnung = tbVantrelo.Modellbezeichnung) from tbVantrelo ") +
                         where.text);
     for (int i = 0; i < where.values.size(); ++i) q.bind(i + 1, where.values.at(i));
 
     TLocalClock clock;
     TGroups pilots;
     TGroups models;
+    // Designation, pilot and registration number, each ended by a zero byte.
+    TGroups members;
+    QByteArray member;
     TGroups sites;
     // Few distinct type texts: each is read once, at the end.
     TGroups typeTexts;
     const QDate epoch(1970, 1, 1);
+    statistics.ComparedYear = request.Bis.year();
+    // Per site text and month: the days flown and the pilots who flew.
+    struct TSiteMonth {
+        QSet<qint64> Days;
+        QSet<QByteArray> Pilots;
+    };
+    QHash<QByteArray, QMap<int, TSiteMonth>> siteMonths;
+    QSet<QByteArray> activePilots;
     while (q.next()) {
         qint64 start = 0;
         qint64 end = 0;
+        const bool startOk = WallSeconds(q.textBytes(0), start);
+        const QDate startDay = epoch.addDays(startOk ? FloorDiv(start, kSecondsPerDay) : 0);
+        const bool inPeriod = startOk && startDay >= request.Von && startDay <= request.Bis;
         // No end (none but the midnight after the start's day, HatEnde),
         // or one not after the start.
-        if (!WallSeconds(q.textBytes(0), start) || !WallSeconds(q.textBytes(1), end) ||
+        if (!startOk || !WallSeconds(q.textBytes(1), end) ||
             (end % kSecondsPerDay == 0 && FloorDiv(end, kSecondsPerDay) <= FloorDiv(start, kSecondsPerDay)) ||
             end <= start) {
-            ++statistics.OpenLines;
+            // A start that is no timestamp lies in no year compared.
+            if (inPeriod || !startOk) {
+                ++statistics.OpenLines;
+                if (startOk)
+                    statistics.OpenLineList.append(
+                        {QString::fromUtf8(q.textBytes(3)), QString::fromUtf8(q.textBytes(4)),
+                         QDateTime(startDay, QTime(0, 0).addSecs(
+                                                 int(start - FloorDiv(start, kSecondsPerDay) * kSecondsPerDay)))});
+            }
             continue;
         }
         const bool duty = VariantToBool(q.value(2));
         const qint64 seconds = clock.RealSeconds(start, end);
         const qint64 day = FloorDiv(start, kSecondsPerDay);
-        const QDate startDay = epoch.addDays(day);
+        if (!duty && startDay.year() == statistics.ComparedYear)
+            Add(statistics.ThisYear[std::size_t(startDay.month() - 1)], duty, seconds);
+        else if (!duty && startDay.year() == statistics.ComparedYear - 1)
+            Add(statistics.LastYear[std::size_t(startDay.month() - 1)], duty, seconds);
+        if (!inPeriod)
+            continue;
+        if (!duty) {
+            // Looked up by the row's own bytes, copied only when new.
+            const QByteArray site = QByteArray::fromRawData(q.textBytes(6).data(), q.textBytes(6).size());
+            const QByteArray pilot = QByteArray::fromRawData(q.textBytes(3).data(), q.textBytes(3).size());
+            auto months = siteMonths.find(site);
+            if (months == siteMonths.end())
+                months = siteMonths.insert(QByteArray(site.constData(), site.size()), {});
+            TSiteMonth& siteMonth = (*months)[startDay.year() * 12 + startDay.month() - 1];
+            siteMonth.Days.insert(day);
+            if (!siteMonth.Pilots.contains(pilot))
+                siteMonth.Pilots.insert(QByteArray(pilot.constData(), pilot.size()));
+            if (!activePilots.contains(pilot))
+                activePilots.insert(QByteArray(pilot.constData(), pilot.size()));
+        }
 
         Add(statistics.Total, duty, seconds);
         const qsizetype month = (startDay.year() - request.Von.year()) * 12 + startDay.month() - request.Von.month();
@@ -219,6 +293,9 @@ bool ComputeLogbookStatistics(TSqlDatabase& db, const TStatisticsRequest& reques
         Add(sites[q.textBytes(6)], duty, seconds);
         if (!duty) {
             Add(models[q.textBytes(4)], duty, seconds);
+            member.clear();
+            for (const int column : {4, 3, 7}) member.append(q.textBytes(column)).append('\0');
+            Add(members[member], duty, seconds);
             Add(typeTexts[q.textBytes(5)], duty, seconds);
         }
     }
@@ -230,7 +307,19 @@ bool ComputeLogbookStatistics(TSqlDatabase& db, const TStatisticsRequest& reques
 
     statistics.Pilots = pilots.Sorted();
     statistics.Models = models.Sorted();
+    statistics.ModelMembers = MemberRows(members, statistics.Models);
     statistics.Sites = sites.Sorted();
+    for (const TStatisticsRow& site : std::as_const(statistics.Sites)) {
+        const auto months = siteMonths.constFind(site.Name.toUtf8());
+        if (months == siteMonths.cend())
+            continue;
+        for (auto m = months->cbegin(); m != months->cend(); ++m)
+            statistics.SiteMonths.append(
+                {site.Name, QDate(m.key() / 12, m.key() % 12 + 1, 1), int(m->Days.size()), int(m->Pilots.size())});
+    }
+    statistics.ActivePilots = int(activePilots.size());
+    std::sort(statistics.OpenLineList.begin(), statistics.OpenLineList.end(),
+              [](const TStatisticsOpenLine& a, const TStatisticsOpenLine& b) { return a.Since < b.Since; });
     std::array<TStatisticsFigures, MaxFlugModellTyp + 1> types{};
     for (auto it = typeTexts.Figures().cbegin(); it != typeTexts.Figures().cend(); ++it) {
         const TFlugModellTypes set = StrToModellTypes(QString::fromUtf8(it.key()));

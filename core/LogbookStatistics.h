@@ -15,6 +15,7 @@
 // at 00:00 of a later day is a flight that ended at midnight.
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <array>
@@ -51,6 +52,10 @@ struct TStatisticsFigures {
 struct TStatisticsRow {
     QString Name;
     TStatisticsFigures Figures;
+    // A member's model only: the pilot flying it, and the model's
+    // registration number where the master data store one.
+    QString Pilot{};
+    QString Registriernummer{};
 };
 
 struct TStatisticsMonth {
@@ -61,6 +66,23 @@ struct TStatisticsMonth {
 struct TStatisticsModelType {
     TFlugModellTyp Type;
     TStatisticsFigures Figures;
+};
+
+// Per site and month: the days with at least one flight and the
+// different pilots who flew.
+struct TStatisticsSiteMonth {
+    QString Site;
+    QDate First;  // the first day of the month
+    int FlyingDays = 0;
+    int ActivePilots = 0;
+};
+
+// A line still open, as the overview's "aktive Piloten" shows it.
+struct TStatisticsOpenLine {
+    QString Pilot;
+    QString Model;
+    // The start as the wall clock showed it.
+    QDateTime Since;
 };
 
 struct TLogbookStatistics {
@@ -77,11 +99,31 @@ struct TLogbookStatistics {
     QList<TStatisticsRow> Pilots;
     // Flights only, ordered as the pilots.
     QList<TStatisticsRow> Models;
+    // Flights only: a row per designation, pilot and registration number,
+    // as the designations are ordered, then by flight time and pilot. "Easy
+    // Glider 4" of four members is four rows here and one in Models. The
+    // registration number is that of the master model the line was logged
+    // with on this device (its ModellID, of the same designation); an
+    // imported line's ids are another device's and name none.
+    QList<TStatisticsRow> ModelMembers;
     QList<TStatisticsRow> Sites;
     // Flights only. A flight counts for each type of its model, so the
     // types may add up to more than the total. Types that occur, in their
     // order.
     QList<TStatisticsModelType> ModelTypes;
+
+    // Months with a flight, ordered as the sites, then by month. Only
+    // flights count, by their start's day.
+    QList<TStatisticsSiteMonth> SiteMonths;
+    // The different pilots who flew in the period.
+    int ActivePilots = 0;
+    // The open lines, by their start.
+    QList<TStatisticsOpenLine> OpenLineList;
+    // The flights of the year of the period's last day and of the year
+    // before, per month (January first), whatever the period.
+    int ComparedYear = 0;
+    std::array<TStatisticsFigures, 12> ThisYear{};
+    std::array<TStatisticsFigures, 12> LastYear{};
 
     // Not a single line in the period.
     bool IsEmpty() const { return Total.Flights == 0 && Total.Duties == 0 && OpenLines == 0; }

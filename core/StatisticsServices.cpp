@@ -19,7 +19,8 @@ std::shared_ptr<IStatisticsServices> StatisticsServices() {
     return gServices.Get();
 }
 
-void DoStatisticsExport(TVantrelo& vantrelo, const TStatisticsRequest& request, TExportResultRec& result) {
+void DoStatisticsExport(TVantrelo& vantrelo, const TStatisticsRequest& request, TExportResultRec& result,
+                        std::optional<TStatisticsFile> only) {
     result.Init();
     const std::shared_ptr<IStatisticsServices> services = StatisticsServices();
     if (!services) {
@@ -37,5 +38,5 @@ void DoStatisticsExport(TVantrelo& vantrelo, const TStatisticsRequest& request, 
         result.resultStr = TranslateText(QStringLiteral("Keine Daten zum exportieren vorhanden!"));
         return;
     }
-    result = services->WriteStatistics(statistics, vantrelo.AppGuid(), vantrelo.PdfPath(), vantrelo.ExportPath());
+    result = services->WriteStatistics(statistics, vantrelo.AppGuid(), vantrelo.PdfPath(), vantrelo.ExportPath(), only);
 }

@@ -7,8 +7,10 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "core/LogbookStatistics.h"
+#include "core/StatisticsFiles.h"
 #include "core/VantreloRecords.h"
 
 class TVantrelo;
@@ -17,12 +19,14 @@ class IStatisticsServices {
 public:
     virtual ~IStatisticsServices() = default;
 
-    // Writes the report and the table of the figures under export names of
-    // the period (aAppGuid: the installation id with hyphens). The result
-    // as an export's: the files written, the answer, and what went wrong on
-    // the way (Notices). Nothing is thrown.
+    // Writes the report and the tables of the figures (only the file
+    // named, when one is) under export names of the period (aAppGuid: the
+    // installation id with hyphens). The result as an export's: the files
+    // written, the answer, and what went wrong on the way (Notices).
+    // Nothing is thrown.
     virtual TExportResultRec WriteStatistics(const TLogbookStatistics& statistics, const QString& aAppGuid,
-                                             const QString& aPdfPath, const QString& aExportPath) = 0;
+                                             const QString& aPdfPath, const QString& aExportPath,
+                                             std::optional<TStatisticsFile> only) = 0;
 };
 
 // The services in use; none until the exchange layer installs them.
@@ -30,8 +34,10 @@ public:
 std::shared_ptr<IStatisticsServices> SetStatisticsServices(std::shared_ptr<IStatisticsServices> services);
 std::shared_ptr<IStatisticsServices> StatisticsServices();
 
-// The figures of the request and their report. A period without a single
+// The figures of the request and their report and tables (or the one
+// file named). A period without a single
 // line writes nothing ("Keine Daten zum exportieren vorhanden!"); figures
 // that could not be read write nothing and say why in Notices. Runs on
 // whichever thread calls it; the reading holds the connection's lock.
-void DoStatisticsExport(TVantrelo& vantrelo, const TStatisticsRequest& request, TExportResultRec& result);
+void DoStatisticsExport(TVantrelo& vantrelo, const TStatisticsRequest& request, TExportResultRec& result,
+                        std::optional<TStatisticsFile> only = std::nullopt);

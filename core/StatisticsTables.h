@@ -9,16 +9,35 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "core/LogbookStatistics.h"
 #include "core/StatisticsWording.h"
 
 // The groupings shown as tables, in the order of the page and the report.
-enum class TStatisticsGrouping { Monat, Wochentag, Stunde, Pilot, Modell, Modelltyp, Gelaende };
+// Vorjahr: the months of the compared year (flights and flight time)
+// beside those of the year before; Flugtage: per site and month the days
+// flown and the different pilots; Offen: the open lines (pilot, model,
+// since), no figures.
+enum class TStatisticsGrouping {
+    Monat,
+    Wochentag,
+    Stunde,
+    Pilot,
+    Modell,
+    ModellPilot,
+    Modelltyp,
+    Gelaende,
+    Vorjahr,
+    Flugtage,
+    Offen
+};
 
 struct TStatisticsShownRow {
     QString Name;
+    // The cells of DetailColumns, between the name and the figures.
+    QStringList Details;
     int Flights = 0;
     qint64 FlightMinutes = 0;
     int Duties = 0;
@@ -28,11 +47,23 @@ struct TStatisticsShownRow {
 struct TStatisticsTable {
     // The German caption of the first column ("Monat").
     const char* FirstColumn = "";
-    // The columns of the duties: only where duties count (pilots, sites).
+    // German captions of the columns after the first that name the row too
+    // (a member's model: "Pilot", "Registriernummer").
+    QList<const char*> DetailColumns;
+    // The columns of flights and their time (and the duties'); none where
+    // the details are all (the flying days, the open lines).
+    bool WithFlights = true;
+    // The figures' captions in the active language, when not the flights'
+    // and the duties' (this year against the last: "Flüge 2026", ...).
+    QStringList FigureCaptions;
+    // The columns of the duties: only where duties count (all but models
+    // and model types).
     bool WithDuties = false;
     QList<TStatisticsShownRow> Rows;
-    // What the rows add up to ("Summe"); none for the model types, where a
-    // flight counts for each type of its model.
+    // What the rows add up to ("Summe"). The model types, where a flight
+    // counts for each type of its model, add up to more than were flown:
+    // theirs is the period's flights ("Flüge insgesamt"), which the rows
+    // do not add up to.
     std::optional<TStatisticsShownRow> Total;
 };
 
@@ -45,3 +76,7 @@ QList<qint64> StatisticsRowMinutes(const QList<qint64>& seconds);
 // The table of a grouping; its names in the active language (weekdays,
 // model types, "Summe").
 TStatisticsTable StatisticsTable(const TLogbookStatistics& statistics, TStatisticsGrouping grouping);
+// Its columns' captions in the active language.
+QStringList StatisticsTableHeader(const TStatisticsTable& table);
+// The cells of a row (or of the line of totals) in the header's order.
+QStringList StatisticsTableCells(const TStatisticsTable& table, const TStatisticsShownRow& row);

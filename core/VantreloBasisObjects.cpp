@@ -148,6 +148,7 @@ void TOrt::Assign(const TDbTable& ds) {
     Ort = ds.value(QStringLiteral("Ort")).toString();
     Latitude = ds.value(QStringLiteral("Latitude")).toDouble();
     Longitude = ds.value(QStringLiteral("Longitude")).toDouble();
+    nurMitFlugleiter = ds.hasField(QStringLiteral("nurMitFlugleiter")) && ds.asBool(QStringLiteral("nurMitFlugleiter"));
 }
 
 bool TOrt::Save(TDbTable& ds, QString* error) {
@@ -165,6 +166,8 @@ bool TOrt::Save(TDbTable& ds, QString* error) {
                 t.clearValue(QStringLiteral("Latitude"));
                 t.clearValue(QStringLiteral("Longitude"));
             }
+            if (t.hasField(QStringLiteral("nurMitFlugleiter")))
+                t.setValue(QStringLiteral("nurMitFlugleiter"), nurMitFlugleiter);
         },
         error);
 }

@@ -78,6 +78,9 @@ public:
     QString Ort;
     double Latitude = 0;
     double Longitude = 0;
+    // "Flugbetrieb nur mit Flugleiter": a model check-in asks while no
+    // flight director is checked in at the site.
+    bool nurMitFlugleiter = false;
 
 private:
     int fID = -1;

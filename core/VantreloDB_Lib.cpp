@@ -51,6 +51,15 @@ const char* const kIndexDuplikat =
     "\"Gewichtsklassen\", \"Aufstiegsort\", \"FrequenzCodes\", \"Kanal\", \"istFlugleiter\", "
     "\"Modellbezeichnung\")";
 
+// The overview list's order (site, latest start first, pilot; the id
+// follows in every index): the list reads its pieces from any line on
+// through it instead of sorting a period. Lines without a site or pilot
+// sort as blank ones, so that a line's place can be bound and compared.
+// A logbook written before it has it made once, when it is first opened.
+const char* const kIndexListe =
+    "CREATE INDEX if not exists tbVantrelo_Liste_idx ON \"tbVantrelo\" (ifnull(Aufstiegsort,''), \"Start\" DESC, "
+    "ifnull(PilotenName,''))";
+
 const char* const kCreateEinstellungen =
     "CREATE TABLE IF NOT EXISTS tbEinstellungen (\"ID\" INTEGER default 1, \"FTPServer\" Text, "
     "\"FTPBenutzer\" Text, \"FTPPasswort\" Text, \"FTPPort\" Text, \"FTPVerzeichnis\" Text, "
@@ -184,8 +193,11 @@ bool TVantreloDBManager::createLogbookSchema() {
         !db.exec(QString::fromLatin1(kCreateFlugmodelle)) || !db.exec(QString::fromLatin1(kCreateVantrelo)))
         return false;
     db.exec(QString::fromLatin1(kIndexDuplikat));
+    db.exec(QString::fromLatin1(kIndexListe));
     return AddMissingColumn(db, QStringLiteral("tbOrte"), QStringLiteral("Latitude"), QStringLiteral("float")) &&
            AddMissingColumn(db, QStringLiteral("tbOrte"), QStringLiteral("Longitude"), QStringLiteral("float")) &&
+           AddMissingColumn(db, QStringLiteral("tbOrte"), QStringLiteral("nurMitFlugleiter"),
+                            QStringLiteral("boolean default false")) &&
            normaliseLogbookBooleansOnce(db);
 }
 

@@ -9,8 +9,9 @@ namespace {
 class TExchangeStatisticsServices : public IStatisticsServices {
 public:
     TExportResultRec WriteStatistics(const TLogbookStatistics& statistics, const QString& aAppGuid,
-                                     const QString& aPdfPath, const QString& aExportPath) override {
-        return ExportStatistics(statistics, aAppGuid, aPdfPath, aExportPath);
+                                     const QString& aPdfPath, const QString& aExportPath,
+                                     std::optional<TStatisticsFile> only) override {
+        return ExportStatistics(statistics, aAppGuid, aPdfPath, aExportPath, only);
     }
 };
 

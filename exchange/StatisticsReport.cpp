@@ -140,6 +140,15 @@ private:
         }
         Chart(months);
 
+        TBarChart duties;
+        duties.Title = T("Flugleiterzeit je Monat (Stunden)");
+        duties.Labels = months.Labels;
+        for (const TStatisticsShownRow& row : monthRows.Rows) {
+            duties.Values << row.DutyMinutes / 60.0;
+            duties.ValueTexts << StatisticsMinutesText(row.DutyMinutes);
+        }
+        Chart(duties);
+
         TBarChart weekdays;
         weekdays.Title = T("Flüge je Wochentag");
         for (std::size_t d = 0; d < fStatistics.Weekdays.size(); ++d) {
@@ -168,26 +177,19 @@ private:
     // count.
     void Table(const char* title, TStatisticsGrouping grouping) {
         const TStatisticsTable table = StatisticsTable(fStatistics, grouping);
+        const QStringList header = StatisticsTableHeader(table);
         TPDFCalcRec calc;
         calc.FontName = fPdf.FontName();
         calc.FontSize = fPdf.FontSize();
         calc.InitValues(fPdf.TextBoundsWidth(), fPdf.RandLinks(),
-                        table.WithDuties ? QList<int>{34, 12, 16, 20, 18} : QList<int>{50, 20, 30});
+                        ColumnWidths(header.size(), table.DetailColumns.size()));
         const auto line = [&](const QStringList& cells) {
             fPdf.AddCellText(calc.CalculateRowsInArray(cells), calc.CellXPos);
         };
-        const auto cellsOf = [&table](const TStatisticsShownRow& row) {
-            QStringList cells{row.Name, QString::number(row.Flights), StatisticsMinutesText(row.FlightMinutes)};
-            if (table.WithDuties)
-                cells << QString::number(row.Duties) << StatisticsMinutesText(row.DutyMinutes);
-            return cells;
-        };
+        const auto cellsOf = [&table](const TStatisticsShownRow& row) { return StatisticsTableCells(table, row); };
 
         fPdf.AddText(QString(), true);
         Title(T(title), 10);
-        QStringList header{T(table.FirstColumn), T("Flüge"), T("Flugzeit")};
-        if (table.WithDuties)
-            header << T("Flugleiterdienste") << T("Flugleiterzeit");
         line(header);
         fPdf.AddLine(QString());
         if (table.Rows.isEmpty())
@@ -205,9 +207,27 @@ private:
         Table("Je Stunde des Starts", TStatisticsGrouping::Stunde);
         Table("Je Pilot", TStatisticsGrouping::Pilot);
         Table("Je Modell", TStatisticsGrouping::Modell);
+        Table("Je Modell und Pilot", TStatisticsGrouping::ModellPilot);
         Table("Je Modelltyp", TStatisticsGrouping::Modelltyp);
         if (AllSites())
             Table("Je Fluggelände", TStatisticsGrouping::Gelaende);
+        Table("Je Monat gegen das Vorjahr", TStatisticsGrouping::Vorjahr);
+        Table("Flugtage und aktive Piloten", TStatisticsGrouping::Flugtage);
+        Table("Offene Einträge", TStatisticsGrouping::Offen);
+    }
+
+    // Percentages of the width: the names wider than the figures (details:
+    // the columns that name the row beside the first).
+    static QList<int> ColumnWidths(qsizetype columns, qsizetype details) {
+        switch (columns) {
+            case 3:
+                return details == 2 ? QList<int>{40, 40, 20} : QList<int>{50, 20, 30};
+            case 4:
+                return QList<int>{40, 20, 20, 20};
+            case 5:
+                return details == 2 ? QList<int>{30, 30, 16, 10, 14} : QList<int>{34, 12, 16, 20, 18};
+        }
+        return QList<int>(columns, int(100 / std::max<qsizetype>(1, columns)));
     }
 
     TPDFHelper& fPdf;
@@ -236,9 +256,31 @@ QString FileNamePart(const QString& name) {
 
 }  // namespace
 
-QString StatisticsFilePrefix(const TStatisticsRequest& request) {
+QString StatisticsFilePrefix(const TStatisticsRequest& request, TStatisticsFile file) {
     const QString site = request.AllSites() ? QString() : FileNamePart(request.OrtName);
-    return QString::fromLatin1(kStatisticsFilePrefix) + (site.isEmpty() ? QString() : site + u'_');
+    const char* part = file == TStatisticsFile::Monate     ? "Monate_"
+                       : file == TStatisticsFile::Modelle  ? "Modelle_"
+                       : file == TStatisticsFile::Gelaende ? "Fluggelaende_"
+                                                           : "";
+    return QString::fromLatin1(kStatisticsFilePrefix) + QString::fromLatin1(part) +
+           (site.isEmpty() ? QString() : site + u'_');
+}
+
+QString StatisticsCsvHeader(TStatisticsFile file) {
+    const QString figures = QStringLiteral("Flüge;Minuten;Flugleiterdienste;Flugleiterminuten");
+    switch (file) {
+        case TStatisticsFile::Piloten:
+            return QStringLiteral("Pilot;") + figures;
+        case TStatisticsFile::Monate:
+            return QStringLiteral("Monat;") + figures;
+        case TStatisticsFile::Gelaende:
+            return QStringLiteral("Fluggelände;") + figures;
+        case TStatisticsFile::Modelle:
+            return QStringLiteral("Modell;Pilot;Registriernummer;Flüge;Minuten");
+        case TStatisticsFile::Bericht:
+            break;
+    }
+    return QString();
 }
 
 bool WriteStatisticsPdf(const TLogbookStatistics& statistics, const QString& aFileName, QString* error,
@@ -265,13 +307,24 @@ bool WriteStatisticsPdf(const TLogbookStatistics& statistics, const QString& aFi
     return false;
 }
 
-bool WriteStatisticsCsv(const TLogbookStatistics& statistics, const QString& aFileName, QString* error) {
+bool WriteStatisticsCsv(const TLogbookStatistics& statistics, TStatisticsFile file, const QString& aFileName,
+                        QString* error) {
+    const TStatisticsGrouping grouping = file == TStatisticsFile::Monate     ? TStatisticsGrouping::Monat
+                                         : file == TStatisticsFile::Modelle  ? TStatisticsGrouping::ModellPilot
+                                         : file == TStatisticsFile::Gelaende ? TStatisticsGrouping::Gelaende
+                                                                             : TStatisticsGrouping::Pilot;
     // The header is the file's, the same in every language.
-    QString text = QStringLiteral("Pilot;Flüge;Minuten;Flugleiterdienste;Flugleiterminuten") + CrLf;
-    for (const TStatisticsShownRow& row : StatisticsTable(statistics, TStatisticsGrouping::Pilot).Rows)
-        text += CsvTextCell(row.Name, true) + QLatin1Char(';') + QString::number(row.Flights) + QLatin1Char(';') +
-                QString::number(row.FlightMinutes) + QLatin1Char(';') + QString::number(row.Duties) + QLatin1Char(';') +
-                QString::number(row.DutyMinutes) + CrLf;
+    QString text = StatisticsCsvHeader(file) + CrLf;
+    const TStatisticsTable table = StatisticsTable(statistics, grouping);
+    for (const TStatisticsShownRow& row : table.Rows) {
+        text += CsvTextCell(row.Name, true);
+        for (const QString& detail : row.Details) text += QLatin1Char(';') + CsvTextCell(detail, true);
+        text += QLatin1Char(';') + QString::number(row.Flights) + QLatin1Char(';') + QString::number(row.FlightMinutes);
+        if (table.WithDuties)
+            text +=
+                QLatin1Char(';') + QString::number(row.Duties) + QLatin1Char(';') + QString::number(row.DutyMinutes);
+        text += CrLf;
+    }
     // One encoding whatever the names, so a spreadsheet's saved import
     // setting reads every year's file alike.
     if (QString reason; !SaveWholeFile(aFileName, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &reason)) {
@@ -283,7 +336,8 @@ bool WriteStatisticsCsv(const TLogbookStatistics& statistics, const QString& aFi
 }
 
 TExportResultRec ExportStatistics(const TLogbookStatistics& statistics, const QString& aAppGuid,
-                                  const QString& aPdfPath, const QString& aExportPath) {
+                                  const QString& aPdfPath, const QString& aExportPath,
+                                  std::optional<TStatisticsFile> only) {
     TExportResultRec result;
     QString failure;
     const auto failed = [&](const QString& format, const QString& reason) {
@@ -298,18 +352,28 @@ TExportResultRec ExportStatistics(const TLogbookStatistics& statistics, const QS
         const TDateTime bis = EncodeDateTime(statistics.Request.Bis);
         const QString suffix = von == bis ? QString() : QLatin1Char('_') + DateToDDMMYY(bis);
         const QString id = IdForFileNames(aAppGuid);
-        const QString prefix = StatisticsFilePrefix(statistics.Request);
+        const auto wanted = [&only](TStatisticsFile file) { return !only || *only == file; };
 
-        const QString pdfName = ExportFileName(aPdfPath, prefix, suffix, QStringLiteral("PDF"), id, von);
-        if (QString reason; WriteStatisticsPdf(statistics, pdfName, &reason, QDateTime::currentDateTime()))
-            result.CreatedFiles << pdfName;
-        else
-            failed(QStringLiteral(" PDF: "), reason);
-        const QString csvName = ExportFileName(aExportPath, prefix, suffix, QStringLiteral("CSV"), id, von);
-        if (QString reason; WriteStatisticsCsv(statistics, csvName, &reason))
-            result.CreatedFiles << csvName;
-        else
-            failed(QStringLiteral(" CSV: "), reason);
+        if (wanted(TStatisticsFile::Bericht)) {
+            const QString pdfName = ExportFileName(aPdfPath, StatisticsFilePrefix(statistics.Request), suffix,
+                                                   QStringLiteral("PDF"), id, von);
+            if (QString reason; WriteStatisticsPdf(statistics, pdfName, &reason, QDateTime::currentDateTime()))
+                result.CreatedFiles << pdfName;
+            else
+                failed(QStringLiteral(" PDF: "), reason);
+        }
+        for (const TStatisticsFile file :
+             {TStatisticsFile::Piloten, TStatisticsFile::Monate, TStatisticsFile::Modelle, TStatisticsFile::Gelaende}) {
+            // The sites are told apart only when every site counts.
+            if (!wanted(file) || (file == TStatisticsFile::Gelaende && !statistics.Request.AllSites()))
+                continue;
+            const QString csvName = ExportFileName(aExportPath, StatisticsFilePrefix(statistics.Request, file), suffix,
+                                                   QStringLiteral("CSV"), id, von);
+            if (QString reason; WriteStatisticsCsv(statistics, file, csvName, &reason))
+                result.CreatedFiles << csvName;
+            else
+                failed(QStringLiteral(" CSV: "), reason);
+        }
     } catch (const std::exception& e) {
         failure = QString::fromStdString(e.what());
         result.Notices << T("Fehler beim Export:") + QLatin1Char(' ') + failure;

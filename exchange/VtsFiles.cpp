@@ -68,6 +68,10 @@ bool nonZeroNumber(const QString& text) {
     return text.trimmed().toLongLong() != 0;
 }
 
+bool isTrue(const QString& value) {
+    return value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || nonZeroNumber(value);
+}
+
 void fillOrt(TOrt& o, const QStringList& w) {
     if (w.size() > 0)
         o.setOrtsName(w.at(0));
@@ -77,6 +81,10 @@ void fillOrt(TOrt& o, const QStringList& w) {
         o.Plz = w.at(2);
     if (w.size() > 3)
         o.Ort = w.at(3);
+    // Written after the coordinates, which no reader takes: an older
+    // reader, which stops at the town, carries on unharmed.
+    if (w.size() > 6)
+        o.nurMitFlugleiter = isTrue(w.at(6));
 }
 
 void fillPilot(TPilot& p, const QStringList& w) {
@@ -85,8 +93,7 @@ void fillPilot(TPilot& p, const QStringList& w) {
     if (w.size() > 1)
         p.VorName = w.at(1);
     if (w.size() > 2)
-        p.hatSchulungsnachweis =
-            w.at(2).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || nonZeroNumber(w.at(2));
+        p.hatSchulungsnachweis = isTrue(w.at(2));
 }
 
 void fillModell(TFlugmodell& m, const QStringList& w) {

@@ -44,7 +44,7 @@ fi
 # front: the headers of ui/window/ that say what a page is and what its host
 # hands it. ui/widgets/ reaches only itself. ui/window/ composes and may
 # reach every room.
-front='ui/window/(Page|PageHost|Selection|FilterRec|JobControl|DropInputQuestion|AlreadyOpen)\.h'
+front='ui/window/(Page|PageHost|Selection|FilterRec|JobControl|DropInputQuestion|AlreadyOpen|CheckInQuestion)\.h'
 for room in ui/*/; do
   room=${room%/}
   case $room in

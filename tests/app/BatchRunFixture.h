@@ -65,9 +65,10 @@ protected:
         }
         QDir().mkpath(path(QStringLiteral("locks")));
     }
-    // Entries of pilot "Huber, Anna" in May 2026.
-    void addMayEntries() {
-        TVantrelo vantrelo;
+    // Entries of pilot "Huber, Anna" in May 2026, in folder (the current
+    // one when empty).
+    static void addMayEntries(const QString& folder = QString()) {
+        TVantrelo vantrelo(folder);
         for (int d : {3, 17}) {
             TVantreloEintrag eintrag;
             eintrag.Pilot = QStringLiteral("Huber, Anna");

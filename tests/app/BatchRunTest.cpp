@@ -33,6 +33,7 @@
 #include "exchange/InstallExportServices.h"
 #include "exchange/VantreloExporter.h"
 #include "tests/app/BatchRunFixture.h"
+#include "tests/common/ClubBuilder.h"
 #include "tests/common/DamagedLogbook.h"
 #include "tests/common/ScopedTimeZone.h"
 #include "tests/common/SmallFilesystem.h"
@@ -97,17 +98,21 @@ TEST_F(BatchRunTest, ACsvRunWritesAndSyncsNothingButItsExport) {
     EXPECT_EQ(readFile(ini), settings);
 }
 
-// The statistics of the period: the report into Pdf/, the per-pilot table
-// into Export/, under the export's names; a period without a line writes
-// nothing and ends with 1.
+// The statistics of the period: the report into Pdf/, the tables into
+// Export/, under the export's names, or the one table a switch names; a
+// period without a line writes nothing and ends with 1.
 TEST_F(BatchRunTest, StatisticsWriteTheReportAndThePilotTableOfThePeriod) {
     TScopedTimeZone zone(kStatisticsZone);
     StoreStatisticsLines();
     const TRun r = run({"-Statistik", "31.12.2026", "01.01.2026"});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
-    const QString name = QStringLiteral("Vantrelo_Statistik_010126_311226_") + TVantrelo().AppGuid().remove('-');
-    ASSERT_EQ(exported(), QStringList{name + ".CSV"});
+    const QString id = TVantrelo().AppGuid().remove('-');
+    const QString name = QStringLiteral("Vantrelo_Statistik_010126_311226_") + id;
+    const auto table = [&id](const char* part) {
+        return QStringLiteral("Vantrelo_Statistik_%1_010126_311226_%2.CSV").arg(QLatin1String(part), id);
+    };
+    ASSERT_EQ(exported(), QStringList({name + ".CSV", table("Fluggelaende"), table("Modelle"), table("Monate")}));
     // One row per pilot, most flight time first; Anna's two flights of 90
     // seconds make 3 of her 228 minutes. UTF-8 behind its mark, always.
     EXPECT_EQ(readFile(path("Export/" + name + ".CSV")),
@@ -128,7 +133,26 @@ TEST_F(BatchRunTest, StatisticsWriteTheReportAndThePilotTableOfThePeriod) {
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_TRUE(empty.errors.contains(QStringLiteral("Keine Daten zum exportieren vorhanden!")))
         << empty.errors.toStdString();
-    EXPECT_EQ(exported().size(), 1);
+    EXPECT_EQ(exported().size(), 4);
+
+    // The one table named, after the period or before it; no report.
+    const QStringList reports = QDir(path("Pdf")).entryList(QDir::Files);
+    for (const QStringList& arguments : {QStringList{"-statistik", "01.01.2026", "31.12.2026", "-Modelle"},
+                                         QStringList{"-statistik", "-modelle", "01.01.2026", "31.12.2026"}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const QStringList before = exported();
+        const TRun one = run(arguments);
+        ASSERT_TRUE(one.finished);
+        EXPECT_EQ(one.exitCode, 0) << one.errors.toStdString();
+        QStringList written = exported();
+        for (const QString& old : before) written.removeOne(old);
+        ASSERT_EQ(written.size(), 1);
+        EXPECT_TRUE(written.first().startsWith("Vantrelo_Statistik_Modelle_010126_311226_"))
+            << written.first().toStdString();
+        EXPECT_TRUE(
+            readFile(path("Export/" + written.first())).startsWith("\xEF\xBB\xBFModell;Pilot;Registriernummer;"));
+    }
+    EXPECT_EQ(QDir(path("Pdf")).entryList(QDir::Files), reports);
 }
 
 TEST_F(BatchRunTest, SwappedDatesGiveTheSamePeriod) {
@@ -277,4 +301,59 @@ TEST_F(BatchRunTest, AnUnfinishedRestoreKeepsEveryRunFromTheData) {
     EXPECT_TRUE(r.errors.contains(QStringLiteral("Die Wiederherstellung konnte nicht abgeschlossen werden:")))
         << r.errors.toStdString();
     EXPECT_TRUE(exported().isEmpty());
+}
+
+// The field's board of every site, or of the one named, as text: 0 while
+// someone is in the air, 1 when nobody is, 2 for a site no one knows; also
+// while the window runs.
+TEST_F(BatchRunTest, TheBoardOfTheFieldPrintsWhoIsInTheAirAndEndsWithOneWhenNobodyIs) {
+    const QDate today = QDate::currentDate();
+    {
+        TClubBuilder club;
+        const int berg = club.Site({.name = QStringLiteral("Berg")});
+        club.Site({.name = QStringLiteral("Tal")});
+        club.Line({.pilot = QStringLiteral("Meier, Anna"),
+                   .site = QStringLiteral("Berg"),
+                   .start = EncodeDateTime(today, QTime(8, 5)),
+                   .siteId = berg,
+                   .frequency = {f_35MHz},
+                   .channel = QStringLiteral("7")});
+        club.Line({.pilot = QStringLiteral("Kurz, Karl"),
+                   .site = QStringLiteral("Berg"),
+                   .start = EncodeDateTime(today, QTime(8, 0)),
+                   .flightDirector = true,
+                   .siteId = berg});
+    }
+    const QString tal = QStringLiteral(
+        "Jetzt am Platz: Tal\nkein Flugleiter angemeldet\nIn der Luft:\n  niemand\nBelegte Kanäle:\n  keine\n");
+    const TRun all = run({"-amplatz"});
+    TRun one;
+    {
+        // It only reads: a display beside the open window may ask.
+        TMutexClass window(path(QStringLiteral("locks")));
+        ASSERT_TRUE(window.InitMutex(QString::fromLatin1(kVantreloMutexGuid)));
+        one = run({"-AMPLATZ", "tal"});
+    }
+    const TRun none = run({"-amplatz", "Nirgendwo"});
+    // The lines are today's: a run after midnight sees another day.
+    if (QDate::currentDate() != today)
+        GTEST_SKIP() << "the day changed during the test";
+    ASSERT_TRUE(all.finished);
+    EXPECT_EQ(all.exitCode, 0) << all.errors.toStdString();
+    EXPECT_EQ(all.output, QStringLiteral("Jetzt am Platz: Berg\n"
+                                         "Flugleiter: Kurz, Karl seit 08:00\n"
+                                         "In der Luft:\n"
+                                         "  Meier, Anna, Ka 8, 35MHz / 7, seit 08:05\n"
+                                         "Belegte Kanäle:\n"
+                                         "  35MHz: 7\n"
+                                         "\n") +
+                              tal);
+    ASSERT_TRUE(one.finished);
+    EXPECT_EQ(one.exitCode, 1) << one.errors.toStdString();
+    EXPECT_EQ(one.output, tal);
+    ASSERT_TRUE(none.finished);
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.output.isEmpty());
+    EXPECT_TRUE(none.errors.contains(QString::fromUtf8("Kein Fluggelände heißt „Nirgendwo“.")))
+        << none.errors.toStdString();
 }

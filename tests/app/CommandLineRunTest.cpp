@@ -18,18 +18,6 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files);
 }
 
-void addEntries(const QString& folder) {
-    TVantrelo vantrelo(folder);
-    for (int d : {3, 17}) {
-        TVantreloEintrag eintrag;
-        eintrag.Pilot = QStringLiteral("Huber, Anna");
-        eintrag.Aufstiegsort = QStringLiteral("Berg");
-        eintrag.setModellbezeichnung(QStringLiteral("Segler"));
-        eintrag.Start = day(2026, 5, d, 0.4);
-        eintrag.Ende = day(2026, 5, d, 0.5);
-        ASSERT_TRUE(vantrelo.Entries().SaveEintrag(eintrag, false));
-    }
-}
 }  // namespace
 
 // A switch added to the table cannot be missing from either: both are made
@@ -79,16 +67,17 @@ protected:
 TEST_F(CommandLineRunTest, UserDataTakesEveryRunToTheMenusDataInEitherOrder) {
     ASSERT_TRUE(QDir().mkpath(home()));
     ASSERT_TRUE(QDir().mkpath(dataFolder()));
-    addEntries(dataFolder());
+    addMayEntries(dataFolder());
     const struct {
         QStringList arguments;
         int pdfs;
         int exports;
     } cases[] = {
-        {{"--user-data", "-statistik", "01.05.2026", "31.05.2026"}, 1, 1},
-        {{"-statistik", "01.05.2026", "31.05.2026", "--user-data"}, 2, 2},
-        {{"-csv", "--user-data", "01.05.2026", "31.05.2026"}, 2, 3},
-        {{"--USER-DATA", "-pdf", "03.05.2026"}, 3, 3},
+        // The report and the four tables of the statistics.
+        {{"--user-data", "-statistik", "01.05.2026", "31.05.2026"}, 1, 4},
+        {{"-statistik", "01.05.2026", "31.05.2026", "--user-data"}, 2, 8},
+        {{"-csv", "--user-data", "01.05.2026", "31.05.2026"}, 2, 9},
+        {{"--USER-DATA", "-pdf", "03.05.2026"}, 3, 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -113,7 +102,7 @@ TEST_F(CommandLineRunTest, UserDataTakesEveryRunToTheMenusDataInEitherOrder) {
 TEST_F(CommandLineRunTest, AUserDataStartMakesTheDataFolderItselfTheOwnersAlone) {
     ASSERT_TRUE(QDir().mkpath(home()));
     ASSERT_TRUE(QDir().mkpath(dataFolder()));
-    addEntries(dataFolder());
+    addMayEntries(dataFolder());
     const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
                                     QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup |
                                     QFile::ReadOther | QFile::ExeOther;
@@ -134,7 +123,7 @@ TEST_F(CommandLineRunTest, AUserDataStartMakesTheDataFolderItselfTheOwnersAlone)
 // a typing error, and say which argument it was and which period they
 // used; "-statistik" refuses it.
 TEST_F(CommandLineRunTest, AnArgumentThatIsNoDateIsNamedAndRefusedByTheStatistics) {
-    addEntries(dir());
+    addMayEntries(dir());
     // Today as the run saw it: the day it started or, past midnight, the next.
     const auto todayOf = [](const QDate& date) {
         const QString day = date.toString(QStringLiteral("dd.MM.yyyy"));

@@ -27,6 +27,7 @@ int TClubBuilder::Site(const TClubSite& site) {
     ort->Plz = site.plz;
     ort->Latitude = site.latitude;
     ort->Longitude = site.longitude;
+    ort->nurMitFlugleiter = site.needsFlightDirector;
     EXPECT_TRUE(Vantrelo().MasterData().SaveOrt(std::unique_ptr<TOrt>(ort))) << site.name.toStdString();
     return ort->ID();
 }
@@ -56,7 +57,7 @@ int TClubBuilder::Model(const TClubModel& model) {
 }
 
 int TClubBuilder::Line(const TClubLine& line) {
-    TVantreloEintrag eintrag;
+    TVantreloEintrag eintrag(line.imported);
     eintrag.Pilot = line.pilot;
     eintrag.Aufstiegsort = line.site;
     eintrag.Start = line.start;
@@ -65,7 +66,10 @@ int TClubBuilder::Line(const TClubLine& line) {
     eintrag.setModellbezeichnung(line.model);
     eintrag.SteuererID = line.pilotId;
     eintrag.OrtID = line.siteId;
+    eintrag.ModellID = line.modelId;
     eintrag.ModellTypCodes = line.types;
+    eintrag.FrequenzCodes = line.frequency;
+    eintrag.Kanal = line.channel;
     EXPECT_TRUE(Vantrelo().Entries().SaveEintrag(eintrag, false)) << line.pilot.toStdString();
     return eintrag.ID();
 }

@@ -28,6 +28,7 @@ struct TClubSite {
     QString plz{};
     double latitude = 0;
     double longitude = 0;
+    bool needsFlightDirector = false;
 };
 
 struct TClubPilot {
@@ -60,6 +61,12 @@ struct TClubLine {
     int pilotId = -1;
     int siteId = -1;
     TFlugModellTypes types{};
+    TFrequenzCodes frequency{};
+    QString channel{};
+    int modelId = -1;
+    // Read from another device's file: its ids are that device's, and a
+    // site id of ours it has none.
+    bool imported = false;
 };
 
 class TClubBuilder {

@@ -30,23 +30,26 @@ QDateTime instant(const QDateTime& wall) {
 const QList<TStatisticsLine>& StatisticsLines() {
     static const QList<TStatisticsLine> lines{
         // Saturday 2 May: two flights of Anna's, the second of 90 seconds.
-        {kAnna, kNord, kNordText, at(5, 2, 10, 0), at(5, 2, 10, 45), false, "Ka 8", kSegler},
+        // The first names the Falke's id: a model renamed since, or a
+        // mistake; it has no registration number of its own.
+        {kAnna, kNord, kNordText, at(5, 2, 10, 0), at(5, 2, 10, 45), false, "Ka 8", kSegler, "D-4004"},
         {kAnna, kNord, kNordText, at(5, 2, 11, 0, 30), at(5, 2, 11, 2), false, "Ka 8", kSegler},
-        {kBernd, kSued, kSuedText, at(5, 2, 9, 15), at(5, 2, 10, 15), false, "Piper Cub", kMotor},
+        {kBernd, kSued, kSuedText, at(5, 2, 9, 15), at(5, 2, 10, 15), false, "Piper Cub", kMotor, "D-1001"},
         {kCarl, kNord, kNordText, at(5, 2, 8, 0), at(5, 2, 18, 0), true, "Flugleiter"},
         // Sunday 3 May: 90 seconds of a two-type model, and two lines never ended.
         {kAnna, kNord, kNordText, at(5, 3, 14, 0), at(5, 3, 14, 1, 30), false, "Falke", kMotorsegler},
         {kAnna, kNord, kNordText, at(5, 3, 15, 0), {}, false, "Ka 8", kSegler},
         {kCarl, kSued, kSuedText, at(5, 3, 8, 0), {}, true, "Flugleiter"},
         // Monday 4 May, late: ends on Tuesday and counts on Monday at 23.
-        {kBernd, kNord, kNordText, at(5, 4, 23, 30), at(5, 5, 0, 40), false, "Piper Cub", kMotor},
+        {kBernd, kNord, kNordText, at(5, 4, 23, 30), at(5, 5, 0, 40), false, "Piper Cub", kMotor, "D-1001"},
         // Saturday 4 July: ended at midnight, 00:00 of the next day, as a
         // device that ends a line then writes it: two hours, not open.
-        {kCarl, kNord, kNordText, at(7, 4, 22, 0), at(7, 5, 0, 0), false, "Piper Cub", kMotor},
+        {kCarl, kNord, kNordText, at(7, 4, 22, 0), at(7, 5, 0, 0), false, "Piper Cub", kMotor, "D-2002"},
         // Ended at its start: still open.
         {kBernd, kNord, kNordText, at(6, 10, 10, 0), at(6, 10, 10, 0), false, "Piper Cub", kMotor},
-        // Over the spring switch: 2 hours on the clock, 1 in real time.
-        {kCarl, kSued, kSuedText, at(3, 29, 1, 30), at(3, 29, 3, 30), false, "Piper Cub", kMotor},
+        // Over the spring switch: 2 hours on the clock, 1 in real time;
+        // imported, so its model id is another device's, here Bernd's.
+        {kCarl, kSued, kSuedText, at(3, 29, 1, 30), at(3, 29, 3, 30), false, "Piper Cub", kMotor, "D-1001", true},
         // Over the autumn switch: 2 hours on the clock, 3 in real time; the
         // duty 3 on the clock, 4 in real time.
         {kAnna, kSued, kSuedText, at(10, 25, 1, 30), at(10, 25, 3, 30), false, "Falke", kMotorsegler},
@@ -58,10 +61,31 @@ const QList<TStatisticsLine>& StatisticsLines() {
     return lines;
 }
 
+const QList<TStatisticsModel>& StatisticsModels() {
+    static const QList<TStatisticsModel> models{
+        {QStringLiteral("Piper Cub"), QStringLiteral("D-1001")},
+        {QStringLiteral("Piper Cub"), QStringLiteral("D-2002")},
+        {QStringLiteral("Falke"), QStringLiteral("D-4004")},
+    };
+    return models;
+}
+
+QString ShownRegistration(const TStatisticsLine& line) {
+    if (line.imported || line.modelId.isEmpty())
+        return QString();
+    for (const TStatisticsModel& m : StatisticsModels())
+        if (m.registration == line.modelId && m.designation == line.model)
+            return m.registration;
+    return QString();
+}
+
 void StoreStatisticsLines(const QString& folder) {
     TClubBuilder club(folder);
     club.Site({.name = kNord, .town = QStringLiteral("Musterstadt")});
     club.Site({.name = kSued, .town = QStringLiteral("Musterstadt")});
+    QMap<QString, int> models;
+    for (const TStatisticsModel& m : StatisticsModels())
+        models.insert(m.registration, club.Model({.designation = m.designation, .registration = m.registration}));
     for (const TStatisticsLine& line : StatisticsLines())
         club.Line({.pilot = line.pilot,
                    .site = line.site,
@@ -69,7 +93,9 @@ void StoreStatisticsLines(const QString& folder) {
                    .end = line.end.isNull() ? 0 : DateTimeFromQt(line.end),
                    .flightDirector = line.director,
                    .model = line.model,
-                   .types = line.types});
+                   .types = line.types,
+                   .modelId = line.modelId.isEmpty() ? -1 : models.value(line.modelId),
+                   .imported = line.imported});
 }
 
 TStatisticsReference Reference(const TStatisticsRequest& request, TGroupingKeys keys) {

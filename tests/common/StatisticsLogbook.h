@@ -1,6 +1,7 @@
 #pragma once
 // A club's year 2026 in a few lines, for the statistics and their report:
-// two sites, the one's name beginning with the other's, flights of single- and two-type models, flight-director
+// two sites, the one's name beginning with the other's, flights of single- and two-type models, two members
+// flying models of one designation, each with the registration number of his own, flight-director
 // duties, open lines (one ended at its start), a flight over midnight and
 // one ended at midnight, both
 // daylight-saving days of Europe/Berlin with a line over each switch, and
@@ -27,7 +28,23 @@ struct TStatisticsLine {
     bool director = false;
     QString model{};
     TFlugModellTypes types{};
+    // The registration number of the stored model (StatisticsModels) whose
+    // id the line carries; none when empty.
+    QString modelId{};
+    bool imported = false;
 };
+
+// The master models the lines' ids point at: two members' "Piper Cub"
+// and a "Falke" that an "Ka 8" line names by mistake.
+struct TStatisticsModel {
+    QString designation;
+    QString registration;
+};
+const QList<TStatisticsModel>& StatisticsModels();
+// The registration number a member's model row shows for the line: the
+// model's its id names, when the line is this device's and of that model's
+// designation.
+QString ShownRegistration(const TStatisticsLine& line);
 
 // The zone the lines were logged in.
 inline constexpr const char* kStatisticsZone = "Europe/Berlin";

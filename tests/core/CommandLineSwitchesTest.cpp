@@ -32,6 +32,7 @@ TEST(CommandLineSwitchesTest, TheSwitchItsApplicationObjectAndTheDataFolder) {
          TBatchArt::Restore,
          TRunNeeds::Core,
          true},
+        {{"vantrelo", "-AmPlatz", "Berg"}, "-amplatz", TBatchArt::AmPlatz, TRunNeeds::Core, false},
         {{"vantrelo", "--user-data"}, "--user-data", TBatchArt::None, TRunNeeds::Window, true},
         {{"vantrelo", "--User-Data", "-statistik", "-monat"},
          "-statistik",
@@ -48,6 +49,8 @@ TEST(CommandLineSwitchesTest, TheSwitchItsApplicationObjectAndTheDataFolder) {
         {{"vantrelo", "-h"}, "--help", TBatchArt::None, TRunNeeds::Nothing, false},
         {{"vantrelo", "--VERSION", "--user-data"}, "--version", TBatchArt::None, TRunNeeds::Nothing, true},
         {{"vantrelo", "-xml"}, nullptr, TBatchArt::None, TRunNeeds::Window, false},
+        // A period is no work of its own.
+        {{"vantrelo", "-jahr"}, nullptr, TBatchArt::None, TRunNeeds::Window, false},
         {{"vantrelo", "csv"}, nullptr, TBatchArt::None, TRunNeeds::Window, false},
         {{"vantrelo", "--user-data", "-xml"}, nullptr, TBatchArt::None, TRunNeeds::Window, true},
         // Only after the program's name.
@@ -76,6 +79,8 @@ TEST(CommandLineSwitchesTest, PeriodFromTheSecondAndThirdArgument) {
         {{}, day(2025, 6, 20), day(2025, 6, 20), ""},
         {{"-monat"}, day(2025, 6, 1), day(2025, 6, 30), ""},
         {{"-MONAT", "01.01.2020"}, day(2025, 6, 1), day(2025, 6, 30), ""},
+        {{"-jahr"}, day(2025, 1, 1), day(2025, 12, 31), ""},
+        {{"--user-data", "-Jahr"}, day(2025, 1, 1), day(2025, 12, 31), ""},
         {{"15.06.2025"}, day(2025, 6, 15), day(2025, 6, 15), ""},
         {{"15.06.2025", "01.06.2025"}, day(2025, 6, 1), day(2025, 6, 15), ""},
         {{"01.06.2025", "15.06.2025"}, day(2025, 6, 1), day(2025, 6, 15), ""},
@@ -100,17 +105,40 @@ TEST(CommandLineSwitchesTest, PeriodFromTheSecondAndThirdArgument) {
     EXPECT_EQ(december.Bis, day(2025, 12, 31));
 }
 
-// The operand of a copy or restore is its folder or file as written, a
-// date or "-monat" included; none is none.
+// The operand of a copy or restore is its folder or file as written, and
+// that of -amplatz its site, a date or "-monat" included; none is none.
 TEST(CommandLineSwitchesTest, TheFolderOrFileOfACopyIsItsOperand) {
     for (const char* operand : {"", "-monat", "01.06.2025", "/media/stick/Verein Sicherung"}) {
         SCOPED_TRACE(operand);
         const QStringList rest = *operand ? QStringList{QString::fromUtf8(operand)} : QStringList{};
-        for (const char* name : {"-sicherung", "-wiederherstellen"}) {
+        for (const char* name : {"-sicherung", "-wiederherstellen", "-amplatz"}) {
             const TBatchCommand command =
                 ParseCommandLine(QStringList{"vantrelo", "--user-data", QString::fromLatin1(name)} + rest);
             EXPECT_EQ(command.Datei, QString::fromUtf8(operand)) << name;
             EXPECT_EQ(command.NotADate, QString()) << name;
         }
+    }
+}
+
+// The one-step periods at the turns of the month and the year.
+TEST(StatisticsPeriodTest, TheMonthAndYearRunningAndTheOnesBefore) {
+    const struct {
+        TStatisticsPeriod period;
+        QDate today;
+        QDate von;
+        QDate bis;
+    } cases[] = {
+        {TStatisticsPeriod::DieserMonat, QDate(2024, 2, 29), QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {TStatisticsPeriod::LetzterMonat, QDate(2024, 3, 31), QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {TStatisticsPeriod::LetzterMonat, QDate(2026, 1, 1), QDate(2025, 12, 1), QDate(2025, 12, 31)},
+        {TStatisticsPeriod::DiesesJahr, QDate(2026, 12, 31), QDate(2026, 1, 1), QDate(2026, 12, 31)},
+        {TStatisticsPeriod::LetztesJahr, QDate(2026, 1, 1), QDate(2025, 1, 1), QDate(2025, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.period));
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        const TDayRange range = StatisticsPeriodRange(c.period, c.today);
+        EXPECT_EQ(range.Von, c.von);
+        EXPECT_EQ(range.Bis, c.bis);
     }
 }

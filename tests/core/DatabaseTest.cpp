@@ -61,7 +61,8 @@ TEST_F(DatabaseTest, FirstStartCreatesBothDatabasesWithSchema) {
         EXPECT_EQ(schemaNames(db.Connection(), "table"),
                   (QStringList{"sqlite_sequence", "tbFlugmodelle", "tbOrte", "tbSteuerer", "tbVantrelo"}));
         EXPECT_EQ(schemaNames(db.Connection(), "index"),
-                  (QStringList{"tbVantrelo_Datum_idx", "tbVantrelo_Duplikat_idx", "tbVantrelo_Eintrag_idx"}));
+                  (QStringList{"tbVantrelo_Datum_idx", "tbVantrelo_Duplikat_idx", "tbVantrelo_Eintrag_idx",
+                               "tbVantrelo_Liste_idx"}));
         EXPECT_EQ(schemaNames(*db.EinstConnection(), "index"), QStringList{"tbEinstellungen_IDX_OrtId"});
     }
     EXPECT_TRUE(TSqlDatabase::isPlainSqliteFile(path("Vantrelo.db")));

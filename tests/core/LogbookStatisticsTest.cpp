@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <cmath>
 #include <memory>
@@ -64,6 +65,19 @@ const TGrouping kGroupings[] = {
      [](const TLogbookStatistics& s) { return byName(s.Sites); }},
     {"model", [](const TStatisticsLine& l) { return l.director ? QStringList() : QStringList{l.model}; },
      [](const TLogbookStatistics& s) { return byName(s.Models); }},
+    // Two members' "Piper Cub" apart, each with the registration number
+    // of his own model; an imported line and one whose model id names
+    // another designation without one.
+    {"member's model",
+     [](const TStatisticsLine& l) {
+         return l.director ? QStringList() : QStringList{l.model + u'|' + l.pilot + u'|' + ShownRegistration(l)};
+     },
+     [](const TLogbookStatistics& s) {
+         TFiguresByKey m;
+         for (const TStatisticsRow& r : s.ModelMembers)
+             m.insert(r.Name + u'|' + r.Pilot + u'|' + r.Registriernummer, r.Figures);
+         return m;
+     }},
     {"model type",
      [](const TStatisticsLine& l) {
          QStringList keys;
@@ -154,6 +168,78 @@ TEST_F(LogbookStatisticsTest, EveryGroupingEqualsADirectReckoningOfTheSameLines)
     for (int i = 1; i < s.Pilots.size(); ++i)
         EXPECT_GE(s.Pilots.at(i - 1).Figures.FlightSeconds, s.Pilots.at(i).Figures.FlightSeconds);
     EXPECT_EQ(s.Pilots.first().Name, QStringLiteral("Berg, Anna"));
+    // The members' rows follow their designations' order, the longest
+    // flown first within one.
+    QStringList members;
+    for (const TStatisticsRow& r : s.ModelMembers) members << r.Name + u'|' + r.Pilot + u'|' + r.Registriernummer;
+    EXPECT_EQ(members, QStringList({"Piper Cub|Ott, Bernd|D-1001", "Piper Cub|Dorn, \"Charly\"; Carl|D-2002",
+                                    "Piper Cub|Dorn, \"Charly\"; Carl|", "Falke|Berg, Anna|", "Ka 8|Berg, Anna|"}));
+}
+
+// The days flown and the pilots per site and month, the year against the
+// year before, and the open lines themselves, each reckoned straight from
+// the lines: for a year, a site, and a few days that leave most out.
+TEST_F(LogbookStatisticsTest, FlyingDaysTheYearBeforeAndTheOpenLines) {
+    for (const TStatisticsRequest& r :
+         {request(QDate(2026, 1, 1), QDate(2026, 12, 31)), request(QDate(2026, 5, 2), QDate(2026, 5, 4), kNord),
+          request(QDate(2027, 1, 1), QDate(2027, 1, 31), kSued)}) {
+        SCOPED_TRACE(r.Von.toString(Qt::ISODate).toStdString() + " " + r.OrtName.toStdString());
+        TLogbookStatistics s;
+        ASSERT_TRUE(ComputeLogbookStatistics(db, r, s));
+
+        QMap<QString, QSet<QDate>> days;
+        QMap<QString, QSet<QString>> pilots;
+        QSet<QString> active;
+        QStringList open;
+        for (const TStatisticsLine& l : StatisticsLines()) {
+            if (l.start.date() < r.Von || l.start.date() > r.Bis || (!r.AllSites() && l.siteName != r.OrtName))
+                continue;
+            if (l.end.isNull() || l.end <= l.start) {
+                open << l.pilot + u'|' + l.model + u'|' + l.start.toString(Qt::ISODate);
+                continue;
+            }
+            if (l.director)
+                continue;
+            const QString key = l.site + u'|' + l.start.toString(QStringLiteral("yyyy-MM"));
+            days[key].insert(l.start.date());
+            pilots[key].insert(l.pilot);
+            active.insert(l.pilot);
+        }
+        QMap<QString, QString> expected;
+        for (auto it = days.cbegin(); it != days.cend(); ++it)
+            expected.insert(it.key(),
+                            QStringLiteral("%1 days, %2 pilots").arg(it->size()).arg(pilots[it.key()].size()));
+        QMap<QString, QString> actual;
+        for (const TStatisticsSiteMonth& m : s.SiteMonths)
+            actual.insert(m.Site + u'|' + m.First.toString(QStringLiteral("yyyy-MM")),
+                          QStringLiteral("%1 days, %2 pilots").arg(m.FlyingDays).arg(m.ActivePilots));
+        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(s.ActivePilots, active.size());
+        QStringList openShown;
+        for (const TStatisticsOpenLine& l : s.OpenLineList)
+            openShown << l.Pilot + u'|' + l.Model + u'|' + l.Since.toString(Qt::ISODate);
+        std::sort(open.begin(), open.end());
+        std::sort(openShown.begin(), openShown.end());
+        EXPECT_EQ(openShown, open);
+
+        // The months of the period's year and the year before, flights
+        // only, whatever the period and the lines it leaves out.
+        EXPECT_EQ(s.ComparedYear, r.Bis.year());
+        TStatisticsRequest years = r;
+        years.Von = QDate(r.Bis.year() - 1, 1, 1);
+        years.Bis = QDate(r.Bis.year(), 12, 31);
+        const TStatisticsReference byMonth = Reference(years, [](const TStatisticsLine& l) {
+            return l.director ? QStringList() : QStringList{l.start.toString(QStringLiteral("yyyy-MM"))};
+        });
+        TFiguresByKey compared;
+        for (int m = 0; m < 12; ++m) {
+            if (s.ThisYear[m] != TStatisticsFigures())
+                compared.insert(QDate(s.ComparedYear, m + 1, 1).toString(QStringLiteral("yyyy-MM")), s.ThisYear[m]);
+            if (s.LastYear[m] != TStatisticsFigures())
+                compared.insert(QDate(s.ComparedYear - 1, m + 1, 1).toString(QStringLiteral("yyyy-MM")), s.LastYear[m]);
+        }
+        EXPECT_EQ(compared, byMonth.byKey) << describe(compared) << "expected\n" << describe(byMonth.byKey);
+    }
 }
 
 TEST_F(LogbookStatisticsTest, ThePeriodIsReadThroughTheDateIndex) {
@@ -199,7 +285,8 @@ TEST(StatisticsRowMinutesTest, RowsAddUpToTheRoundedTotal) {
 }
 
 // Every table of the club's year: its rows add up to its line of totals,
-// which is the heading's total rounded; the model types alone have none.
+// which is the heading's total rounded; the model types' last line is the
+// flights flown.
 TEST_F(LogbookStatisticsTest, EveryTableAddsUpToItsTotal) {
     TLogbookStatistics s;
     ASSERT_TRUE(ComputeLogbookStatistics(db, request(QDate(2026, 1, 1), QDate(2026, 12, 31)), s));
@@ -207,7 +294,8 @@ TEST_F(LogbookStatisticsTest, EveryTableAddsUpToItsTotal) {
     const TStatisticsFigures& exact = reference.byKey.value(QString());
     for (const TStatisticsGrouping grouping :
          {TStatisticsGrouping::Monat, TStatisticsGrouping::Wochentag, TStatisticsGrouping::Stunde,
-          TStatisticsGrouping::Pilot, TStatisticsGrouping::Modell, TStatisticsGrouping::Gelaende}) {
+          TStatisticsGrouping::Pilot, TStatisticsGrouping::Modell, TStatisticsGrouping::ModellPilot,
+          TStatisticsGrouping::Gelaende}) {
         SCOPED_TRACE(int(grouping));
         const TStatisticsTable table = StatisticsTable(s, grouping);
         ASSERT_TRUE(table.Total.has_value());
@@ -228,7 +316,16 @@ TEST_F(LogbookStatisticsTest, EveryTableAddsUpToItsTotal) {
             EXPECT_EQ(table.Total->DutyMinutes, std::lround(double(exact.DutySeconds) / 60));
         }
     }
-    EXPECT_FALSE(StatisticsTable(s, TStatisticsGrouping::Modelltyp).Total.has_value());
+    // The model types count a flight for each type: their last line is the
+    // flights flown, not a sum.
+    const TStatisticsTable types = StatisticsTable(s, TStatisticsGrouping::Modelltyp);
+    ASSERT_TRUE(types.Total.has_value());
+    EXPECT_EQ(types.Total->Name, QStringLiteral("Flüge insgesamt"));
+    EXPECT_EQ(types.Total->Flights, exact.Flights);
+    EXPECT_EQ(types.Total->FlightMinutes, std::lround(double(exact.FlightSeconds) / 60));
+    for (const TStatisticsGrouping grouping :
+         {TStatisticsGrouping::Monat, TStatisticsGrouping::Wochentag, TStatisticsGrouping::Stunde})
+        EXPECT_TRUE(StatisticsTable(s, grouping).WithDuties);
     // Saturday and Sunday each hold half a minute: the earlier takes it.
     const TStatisticsTable weekdays = StatisticsTable(s, TStatisticsGrouping::Wochentag);
     EXPECT_EQ(weekdays.Rows.at(5).FlightMinutes, 227);

@@ -67,16 +67,40 @@ TEST_P(StatisticsReportLanguageTest, HeadingTablesAndFiguresInTheWindowsLanguage
     const auto t = [language](const char* german) { return TextInLanguage(german, language); };
 
     const TExportResultRec all = ExportStatistics(figures(), kAppGuid, path("Pdf"), path("Export"));
+    const QString period = "010126_311226_" + kId + ".CSV";
     ASSERT_EQ(all.CreatedFiles, QStringList({path("Pdf/Vantrelo_Statistik_010126_311226_" + kId + ".PDF"),
-                                             path("Export/Vantrelo_Statistik_010126_311226_" + kId + ".CSV")}))
+                                             path("Export/Vantrelo_Statistik_" + period),
+                                             path("Export/Vantrelo_Statistik_Monate_" + period),
+                                             path("Export/Vantrelo_Statistik_Modelle_" + period),
+                                             path("Export/Vantrelo_Statistik_Fluggelaende_" + period)}))
         << all.Notices.join('\n').toStdString();
-    // The CSV's header is its file format, the same in every language; the
-    // pilots' minutes are the report's.
-    EXPECT_EQ(readFile(all.CreatedFiles.last()),
+    // A CSV's header is its file format, the same in every language; the
+    // minutes are the report's.
+    EXPECT_EQ(readFile(all.CreatedFiles.at(1)),
               "\xEF\xBB\xBFPilot;Fl\xC3\xBCge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n"
               "\"Berg, Anna\";4;228;0;0\r\n"
               "\"Dorn, \"\"Charly\"\"; Carl\";2;180;1;600\r\n"
               "\"Ott, Bernd\";2;130;1;240\r\n");
+    const QList<QByteArray> months = readFile(all.CreatedFiles.at(2)).split('\n');
+    ASSERT_EQ(months.size(), 14);
+    EXPECT_EQ(months.at(0), "\xEF\xBB\xBFMonat;Fl\xC3\xBCge;Minuten;Flugleiterdienste;Flugleiterminuten\r");
+    EXPECT_EQ(months.at(5), "\"05.2026\";5;178;1;600\r");
+    EXPECT_EQ(months.at(10), "\"10.2026\";1;180;1;240\r");
+    // Two members' "Piper Cub" apart, each with his model's registration
+    // number, and Carl's imported flight apart from his own.
+    EXPECT_EQ(readFile(all.CreatedFiles.at(3)),
+              "\xEF\xBB\xBFModell;Pilot;Registriernummer;Fl\xC3\xBCge;Minuten\r\n"
+              "\"Piper Cub\";\"Ott, Bernd\";\"D-1001\";2;130\r\n"
+              "\"Piper Cub\";\"Dorn, \"\"Charly\"\"; Carl\";\"D-2002\";1;120\r\n"
+              "\"Piper Cub\";\"Dorn, \"\"Charly\"\"; Carl\";\"\";1;60\r\n"
+              "\"Falke\";\"Berg, Anna\";\"\";2;182\r\n"
+              "\"Ka 8\";\"Berg, Anna\";\"\";2;46\r\n");
+    EXPECT_EQ(readFile(all.CreatedFiles.at(4)),
+              "\xEF\xBB\xBF"
+              "Fluggel\xC3\xA4nde;Fl\xC3\xBCge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n"
+              "\"Flugplatz Nord S\xC3\xBC"
+              "d, Musterstadt\";3;300;0;0\r\n"
+              "\"Flugplatz Nord, Musterstadt\";5;238;2;840\r\n");
     const QString text = pdfText(all.CreatedFiles.first());
     if (text.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
@@ -90,21 +114,27 @@ TEST_P(StatisticsReportLanguageTest, HeadingTablesAndFiguresInTheWindowsLanguage
                                     QStringLiteral("Ott, Bernd 2 2:10 1 4:00"),
                                     QStringLiteral("Dorn, \"Charly\"; Carl 2 3:00 1 10:00"),
                                     t("Summe") + " 8 8:58 2 14:00",
-                                    QStringLiteral("05.2026 5 2:58"),
-                                    t("Samstag") + " 4 3:47",
-                                    t("Sonntag") + " 3 4:01",
-                                    t("Summe") + " 8 8:58",
-                                    QStringLiteral("11:00 1 0:02"),
-                                    QStringLiteral("14:00 1 0:01"),
-                                    QStringLiteral("23:00 1 1:10"),
+                                    QStringLiteral("05.2026 5 2:58 1 10:00"),
+                                    t("Samstag") + " 4 3:47 1 10:00",
+                                    t("Sonntag") + " 3 4:01 1 4:00",
+                                    QStringLiteral("11:00 1 0:02 0 0:00"),
+                                    QStringLiteral("14:00 1 0:01 0 0:00"),
+                                    QStringLiteral("23:00 1 1:10 0 0:00"),
                                     QStringLiteral("Falke 2 3:02"),
                                     QStringLiteral("Ka 8 2 0:46"),
                                     t("Segler") + " 4 3:48",
+                                    t("Flüge insgesamt") + " 8 8:58",
+                                    QStringLiteral("12 0 0:00 1 0:50"),
+                                    QStringLiteral("Flugplatz Nord, Musterstadt 05.2026 3 2"),
+                                    QStringLiteral("Ott, Bernd Piper Cub 10.06.2026 10:00"),
+                                    t("Summe") + " 8 8:58",
                                     QStringLiteral("Flugplatz Nord Süd, Musterstadt 3 5:00 0 0:00")})
         EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
-    for (const char* title : {"Flugzeit je Monat (Stunden)", "Flüge je Wochentag", "Flüge je Stunde des Starts",
-                              "Piloten mit der längsten Flugzeit (Stunden)", "Je Monat", "Je Wochentag",
-                              "Je Stunde des Starts", "Je Pilot", "Je Modell", "Je Modelltyp", "Je Fluggelände"})
+    for (const char* title :
+         {"Flugzeit je Monat (Stunden)", "Flugleiterzeit je Monat (Stunden)", "Flüge je Wochentag",
+          "Flüge je Stunde des Starts", "Piloten mit der längsten Flugzeit (Stunden)", "Je Monat", "Je Wochentag",
+          "Je Stunde des Starts", "Je Pilot", "Je Modell", "Je Modell und Pilot", "Je Modelltyp", "Je Fluggelände",
+          "Je Monat gegen das Vorjahr", "Flugtage und aktive Piloten", "Offene Einträge"})
         EXPECT_TRUE(lines.contains(t(title))) << title;
     // A column header longer than its column wraps within it: its words are there.
     const QStringList words = text.simplified().split(u' ');
@@ -117,9 +147,12 @@ TEST_P(StatisticsReportLanguageTest, HeadingTablesAndFiguresInTheWindowsLanguage
 
     // One site: its name in the heading and in the files' names, no table of sites.
     const TExportResultRec nord = ExportStatistics(figures(kNord), kAppGuid, path("Pdf"), path("Export"));
+    // No table of sites either.
     ASSERT_EQ(nord.CreatedFiles,
               QStringList({path("Pdf/Vantrelo_Statistik_Flugplatz_Nord_010126_311226_" + kId + ".PDF"),
-                           path("Export/Vantrelo_Statistik_Flugplatz_Nord_010126_311226_" + kId + ".CSV")}));
+                           path("Export/Vantrelo_Statistik_Flugplatz_Nord_010126_311226_" + kId + ".CSV"),
+                           path("Export/Vantrelo_Statistik_Monate_Flugplatz_Nord_010126_311226_" + kId + ".CSV"),
+                           path("Export/Vantrelo_Statistik_Modelle_Flugplatz_Nord_010126_311226_" + kId + ".CSV")}));
     const QStringList nordLines = simplifiedLines(pdfText(nord.CreatedFiles.first()));
     EXPECT_TRUE(nordLines.contains(t("Aufstiegs-Ort:") + ' ' + kNord));
     EXPECT_FALSE(nordLines.contains(t("Je Fluggelände")));
@@ -135,14 +168,15 @@ TEST_F(StatisticsReportTest, AFileThatCannotBeWrittenIsToldAndLeftOut) {
     TExportResultRec r = ExportStatistics(figures(), kAppGuid, path("Pdf"), path("Datei"));
     ASSERT_EQ(r.CreatedFiles.size(), 1);
     EXPECT_TRUE(r.CreatedFiles.first().endsWith(".PDF"));
-    ASSERT_EQ(r.Notices.size(), 1);
+    // Each of the four tables.
+    ASSERT_EQ(r.Notices.size(), 4);
     EXPECT_TRUE(r.Notices.first().startsWith("Fehler beim Schreiben einer CSV: " + path("Datei")))
         << r.Notices.first().toStdString();
     EXPECT_EQ(r.resultStr, QStringLiteral("Daten wurden exportiert."));
 
     r = ExportStatistics(figures(), kAppGuid, path("Datei"), path("Datei"));
     EXPECT_TRUE(r.CreatedFiles.isEmpty());
-    EXPECT_EQ(r.Notices.size(), 2);
+    EXPECT_EQ(r.Notices.size(), 5);
     EXPECT_TRUE(r.resultStr.startsWith("Fehler beim Export: " + path("Datei"))) << r.resultStr.toStdString();
     // Nothing of the failed report is left behind.
     EXPECT_EQ(QDir(path("Pdf")).entryList(QDir::Files | QDir::Hidden).size(), 1);
@@ -175,7 +209,7 @@ TEST_F(StatisticsReportTest, TheTableIsUtf8AndNoNameRunsAsAFormula) {
         TLogbookStatistics statistics;
         statistics.Pilots.append({QString::fromUtf8(c.name), {3, 125 * 60, 1, 60}});
         const QString file = path("Export/t.CSV");
-        ASSERT_TRUE(WriteStatisticsCsv(statistics, file));
+        ASSERT_TRUE(WriteStatisticsCsv(statistics, TStatisticsFile::Piloten, file));
         EXPECT_EQ(readFile(file), "\xEF\xBB\xBFPilot;Fl\xC3\xBCge;Minuten;Flugleiterdienste;Flugleiterminuten\r\n" +
                                       c.cell + ";3;125;1;1\r\n");
     }
@@ -202,6 +236,13 @@ TEST_F(StatisticsReportTest, AReportOfOneSiteIsNamedAfterIt) {
         request.OrtName = QString::fromUtf8(c.ort);
         EXPECT_EQ(StatisticsFilePrefix(request), QString::fromUtf8(c.prefix)) << c.ort;
     }
+    // A table's part goes before the site's.
+    TStatisticsRequest nord;
+    nord.OrtName = kNord;
+    EXPECT_EQ(StatisticsFilePrefix(nord, TStatisticsFile::Modelle),
+              QStringLiteral("Vantrelo_Statistik_Modelle_Flugplatz_Nord_"));
+    EXPECT_EQ(StatisticsFilePrefix(nord, TStatisticsFile::Piloten),
+              QStringLiteral("Vantrelo_Statistik_Flugplatz_Nord_"));
 }
 
 // Every page says what it belongs to: the period and the site above with

@@ -66,7 +66,8 @@ protected:
                    .street = QStringLiteral("Weg 1\r\nHof"),
                    .plz = QStringLiteral("12345"),
                    .latitude = 51.2345,
-                   .longitude = 8.5});
+                   .longitude = 8.5,
+                   .needsFlightDirector = true});
         club.Pilot({.name = QStringLiteral("Meier"),
                     .firstName = QStringLiteral("Max"),
                     .trainingProof = true,
@@ -104,8 +105,9 @@ TEST_F(VtsFilesTest, MasterDataTravelsToAnotherInstallationOnce) {
     EXPECT_TRUE(files[2].endsWith(QLatin1String("/Vantrelo_Modelle.vts")));
 
     const QStringList siteLines = QString::fromLatin1(readFile(files[0])).split(QStringLiteral("\r\n"));
-    EXPECT_EQ(siteLines[0], QStringLiteral("Bezeichnung;Strasse;Plz;Ort;Latitude;Longitude;"));
-    EXPECT_TRUE(siteLines[2].endsWith(QStringLiteral("\"D\xF6rfle\";\"51,2345\";\"8,5\";")));
+    // The flight-director rule stands behind the columns an older reader takes.
+    EXPECT_EQ(siteLines[0], QStringLiteral("Bezeichnung;Strasse;Plz;Ort;Latitude;Longitude;nurMitFlugleiter;"));
+    EXPECT_TRUE(siteLines[2].endsWith(QStringLiteral("\"D\xF6rfle\";\"51,2345\";\"8,5\";True;")));
     EXPECT_EQ(QString::fromLatin1(readFile(files[1])),
               QStringLiteral("Name;VorName;hatSchulungsnachweis;\r\n\"Meier\";\"Max\";True;\r\n"));
     EXPECT_TRUE(QString::fromLatin1(readFile(files[2]))
@@ -126,6 +128,8 @@ TEST_F(VtsFilesTest, MasterDataTravelsToAnotherInstallationOnce) {
         EXPECT_EQ(fresh, runde == 0 ? 3 : 0);
     }
     EXPECT_EQ(sites(*b), sites(*a));
+    ASSERT_EQ(b->MasterData().ListOrte().Count(), 1);
+    EXPECT_TRUE(b->MasterData().ListOrte()[0]->nurMitFlugleiter);
     EXPECT_EQ(piloten(*b), piloten(*a));
     EXPECT_EQ(modelle(*b), modelle(*a));
 }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <optional>
@@ -492,6 +493,9 @@ TEST_F(FiguresReadTest, TotalsAndCountsAreReachedByTabAndRead) {
         for (int i = 0; i < 200; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* now = QApplication::focusWidget();
+            // A date edit takes Tab from its day to its month and year.
+            if (!stops.isEmpty() && now == stops.last())
+                continue;
             if (!now || now == start || stops.contains(now))
                 break;
             if (page->isAncestorOf(now))
@@ -528,8 +532,8 @@ TEST_F(FiguresReadTest, TotalsAndCountsAreReachedByTabAndRead) {
         const QString read = SpokenName(figure);
         if (f.caption)
             EXPECT_EQ(read, QString::fromUtf8(f.caption));
-        else
-            EXPECT_EQ(read, figure->text());
+        else  // as it stands: the open lines' count without its link
+            EXPECT_EQ(read, figure->text().remove(QRegularExpression(QStringLiteral("<[^>]*>"))));
         EXPECT_FALSE(read.isEmpty());
     }
 }

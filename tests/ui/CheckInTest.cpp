@@ -54,6 +54,8 @@ TEST_F(CheckInTest, ThePilotsTrainingProofReachesTheLine) {
     TPilot* bernd = window->Vantrelo()->MasterData().GetPilotById(berndId);
     bernd->hatSchulungsnachweis = true;
     ASSERT_TRUE(window->Vantrelo()->MasterData().SavePilot(*bernd));
+    // Anna's Piper takes the 35 MHz channel Bernd's still holds: Ja.
+    prompter().queueAnswer(true);
     for (const auto& [pilotId, nachweis] : {std::pair{berndId, true}, std::pair{annaId, false}}) {
         SCOPED_TRACE(pilotId);
         window->Selection().ReloadChoices(sa_Pilot, pilotId);

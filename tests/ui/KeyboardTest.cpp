@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -474,6 +475,25 @@ TEST_F(EntryWindowTest, EndAndHomeGoToTheLastAndFirstLineOfThePeriod) {
         QTest::keyClick(list, Qt::Key_Home, modifier);
         EXPECT_EQ(window->GetListItemId(list->currentIndex().row()), newest);
     }
+
+    // From the end, the lines above those read come as the cursor or the
+    // scroll bar goes up, and what was shown stays in its place.
+    QTest::keyClick(list, Qt::Key_End);
+    auto* model = page->lvVantrelo()->ListModel();
+    ASSERT_TRUE(model->CanFetchBefore());
+    QScrollBar* bar = list->verticalScrollBar();
+    // Scrolled to the top of the lines held, the first of them stays on top.
+    const int firstHeld = model->Row(1).id;
+    bar->setValue(bar->minimum());
+    EXPECT_GT(bar->value(), bar->minimum());
+    const int top = list->indexAt(QPoint(1, 1)).row();
+    EXPECT_TRUE(model->Row(top).id == firstHeld || model->Row(top + 1).id == firstHeld);
+    QTest::keyClick(list, Qt::Key_End);
+    for (int i = 0; i < lines && window->GetListItemId(list->currentIndex().row()) != newest; ++i)
+        QTest::keyClick(list, Qt::Key_PageUp);
+    EXPECT_EQ(window->GetListItemId(list->currentIndex().row()), newest);
+    EXPECT_FALSE(model->CanFetchBefore());
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
 }
 
 // A pick list opened over the open menu has the keyboard, and Escape

@@ -113,7 +113,7 @@ TEST_F(NavigationTest, MenuItemsOpenTheirPagesAndBackReturns) {
         EXPECT_FALSE(backButtonShown());
         EXPECT_TRUE(window->AuswahlExpander()->isVisibleTo(window.get()));
     }
-    EXPECT_EQ(opened, 9);
+    EXPECT_EQ(opened, 10);
     // "zurück" in the menu leads to the overview too.
     window->ShowPage(window->PageByName(QStringLiteral("tabExport")));
     clickMenu();
@@ -138,7 +138,7 @@ TEST_F(NavigationTest, FullAndReducedMenu) {
         EXPECT_GT(index, before) << row->MenuItem;
         before = index;
     }
-    EXPECT_EQ(full.size(), 19);
+    EXPECT_EQ(full.size(), 20);
     full.removeAll(QStringLiteral("lbMnuEintragNew"));
     full.removeAll(QStringLiteral("lbMenuEintragLoeschen"));
     full.removeAll(QStringLiteral("lbMenuEintragAbmelden"));

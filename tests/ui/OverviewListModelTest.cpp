@@ -2,8 +2,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <condition_variable>
-#include <mutex>
+#include <functional>
 
 #include "core/EntryStore.h"
 #include "core/SqliteDb.h"
@@ -11,7 +10,6 @@
 #include "core/VantreloEintrag.h"
 #include "tests/common/QueryPlanRecorder.h"
 #include "tests/ui/OverviewFixture.h"
-#include "ui/overview/OverviewIdReader.h"
 #include "ui/overview/OverviewListModel.h"
 
 class OverviewListModelTest : public OverviewQueryFixture {
@@ -175,8 +173,8 @@ protected:
     }
     // The list as one read of every column would give it, dates formatted by SQLite.
     QStringList FullRead(const TOverviewListFilter& filter) {
-        const TOverviewStatement ids = BuildOverviewStatement(filter);
-        QString sql = ids.sql;
+        const TSqlCondition ids = OverviewIdsStatement(BuildOverviewStatement(filter));
+        QString sql = ids.text;
         sql.replace(QStringLiteral("select ID from"),
                     QStringLiteral("select *, strftime('%H:%M', Start) as StartZeit, strftime('%H:%M', Ende) as "
                                    "EndZeit, printf('%s %s', strftime('%d.%m.%Y', Start), Aufstiegsort) as Tag from"));
@@ -207,8 +205,38 @@ protected:
         }
         return rows;
     }
+    // The rows a window of the full list from the line first to the line
+    // last shows: the header of first's group above it, the rest as in full.
+    static QStringList Slice(const QStringList& full, const QString& first, const QString& last) {
+        const qsizetype from = full.indexOf(first);
+        const qsizetype to = full.indexOf(last);
+        if (from < 1 || to < from)
+            return {QStringLiteral("no window from %1 to %2").arg(first, last)};
+        QStringList rows = full.mid(from, to - from + 1);
+        if (!full.at(from - 1).startsWith(QLatin1String("H:")))
+            for (qsizetype i = from - 1; i >= 0; --i)
+                if (full.at(i).startsWith(QLatin1String("H:"))) {
+                    rows.prepend(full.at(i));
+                    break;
+                }
+        if (full.at(from - 1).startsWith(QLatin1String("H:")))
+            rows.prepend(full.at(from - 1));
+        return rows;
+    }
+    // The rows held are a window of full.
+    void ExpectWindowOf(const QStringList& full) {
+        const QStringList shown = Shown();
+        ASSERT_GE(shown.size(), 2);
+        EXPECT_EQ(shown, Slice(full, shown.at(1), shown.constLast()));
+    }
 };
 
+// Read down from the top or up from the end, piece by piece, the list is
+// the one a single full read gives: the same lines in the same order under
+// the same headers, a header not repeated where a piece ends inside its
+// group, and the times as SQLite's strftime shows them also for start and
+// end texts in other forms. Nothing of it reads a signature, and no piece
+// is sorted: each is read through the list's index.
 TEST_F(OverviewLazyListTest, PiecesMakeTheListOfAFullRead) {
     const int lines = 2 * TOverviewListModel::kFetchLines + 57;
     AddSignedLines(lines);
@@ -220,6 +248,11 @@ TEST_F(OverviewLazyListTest, PiecesMakeTheListOfAFullRead) {
     ASSERT_TRUE(db.exec(QStringLiteral("update tbVantrelo set Ende = 'bald' where ID = 8")));
     ASSERT_TRUE(db.exec(
         QStringLiteral("update tbVantrelo set Start = '2025-06-02T08:15:00.000', Aufstiegsort = null where ID = 9")));
+    // Lines alike but for their id and pilot, one without a pilot.
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("update tbVantrelo set Start = (select Start from tbVantrelo where ID = 20), "
+                               "Aufstiegsort = 'Berg' where ID between 20 and 30")));
+    ASSERT_TRUE(db.exec(QStringLiteral("update tbVantrelo set PilotenName = null where ID = 25")));
 
     const TOverviewListFilter period = Period(1, 3);
     const QStringList full = FullRead(period);
@@ -227,16 +260,16 @@ TEST_F(OverviewLazyListTest, PiecesMakeTheListOfAFullRead) {
     ASSERT_TRUE(model.Open(db, BuildOverviewStatement(period))) << model.LastError().toStdString();
     EXPECT_EQ(model.RecordCount(), lines);
     EXPECT_LT(model.rowCount(), lines);
-    ASSERT_TRUE(model.canFetchMore(QModelIndex()));
-    // The last line comes when it is asked for.
-    const int lastRow = model.RowOfEintrag(full.constLast().section(' ', -1).toInt());
-    EXPECT_EQ(lastRow, model.rowCount() - 1);
-    EXPECT_FALSE(model.canFetchMore(QModelIndex()));
+    while (model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
+    EXPECT_FALSE(model.CanFetchBefore());
     EXPECT_EQ(Shown(), full);
 
-    // Reopened, the view's own fetching gives the same.
+    // Up from the end, each piece goes on above the one before.
     ASSERT_TRUE(model.Open(db, BuildOverviewStatement(period)));
-    while (model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
+    ASSERT_TRUE(model.GoToLast());
+    EXPECT_FALSE(model.canFetchMore(QModelIndex()));
+    EXPECT_LT(model.rowCount(), lines);
+    while (model.CanFetchBefore()) model.FetchBefore();
     EXPECT_EQ(Shown(), full);
 
     const QStringList statements = recorder.Statements();
@@ -247,141 +280,86 @@ TEST_F(OverviewLazyListTest, PiecesMakeTheListOfAFullRead) {
         for (int c = 0; c < q.columnCount(); ++c)
             EXPECT_NE(q.columnName(c).compare(QStringLiteral("Unterschrift"), Qt::CaseInsensitive), 0)
                 << statement.toStdString();
+        if (!statement.startsWith(QLatin1String("select ID, Start")) &&
+            !statement.startsWith(QLatin1String("select ifnull")))
+            continue;
+        const QString plan = recorder.PlanOf(statement);
+        EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << statement.toStdString() << "\n"
+                                                                  << plan.toStdString();
+        EXPECT_TRUE(plan.contains(QLatin1String("tbVantrelo_Liste_idx")) || plan.contains(QLatin1String("PRIMARY KEY")))
+            << statement.toStdString() << "\n"
+            << plan.toStdString();
     }
 }
 
-// A list too long to read on the window's thread (here every list: the
-// window's share of SQLite's work is one step) is read on a thread of its
-// own. A hold of that thread stands for SQLite sorting the lines of a long
-// period; the test goes on when the thread stands there, never after a time.
-class OverviewReadTest : public OverviewLazyListTest {
-protected:
-    using TPoint = TOverviewIdReader::TPoint;
-    void SetUp() override {
-        OverviewLazyListTest::SetUp();
-        model.SetWindowThreadSteps(1);
-        TOverviewIdReader::SetHook([this](TPoint point) {
-            std::unique_lock lock(fMutex);
-            if (point != fHoldAt)
-                return;
-            fHeld = true;
-            fChanged.notify_all();
-            fChanged.wait(lock, [this] { return fReleased; });
-        });
-    }
-    void TearDown() override {
-        Release();
-        model.Close();
-        TOverviewIdReader::SetHook({});
-        TSqlDatabase::SetBusyWaitObserver({});
-        OverviewLazyListTest::TearDown();
-    }
-    void HoldAt(TPoint point) { fHoldAt = point; }
-    void WaitUntilHeld() {
-        std::unique_lock lock(fMutex);
-        fChanged.wait(lock, [this] { return fHeld; });
-    }
-    void Release() {
-        std::lock_guard lock(fMutex);
-        fReleased = true;
-        fChanged.notify_all();
-    }
-
-private:
-    std::mutex fMutex;
-    std::condition_variable fChanged;
-    TPoint fHoldAt = TPoint::FirstRead;
-    bool fHeld = false;
-    bool fReleased = false;
-};
-
-// The first screenful of a long period shows while the rest is still being
-// read, and is the beginning of the whole list; the whole list then is the
-// one a single full read gives.
-TEST_F(OverviewReadTest, FirstLinesOfALongPeriodShowBeforeItsWholeReadEnds) {
-    AddSignedLines(2 * TOverviewListModel::kFetchLines + 57);
-    TSqlDatabase& db = v->DatabaseManager().Connection();
+// However far it is scrolled, the list holds at most MaxLines lines, a
+// window of the whole list with its group's header on top; a line not
+// held is read with its neighbours, and End and Home read the list's last
+// and first lines in place of those held.
+TEST_F(OverviewLazyListTest, TheLinesHeldAreABoundedWindowOfTheList) {
+    AddSignedLines(5 * TOverviewListModel::kFetchLines + 31);
     const TOverviewListFilter period = Period(1, 3);
     const QStringList full = FullRead(period);
-    HoldAt(TPoint::FirstRead);
-    QSignalSpy finished(&model, &TOverviewListModel::ReadFinished);
-    ASSERT_TRUE(model.Open(db, BuildOverviewStatement(period))) << model.LastError().toStdString();
-    EXPECT_TRUE(model.IsReading());
-    WaitUntilHeld();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return model.rowCount() > 0; }));
-    EXPECT_TRUE(model.IsReading());
-    EXPECT_FALSE(model.canFetchMore(QModelIndex()));
-    EXPECT_GT(model.rowCount(), TOverviewListModel::kFetchLines);
-    EXPECT_LT(model.rowCount(), full.size());
-    EXPECT_EQ(Shown(), full.mid(0, model.rowCount()));
-    EXPECT_TRUE(finished.isEmpty());
-
-    Release();
-    ASSERT_TRUE(finished.wait());
-    EXPECT_FALSE(model.IsReading());
-    EXPECT_EQ(model.RecordCount(), 2 * TOverviewListModel::kFetchLines + 57);
-    model.FetchAll();
-    EXPECT_EQ(Shown(), full);
-}
-
-// A save while the list's ids are read on their own connection meets that
-// read's lock: it waits for the read instead of failing, and the list read
-// again afterwards shows the new line.
-TEST_F(OverviewReadTest, ASaveDuringALongReadSucceeds) {
-    AddSignedLines(2 * TOverviewListModel::kFetchLines + 57);
     TSqlDatabase& db = v->DatabaseManager().Connection();
-    HoldAt(TPoint::InWholeRead);
-    bool waited = false;
-    // The read goes on once the save waits for its lock.
-    TSqlDatabase::SetBusyWaitObserver([&] {
-        waited = true;
-        Release();
-    });
-    QSignalSpy finished(&model, &TOverviewListModel::ReadFinished);
-    ASSERT_TRUE(model.Open(db, BuildOverviewStatement(Period(1, 3))));
-    WaitUntilHeld();
-
-    TVantreloEintrag neu;
-    neu.Pilot = QStringLiteral("Neu");
-    neu.Aufstiegsort = QStringLiteral("Berg");
-    neu.Start = JuneAt(2, 23, 59);
-    QString error;
-    EXPECT_TRUE(v->Entries().SaveEintrag(neu, false, &error)) << error.toStdString();
-    EXPECT_TRUE(waited);
-    ASSERT_TRUE(finished.wait());
-    model.SetWindowThreadSteps(TOverviewListModel::kWindowThreadSteps);
-    ASSERT_TRUE(model.Refresh());
-    EXPECT_EQ(model.RecordCount(), 2 * TOverviewListModel::kFetchLines + 58);
-    EXPECT_GE(model.RowOfEintrag(neu.ID()), 0);
-}
-
-// A save while the rest of a long period is read, of a line that belongs
-// among the first screenful already shown: that screenful is stale, and the
-// list then shows what a full read gives, the new line once and no line
-// missing or twice (keeping the screenful left the new line out and showed
-// the line it pushed down twice).
-TEST_F(OverviewReadTest, AFirstScreenfulASaveMadeStaleIsNotKept) {
-    AddSignedLines(2 * TOverviewListModel::kFetchLines + 57);
-    TSqlDatabase& db = v->DatabaseManager().Connection();
-    const TOverviewListFilter period = Period(1, 3);
-    HoldAt(TPoint::FirstRead);
-    QSignalSpy finished(&model, &TOverviewListModel::ReadFinished);
+    model.SetMaxLines(2 * TOverviewListModel::kFetchLines);
     ASSERT_TRUE(model.Open(db, BuildOverviewStatement(period)));
-    WaitUntilHeld();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return model.rowCount() > 0; }));
+    QStringList seen = Shown();
+    while (model.canFetchMore(QModelIndex())) {
+        model.fetchMore(QModelIndex());
+        EXPECT_LE(model.LinesHeld(), 2 * TOverviewListModel::kFetchLines);
+        ExpectWindowOf(full);
+        for (const QString& row : Shown())
+            if (!row.startsWith(QLatin1String("H:")) && !seen.contains(row))
+                seen << row;
+    }
+    EXPECT_EQ(Shown().constLast(), full.constLast());
+    EXPECT_TRUE(model.CanFetchBefore());
+    // Every line came by on the way down.
+    for (const QString& row : full)
+        EXPECT_TRUE(row.startsWith(QLatin1String("H:")) || seen.contains(row)) << row.toStdString();
+    while (model.CanFetchBefore()) {
+        model.FetchBefore();
+        EXPECT_LE(model.LinesHeld(), 2 * TOverviewListModel::kFetchLines);
+        ExpectWindowOf(full);
+    }
+    EXPECT_EQ(Shown().mid(0, 2), full.mid(0, 2));
 
-    TVantreloEintrag neu;
-    neu.Pilot = QStringLiteral("Neu");
-    neu.Aufstiegsort = QStringLiteral("Adlerhorst");
-    neu.Start = JuneAt(3, 23, 59);
-    QString error;
-    ASSERT_TRUE(v->Entries().SaveEintrag(neu, false, &error)) << error.toStdString();
-    Release();
-    ASSERT_TRUE(finished.wait());
-    model.FetchAll();
-    const QStringList full = FullRead(period);
-    const qsizetype at = full.indexOf(QStringLiteral("Neu 23:59-00:00 %1").arg(neu.ID()));
-    ASSERT_GE(at, 0);
-    ASSERT_LT(at, TOverviewListModel::kFetchLines);
-    EXPECT_EQ(Shown(), full);
+    // A line from the middle, then the last and the first.
+    const QString middle = full.at(full.size() / 2).startsWith(QLatin1String("H:")) ? full.at(full.size() / 2 + 1)
+                                                                                    : full.at(full.size() / 2);
+    const int row = model.RowOfEintrag(middle.section(' ', -1).toInt());
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Shown().at(row), middle);
+    ExpectWindowOf(full);
+    EXPECT_TRUE(model.CanFetchBefore());
+    EXPECT_TRUE(model.canFetchMore(QModelIndex()));
+    ASSERT_TRUE(model.GoToLast());
+    EXPECT_EQ(Shown().constLast(), full.constLast());
+    ExpectWindowOf(full);
+    ASSERT_TRUE(model.GoToFirst());
+    EXPECT_EQ(Shown().mid(0, 2), full.mid(0, 2));
+    // A line the list does not hold is no row.
+    EXPECT_EQ(model.RowOfEintrag(999999), -1);
+}
+
+// A piece costs SQLite the same at the end of a long list as at its
+// beginning: it is read from its neighbour on, not by counting past the
+// lines before it.
+TEST_F(OverviewLazyListTest, TheLastPieceCostsWhatTheFirstCosts) {
+    AddSignedLines(20 * TOverviewListModel::kFetchLines);
+    TSqlDatabase& db = v->DatabaseManager().Connection();
+    const TOverviewStatement statement = BuildOverviewStatement(Period(1, 3));
+    const auto stepsOf = [&](const std::function<void()>& read) {
+        TQueryPlanRecorder recorder(db);
+        read();
+        int steps = 0;
+        for (const int s : recorder.StepsOf(QStringLiteral("select ID, Start"))) steps += s;
+        return steps;
+    };
+    const int first = stepsOf([&] { ASSERT_TRUE(model.Open(db, statement)); });
+    const int last = stepsOf([&] { ASSERT_TRUE(model.GoToLast()); });
+    const int fetched = stepsOf([&] { model.FetchBefore(); });
+    ASSERT_GT(first, 0);
+    EXPECT_LT(last, 2 * first);
+    EXPECT_LT(fetched, 2 * first);
 }

@@ -73,6 +73,10 @@ TEST_F(StammdatenPagesTest, ASiteRoundTripsThroughItsPage) {
 
     // Changed and stored again: the same row.
     type("edOrtOrt", QStringLiteral("Unterdorf"));
+    auto* nurMitFlugleiter = control<QCheckBox>("cbNurMitFlugleiter");
+    EXPECT_FALSE(nurMitFlugleiter->isChecked());
+    nurMitFlugleiter->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(nurMitFlugleiter, Qt::Key_Space);
     click("btOrtSpeichern");
     EXPECT_EQ(prompter().messages().last(), QStringLiteral("Datensatz aktualisiert!"));
     EXPECT_EQ(PageOf<TOrtPage>(*window)->OrtId(), id);
@@ -81,7 +85,9 @@ TEST_F(StammdatenPagesTest, ASiteRoundTripsThroughItsPage) {
     // Browsing stops at both ends.
     click("btPriorGelaende");
     EXPECT_EQ(edit("edOrtsbezeichnung")->text(), QStringLiteral("Adlerhorst"));
+    EXPECT_TRUE(nurMitFlugleiter->isChecked());
     click("btNextGelaende");
+    EXPECT_FALSE(nurMitFlugleiter->isChecked());
     click("btNextGelaende");
     click("btNextGelaende");
     EXPECT_EQ(edit("edOrtsbezeichnung")->text(), QStringLiteral("Tal"));
@@ -94,6 +100,7 @@ TEST_F(StammdatenPagesTest, ASiteRoundTripsThroughItsPage) {
     EXPECT_EQ(stored->Ort, QStringLiteral("Unterdorf"));
     EXPECT_DOUBLE_EQ(stored->Latitude, 48.1234567);
     EXPECT_DOUBLE_EQ(stored->Longitude, 11.5);
+    EXPECT_TRUE(stored->nurMitFlugleiter);
 }
 
 TEST_F(StammdatenPagesTest, APilotAndAModelRoundTripThroughTheirPages) {

@@ -29,6 +29,7 @@
 #include "ui/widgets/SubAuswahlKeys.h"
 #include "ui/widgets/SubAuswahlManager.h"
 #include "ui/window/AlreadyOpen.h"
+#include "ui/window/CheckInQuestion.h"
 #include "ui/window/Selection.h"
 
 namespace {
@@ -493,7 +494,7 @@ void TEintragPage::btEintragSpeichernTap() {
         asTyped.Start = start;
         asTyped.Ende = ende;
         // The page stays as typed: an end, or the line's check-out, lets it be stored.
-        if (IsAlreadyOpen(*Vantrelo(), asTyped))
+        if (IsAlreadyOpen(*Vantrelo(), asTyped) || !MayCheckIn(*Vantrelo(), asTyped))
             return;
     }
     const TVantreloEintrag before = *fEintrag;

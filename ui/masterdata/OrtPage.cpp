@@ -1,5 +1,6 @@
 #include "ui/masterdata/OrtPage.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -85,6 +86,11 @@ void TOrtPage::CreateControls() {
     grid->addWidget(fEdLatitude, row++, 1);
     grid->addWidget(FieldLabel(QStringLiteral("lbLongitude"), QStringLiteral("Longitude:"), fEdLongitude), row, 0);
     grid->addWidget(fEdLongitude, row++, 1);
+    fCbNurMitFlugleiter = new QCheckBox(QStringLiteral("Flugbetrieb nur mit Flugleiter"), fields);
+    fCbNurMitFlugleiter->setObjectName(QStringLiteral("cbNurMitFlugleiter"));
+    // Only its box and text take a tap, so it is no wider than they are.
+    fCbNurMitFlugleiter->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    grid->addWidget(fCbNurMitFlugleiter, row++, 0, 1, 2);
     fBtGelaendeFTP = NamedButton(QStringLiteral("btGelaendeFTP"), QStringLiteral("Speichern + FTP öffnen"), fields);
     grid->addWidget(fBtGelaendeFTP, row++, 0, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -125,6 +131,7 @@ int TOrtPage::OrtId() const {
 void TOrtPage::EditGelaende(bool IsNew) {
     fOrtObj = nullptr;
     fBtDeleteGelaende->hide();
+    fCbNurMitFlugleiter->setChecked(false);
     for (QLineEdit* edit : {fEdOrtsbezeichnung, fEdOrtStrasse, fEdOrtPlz, fEdOrtOrt, fEdLatitude, fEdLongitude})
         edit->clear();
     if (!IsNew) {
@@ -138,6 +145,7 @@ void TOrtPage::EditGelaende(bool IsNew) {
                 fEdLatitude->setText(CoordToStr(ort->Latitude));
                 fEdLongitude->setText(CoordToStr(ort->Longitude));
             }
+            fCbNurMitFlugleiter->setChecked(ort->nurMitFlugleiter);
             fBtDeleteGelaende->setVisible(Vantrelo()->MasterData().CanDeleteGelaende(ort->ID()));
         }
     }
@@ -154,6 +162,7 @@ QString TOrtPage::PageState() const {
     QStringList texts;
     for (const QLineEdit* edit : {fEdOrtsbezeichnung, fEdOrtStrasse, fEdOrtPlz, fEdOrtOrt, fEdLatitude, fEdLongitude})
         texts << edit->text();
+    texts << (fCbNurMitFlugleiter->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     return texts.join(QChar(0x1F));
 }
 
@@ -204,6 +213,7 @@ bool TOrtPage::SaveOrtFromPage() {
     values.Ort = fEdOrtOrt->text();
     values.Latitude = StrToCoord(fEdLatitude->text());
     values.Longitude = StrToCoord(fEdLongitude->text());
+    values.nurMitFlugleiter = fCbNurMitFlugleiter->isChecked();
     int foundId = -1;
     if (Vantrelo()->MasterData().StammValueExists(values, foundId, existed ? fOrtObj->ID() : -1)) {
         Prompter()->message(TranslateText(QStringLiteral("Gelände bereits vorhanden!")));

@@ -10,6 +10,7 @@
 
 class QFrame;
 class QLabel;
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -32,6 +33,7 @@ public:
     QLineEdit* edOrtOrt() const { return fEdOrtOrt; }
     QLineEdit* edLatitude() const { return fEdLatitude; }
     QLineEdit* edLongitude() const { return fEdLongitude; }
+    QCheckBox* cbNurMitFlugleiter() const { return fCbNurMitFlugleiter; }
     QPushButton* btGelaendeFTP() const { return fBtGelaendeFTP; }
     QPushButton* btOrtSpeichern() const { return fBtOrtSpeichern; }
     QPushButton* btShowBigOrtQRCode() const { return fBtShowBigOrtQRCode; }
@@ -43,8 +45,8 @@ public:
     void EditGelaende(bool IsNew);
     // The designation, or the reference point of a club site.
     QWidget* FocusTarget() const override;
-    // An address or reference-point field differs from the site shown
-    // (from empty for a new one).
+    // An address or reference-point field, or the flight-director rule,
+    // differs from the site shown (from empty for a new one).
     bool HoldsUnsavedInput() const override;
     // The prior or next site of the strip (by sender), or the one selected.
     void ShowSelectGelaende(QObject* Sender);
@@ -91,6 +93,7 @@ private:
     QLineEdit* fEdOrtOrt = nullptr;
     QLineEdit* fEdLatitude = nullptr;
     QLineEdit* fEdLongitude = nullptr;
+    QCheckBox* fCbNurMitFlugleiter = nullptr;
     QPushButton* fBtGelaendeFTP = nullptr;
     QPushButton* fBtOrtSpeichern = nullptr;
     QPushButton* fBtShowBigOrtQRCode = nullptr;

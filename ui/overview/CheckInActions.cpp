@@ -19,6 +19,7 @@
 #include "ui/overview/TimerTab.h"
 #include "ui/widgets/PageControls.h"
 #include "ui/window/AlreadyOpen.h"
+#include "ui/window/CheckInQuestion.h"
 #include "ui/window/PageHost.h"
 #include "ui/window/Selection.h"
 
@@ -160,15 +161,8 @@ void TCheckInActions::EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QS
     // No by default: a hurried Enter or a second tap must not end lines.
     if (!fHost.Prompter()->question(question, false, TDialogKind::Warning))
         return;
-    TOverviewListModel* model = fList->ListModel();
-    QList<int> ids;
-    // Also the lines the list has not shown yet.
-    model->FetchAll();
-    for (int i = 0; i < model->rowCount(); ++i) {
-        const TOverviewRow& row = model->Row(i);
-        if (!row.isHeader && row.steuererId == aSteuererID && row.istFlugleiter == ModeFlugleiter)
-            ids << row.id;
-    }
+    // Also the lines the list does not hold.
+    const QList<int> ids = fList->ListModel()->LineIdsOfPilot(aSteuererID, ModeFlugleiter);
     int count = 0;
     for (const int id : std::as_const(ids)) {
         TVantreloEintragPtr eintrag = vantrelo->Entries().GetEintrag(id);
@@ -187,7 +181,7 @@ void TCheckInActions::EintraegeAbmelden(int aSteuererID, bool ModeFlugleiter, QS
     fTabModeTimer->SetEntryRunning(false);
     fTabModeTimer->SetTimerButtons(TTimerButton::btTimeStart);
     fHost.RefreshListDataset();
-    if (model->rowCount() > 0)
+    if (fList->ListModel()->rowCount() > 0)
         fList->scrollToTop();
     ShowMessageToast(QStringLiteral("%1 ").arg(count) +
                      TranslateText(QStringLiteral("Einträge wurden als beendet eingetragen.")));
@@ -217,6 +211,10 @@ void TCheckInActions::CreateMultiModellEintraege(const QList<int>& ModellIdArr) 
             alreadyOpen = true;
             continue;
         }
+        // Each model is asked of by itself: the first one stored may
+        // already hold the channel the next one wants.
+        if (!MayCheckIn(*vantrelo, *eintrag))
+            continue;
         QString error;
         if (vantrelo->Entries().SaveEintrag(*eintrag, false, &error)) {
             vantrelo->Entries().AddEintrag(eintrag);

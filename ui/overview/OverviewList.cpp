@@ -30,6 +30,27 @@ TOverviewList::TOverviewList(IPageHost& host, QWidget* parent) : QListView(paren
     setModel(fModel);
     connect(fModel, &QAbstractItemModel::modelAboutToBeReset, this, &TOverviewList::KeepSelectedLine);
     connect(fModel, &QAbstractItemModel::modelReset, this, &TOverviewList::SelectKeptLine);
+    // Rows read in or let go above what the view shows move it by their height.
+    const auto keepAbove = [this](const QModelIndex&, int first, int) {
+        if (first == 0 && fModel->rowCount() > 0)
+            fScrollKept = {verticalScrollBar()->value(), verticalScrollBar()->maximum()};
+    };
+    const auto restoreAbove = [this] {
+        if (!fScrollKept)
+            return;
+        const auto [value, maximum] = *std::exchange(fScrollKept, std::nullopt);
+        executeDelayedItemsLayout();
+        verticalScrollBar()->setValue(value + verticalScrollBar()->maximum() - maximum);
+    };
+    connect(fModel, &QAbstractItemModel::rowsAboutToBeInserted, this, keepAbove);
+    connect(fModel, &QAbstractItemModel::rowsInserted, this, restoreAbove);
+    connect(fModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, keepAbove);
+    connect(fModel, &QAbstractItemModel::rowsRemoved, this, restoreAbove);
+    // The top of the lines held is not the list's top: the piece above is read.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == verticalScrollBar()->minimum() && fModel->CanFetchBefore())
+            fModel->FetchBefore();
+    });
     setItemDelegate(new TOverviewItemDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -123,17 +144,27 @@ void TOverviewList::SelectKeptLine() {
 }
 
 QModelIndex TOverviewList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
-    QModelIndex index = QListView::moveCursor(cursorAction, modifiers);
     // From the end the search goes up, from the first row down.
     const bool up = cursorAction == MoveUp || cursorAction == MovePrevious || cursorAction == MovePageUp ||
                     cursorAction == MoveLeft || cursorAction == MoveEnd;
-    while (index.isValid() && !(fModel->flags(index) & Qt::ItemIsSelectable)) {
-        const int row = index.row() + (up ? -1 : 1);
-        if (row < 0 || row >= fModel->rowCount())
-            return currentIndex();
-        index = fModel->index(row);
+    // The cursor near the top of the lines held: the piece above comes first.
+    if (up && cursorAction != MoveEnd && currentIndex().row() < TOverviewListModel::kFetchLines / 2 &&
+        fModel->CanFetchBefore())
+        fModel->FetchBefore();
+    QModelIndex index = QListView::moveCursor(cursorAction, modifiers);
+    // A page up to the list's first header ends on the line below it.
+    for (const bool onward : {up, !up}) {
+        QModelIndex found = index;
+        while (found.isValid() && !(fModel->flags(found) & Qt::ItemIsSelectable)) {
+            const int row = found.row() + (onward ? -1 : 1);
+            found = row < 0 || row >= fModel->rowCount() ? QModelIndex() : fModel->index(row);
+        }
+        if (found.isValid())
+            return found;
+        if (!up)
+            break;
     }
-    return index;
+    return currentIndex();
 }
 
 void TOverviewList::focusInEvent(QFocusEvent* event) {
@@ -258,11 +289,14 @@ bool TOverviewList::ListKeyEvent(QEvent* event) {
     return false;
 }
 
-// The list reads its lines in pieces as it scrolls: the last line is the
-// period's last, not the last of the pieces read so far.
+// The list holds pieces of the period: the last line is the period's
+// last, read in place of those held, not the last of the pieces held. No
+// line is kept on the way: the line current before is left behind.
 void TOverviewList::GoToEnd(bool last) {
-    if (last)
-        fModel->FetchAll();
+    clearSelection();
+    fPendingLineId = -1;
+    if (!(last ? fModel->GoToLast() : fModel->GoToFirst()))
+        ShowMessageToast(fModel->LastError());
     const int count = fModel->rowCount();
     for (int i = 0; i < count; ++i) {
         const QModelIndex index = fModel->index(last ? count - 1 - i : i, 0);

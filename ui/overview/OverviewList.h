@@ -10,6 +10,8 @@
 
 #include <QListView>
 #include <QPoint>
+#include <optional>
+#include <utility>
 
 #include "core/DateTimeLib.h"
 
@@ -96,6 +98,8 @@ private:
     int fKeptLineId = -1;
     // The line kept while the focus was elsewhere; current once it comes in.
     int fPendingLineId = -1;
+    // The scroll bar's value and maximum before rows above changed.
+    std::optional<std::pair<int, int>> fScrollKept;
 
     // Gesture state.
     QTimer* fLongTapTimer = nullptr;

@@ -1,73 +1,11 @@
 #include "ui/overview/OverviewListModel.h"
 
-#include <QHash>
-#include <limits>
-
 #include "core/LogbookFilter.h"
 #include "core/Prompter.h"
 #include "core/SqliteDb.h"
-#include "core/VantreloEintrag.h"
 #include "lang/Translate.h"
-#include "ui/overview/OverviewIdReader.h"
+#include "ui/overview/OverviewLineReader.h"
 #include "ui/overview/OverviewLineText.h"
-
-namespace {
-
-// The shown texts of a start or end as SQLite's strftime gives them.
-struct TShownTimes {
-    QString zeit;  // "HH:MM"
-    QString tag;   // "dd.mm.yyyy"
-};
-
-bool digitsAt(const QString& text, int from, int count, int& value) {
-    value = 0;
-    for (int i = from; i < from + count; ++i) {
-        const QChar c = text.at(i);
-        if (!c.isDigit() || c.unicode() > '9')
-            return false;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return true;
-}
-
-// The stored form "yyyy-MM-dd HH:mm[:ss[.zzz]]" of a real day and time,
-// which strftime shows unchanged. Anything else (another form, a zone, a
-// day SQLite would carry into the next month) is left to SQLite itself.
-bool shownFromStoredForm(const QVariant& value, TShownTimes& shown) {
-    if (value.typeId() != QMetaType::QString)
-        return false;
-    const QString text = value.toString();
-    const int n = int(text.size());
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
-    if (n < 16 || !digitsAt(text, 0, 4, y) || text.at(4) != QLatin1Char('-') || !digitsAt(text, 5, 2, mo) ||
-        text.at(7) != QLatin1Char('-') || !digitsAt(text, 8, 2, d) ||
-        (text.at(10) != QLatin1Char(' ') && text.at(10) != QLatin1Char('T')) || !digitsAt(text, 11, 2, h) ||
-        text.at(13) != QLatin1Char(':') || !digitsAt(text, 14, 2, mi))
-        return false;
-    if (n != 16 && !(n >= 19 && text.at(16) == QLatin1Char(':') && digitsAt(text, 17, 2, sec) &&
-                     (n == 19 || (n == 23 && text.at(19) == QLatin1Char('.') && digitsAt(text, 20, 3, ms)))))
-        return false;
-    if (!QDate(y, mo, d).isValid() || h > 23 || mi > 59 || sec > 59)
-        return false;
-    shown.zeit = text.mid(11, 5);
-    shown.tag = text.mid(8, 2) + QLatin1Char('.') + text.mid(5, 2) + QLatin1Char('.') + text.mid(0, 4);
-    return true;
-}
-
-TShownTimes shownTimes(TSqlDatabase& db, const QVariant& value) {
-    TShownTimes shown;
-    if (value.isNull() || shownFromStoredForm(value, shown))
-        return shown;
-    TSqlQuery query(db, QStringLiteral("select strftime('%H:%M', ?1), strftime('%d.%m.%Y', ?1)"));
-    query.bind(1, value);
-    if (query.next()) {
-        shown.zeit = query.value(0).toString();
-        shown.tag = query.value(1).toString();
-    }
-    return shown;
-}
-
-}  // namespace
 
 // The period as whole days: from von to bis when von lies before bis, else von's day alone.
 TOverviewStatement BuildOverviewStatement(const TOverviewListFilter& filter) {
@@ -83,20 +21,21 @@ TOverviewStatement BuildOverviewStatement(const TOverviewListFilter& filter) {
         f.pilotName = filter.pilotName;
     f.nurOffene = filter.nurOffene;
     const TSqlCondition where = LogbookWhere(f);
-    TOverviewStatement st;
-    st.sql = QStringLiteral("select ID from tbVantrelo ") + where.text +
-             QStringLiteral(" order by Aufstiegsort, Start desc, PilotenName");
-    st.values = where.values;
-    return st;
+    const TSqlCondition conditions = LogbookConditions(f);
+    // The period's bounds as the common filter binds them.
+    return {where.values.at(0).toString(), where.values.at(1).toString(), conditions.text, conditions.values};
 }
 
-QString OverviewColumnsStatement(int count) {
-    QString marks = QStringLiteral("?");
-    for (int i = 1; i < count; ++i) marks += QStringLiteral(",?");
-    return QStringLiteral(
-               "select ID, Start, Ende, PilotenName, Modellbezeichnung, Aufstiegsort, SteuererID, istFlugleiter "
-               "from tbVantrelo where ID in (") +
-           marks + QLatin1Char(')');
+TSqlCondition OverviewWhere(const TOverviewStatement& statement) {
+    return {QStringLiteral("where (Start >= ?) and (Start < ?)") + statement.conditions,
+            QVariantList({statement.von, statement.bis}) + statement.values};
+}
+
+TSqlCondition OverviewIdsStatement(const TOverviewStatement& statement) {
+    const TSqlCondition where = OverviewWhere(statement);
+    return {QStringLiteral("select ID from tbVantrelo ") + where.text +
+                QStringLiteral(" order by ifnull(Aufstiegsort,''), Start desc, ifnull(PilotenName,''), ID"),
+            where.values};
 }
 
 TOverviewListModel::TOverviewListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -106,18 +45,29 @@ TOverviewListModel::~TOverviewListModel() = default;
 bool TOverviewListModel::Open(TSqlDatabase& db, const TOverviewStatement& statement) {
     fDb = &db;
     fStatement = statement;
-    return Load();
+    return ReadFirst();
 }
 
 bool TOverviewListModel::Refresh() {
-    return fDb ? Load() : false;
+    if (!fDb)
+        return false;
+    // From the first line held on, as many lines as were held: what the
+    // view shows stays where it is. The first line may be gone meanwhile;
+    // its place in the order is still where the list goes on.
+    const TOverviewRow* first = fAtStart ? nullptr : FirstLine();
+    const TOverviewRow anchor = first ? *first : TOverviewRow();
+    const int count = std::max(fLineCount, kFetchLines);
+    QList<TOverviewRow> lines;
+    TOverviewLineReader reader(*fDb, fStatement);
+    const bool ok = reader.ReadDown(first ? &anchor : nullptr, true, count, lines);
+    fLastError = reader.LastError();
+    return ShowLines(lines, first == nullptr, lines.size() < count, ok);
 }
 
 bool TOverviewListModel::RefreshDataset() {
     if (!fDb)
         return false;
-    // A list still being read has more than one line.
-    if (IsReading() || RecordCount() != 1)
+    if (!fAtStart || !fAtEnd || fLineCount != 1)
         return Refresh();
     TSqlDatabase* db = fDb;
     const TOverviewStatement statement = fStatement;
@@ -126,8 +76,28 @@ bool TOverviewListModel::RefreshDataset() {
 }
 
 int TOverviewListModel::RecordCount() {
-    WaitUntilRead();
-    return int(fIds.size());
+    if (!fDb)
+        return 0;
+    const TSqlCondition where = OverviewWhere(fStatement);
+    TSqlQuery query(*fDb, QStringLiteral("select count(*) from tbVantrelo ") + where.text);
+    for (int i = 0; i < where.values.size(); ++i) query.bind(i + 1, where.values.at(i));
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+QList<int> TOverviewListModel::LineIdsOfPilot(int steuererId, bool istFlugleiter) {
+    QList<int> ids;
+    if (!fDb)
+        return ids;
+    const TSqlCondition where = OverviewWhere(fStatement);
+    TSqlQuery query(*fDb, QStringLiteral("select ID, istFlugleiter from tbVantrelo ") + where.text +
+                              QStringLiteral(" and SteuererID = ?"));
+    int i = 1;
+    for (const QVariant& value : where.values) query.bind(i++, value);
+    query.bind(i, steuererId);
+    while (query.next())
+        if (VariantToBool(query.value(1)) == istFlugleiter)
+            ids << query.value(0).toInt();
+    return ids;
 }
 
 int TOverviewListModel::EintragId(int index) const {
@@ -137,184 +107,104 @@ int TOverviewListModel::EintragId(int index) const {
 }
 
 int TOverviewListModel::RowOfEintrag(int id) {
-    for (int i = 0; i < fRows.size(); ++i)
-        if (!fRows.at(i).isHeader && fRows.at(i).id == id)
-            return i;
-    WaitUntilRead();
-    const qsizetype line = fIds.indexOf(qint64(id));
-    if (line < fFetched)
+    const auto rowOf = [this, id] {
+        for (int i = 0; i < fRows.size(); ++i)
+            if (!fRows.at(i).isHeader && fRows.at(i).id == id)
+                return i;
         return -1;
-    while (fFetched <= line && canFetchMore(QModelIndex())) fetchMore(QModelIndex());
-    for (int i = 0; i < fRows.size(); ++i)
-        if (!fRows.at(i).isHeader && fRows.at(i).id == id)
-            return i;
-    return -1;
+    };
+    if (const int row = rowOf(); row >= 0 || !fDb)
+        return row;
+    TOverviewLineReader reader(*fDb, fStatement);
+    TOverviewRow line;
+    bool found = false;
+    if (!reader.ReadLine(id, line, found) || !found)
+        return -1;
+    // Half a piece on either side of it.
+    QList<TOverviewRow> before;
+    QList<TOverviewRow> from;
+    const int half = kFetchLines / 2;
+    if (!reader.ReadUp(&line, half, before) || !reader.ReadDown(&line, true, half + 1, from))
+        return -1;
+    ShowLines(before + from, before.size() < half, from.size() < half + 1, true);
+    return rowOf();
 }
 
-void TOverviewListModel::FetchAll() {
-    WaitUntilRead();
-    while (canFetchMore(QModelIndex())) fetchMore(QModelIndex());
+bool TOverviewListModel::GoToFirst() {
+    if (!fDb)
+        return false;
+    return fAtStart && fLineCount > 0 ? true : ReadFirst();
 }
 
-void TOverviewListModel::RetireReader() {
-    if (fReader) {
-        fReader->Stop();
-        fRetired.push_back(std::move(fReader));
-    }
-    std::erase_if(fRetired, [](const std::unique_ptr<TOverviewIdReader>& r) { return r->Finished(); });
+bool TOverviewListModel::ReadFirst() {
+    QList<TOverviewRow> lines;
+    TOverviewLineReader reader(*fDb, fStatement);
+    const bool ok = reader.ReadDown(nullptr, false, kFetchLines, lines);
+    fLastError = reader.LastError();
+    return ShowLines(lines, true, lines.size() < kFetchLines, ok);
+}
+
+bool TOverviewListModel::GoToLast() {
+    if (!fDb)
+        return false;
+    if (fAtEnd)
+        return true;
+    QList<TOverviewRow> lines;
+    TOverviewLineReader reader(*fDb, fStatement);
+    const bool ok = reader.ReadUp(nullptr, kFetchLines, lines);
+    fLastError = reader.LastError();
+    return ShowLines(lines, lines.size() < kFetchLines, true, ok);
 }
 
 void TOverviewListModel::Close() {
-    ++fGeneration;
-    // Nothing reads the logbook for a closed list any more.
-    RetireReader();
-    fRetired.clear();
     beginResetModel();
     fDb = nullptr;
-    fIds.clear();
-    fFetched = 0;
     fRows.clear();
-    fLastTag.clear();
+    fLineCount = 0;
+    fAtStart = true;
+    fAtEnd = true;
     endResetModel();
 }
 
-bool TOverviewListModel::Load() {
-    // A list read on for an earlier statement is of no use any more.
-    const quint64 generation = ++fGeneration;
-    RetireReader();
-    QList<qint64> ids;
-    bool ok = true;
-    bool tooLong = false;
-    {
-        TSqlQuery query(*fDb, fStatement.sql);
-        for (int i = 0; i < fStatement.values.size(); ++i) query.bind(i + 1, fStatement.values.at(i));
-        query.setStepLimit(fWindowThreadSteps);
-        while (query.next()) ids << query.value(0).toLongLong();
-        tooLong = query.stepLimitReached();
-        ok = query.isValid() && query.ok();
-        fLastError = ok || tooLong ? QString() : query.errorText();
-    }
-    if (tooLong) {
-        // Each result goes to the window's thread, and only while this list is the one shown.
-        const auto post = [this, generation](void (TOverviewListModel::*handler)(quint64)) {
-            return [this, generation, handler] {
-                QMetaObject::invokeMethod(
-                    this, [this, generation, handler] { (this->*handler)(generation); }, Qt::QueuedConnection);
-            };
-        };
-        fReader = std::make_unique<TOverviewIdReader>(fDb->fileName(), fStatement, kFetchLines,
-                                                      post(&TOverviewListModel::FirstRead),
-                                                      post(&TOverviewListModel::WholeRead));
-        // The list stays empty until its first screenful is read.
-        return Show({});
-    }
-    return Show(ok ? ids : QList<qint64>()) && ok;
-}
-
-bool TOverviewListModel::Show(const QList<qint64>& ids) {
+bool TOverviewListModel::ShowLines(const QList<TOverviewRow>& lines, bool atStart, bool atEnd, bool ok) {
     beginResetModel();
-    fIds = ids;
-    fFetched = 0;
-    fRows.clear();
-    fLastTag.clear();
-    QList<TOverviewRow> rows;
-    const bool ok = FetchLines(kFetchLines, rows);
-    if (ok)
-        fRows = rows;
-    else
-        fIds.clear();
+    fRows = ok ? WithHeaders(lines, nullptr) : QList<TOverviewRow>();
+    fLineCount = ok ? int(lines.size()) : 0;
+    fAtStart = atStart || !ok;
+    fAtEnd = atEnd || !ok;
     endResetModel();
     return ok;
 }
 
-void TOverviewListModel::FirstRead(quint64 generation) {
-    if (generation != fGeneration || !fReader || fFetched > 0)
-        return;
-    const TOverviewIdReader::TIds first = fReader->First();
-    if (first.Ok && !Show(first.Ids))
-        ShowMessageToast(fLastError);
-}
-
-void TOverviewListModel::WholeRead(quint64 generation) {
-    if (generation != fGeneration || !fReader)
-        return;
-    const TOverviewIdReader::TIds whole = fReader->Whole();
-    fReader.reset();
-    if (!whole.Ok) {
-        // Read here after all: a connection of its own may be refused
-        // where the window's still reads (a folder without the right to
-        // take a lock, say).
-        fWindowThreadSteps = std::numeric_limits<int>::max();
-        const bool ok = Load();
-        fWindowThreadSteps = kWindowThreadSteps;
-        if (!ok)
-            ShowMessageToast(fLastError);
-    } else if (whole.Ids.mid(0, fFetched) == fIds.mid(0, fFetched) && fFetched > 0) {
-        // The lines shown are the first of the whole list: they stay.
-        fIds = whole.Ids;
-        if (canFetchMore(QModelIndex()))
-            fetchMore(QModelIndex());
-    } else if (!Show(whole.Ids)) {
-        ShowMessageToast(fLastError);
-    }
-    emit ReadFinished();
-}
-
-void TOverviewListModel::WaitUntilRead() {
-    if (!fReader)
-        return;
-    fReader->Wait();
-    WholeRead(fGeneration);
-}
-
-bool TOverviewListModel::FetchLines(int count, QList<TOverviewRow>& rows) {
-    const int lines = std::min(count, int(fIds.size()) - fFetched);
-    if (lines <= 0)
-        return true;
-    QHash<qint64, TOverviewRow> read;
-    {
-        TSqlQuery query(*fDb, OverviewColumnsStatement(lines));
-        for (int i = 0; i < lines; ++i) query.bind(i + 1, fIds.at(fFetched + i));
-        while (query.next()) {
-            TOverviewRow row;
-            row.id = query.value(0).toInt();
-            const TShownTimes start = shownTimes(*fDb, query.value(1));
-            row.startZeit = start.zeit;
-            row.endZeit = shownTimes(*fDb, query.value(2)).zeit;
-            row.pilotenName = query.value(3).toString();
-            row.modellbezeichnung = query.value(4).toString();
-            row.aufstiegsort = query.value(5).toString();
-            row.tag = start.tag + QLatin1Char(' ') + row.aufstiegsort;
-            row.steuererId = query.value(6).toInt();
-            row.istFlugleiter = VariantToBool(query.value(7));
-            row.istOffen = IstOffenesEnde(VariantToDateTime(query.value(1)), VariantToDateTime(query.value(2)));
-            read.insert(row.id, row);
-        }
-        if (!query.isValid() || !query.ok()) {
-            fLastError = query.errorText();
-            return false;
-        }
-    }
-    QString lastTag = fLastTag;
-    bool first = fFetched == 0;
-    for (int i = 0; i < lines; ++i) {
-        // A line deleted since the ids were read is left out.
-        const auto found = read.constFind(fIds.at(fFetched + i));
-        if (found == read.cend())
-            continue;
-        if (first || found->tag != lastTag) {
+QList<TOverviewRow> TOverviewListModel::WithHeaders(const QList<TOverviewRow>& lines, const QString* tagBefore) {
+    QList<TOverviewRow> rows;
+    rows.reserve(lines.size() * 2);
+    const QString* last = tagBefore;
+    for (const TOverviewRow& line : lines) {
+        if (!last || line.tag != *last) {
             TOverviewRow header;
             header.isHeader = true;
-            header.tag = found->tag;
+            header.tag = line.tag;
             rows << header;
-            lastTag = found->tag;
-            first = false;
         }
-        rows << *found;
+        rows << line;
+        last = &line.tag;
     }
-    fFetched += lines;
-    fLastTag = lastTag;
-    return true;
+    return rows;
+}
+
+const TOverviewRow* TOverviewListModel::FirstLine() const {
+    for (const TOverviewRow& row : fRows)
+        if (!row.isHeader)
+            return &row;
+    return nullptr;
+}
+
+const TOverviewRow* TOverviewListModel::LastLine() const {
+    for (auto it = fRows.crbegin(); it != fRows.crend(); ++it)
+        if (!it->isHeader)
+            return &*it;
+    return nullptr;
 }
 
 int TOverviewListModel::rowCount(const QModelIndex& parent) const {
@@ -322,24 +212,104 @@ int TOverviewListModel::rowCount(const QModelIndex& parent) const {
 }
 
 bool TOverviewListModel::canFetchMore(const QModelIndex& parent) const {
-    // The first screenful of a list still being read is all there is yet.
-    return !parent.isValid() && fDb && !fReader && fFetched < fIds.size();
+    return !parent.isValid() && fDb && !fAtEnd;
 }
 
 void TOverviewListModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent))
         return;
-    QList<TOverviewRow> rows;
-    if (!FetchLines(kFetchLines, rows)) {
+    const TOverviewRow* last = LastLine();
+    QList<TOverviewRow> lines;
+    TOverviewLineReader reader(*fDb, fStatement);
+    if (!reader.ReadDown(last, false, kFetchLines, lines)) {
         // The list ends where its lines could no longer be read.
-        fIds.resize(fFetched);
+        fAtEnd = true;
+        ShowMessageToast(reader.LastError());
         return;
     }
-    if (rows.isEmpty())
+    fAtEnd = lines.size() < kFetchLines;
+    if (lines.isEmpty())
         return;
+    const QList<TOverviewRow> rows = WithHeaders(lines, last ? &last->tag : nullptr);
     beginInsertRows(QModelIndex(), int(fRows.size()), int(fRows.size() + rows.size()) - 1);
     fRows << rows;
+    fLineCount += int(lines.size());
     endInsertRows();
+    DropAbove();
+}
+
+int TOverviewListModel::FetchBefore() {
+    if (!CanFetchBefore())
+        return 0;
+    const TOverviewRow* first = FirstLine();
+    QList<TOverviewRow> lines;
+    TOverviewLineReader reader(*fDb, fStatement);
+    if (!reader.ReadUp(first, kFetchLines, lines)) {
+        fAtStart = true;
+        ShowMessageToast(reader.LastError());
+        return 0;
+    }
+    fAtStart = lines.size() < kFetchLines;
+    if (lines.isEmpty())
+        return 0;
+    int inserted = 0;
+    // The first line's group goes on above it: its header moves up.
+    if (first && lines.constLast().tag == first->tag && !fRows.isEmpty() && fRows.constFirst().isHeader) {
+        beginRemoveRows(QModelIndex(), 0, 0);
+        fRows.removeFirst();
+        endRemoveRows();
+        --inserted;
+    }
+    const QList<TOverviewRow> rows = WithHeaders(lines, nullptr);
+    beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
+    fRows = rows + fRows;
+    fLineCount += int(lines.size());
+    endInsertRows();
+    inserted += int(rows.size());
+    DropBelow();
+    return inserted;
+}
+
+void TOverviewListModel::DropAbove() {
+    if (fLineCount <= fMaxLines)
+        return;
+    // The row of the first line kept.
+    int drop = fLineCount - fMaxLines;
+    int keep = 0;
+    for (; keep < fRows.size(); ++keep)
+        if (!fRows.at(keep).isHeader && drop-- == 0)
+            break;
+    // Up to the row above it, which becomes its group's header unless it is one.
+    if (keep > 1) {
+        beginRemoveRows(QModelIndex(), 0, keep - 2);
+        fRows.remove(0, keep - 1);
+        endRemoveRows();
+    }
+    fLineCount = fMaxLines;
+    fAtStart = false;
+    if (!fRows.constFirst().isHeader) {
+        TOverviewRow header;
+        header.isHeader = true;
+        header.tag = fRows.at(1).tag;
+        fRows[0] = header;
+        emit dataChanged(index(0), index(0));
+    }
+}
+
+void TOverviewListModel::DropBelow() {
+    if (fLineCount <= fMaxLines)
+        return;
+    // The row after the last line kept, and a header left without lines.
+    int kept = 0;
+    int end = 0;
+    for (; end < fRows.size() && kept < fMaxLines; ++end)
+        if (!fRows.at(end).isHeader)
+            ++kept;
+    beginRemoveRows(QModelIndex(), end, int(fRows.size()) - 1);
+    fRows.resize(end);
+    endRemoveRows();
+    fLineCount = fMaxLines;
+    fAtEnd = false;
 }
 
 Qt::ItemFlags TOverviewListModel::flags(const QModelIndex& index) const {

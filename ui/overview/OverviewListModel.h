@@ -1,29 +1,23 @@
 #pragma once
 // The overview's list: the logbook lines of one day or a period, each run
-// of lines of the same day and site under a header row. A (re)load reads
-// only the ids of the period's lines, in the list's order; the shown
-// columns of the lines come in pieces as the view reaches them
-// (canFetchMore/fetchMore), so a period of a hundred thousand lines never
-// holds the window up. Drawing a row needs nothing else.
-//
-// The ids are read on the window's thread while that is quick (a day, a
-// month: the list is complete when Open returns). A list whose ids take
-// SQLite longer is read on a thread and connection of its own
-// (TOverviewIdReader): the list shows its first screenful as soon as that
-// is read and is complete when ReadFinished is signalled; whatever needs
-// every line of it (FetchAll, RowOfEintrag, RecordCount) waits for that.
+// of lines of the same day and site under a header row. The model holds a
+// window of the list, never the whole of it: the first screenful when
+// opened, more as the view scrolls down (canFetchMore/fetchMore) or up
+// (CanFetchBefore/FetchBefore), the last lines on End; lines far from
+// where the view is are let go (at most MaxLines). Each piece is read from
+// its neighbour line on (TOverviewLineReader), so a period of five million
+// lines opens, scrolls and reaches its end as quickly as a day's list, and
+// holds as little memory. The headers come from the lines read.
 
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <memory>
-#include <vector>
 
 #include "core/DateTimeLib.h"
+#include "core/LogbookFilter.h"
 
 class TSqlDatabase;
-class TOverviewIdReader;
 
 // What the overview lists: the period (whole days; bis 0 or before von
 // means von's day only) and the filters whose value is set.
@@ -42,16 +36,21 @@ struct TOverviewListFilter {
     bool nurOffene = false;
 };
 
-// The list query's text and its values in binding order. It gives the ids
-// of the lines in the list's order (site, latest start first, pilot).
+// The list's lines: the starts from von up to before bis (stored texts),
+// and the further conditions (each " and (...)") with their values in
+// binding order.
 struct TOverviewStatement {
-    QString sql;
+    QString von;
+    QString bis;
+    QString conditions;
     QVariantList values;
 };
 TOverviewStatement BuildOverviewStatement(const TOverviewListFilter& filter);
-// The shown columns of the lines whose ids are bound, count placeholders;
-// never the signature.
-QString OverviewColumnsStatement(int count);
+// "where ..." of the list's lines and its values.
+TSqlCondition OverviewWhere(const TOverviewStatement& statement);
+// The ids of the whole list in its order (site, latest start first, pilot,
+// id) as one statement, and its values: for checks of the pieces read.
+TSqlCondition OverviewIdsStatement(const TOverviewStatement& statement);
 
 struct TOverviewRow {
     bool isHeader = false;
@@ -65,6 +64,10 @@ struct TOverviewRow {
     int steuererId = -1;
     bool istFlugleiter = false;
     bool istOffen = false;  // no end, or one equal to the start (IstOffenesEnde)
+    // The line's place in the list's order, as stored.
+    QVariant siteKey;
+    QVariant startKey;
+    QVariant pilotKey;
 };
 
 class TOverviewListModel : public QAbstractListModel {
@@ -85,9 +88,10 @@ public:
     ~TOverviewListModel() override;
 
     // Runs the statement and shows its first rows; false (and an empty list)
-    // when the query failed. A long list may still be read on (IsReading).
+    // when the query failed.
     bool Open(TSqlDatabase& db, const TOverviewStatement& statement);
-    // Runs the last statement again; false when none was opened.
+    // Reads the lines shown again (and those after them up to a screenful);
+    // false when none was opened or the read failed.
     bool Refresh();
     // The list read again after a save: a list of exactly one line is
     // closed and opened again, any other refreshed in place. Nothing
@@ -96,35 +100,37 @@ public:
     void Close();
     bool IsOpen() const { return fDb != nullptr; }
     const TOverviewStatement& Statement() const { return fStatement; }
-    // Logbook lines listed, also those not fetched yet (header rows not
-    // counted); waits for a list still being read.
+    // Logbook lines of the whole list, also those not held (header rows
+    // not counted); counted by SQLite when asked.
     int RecordCount();
-    // The ids of a long list are still being read on their own thread.
-    bool IsReading() const { return fReader != nullptr; }
-    // Waits until a list still being read is read whole.
-    void WaitUntilRead();
     QString LastError() const { return fLastError; }
 
-    // Of the rows fetched so far (rowCount()).
+    // Of the rows held (rowCount()).
     const TOverviewRow& Row(int index) const { return fRows.at(index); }
     // The entry id of the row; -1 for a header or an index outside the list.
     int EintragId(int index) const;
-    // The row of the line with that entry id, fetched up to it when the list
-    // holds it further down; -1 when the list does not hold it.
+    // The row of the line with that entry id; a line of the list not held
+    // is read with the lines around it, in place of those held. -1 when the
+    // list does not hold the line.
     int RowOfEintrag(int id);
-    // Every line fetched, for work on all lines of the list.
-    void FetchAll();
-    // Lines fetched by one fetchMore(); Open fetches the first piece.
+    // The ids of the list's lines of this pilot, flight-director duties or
+    // model lines, also of those not held.
+    QList<int> LineIdsOfPilot(int steuererId, bool istFlugleiter);
+    // The list's first (last) lines held, in place of those held unless
+    // they are among them; false when they could not be read.
+    bool GoToFirst();
+    bool GoToLast();
+    // Lines before the first one held: the list does not begin with it.
+    bool CanFetchBefore() const { return fDb && !fAtStart; }
+    // Reads the piece before the first line held; the rows inserted above.
+    int FetchBefore();
+    // Lines read by one fetch.
     static constexpr int kFetchLines = 200;
-    // How much of SQLite's work the ids may take on the window's thread
-    // (virtual-machine steps, about ten milliseconds) before the list is
-    // read on a thread of its own; a test makes a short list a long one.
-    static constexpr int kWindowThreadSteps = 300000;
-    void SetWindowThreadSteps(int steps) { fWindowThreadSteps = steps; }
-
-signals:
-    // A list read on its own thread is read whole (also when that failed).
-    void ReadFinished();
+    // The most lines held; those farthest from where the list was read last
+    // go beyond it. A test lowers it.
+    static constexpr int kMaxLines = 20 * kFetchLines;
+    void SetMaxLines(int lines) { fMaxLines = lines; }
+    int LinesHeld() const { return fLineCount; }
 
 public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -134,32 +140,26 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    bool Load();
-    // Shows these ids, the first piece of their lines fetched; false when
-    // their columns could not be read.
-    bool Show(const QList<qint64>& ids);
-    // Stops the reading thread of the list shown, which goes on to its
-    // end without anyone waiting for it: SQLite may be sorting.
-    void RetireReader();
-    // The first screenful and the whole list of the reading thread.
-    void FirstRead(quint64 generation);
-    void WholeRead(quint64 generation);
-    // The next lines up to count of them, with the headers they need, into
-    // rows; false when their columns could not be read.
-    bool FetchLines(int count, QList<TOverviewRow>& rows);
+    bool ReadFirst();
+    // Shows these lines in place of those held; false (and an empty list)
+    // when ok is false.
+    bool ShowLines(const QList<TOverviewRow>& lines, bool atStart, bool atEnd, bool ok);
+    // The lines as rows, each run of one day and site under its header;
+    // a run that goes on from the line before (tagBefore) has none.
+    static QList<TOverviewRow> WithHeaders(const QList<TOverviewRow>& lines, const QString* tagBefore);
+    // Lets go of the first (last) lines held beyond MaxLines.
+    void DropAbove();
+    void DropBelow();
+    const TOverviewRow* FirstLine() const;
+    const TOverviewRow* LastLine() const;
 
     TSqlDatabase* fDb = nullptr;
     TOverviewStatement fStatement;
-    // Every line of the list in its order; fRows holds the first fFetched of them.
-    QList<qint64> fIds;
-    int fFetched = 0;
     QList<TOverviewRow> fRows;
-    QString fLastTag;
+    int fLineCount = 0;
+    // The first (last) line held is the list's first (last).
+    bool fAtStart = true;
+    bool fAtEnd = true;
+    int fMaxLines = kMaxLines;
     QString fLastError;
-    int fWindowThreadSteps = kWindowThreadSteps;
-    // Counts the lists opened, so that a result of an earlier one is left.
-    quint64 fGeneration = 0;
-    std::unique_ptr<TOverviewIdReader> fReader;
-    // Readers stopped but maybe not ended yet; the model's end waits for them.
-    std::vector<std::unique_ptr<TOverviewIdReader>> fRetired;
 };

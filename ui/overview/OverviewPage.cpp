@@ -61,6 +61,7 @@ void TOverviewPage::ConnectParts() {
     connect(fLvVantrelo->mnuEintragEditieren(), &QAction::triggered, this, &TOverviewPage::mnuEintragEditierenClick);
     connect(fLvVantrelo->mnuFtpDownload(), &QAction::triggered, this, &TOverviewPage::FtpDownloadRequested);
     connect(fPeriodStrip, &TPeriodStrip::ExportRequested, this, &TOverviewPage::ExportRequested);
+    connect(fPeriodStrip, &TPeriodStrip::AmPlatzRequested, this, &TOverviewPage::AmPlatzRequested);
     connect(fCheckIn, &TCheckInActions::EintragRequested, this, &TOverviewPage::EintragRequested);
     connect(fCheckIn, &TCheckInActions::CurrentEintragChanged, this, &TOverviewPage::CurrentEintragChanged);
     connect(fCheckIn, &TCheckInActions::FtpUploadRequested, this, &TOverviewPage::FtpUploadRequested);

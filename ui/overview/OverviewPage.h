@@ -69,6 +69,8 @@ signals:
     void FtpDownloadRequested();
     // The export button of the period strip.
     void ExportRequested();
+    // The period strip's key to the field's board.
+    void AmPlatzRequested();
     // A check-in (ID -1) or the entry with that id, on the entry page.
     void EintragRequested(int ID, bool istFlugleiter);
     // Entries made or opened here become the entry page's current entry.

@@ -43,15 +43,24 @@ TPeriodStrip::TPeriodStrip(IPageHost& host, TPage* page) : QWidget(page), fHost(
     SetAccessibleCaption(fBtExportAuswahl, QStringLiteral("Vantrelo exportieren"));
     fBtExportAuswahl->setToolTip(QStringLiteral("Vantrelo exportieren"));
     fBtExportAuswahl->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    // The field's board: who is in the air at the strip's site, today.
+    fBtAmPlatz = new QToolButton(this);
+    fBtAmPlatz->setObjectName(QStringLiteral("btAmPlatz"));
+    // Not the menu item's words: a screen reader tells the two apart.
+    SetAccessibleCaption(fBtAmPlatz, QStringLiteral("Wer ist jetzt am Platz?"));
+    fBtAmPlatz->setToolTip(QStringLiteral("Wer ist jetzt am Platz?"));
+    fBtAmPlatz->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     row->addWidget(FieldLabel(QStringLiteral("lbVonDatum"), QStringLiteral("(von)"), fDeVonDatum));
     row->addWidget(fDeVonDatum, 1);
     row->addWidget(FieldLabel(QStringLiteral("lbBisDatum"), QStringLiteral("(bis)"), fDeBisDatum));
     row->addWidget(fDeBisDatum, 1);
     row->addWidget(fBtHeute);
     row->addWidget(fBtExportAuswahl);
+    row->addWidget(fBtAmPlatz);
 
     connect(fBtHeute, &QToolButton::clicked, this, &TPeriodStrip::btHeuteClick);
     connect(fBtExportAuswahl, &QToolButton::clicked, this, &TPeriodStrip::ExportRequested);
+    connect(fBtAmPlatz, &QToolButton::clicked, this, &TPeriodStrip::AmPlatzRequested);
     connect(fDeVonDatum, &TTypedDateEdit::DateEntered, this, &TPeriodStrip::deVonDatumChange);
     connect(fDeBisDatum, &TTypedDateEdit::DateEntered, this, &TPeriodStrip::deBisDatumChange);
     // A timed entry runs from one day: the period stays while it runs.

@@ -24,6 +24,7 @@ public:
     TTypedDateEdit* deBisDatum() const { return fDeBisDatum; }
     QToolButton* btHeute() const { return fBtHeute; }
     QToolButton* btExportAuswahl() const { return fBtExportAuswahl; }
+    QToolButton* btAmPlatz() const { return fBtAmPlatz; }
 
     // The button back to today shows unless the list shows today alone.
     void ShowHeute(TDateTime von, TDateTime bis);
@@ -34,6 +35,8 @@ public:
 
 signals:
     void ExportRequested();
+    // The field's board ("Jetzt am Platz").
+    void AmPlatzRequested();
 
 private:
     // The edits show the selection's days.
@@ -45,4 +48,5 @@ private:
     TTypedDateEdit* fDeBisDatum = nullptr;
     QToolButton* fBtHeute = nullptr;
     QToolButton* fBtExportAuswahl = nullptr;
+    QToolButton* fBtAmPlatz = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "lang/ComposedText.h"
 #include "ui/widgets/ToggleButton.h"
 #include "ui/window/AlreadyOpen.h"
+#include "ui/window/CheckInQuestion.h"
 #include "ui/window/PageHost.h"
 #include "ui/window/Selection.h"
 
@@ -191,7 +192,7 @@ void TTimerTab::btTimeStartClick() {
 // which reads the rows just stored, comes last.
 bool TTimerTab::StartTimedEntry(TVantreloEintragPtr eintrag) {
     TVantrelo* vantrelo = fHost.Vantrelo();
-    if (vantrelo && eintrag && IsAlreadyOpen(*vantrelo, *eintrag)) {
+    if (vantrelo && eintrag && (IsAlreadyOpen(*vantrelo, *eintrag) || !MayCheckIn(*vantrelo, *eintrag))) {
         SetTimerButtons(TTimerButton::btTimeStart);
         return false;
     }

@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -35,8 +36,11 @@
 #include "exchange/VantreloExporter.h"
 #include "lang/ComposedText.h"
 #include "lang/Translate.h"
+#include "ui/statistics/FiguresModel.h"
+#include "ui/statistics/StatisticsCharts.h"
 #include "ui/widgets/PageControls.h"
 #include "ui/widgets/TouchStyle.h"
+#include "ui/widgets/TypedDateEdit.h"
 #include "ui/window/JobControl.h"
 #include "ui/window/Selection.h"
 
@@ -46,159 +50,11 @@ QString T(const char* german) {
     return TranslateText(QString::fromUtf8(german));
 }
 
+// The link of the open lines' count.
+constexpr const char* kOpenLinesLink = "offen";
+
 QString DateText(const QDate& date) {
     return date.isValid() ? DateToDDMMYYYY(EncodeDateTime(date)) : QString();
-}
-
-// What a chart shows: a bar per label.
-struct TChartData {
-    QStringList Labels;
-    QList<double> Values;
-    bool Horizontal = false;
-};
-
-// Flights and hours are read in whole numbers: the scale runs from 0 in
-// whole steps of 1, 2 or 5 times a power of ten, at most five of them, to
-// the first tick at or above the largest value (1 for an empty chart), so
-// every tick is a whole number and no two ticks read alike.
-void SetWholeNumberScale(QValueAxis& scale, double most) {
-    constexpr int kMostSteps = 5;
-    const double top = std::max(1.0, std::ceil(most));
-    double step = 1;
-    for (double power = 1; std::ceil(top / step) > kMostSteps; power *= 10)
-        for (const double factor : {1.0, 2.0, 5.0}) {
-            step = factor * power;
-            if (std::ceil(top / step) <= kMostSteps)
-                break;
-        }
-    const double steps = std::ceil(top / step);
-    scale.setTickType(QValueAxis::TicksFixed);
-    scale.setRange(0, steps * step);
-    scale.setTickCount(int(steps) + 1);
-    scale.setMinorTickCount(0);
-}
-
-QChart* MakeChart(const QString& title, const TChartData& data, const QFont& font) {
-    auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->hide();
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    QFont titleFont = font;
-    titleFont.setBold(true);
-    chart->setTitleFont(titleFont);
-    chart->setTitle(title);
-
-    auto* set = new QBarSet(title);
-    QStringList labels = data.Labels;
-    QList<double> values = data.Values;
-    // Horizontal bars are drawn from the bottom up: the leading one on top.
-    // A long name (a site's address) leaves the bars a third of the width
-    // at least; the table beside has it whole.
-    if (data.Horizontal) {
-        const QFontMetrics metrics(font);
-        for (QString& label : labels) label = metrics.elidedText(label, Qt::ElideRight, 150);
-        std::reverse(labels.begin(), labels.end());
-        std::reverse(values.begin(), values.end());
-    }
-    for (double value : std::as_const(values)) set->append(value);
-    QAbstractBarSeries* series = data.Horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries)
-                                                 : static_cast<QAbstractBarSeries*>(new QBarSeries);
-    series->append(set);
-    series->setBarWidth(0.7);
-    chart->addSeries(series);
-
-    auto* categories = new QBarCategoryAxis;
-    categories->append(labels);
-    categories->setLabelsFont(font);
-    // Names are read whole; the bars take the room left.
-    categories->setTruncateLabels(false);
-    // Twelve months side by side leave no room for their names lying down.
-    if (!data.Horizontal && labels.size() > 8 && labels.size() < 20)
-        categories->setLabelsAngle(-90);
-    auto* scale = new QValueAxis;
-    scale->setLabelsFont(font);
-    scale->setLabelFormat(QStringLiteral("%.0f"));
-    SetWholeNumberScale(*scale, values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend()));
-    chart->addAxis(categories, data.Horizontal ? Qt::AlignLeft : Qt::AlignBottom);
-    chart->addAxis(scale, data.Horizontal ? Qt::AlignBottom : Qt::AlignLeft);
-    series->attachAxis(categories);
-    series->attachAxis(scale);
-    return chart;
-}
-
-// The figures of a grouping as a table: a row per group, its name first,
-// and the line of what they add up to last, in bold. Made for hundreds of
-// models and pilots: no item objects, and every row as high as the next, so
-// nothing is measured row by row.
-class TFiguresModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void SetTable(const QStringList& header, const TStatisticsTable& table) {
-        beginResetModel();
-        fHeader = header;
-        fRows = table.Rows;
-        fHasTotal = table.Total.has_value();
-        if (fHasTotal)
-            fRows.append(*table.Total);
-        endResetModel();
-    }
-    const QList<TStatisticsShownRow>& Rows() const { return fRows; }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(fRows.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(fHeader.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid())
-            return {};
-        if (role == Qt::TextAlignmentRole)
-            return index.column() == 0 ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        if (role == Qt::FontRole && fHasTotal && index.row() == fRows.size() - 1) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
-            return {};
-        const TStatisticsShownRow& row = fRows.at(index.row());
-        switch (index.column()) {
-            case 0:
-                return row.Name;
-            case 1:
-                return QString::number(row.Flights);
-            case 2:
-                return StatisticsMinutesText(row.FlightMinutes);
-            case 3:
-                return QString::number(row.Duties);
-            case 4:
-                return StatisticsMinutesText(row.DutyMinutes);
-        }
-        return {};
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return fHeader.value(section);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-private:
-    QStringList fHeader;
-    QList<TStatisticsShownRow> fRows;
-    bool fHasTotal = false;
-};
-
-// The leading rows by flight time.
-TChartData NamesChart(const QList<TStatisticsRow>& rows) {
-    TChartData data;
-    data.Horizontal = true;
-    for (const TStatisticsRow& row : rows) {
-        if (data.Values.size() == kStatisticsChartNames || row.Figures.FlightSeconds == 0)
-            break;
-        data.Labels << row.Name;
-        data.Values << StatisticsHours(row.Figures.FlightSeconds);
-    }
-    return data;
 }
 
 }  // namespace
@@ -208,9 +64,12 @@ struct TStatisticsPage::TSection {
     const char* Title;
     // Null: a table only.
     const char* ChartTitle;
+    // Null: no chart of the duties.
+    const char* DutyChartTitle;
     QWidget* Tab = nullptr;
     QLabel* Label = nullptr;
     QChartView* Chart = nullptr;
+    QChartView* DutyChart = nullptr;
     QTableView* Table = nullptr;
     TFiguresModel* Model = nullptr;
 };
@@ -222,6 +81,7 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
     titleFont.setBold(true);
     fLbStatistikTitel->setFont(titleFont);
     PageLayout()->addWidget(fLbStatistikTitel);
+    AddPeriodControls();
     for (QLabel** label :
          {&fLbStatistikZeitraum, &fLbStatistikOrt, &fLbStatistikSumme, &fLbStatistikDienste, &fLbStatistikOffen}) {
         *label = new QLabel(this);
@@ -235,6 +95,11 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
     fLbStatistikOffen->setObjectName(QStringLiteral("lbStatistikOffen"));
     // The totals are read by Tab as well as seen.
     for (QLabel* total : {fLbStatistikSumme, fLbStatistikDienste, fLbStatistikOffen}) ReadOnlyTabStop(total);
+    // The open lines' count is a link to their list, by mouse or keys.
+    fLbStatistikOffen->setTextFormat(Qt::RichText);
+    fLbStatistikOffen->setTextInteractionFlags(fLbStatistikOffen->textInteractionFlags() | Qt::LinksAccessibleByMouse |
+                                               Qt::LinksAccessibleByKeyboard);
+    connect(fLbStatistikOffen, &QLabel::linkActivated, this, [this] { ShowOpenLines(); });
     fBtStatistikExport = NamedButton(QStringLiteral("btStatistikExport"), QStringLiteral("Exportieren"), this);
     PageLayout()->addWidget(fBtStatistikExport);
     // A grouping at a time, its chart above its table, chosen in a picker
@@ -250,14 +115,20 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
     fStatistikSeiten->setObjectName(QStringLiteral("StatistikSeiten"));
     PageLayout()->addWidget(fStatistikSeiten, 1);
 
-    AddSection(TGrouping::Monat, "Monat", "Je Monat", "Flugzeit je Monat (Stunden)", false);
+    AddSection(TGrouping::Monat, "Monat", "Je Monat", "Flugzeit je Monat (Stunden)", false,
+               "Flugleiterzeit je Monat (Stunden)");
     AddSection(TGrouping::Wochentag, "Wochentag", "Je Wochentag", "Flüge je Wochentag", false);
     AddSection(TGrouping::Stunde, "Stunde", "Je Stunde des Starts", "Flüge je Stunde des Starts", false);
     AddSection(TGrouping::Pilot, "Pilot", "Je Pilot", "Piloten mit der längsten Flugzeit (Stunden)", true);
     AddSection(TGrouping::Modell, "Modell", "Je Modell", nullptr, true);
+    AddSection(TGrouping::ModellPilot, "ModellPilot", "Je Modell und Pilot", nullptr, true);
     AddSection(TGrouping::Modelltyp, "Modelltyp", "Je Modelltyp", nullptr, false);
     AddSection(TGrouping::Gelaende, "Gelaende", "Je Fluggelände", "Fluggelände mit der längsten Flugzeit (Stunden)",
                true);
+    AddSection(TGrouping::Vorjahr, "Vorjahr", "Je Monat gegen das Vorjahr",
+               "Flugzeit je Monat gegen das Vorjahr (Stunden)", false);
+    AddSection(TGrouping::Flugtage, "Flugtage", "Flugtage und aktive Piloten", nullptr, true);
+    AddSection(TGrouping::Offen, "Offen", "Offene Einträge", nullptr, true);
 
     ShowTexts();
     FillTables();
@@ -270,7 +141,6 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
             Recompute();
     };
     TSelection& selection = Host().Selection();
-    connect(&selection, &TSelection::ZeitraumChanged, this, selectionChanged);
     connect(&selection, &TSelection::OrtChanged, this, selectionChanged);
     connect(&selection, &TSelection::FilterChanged, this, selectionChanged);
     // A reading asked for during another job follows it, after its end
@@ -283,14 +153,89 @@ TStatisticsPage::TStatisticsPage(IPageHost& host)
 
 TStatisticsPage::~TStatisticsPage() = default;
 
+void TStatisticsPage::ShowOpenLines() {
+    fCbStatistikArt->setCurrentIndex(fStatistikSeiten->indexOf(SectionOf(TGrouping::Offen).Tab));
+    Table(TGrouping::Offen)->setFocus(Qt::OtherFocusReason);
+}
+
+// A row of the choices of one tap, and beneath it the two days, which show
+// the period chosen and take one typed.
+void TStatisticsPage::AddPeriodControls() {
+    auto* choices = new QHBoxLayout;
+    // Not a group of radio buttons: each is reached by Tab, as every
+    // other button of the window is.
+    const struct {
+        TStatisticsPeriod Period;
+        const char* Name;
+        const char* Text;
+    } buttons[] = {
+        {TStatisticsPeriod::DieserMonat, "btStatistikDieserMonat", "Dieser Monat"},
+        {TStatisticsPeriod::LetzterMonat, "btStatistikLetzterMonat", "Letzter Monat"},
+        {TStatisticsPeriod::DiesesJahr, "btStatistikDiesesJahr", "Dieses Jahr"},
+        {TStatisticsPeriod::LetztesJahr, "btStatistikLetztesJahr", "Letztes Jahr"},
+    };
+    for (const auto& b : buttons) {
+        QPushButton* button = NamedButton(QString::fromLatin1(b.Name), QString::fromUtf8(b.Text), this);
+        button->setCheckable(true);
+        choices->addWidget(button);
+        fPeriodButtons[std::size_t(b.Period)] = button;
+        connect(button, &QPushButton::clicked, this, [this, period = b.Period] { ChoosePeriod(period); });
+    }
+    PageLayout()->addLayout(choices);
+
+    auto* days = new QHBoxLayout;
+    const auto dateEdit = [this](const char* name) {
+        auto* edit = new TTypedDateEdit(QDate::currentDate(), this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        edit->setCalendarPopup(true);
+        connect(edit, &TTypedDateEdit::DateEntered, this, &TStatisticsPage::DaysEntered);
+        return edit;
+    };
+    fDeStatistikVon = dateEdit("deStatistikVon");
+    fDeStatistikBis = dateEdit("deStatistikBis");
+    days->addWidget(FieldLabel(QStringLiteral("lbStatistikVon"), QStringLiteral("(von)"), fDeStatistikVon));
+    days->addWidget(fDeStatistikVon, 1);
+    days->addWidget(FieldLabel(QStringLiteral("lbStatistikBis"), QStringLiteral("(bis)"), fDeStatistikBis));
+    days->addWidget(fDeStatistikBis, 1);
+    PageLayout()->addLayout(days);
+    // The treasurer's year until another period is chosen.
+    ChoosePeriod(TStatisticsPeriod::DiesesJahr);
+}
+
+void TStatisticsPage::ChoosePeriod(TStatisticsPeriod period) {
+    const TDayRange range = StatisticsPeriodRange(period, fToday.isValid() ? fToday : QDate::currentDate());
+    {
+        const QSignalBlocker von(fDeStatistikVon);
+        const QSignalBlocker bis(fDeStatistikBis);
+        fDeStatistikVon->setDate(range.Von);
+        fDeStatistikBis->setDate(range.Bis);
+    }
+    for (std::size_t p = 0; p < fPeriodButtons.size(); ++p) fPeriodButtons[p]->setChecked(p == std::size_t(period));
+    if (Host().ActivePage() == this)
+        Recompute();
+}
+
+void TStatisticsPage::DaysEntered() {
+    if (fDeStatistikBis->date() < fDeStatistikVon->date()) {
+        const QSignalBlocker blocker(fDeStatistikBis);
+        fDeStatistikBis->setDate(fDeStatistikVon->date());
+    }
+    // Typed days are a period of their own: no choice stays marked.
+    for (QPushButton* button : fPeriodButtons) button->setChecked(false);
+    if (Host().ActivePage() == this)
+        Recompute();
+}
+
 // dataRows: the first column holds the logbook's own names, which no
 // change of language touches.
 void TStatisticsPage::AddSection(TGrouping grouping, const char* objectSuffix, const char* title,
-                                 const char* chartTitle, bool dataRows) {
+                                 const char* chartTitle, bool dataRows, const char* dutyChartTitle) {
     auto section = std::make_unique<TSection>();
     section->Grouping = grouping;
     section->Title = title;
     section->ChartTitle = chartTitle;
+    section->DutyChartTitle = dutyChartTitle;
     const QString suffix = QString::fromLatin1(objectSuffix);
 
     auto* tab = new QWidget;
@@ -301,17 +246,25 @@ void TStatisticsPage::AddSection(TGrouping grouping, const char* objectSuffix, c
     section->Label->setWordWrap(true);
     layout->addWidget(section->Label);
 
-    if (chartTitle) {
-        section->Chart = new QChartView(tab);
-        section->Chart->setObjectName(QStringLiteral("chStatistik") + suffix);
-        section->Chart->setRenderHint(QPainter::Antialiasing);
+    // The charts of a grouping side by side, each six fingers high.
+    auto* charts = new QHBoxLayout;
+    layout->addLayout(charts);
+    const auto chartView = [tab, charts](const QString& name, const char* caption) {
+        auto* view = new QChartView(tab);
+        view->setObjectName(name);
+        view->setRenderHint(QPainter::Antialiasing);
         // Six fingers high, whatever the bars.
-        section->Chart->setFixedHeight(6 * TTouchStyle::kMinTouchHeight);
+        view->setFixedHeight(6 * TTouchStyle::kMinTouchHeight);
         // Reached by Tab and read by its title.
-        section->Chart->setFocusPolicy(Qt::StrongFocus);
-        SetAccessibleCaption(section->Chart, QString::fromUtf8(chartTitle));
-        layout->addWidget(section->Chart);
-    }
+        view->setFocusPolicy(Qt::StrongFocus);
+        SetAccessibleCaption(view, QString::fromUtf8(caption));
+        charts->addWidget(view);
+        return view;
+    };
+    if (chartTitle)
+        section->Chart = chartView(QStringLiteral("chStatistik") + suffix, chartTitle);
+    if (dutyChartTitle)
+        section->DutyChart = chartView(QStringLiteral("chStatistikDienste") + suffix, dutyChartTitle);
 
     section->Table = new QTableView(tab);
     section->Table->setObjectName(QStringLiteral("tvStatistik") + suffix);
@@ -353,6 +306,10 @@ QChartView* TStatisticsPage::Chart(TGrouping grouping) const {
     return SectionOf(grouping).Chart;
 }
 
+QChartView* TStatisticsPage::DutyChart() const {
+    return SectionOf(TGrouping::Monat).DutyChart;
+}
+
 QTableView* TStatisticsPage::Table(TGrouping grouping) const {
     return SectionOf(grouping).Table;
 }
@@ -373,8 +330,8 @@ void TStatisticsPage::RefreshLanguageDependentTexts() {
 TStatisticsRequest TStatisticsPage::SelectedRequest() const {
     const TSelection& selection = Host().Selection();
     TStatisticsRequest request;
-    request.Von = DateOf(selection.VonDatum());
-    request.Bis = DateOf(std::max(selection.BisDatum(), selection.VonDatum()));
+    request.Von = fDeStatistikVon->date();
+    request.Bis = std::max(fDeStatistikBis->date(), request.Von);
     if (selection.Filter().Ort)
         if (const TOrt* ort = selection.Ort()) {
             request.OrtName = ort->OrtsName().trimmed();
@@ -442,43 +399,33 @@ void TStatisticsPage::ShowTexts() {
                      TTextPart::Data(QStringLiteral(": %1, ").arg(s.Total.Duties)),
                      TTextPart::Caption(QStringLiteral("Flugleiterzeit")),
                      TTextPart::Data(QStringLiteral(": ") + StatisticsHoursMinutes(s.Total.DutySeconds))});
-    SetComposedText(fLbStatistikOffen, {TTextPart::Caption(QStringLiteral("Offene Einträge (nicht in den Zeiten)")),
-                                        TTextPart::Data(QStringLiteral(": %1").arg(s.OpenLines))});
+    // The count leads to the list of the open lines.
+    SetComposedText(
+        fLbStatistikOffen,
+        {TTextPart::Caption(QStringLiteral("Offene Einträge (nicht in den Zeiten)")),
+         TTextPart::Data(s.OpenLines == 0
+                             ? QStringLiteral(": 0")
+                             : QStringLiteral(": <a href=\"%1\">%2</a>").arg(kOpenLinesLink).arg(s.OpenLines))});
 }
 
 void TStatisticsPage::FillTables() {
     const TLogbookStatistics& s = *fStatistics;
     for (const auto& section : fSections) {
-        const TStatisticsTable table = StatisticsTable(s, section->Grouping);
-        QStringList header{T(table.FirstColumn), T("Flüge"), T("Flugzeit")};
-        if (table.WithDuties)
-            header << T("Flugleiterdienste") << T("Flugleiterzeit");
-        section->Model->SetTable(header, table);
+        section->Model->SetTable(StatisticsTable(s, section->Grouping));
         QTableView* view = section->Table;
         // Each column as wide as its header and its widest cell, measured
-        // once per column from the texts, not row by row by the view; in
-        // bold, as the line of totals is.
+        // once from the texts, not row by row by the view; in bold, as the
+        // line of totals is.
         QFont boldFont = view->font();
         boldFont.setBold(true);
         const QFontMetrics cells(boldFont);
         const QFontMetrics heads = view->horizontalHeader()->fontMetrics();
         const int padding = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
-        const QList<TStatisticsShownRow>& rows = section->Model->Rows();
+        const QStringList& header = section->Model->Header();
         for (int c = 0; c < header.size(); ++c) {
             int width = heads.horizontalAdvance(header.at(c));
-            if (c == 0)
-                for (const TStatisticsShownRow& row : rows) width = std::max(width, cells.horizontalAdvance(row.Name));
-            else {
-                qint64 most = 0;
-                for (const TStatisticsShownRow& row : rows)
-                    most = std::max(most, c == 1   ? row.Flights
-                                          : c == 2 ? row.FlightMinutes
-                                          : c == 3 ? row.Duties
-                                                   : row.DutyMinutes);
-                const bool isTime = c == 2 || c == 4;
-                width = std::max(width,
-                                 cells.horizontalAdvance(isTime ? StatisticsMinutesText(most) : QString::number(most)));
-            }
+            for (const QStringList& row : section->Model->Cells())
+                width = std::max(width, cells.horizontalAdvance(row.value(c)));
             view->setColumnWidth(c, width + padding);
         }
     }
@@ -501,13 +448,14 @@ void TStatisticsPage::FillCharts() {
     // tables are shown: together they would hold the window's thread longer
     // than a tap may wait. Only the charts of the latest figures are made.
     const int generation = ++fChartGeneration;
-    const auto show = [this, generation](TGrouping grouping, const TChartData& data) {
-        QTimer::singleShot(0, this, [this, generation, grouping, data] {
+    const auto show = [this, generation](TGrouping grouping, const TChartData& data, bool duties = false) {
+        QTimer::singleShot(0, this, [this, generation, grouping, data, duties] {
             if (generation != fChartGeneration)
                 return;
             TSection& section = SectionOf(grouping);
-            QChart* old = section.Chart->chart();
-            section.Chart->setChart(MakeChart(T(section.ChartTitle), data, font()));
+            QChartView* view = duties ? section.DutyChart : section.Chart;
+            QChart* old = view->chart();
+            view->setChart(MakeChart(T(duties ? section.DutyChartTitle : section.ChartTitle), data, font()));
             // The view gives up the chart it showed; it is ours to free.
             delete old;
         });
@@ -519,6 +467,13 @@ void TStatisticsPage::FillCharts() {
         months.Values << StatisticsHours(m.Figures.FlightSeconds);
     }
     show(TGrouping::Monat, months);
+
+    TChartData duties;
+    for (const TStatisticsMonth& m : s.Months) {
+        duties.Labels << m.First.toString(QStringLiteral("MM.yy"));
+        duties.Values << StatisticsHours(m.Figures.DutySeconds);
+    }
+    show(TGrouping::Monat, duties, true);
 
     TChartData weekdays;
     for (std::size_t d = 0; d < s.Weekdays.size(); ++d) {
@@ -533,6 +488,15 @@ void TStatisticsPage::FillCharts() {
         hours.Values << s.Hours[h].Flights;
     }
     show(TGrouping::Stunde, hours);
+
+    TChartData years;
+    years.SetNames = {QString::number(s.ComparedYear), QString::number(s.ComparedYear - 1)};
+    for (std::size_t m = 0; m < s.ThisYear.size(); ++m) {
+        years.Labels << QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0'));
+        years.Values << StatisticsHours(s.ThisYear[m].FlightSeconds);
+        years.Beside << StatisticsHours(s.LastYear[m].FlightSeconds);
+    }
+    show(TGrouping::Vorjahr, years);
 
     show(TGrouping::Pilot, NamesChart(s.Pilots));
     show(TGrouping::Gelaende, NamesChart(s.Sites));

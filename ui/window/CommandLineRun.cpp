@@ -63,8 +63,9 @@ int TCommandLineRun::RunBatch(const QString& baseDir) {
             RefuseWithoutDatabase(why, aboutRights);
             return fExitCode;
         }
-        // A safety copy is made while the window may be open and saving.
-        if (command.Art != TBatchArt::SafetyCopy && !CheckSingleInstance()) {
+        // A safety copy is made while the window may be open and saving;
+        // the field's board only reads, for a display beside the window.
+        if (command.Art != TBatchArt::SafetyCopy && command.Art != TBatchArt::AmPlatz && !CheckSingleInstance()) {
             Finish(kExitRefused);
             return fExitCode;
         }

@@ -13,6 +13,7 @@
 #include "ui/masterdata/ModellPage.h"
 #include "ui/masterdata/OrtPage.h"
 #include "ui/masterdata/PilotPage.h"
+#include "ui/overview/AmPlatzPage.h"
 #include "ui/overview/OverviewPage.h"
 #include "ui/settings/AppEinstellungenPage.h"
 #include "ui/settings/BemerkungstextePage.h"
@@ -47,9 +48,9 @@ T& as(TPage& p) {
 // The menu's places, in tens so an item fits in between without moving
 // another (TVantreloMainDlg::CreateMenu adds the window's own items at
 // theirs): 0 to 20 never shown, 30 sites, 40 pilots, 50 models, 60 edit an
-// entry, 70 import, 80 server access, 90 statistics, 100 settings, 110 the
-// wizard, 120 the drone map, 124 the safety copy, 127 its restore, 130
-// cleaning, 140 privacy, 150 licence, 160 back.
+// entry, 70 import, 80 server access, 90 statistics, 95 the field's board,
+// 100 settings, 110 the wizard, 120 the drone map, 124 the safety copy, 127
+// its restore, 130 cleaning, 140 privacy, 150 licence, 160 back.
 const TPageRow kPages[] = {
     page<TOverviewPage>(
         "tabUebersicht", "lbMenuEintragEdit", "Eintrag bearbeiten", 60,
@@ -74,6 +75,7 @@ const TPageRow kPages[] = {
     page<TBemerkungstextePage>("tabBemerkungstexte"),
     page<TCleanPage>("tabClean", "lbMenuDeleteData", "Daten löschen", 130),
     page<TStatisticsPage>("tabStatistik", "lbMenuStatistik", "Statistik", 90),
+    page<TAmPlatzPage>("tabAmPlatz", "lbMenuAmPlatz", "Jetzt am Platz", 95),
 };
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "ui/masterdata/ModellPage.h"
 #include "ui/masterdata/OrtPage.h"
 #include "ui/masterdata/PilotPage.h"
+#include "ui/overview/AmPlatzPage.h"
 #include "ui/overview/OverviewPage.h"
 #include "ui/overview/TimerTab.h"
 #include "ui/settings/AppEinstellungenPage.h"
@@ -49,6 +50,7 @@ void TVantreloMainDlg::PageMade(TPage* page) {
         connect(overview, &TOverviewPage::lvVantreloLongTap, this, &TVantreloMainDlg::lvVantreloLongTap);
         connect(overview, &TOverviewPage::lvVantreloDoubleTap, this, &TVantreloMainDlg::lvVantreloDoubleTap);
         connect(overview, &TOverviewPage::ExportRequested, this, &TVantreloMainDlg::ShowExportPage);
+        connect(overview, &TOverviewPage::AmPlatzRequested, this, [this] { ShowPage(Page<TAmPlatzPage>()); });
         connect(overview, &TOverviewPage::EintragRequested, this,
                 [this](int ID, bool istFlugleiter) { Page<TEintragPage>()->NewEditEintrag(ID, istFlugleiter); });
         connect(overview, &TOverviewPage::CurrentEintragChanged, this,

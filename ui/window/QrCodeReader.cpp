@@ -13,6 +13,7 @@
 #include "lang/Translate.h"
 #include "ui/overview/TimerTab.h"
 #include "ui/window/AlreadyOpen.h"
+#include "ui/window/CheckInQuestion.h"
 #include "ui/window/JobControl.h"
 #include "ui/window/Page.h"
 #include "ui/window/PageHost.h"
@@ -162,7 +163,7 @@ void TQrCodeReader::MakeEintragByQRCode(const TModellRec& rec, bool timed) {
         return;
     }
     // The same code scanned twice checks in once.
-    if (IsAlreadyOpen(*vantrelo, *eintrag))
+    if (IsAlreadyOpen(*vantrelo, *eintrag) || !MayCheckIn(*vantrelo, *eintrag))
         return;
     if (QString error; !vantrelo->Entries().SaveEintrag(*eintrag, false, &error)) {
         ShowMessageToast(SaveErrorText(error));

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QHash>
 
+#include "core/FieldBoard.h"
+#include "core/FileWriting.h"
 #include "core/FtpAccounts.h"
 #include "core/LogbookExport.h"
 #include "core/LogbookImport.h"
@@ -13,6 +15,7 @@
 #include "core/SafetyCopyRestore.h"
 #include "core/Settings.h"
 #include "core/StatisticsServices.h"
+#include "core/VantreloBasisObjects.h"
 #include "core/VantreloObjects.h"
 #include "exchange/SFTPImporter.h"
 #include "lang/Translate.h"
@@ -75,7 +78,7 @@ int RunBatchStatistics(TVantrelo& vantrelo, const TBatchCommand& command) {
     request.Von = DateOf(command.Von);
     request.Bis = DateOf(command.Bis);
     TExportResultRec result;
-    DoStatisticsExport(vantrelo, request, result);
+    DoStatisticsExport(vantrelo, request, result, command.File);
     return ExportExitStatus(result);
 }
 
@@ -154,6 +157,37 @@ int RunBatchRestore(TVantrelo& vantrelo, const TBatchCommand& command) {
     return kExitDone;
 }
 
+// The board of every site, or of the one named by its name or by its
+// address as the site list shows it; nobody in the air is "nothing done",
+// so a script can tell it without reading the text.
+int RunBatchAmPlatz(TVantrelo& vantrelo, const TBatchCommand& command) {
+    QList<const TOrt*> orte;
+    for (const TOrt* ort : vantrelo.MasterData().ListOrte())
+        if (command.Datei.isEmpty() || ort->OrtsName().compare(command.Datei, Qt::CaseInsensitive) == 0 ||
+            ort->Adresse().compare(command.Datei, Qt::CaseInsensitive) == 0)
+            orte << ort;
+    if (orte.isEmpty() && !command.Datei.isEmpty()) {
+        Prompter()->message(TranslateText(QString::fromUtf8("Kein Fluggelände heißt „%1“.")).arg(command.Datei));
+        return kExitRefused;
+    }
+    QList<TOpenLine> open;
+    if (QString error; !ReadOpenLines(vantrelo, DateOf(Today()), open, &error)) {
+        Prompter()->message(error);
+        return kExitRefused;
+    }
+    const int timerId = RunningTimerId(vantrelo);
+    QStringList boards;
+    bool flying = false;
+    for (const TOrt* ort : std::as_const(orte)) {
+        const TFieldBoard board = MakeFieldBoard(open, *ort, timerId);
+        flying = flying || !board.InDerLuft.isEmpty();
+        boards << FieldBoardText(board);
+    }
+    if (!PrintToStandardOutput(boards.join(QLatin1Char('\n'))))
+        return kExitRefused;
+    return flying ? kExitDone : kExitNothingDone;
+}
+
 // An argument of the period that is no date: the old switches keep their
 // period (today, or the one date before it) and say which it is; our own
 // "-statistik" refuses, as a report of a period nobody asked for is of no use.
@@ -189,6 +223,8 @@ int RunBatchCommand(TVantrelo& vantrelo, const TBatchCommand& command, int ortId
             return RunBatchSafetyCopy(vantrelo, command);
         case TBatchArt::Restore:
             return RunBatchRestore(vantrelo, command);
+        case TBatchArt::AmPlatz:
+            return RunBatchAmPlatz(vantrelo, command);
         default:
             return RunBatchExport(vantrelo, command);
     }

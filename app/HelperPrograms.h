@@ -1,5 +1,5 @@
 #pragma once
-// The programs the command "vantrelo" starts in its place for the runs it
+// The programs the batch program starts in its place for the runs it
 // does not do itself (app/ProgramStart.h): "vantrelo-report" for a run that
 // draws, "vantrelo-window" for the window. They are installed into the
 // package's own folder of programs (libexec/vantrelo beside the bin folder)

@@ -1,17 +1,16 @@
 #pragma once
-// The one command "vantrelo" is three programs, so a run loads only the
-// libraries its work needs: the command itself does the help and the batch
-// runs that draw nothing (CSV, VTD, the server import) under Qt's core
-// application and links neither Qt Gui nor the widgets; it hands the runs
-// that draw (PDF, statistics) to the report program, which adds Qt Gui, and
-// the window to the window program (app/VantreloApp.h), each started in its
-// place with the same arguments (app/HelperPrograms.h). The table of
-// switches says which run needs what (core/CommandLine.h).
+// The batch program "vantrelo-batch", which the command's launcher
+// (app/main/LauncherMain.cpp) starts for the help and the batch runs that
+// draw nothing: it runs them under Qt's core application and links neither
+// Qt Gui nor the widgets. Started on its own with another run, it hands that
+// on to the report program (PDF, statistics, with Qt Gui) or the window's
+// program (app/VantreloApp.h) in its place (app/HelperPrograms.h). The
+// table of switches says which run needs what (core/CommandLine.h).
 
 #include <QStringList>
 #include <functional>
 
-// The whole command; returns its exit status (0 done, 1 a batch run that
+// The whole batch program; returns its exit status (0 done, 1 a batch run that
 // did nothing, 2 another instance runs, the database cannot be opened or
 // the program of the run cannot be started). It first makes the process
 // private (core/PrivateProcess.h); "--help" and "--version" answer before

@@ -3,31 +3,24 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QTimer>
 
 #include "app/CommandLineHelp.h"
-#include "app/DataFolder.h"
+#include "app/ProgramStart.h"
 #include "core/CommandLine.h"
 #include "core/Environment.h"
 #include "core/PrivateProcess.h"
 #include "core/Prompter.h"
 #include "core/SingletonLib.h"
+#include "exchange/InstallDrawingServices.h"
 #include "exchange/InstallExportServices.h"
 #include "exchange/InstallImportServices.h"
 #include "exchange/VantreloExporter.h"
-#include "lang/SprachenLib.h"
 #include "ui/widgets/LanguageFormTranslator.h"
 #include "ui/widgets/TouchStyle.h"
 #include "ui/widgets/WidgetPrompter.h"
-#include "ui/window/CommandLineRun.h"
-#include "ui/window/DatabaseErrorPanel.h"
 #include "ui/window/VantreloMain.h"
-
-bool IsBatchRun(const QStringList& arguments) {
-    return BatchArtOf(arguments) != TBatchArt::None;
-}
 
 void InstallPrompter(const QStringList& arguments) {
     if (IsBatchRun(arguments))
@@ -42,6 +35,7 @@ void InstallServices(const QStringList& arguments) {
     // The exporter, the server upload and the mail hand-off; a mail the
     // hand-off could not pass on after its export had ended is told here.
     InstallExportServices([](const QString& notice) { ShowMessageToast(notice); });
+    InstallDrawingServices();
     InstallImportServices();
     // An empty factory is the program's own server client.
     SetExportServerClientFactory({});
@@ -59,6 +53,10 @@ void QuitWhenIdleIfAsked() {
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
                          &QCoreApplication::quit);
     });
+}
+
+int runWindowOrBatch(const QStringList& arguments) {
+    return IsBatchRun(arguments) ? RunBatch(arguments) : RunMainWindow(arguments);
 }
 }  // namespace
 
@@ -87,67 +85,18 @@ int RunMainWindow(const QStringList& arguments) {
     return exitCode;
 }
 
-int RunBatch(const QStringList& arguments, const QString& baseDir) {
-    const int exitCode = TCommandLineRun(arguments).RunBatch(baseDir);
-    FreeSingletons();
-    return exitCode;
-}
-
-namespace {
-QStringList argumentsOf(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
-// A start from the menu works in the user's data folder; one that cannot
-// make or enter it says why and ends, rather than fill the folder it was
-// started in.
-bool enterDataFolder(const QStringList& arguments) {
-    if (!WantsUserDataFolder(arguments))
-        return true;
-    QString why;
-    if (EnterDataFolder(UserDataFolder(), &why))
-        return true;
-    Prompter()->message(TDatabaseErrorPanel::MessageText() + QStringLiteral("\r\n") + why);
-    return false;
-}
-
-// Everything after the application object: services, the run, and the end.
-int runWithApplication(const QStringList& arguments, bool batch) {
-    QCoreApplication::setApplicationName(QStringLiteral("Vantrelo"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VANTRELO_VERSION));
-    InstallServices(arguments);
-    int exitCode = kExitRefused;
-    if (enterDataFolder(arguments))
-        exitCode = batch ? RunBatch(arguments) : RunMainWindow(arguments);
-    FreeSprachmanager();
-    // No dialog may outlive the application object.
-    SetPrompter(std::make_shared<TConsolePrompter>());
-    return exitCode;
-}
-
-// The folder whose settings say the help's language: the user's data
-// folder for "--user-data", which is only read, never made.
-QString helpFolder(const QStringList& arguments) {
-    if (!WantsUserDataFolder(arguments))
-        return QDir::currentPath();
-    QCoreApplication::setApplicationName(QStringLiteral("Vantrelo"));
-    return UserDataFolder();
-}
-}  // namespace
-
-int RunVantrelo(int argc, char** argv) {
-    // Before any thread, file or password exists.
+int RunWindowProgram(int argc, char** argv) {
+    // A program started in the command's place is no longer private: its
+    // start makes it so again, before any thread, file or password exists.
     MakeProcessPrivate();
-    const QStringList raw = argumentsOf(argc, argv);
-    // Each switch of the table says which application object its run needs.
+    const QStringList raw = ArgumentsOf(argc, argv);
     switch (RunNeedsOf(raw)) {
         case TRunNeeds::Nothing:
-            return PrintHelp(raw, helpFolder(raw));
+            return PrintHelp(raw, HelpFolder(raw));
         case TRunNeeds::Core: {
             QCoreApplication app(argc, argv);
-            return runWithApplication(raw, true);
+            InstallServices(raw);
+            return RunWithApplication(raw, runWindowOrBatch);
         }
         case TRunNeeds::Gui: {
             // A PDF (the logbook's or the statistics report) is drawn, with
@@ -156,7 +105,8 @@ int RunVantrelo(int argc, char** argv) {
             if (!Environment::QtPlatformChosen())
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             QGuiApplication app(argc, argv);
-            return runWithApplication(raw, true);
+            InstallServices(raw);
+            return RunWithApplication(raw, runWindowOrBatch);
         }
         case TRunNeeds::Window:
             break;
@@ -169,5 +119,6 @@ int RunVantrelo(int argc, char** argv) {
     // Qt's own options (-platform, -style, ...) are gone from these, so a
     // batch switch may also stand behind them.
     const QStringList arguments = QApplication::arguments();
-    return runWithApplication(arguments, IsBatchRun(arguments));
+    InstallServices(arguments);
+    return RunWithApplication(arguments, runWindowOrBatch);
 }

@@ -6,12 +6,14 @@
 #include <QApplication>
 
 #include "core/Prompter.h"
+#include "exchange/InstallDrawingServices.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetPrompter(std::make_shared<TRecordingPrompter>());
+    InstallDrawingServices();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -35,6 +35,7 @@
 #include "core/MasterData.h"
 #include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
+#include "exchange/InstallDrawingServices.h"
 #include "exchange/InstallExportServices.h"
 #include "exchange/InstallImportServices.h"
 #include "exchange/VantreloExporter.h"
@@ -119,6 +120,7 @@ TOverviewStatement OverviewOf(const QDate& von, const QDate& bis) {
 void EnsureServices() {
     static const bool installed = [] {
         InstallExportServices();
+        InstallDrawingServices();
         InstallImportServices();
         return true;
     }();

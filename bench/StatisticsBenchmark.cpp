@@ -6,7 +6,10 @@
 // "best_ms" is the best iteration's wall-clock time, "best_cpu_ms" its
 // processor time, "vs_raw" the best processor time over the floor's.
 //
-// Target: the figures of a year at 1,000,000 lines are ready within 200 ms.
+// "whole" is the whole logbook, from 01.01.2007 to today.
+//
+// Targets: the figures of a year at 1,000,000 lines are ready within 200 ms;
+// those of the whole logbook at 5,000,000 lines within a second.
 
 #include <benchmark/benchmark.h>
 
@@ -46,10 +49,11 @@ struct TBest {
     }
 };
 
+// A year; year 0: the whole logbook, from 01.01.2007 to today.
 TStatisticsRequest YearOf(int year) {
     TStatisticsRequest request;
-    request.Von = QDate(year, 1, 1);
-    request.Bis = QDate(year, 12, 31);
+    request.Von = year ? QDate(year, 1, 1) : QDate(2007, 1, 1);
+    request.Bis = year ? QDate(year, 12, 31) : QDate::currentDate();
     return request;
 }
 
@@ -109,9 +113,10 @@ void Register(const QString& name, Function function, int year, int lines) {
 }
 
 const bool gRegistered = [] {
-    for (int year : {2024, 2025})
+    for (int year : {2024, 2025, 0})
         for (int lines : BenchLineCounts()) {
-            const QString suffix = QStringLiteral("/%1/%2").arg(year).arg(lines);
+            const QString suffix =
+                QStringLiteral("/%1/%2").arg(year ? QString::number(year) : QStringLiteral("whole")).arg(lines);
             Register(QStringLiteral("Logbook/Statistics/raw") + suffix, BM_StatisticsRaw, year, lines);
             Register(QStringLiteral("Logbook/Statistics") + suffix, BM_Statistics, year, lines);
         }

@@ -54,6 +54,7 @@ endforeach()
 add_custom_target(vantrelo_packaging ALL DEPENDS ${_packaging_files})
 
 install(TARGETS vantrelo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vantrelo-batch vantrelo-window vantrelo-report RUNTIME DESTINATION ${VANTRELO_HELPER_INSTALL_DIR})
 install(FILES ${_pkg}/${VANTRELO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/ui/resources/vantrelo.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${VANTRELO_APP_ID}.svg)

@@ -1,10 +1,8 @@
 #include "exchange/InstallExportServices.h"
 
 #include "core/ExportServices.h"
-#include "core/StatisticsServices.h"
 #include "exchange/MailHandOff.h"
 #include "exchange/SafetyCopyArchive.h"
-#include "exchange/StatisticsReport.h"
 #include "exchange/VantreloExporter.h"
 
 namespace {
@@ -23,20 +21,10 @@ public:
     }
 };
 
-class TExchangeStatisticsServices : public IStatisticsServices {
-public:
-    TExportResultRec WriteStatistics(const TLogbookStatistics& statistics, const QString& aAppGuid,
-                                     const QString& aPdfPath, const QString& aExportPath,
-                                     std::optional<TStatisticsFile> only) override {
-        return ExportStatistics(statistics, aAppGuid, aPdfPath, aExportPath, only);
-    }
-};
-
 }  // namespace
 
 void InstallExportServices(TLateMailNotice onLateMailFailure) {
     SetExportServices(std::make_shared<TExchangeExportServices>());
-    SetStatisticsServices(std::make_shared<TExchangeStatisticsServices>());
     SetSafetyCopyServices(std::make_shared<TSafetyCopyArchive>());
     SetMailHandOff(std::make_shared<TMailHandOff>(DefaultXdgEmailProgram(), std::move(onLateMailFailure)));
 }

@@ -10,7 +10,6 @@
 
 #include "core/FieldManager.h"
 #include "core/VantreloConst.h"
-#include "exchange/CaseBlindCollation.h"
 #include "exchange/ExchangeFormat.h"
 #include "exchange/PDFCreator.h"
 #include "exchange/VantreloExporter.h"
@@ -264,15 +263,6 @@ private:
 };
 
 }  // namespace
-
-QString ReportOrderClause(TSqlDatabase& aConnection, bool orderByFlugleiter) {
-    const QString site = InstallCaseBlindCollation(aConnection)
-                             ? QStringLiteral("Aufstiegsort collate ") + QLatin1String(CaseBlindCollationName)
-                             : QStringLiteral("Aufstiegsort");
-    return QStringLiteral("order by ") + site +
-           (orderByFlugleiter ? QStringLiteral(", istFlugleiter DESC, Start, PilotenName")
-                              : QStringLiteral(", Start, PilotenName"));
-}
 
 bool TVantreloExporter::ExportAsPDF(TFieldManager& cursor, const QString& aFileName, bool PrintModellbezeichnung,
                                     QStringList& notices, QString* error) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "exchange/ReportOrder.h"
+
 struct TPDFCalcRec {
     QString FontName;  // font family used for measuring
     double FontSize = 10;
@@ -30,12 +32,3 @@ struct TPDFCalcRec {
 private:
     QFont fFont;
 };
-
-class TSqlDatabase;
-
-// The order the report reads the logbook lines in: by site text without
-// regard to letter case (so "Nord" and "nord" make one section), within a
-// site the flight-director lines first when orderByFlugleiter is set, then
-// by start and pilot. Makes the case-blind collation known to aConnection;
-// where SQLite refuses it, the exports' plain order.
-QString ReportOrderClause(TSqlDatabase& aConnection, bool orderByFlugleiter);

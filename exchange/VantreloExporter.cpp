@@ -13,7 +13,7 @@
 #include "exchange/CsvFile.h"
 #include "exchange/ExchangeFormat.h"
 #include "exchange/FtpLib.h"
-#include "exchange/PdfLogbookReport.h"
+#include "exchange/ReportOrder.h"
 #include "exchange/ShowFileLib.h"
 #include "exchange/VtdFile.h"
 #include "exchange/VtsFiles.h"
@@ -78,6 +78,7 @@ std::unique_ptr<IExportServerClient> MakeFtpManagerClient(const TFTPRec& rec) {
 std::mutex gInstallMutex;
 TExportServerClientFactory gServerClientFactory = MakeFtpManagerClient;
 std::shared_ptr<IMailHandOff> gMailHandOff;
+TPdfReportWriter gPdfReportWriter = nullptr;
 
 TExportServerClientFactory ServerClientFactory() {
     std::lock_guard lock(gInstallMutex);
@@ -128,6 +129,12 @@ bool UploadIntoDayFolder(IExportServerClient& client, const QStringList& files, 
 }
 
 }  // namespace
+
+TPdfReportWriter SetPdfReportWriter(TPdfReportWriter writer) {
+    std::lock_guard lock(gInstallMutex);
+    std::swap(gPdfReportWriter, writer);
+    return writer;
+}
 
 TExportServerClientFactory SetExportServerClientFactory(TExportServerClientFactory factory) {
     std::lock_guard lock(gInstallMutex);
@@ -241,11 +248,23 @@ void TVantreloExporter::ExportLogbook(const TExportEinstRec& ExportEinst, TSqlDa
         TFieldManager reportCursor(aConnection, QStringLiteral("tbVantrelo"));
         reportCursor.SetWhere(where);
         reportCursor.SetOrder(ReportOrderClause(aConnection, ExportEinst.OrderByFlugleiter));
-        if (QString reason;
-            ExportAsPDF(reportCursor, pdfName, ExportEinst.PrintModellbezeichnung, result.Notices, &reason))
-            result.CreatedFiles << pdfName;
-        else
+        TPdfReportWriter writer = nullptr;
+        {
+            std::lock_guard lock(gInstallMutex);
+            writer = gPdfReportWriter;
+        }
+        QString reason;
+        if (!writer) {
+            // Only a program that forgot to install it gets here.
+            reason = TranslateText(QStringLiteral("Die Exportfunktionen sind nicht eingerichtet."));
+            result.Notices << WriteErrorText(QStringLiteral(" PDF: "), reason);
             failed(reason);
+        } else if ((this->*writer)(reportCursor, pdfName, ExportEinst.PrintModellbezeichnung, result.Notices,
+                                   &reason)) {
+            result.CreatedFiles << pdfName;
+        } else {
+            failed(reason);
+        }
     }
     if (ExportEinst.ExCSV) {
         const QString name = BuildExportFileName(fExportPath, suffix, QStringLiteral("CSV"), id, from);

@@ -71,6 +71,17 @@ public:
 // every mail is refused ("Mailweitergabe nicht möglich.").
 std::shared_ptr<IMailHandOff> SetMailHandOff(std::shared_ptr<IMailHandOff> handOff);
 
+class TVantreloExporter;
+// The PDF report is drawn with Qt's painting, which needs Qt Gui and the GUI
+// application. Only a program that draws installs its writer
+// (InstallDrawingServices, exchange/InstallDrawingServices.h), so a batch
+// run of CSV or VTD files links and loads no graphics library; without it a
+// PDF export fails and says why.
+using TPdfReportWriter = bool (TVantreloExporter::*)(TFieldManager& cursor, const QString& aFileName,
+                                                     bool PrintModellbezeichnung, QStringList& notices, QString* error);
+// Installs the writer and returns the one it replaces.
+TPdfReportWriter SetPdfReportWriter(TPdfReportWriter writer);
+
 class TVantreloExporter {
 public:
     TVantreloExporter(const QString& aPdfPath, const QString& aExportPath);

@@ -4,7 +4,10 @@
 # runs them once more under AddressSanitizer (leak detection on) and
 # UndefinedBehaviorSanitizer (the tests that repeat for every language run here
 # in German and the custom language only: the languages differ in texts, which
-# the first pass checks),
+# the first pass checks; the tests that kill the program at each point of its
+# work run in the first pass only: each kills and restarts the whole program
+# dozens of times, a quarter of this pass's time on two cores, and what they
+# check, the files a killed run leaves, no sanitizer sees),
 # unless VANTRELO_SKIP_SANITIZERS=1; then fuzzes
 # the readers of outside input for a short time (scripts/fuzz.sh).
 # VANTRELO_JOBS sets the number of parallel jobs (default: every core).
@@ -52,7 +55,7 @@ if [ "${VANTRELO_SKIP_SANITIZERS:-0}" != 1 ]; then
     LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" --timeout 600 \
-      -E '^AllLanguages/[^ ]*/(English|Spanish|Italian|Catalan)( |$)'
+      -E '^(AllLanguages/[^ ]*/(English|Spanish|Italian|Catalan)( |$)|KillTest\.)'
 fi
 # The readers of outside input under libFuzzer, a short fixed time each.
 sh "$root/scripts/fuzz.sh"

@@ -1,4 +1,4 @@
-#include "app/VantreloApp.h"
+#include "app/ProgramStart.h"
 
 int main(int argc, char** argv) {
     return RunVantrelo(argc, argv);

@@ -27,6 +27,7 @@
 #include "core/SqliteDb.h"
 #include "core/VantreloDB_Lib.h"
 #include "core/VantreloObjects.h"
+#include "exchange/InstallDrawingServices.h"
 #include "exchange/InstallExportServices.h"
 #include "exchange/VantreloExporter.h"
 #include "tests/app/BatchRunFixture.h"
@@ -51,6 +52,7 @@ protected:
             return;
         ASSERT_TRUE(other.isValid());
         InstallExportServices();
+        InstallDrawingServices();
     }
     // The installation in folder gets a standard account on a closed port.
     static void addDeadServerAccount(const QString& folder) {

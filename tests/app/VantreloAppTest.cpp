@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "app/DataFolder.h"
+#include "app/ProgramStart.h"
 #include "app/VantreloApp.h"
 #include "core/ExportServices.h"
 #include "core/ImportServices.h"

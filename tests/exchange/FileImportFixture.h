@@ -85,6 +85,19 @@ inline void WriteZip(const QString& file, const std::vector<ZipEntry>& entries) 
     ASSERT_EQ(zip_close(z), 0);
 }
 
+// The logbook's lines and the pilots among them.
+inline std::pair<int, int> LinesAndPilots(TSqlDatabase& db) {
+    TSqlQuery q(db, QStringLiteral("select count(*), count(distinct PilotenName) from tbVantrelo"));
+    return q.next() ? std::make_pair(q.value(0).toInt(), q.value(1).toInt()) : std::make_pair(-1, -1);
+}
+
+// One import of what waits in v's import folder; its last report.
+inline TImportRec ImportOnce(TVantrelo& v) {
+    TImportRec last;
+    v.Import().DoImport([&last](const TImportRec& r) { last = r; }, QString());
+    return last;
+}
+
 class FileImportTest : public TempDirTest {
 protected:
     void SetUp() override {
@@ -126,6 +139,18 @@ protected:
     }
 
     static QString lastLine(const QString& protokoll) { return protokoll.split(kCrLf).last(); }
+
+    // The database refuses the pilot and the lines of this name, as a full
+    // or damaged file would.
+    void refuseSavesOf(const QString& name) {
+        TSqlDatabase& db = v->DatabaseManager().Connection();
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON tbSteuerer WHEN NEW.Name = '%1' "
+                                           "BEGIN SELECT RAISE(ABORT, 'Pilot abgelehnt'); END")
+                                .arg(name)));
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER auch BEFORE INSERT ON tbVantrelo WHEN NEW.PilotenName = "
+                                           "'%1' BEGIN SELECT RAISE(ABORT, 'Zeile abgelehnt'); END")
+                                .arg(name)));
+    }
 
     std::unique_ptr<TVantrelo> v;
     std::vector<TImportRec> reports;

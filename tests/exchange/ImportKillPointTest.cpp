@@ -225,15 +225,8 @@ TEST(ImportFullDiskTest, EveryRunOnAFullDiskLeavesTheFileForTheNext) {
         const QString file = QString::fromLatin1(name);
         ASSERT_TRUE(QFile::copy(source.filePath(file), QDir(v->ImportPath()).filePath(file)));
         TSqlDatabase& db = v->DatabaseManager().Connection();
-        const auto count = [&db] {
-            TSqlQuery q(db, QStringLiteral("select count(*), count(distinct PilotenName) from tbVantrelo"));
-            return q.next() ? std::make_pair(q.value(0).toInt(), q.value(1).toInt()) : std::make_pair(-1, -1);
-        };
-        const auto run = [&v] {
-            TImportRec last;
-            v->Import().DoImport([&last](const TImportRec& r) { last = r; }, QString());
-            return last;
-        };
+        const auto count = [&db] { return LinesAndPilots(db); };
+        const auto run = [&v] { return ImportOnce(*v); };
 
         // Room for the journal, none for the lines.
         writeFile(fs.FilePath(QStringLiteral("reserve")), QByteArray(16 * 1024, 'r'));

@@ -299,12 +299,7 @@ TEST_F(FileImportTest, NonsenseJournalIsReportedAndRemoved) {
 // the journal keeps the file for the next import.
 TEST_F(FileImportTest, FailedSavesAreNotCountedAndTheFileComesAgain) {
     TSqlDatabase& db = v->DatabaseManager().Connection();
-    ASSERT_TRUE(
-        db.exec(QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON tbSteuerer WHEN NEW.Name = 'Kaputt' "
-                               "BEGIN SELECT RAISE(ABORT, 'Pilot abgelehnt'); END")));
-    ASSERT_TRUE(
-        db.exec(QStringLiteral("CREATE TRIGGER auch BEFORE INSERT ON tbVantrelo WHEN NEW.PilotenName = "
-                               "'Kaputt' BEGIN SELECT RAISE(ABORT, 'Zeile abgelehnt'); END")));
+    refuseSavesOf(QStringLiteral("Kaputt"));
     writeFile(import(QStringLiteral("Vantrelo_Piloten.vts")),
               "Name;VorName;hatSchulungsnachweis;\r\n\"A\";\"B\";1;\r\n\"Kaputt\";\"X\";0;\r\n\"C\";\"D\";0;\r\n");
     TImportRec r = run();
@@ -389,12 +384,7 @@ TEST_F(FileImportTest, ARefusedCommitLeavesNoTransactionOpen) {
 // is no failure and tells nothing.
 TEST_F(FileImportTest, ARefusedSaveIsToldToTheCallerInItsOwnWords) {
     TSqlDatabase& db = v->DatabaseManager().Connection();
-    ASSERT_TRUE(
-        db.exec(QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON tbSteuerer WHEN NEW.Name = 'Kaputt' "
-                               "BEGIN SELECT RAISE(ABORT, 'Pilot abgelehnt'); END")));
-    ASSERT_TRUE(
-        db.exec(QStringLiteral("CREATE TRIGGER auch BEFORE INSERT ON tbVantrelo WHEN NEW.PilotenName = "
-                               "'Kaputt' BEGIN SELECT RAISE(ABORT, 'Zeile abgelehnt'); END")));
+    refuseSavesOf(QStringLiteral("Kaputt"));
     writeFile(import(QStringLiteral("Vantrelo_Piloten.vts")),
               "Name;VorName;hatSchulungsnachweis;\r\n\"Kaputt\";\"X\";0;\r\n\"C\";\"D\";0;\r\n");
     EXPECT_FALSE(run().Fertig);
@@ -470,15 +460,8 @@ TEST(ImportFullDiskTest, FullDiskEndsTheImportAndLosesNothing) {
     const QString waiting = QDir(v->ImportPath()).filePath(QStringLiteral("a.vtd"));
     writeFile(waiting, file);
     TSqlDatabase& db = v->DatabaseManager().Connection();
-    const auto count = [&db] {
-        TSqlQuery q(db, QStringLiteral("select count(*), count(distinct PilotenName) from tbVantrelo"));
-        return q.next() ? std::make_pair(q.value(0).toInt(), q.value(1).toInt()) : std::make_pair(-1, -1);
-    };
-    const auto run = [&v] {
-        TImportRec last;
-        v->Import().DoImport([&last](const TImportRec& r) { last = r; }, QString());
-        return last;
-    };
+    const auto count = [&db] { return LinesAndPilots(db); };
+    const auto run = [&v] { return ImportOnce(*v); };
     const auto lastLine = [](const QString& protokoll) { return protokoll.split(kCrLf).last(); };
 
     fs.FillUp();

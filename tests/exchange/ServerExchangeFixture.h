@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <map>
 
+#include "exchange/InstallDrawingServices.h"
 #include "exchange/InstallExportServices.h"
 #include "exchange/InstallImportServices.h"
 #include "exchange/VantreloExporter.h"
@@ -29,6 +30,7 @@ protected:
         ASSERT_NE(server, nullptr) << why.toStdString();
         InstallImportServices();
         InstallExportServices();
+        InstallDrawingServices();
     }
     void TearDown() override {
         qunsetenv("VANTRELO_CA_FILE");

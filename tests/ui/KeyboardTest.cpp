@@ -471,8 +471,11 @@ TEST_F(EntryWindowTest, EndAndHomeGoToTheLastAndFirstLineOfThePeriod) {
     for (Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ControlModifier}) {
         SCOPED_TRACE(int(modifier));
         QTest::keyClick(list, Qt::Key_End, modifier);
-        EXPECT_EQ(window->GetListItemId(list->currentIndex().row()), earliest);
-        EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+        // Also once the list has laid out and painted what it read.
+        for (int round = 0; round < 2; ++round, QTest::qWait(0)) {
+            EXPECT_EQ(window->GetListItemId(list->currentIndex().row()), earliest);
+            EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+        }
         QTest::keyClick(list, Qt::Key_Home, modifier);
         EXPECT_EQ(window->GetListItemId(list->currentIndex().row()), newest);
     }

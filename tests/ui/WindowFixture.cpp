@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "exchange/InstallDrawingServices.h"
 #include "exchange/InstallExportServices.h"
 #include "exchange/InstallImportServices.h"
 #include "ui/widgets/LanguageFormTranslator.h"
@@ -17,6 +18,7 @@
 TProgramServices::TProgramServices() {
     InstallWidgetFormTranslator();
     InstallExportServices();
+    InstallDrawingServices();
     InstallImportServices();
 }
 

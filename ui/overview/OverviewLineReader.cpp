@@ -136,68 +136,53 @@ bool TOverviewLineReader::NextSite(const QVariant* site, bool up, QVariant& next
     return false;
 }
 
-// The rest of the anchor's start, the rest of its site, then site after
-// site: each a range of the index read from its beginning.
 bool TOverviewLineReader::ReadDown(const TOverviewRow* after, bool inclusive, int count, QList<TOverviewRow>& lines) {
-    lines.clear();
-    fLastError.clear();
-    const QString inSite = QStringLiteral(" and ") + kSite + QStringLiteral(" = ?");
-    const QString period = QStringLiteral("(Start >= ?) and (Start < ?)");
-    const QVariantList bounds = {fStatement.von, fStatement.bis};
-    QVariant site;
-    if (after) {
-        site = after->siteKey;
-        if (!Run(QStringLiteral("(Start = ?)"), {after->startKey},
-                 inSite + QStringLiteral(" and (") + kPilot +
-                     (inclusive ? QStringLiteral(", ID) >= (?, ?)") : QStringLiteral(", ID) > (?, ?)")) +
-                     orderFrom(2, false),
-                 {site, after->pilotKey, after->id}, count, lines) ||
-            !Run(QStringLiteral("(Start < ?) and (Start >= ?)"), {after->startKey, fStatement.von},
-                 inSite + orderFrom(1, false), {site}, count, lines))
-            return false;
-    } else {
-        if (!NextSite(nullptr, false, site))
-            return fLastError.isEmpty();
-        if (!Run(period, bounds, inSite + orderFrom(1, false), {site}, count, lines))
-            return false;
-    }
-    QVariant next;
-    while (lines.size() < count && NextSite(&site, false, next)) {
-        site = next;
-        if (!Run(period, bounds, inSite + orderFrom(1, false), {site}, count, lines))
-            return false;
-    }
-    return fLastError.isEmpty();
+    return Read(after, false, inclusive, count, lines);
 }
 
 bool TOverviewLineReader::ReadUp(const TOverviewRow* before, int count, QList<TOverviewRow>& lines) {
+    if (!Read(before, true, false, count, lines))
+        return false;
+    std::reverse(lines.begin(), lines.end());
+    return true;
+}
+
+// The rest of the anchor's start, the rest of its site, then site after
+// site: each a range of the index read from its beginning, in the list's
+// order or (up) against it.
+bool TOverviewLineReader::Read(const TOverviewRow* anchor, bool up, bool inclusive, int count,
+                               QList<TOverviewRow>& lines) {
     lines.clear();
     fLastError.clear();
     const QString inSite = QStringLiteral(" and ") + kSite + QStringLiteral(" = ?");
     const QString period = QStringLiteral("(Start >= ?) and (Start < ?)");
     const QVariantList bounds = {fStatement.von, fStatement.bis};
     QVariant site;
-    if (before) {
-        site = before->siteKey;
-        if (!Run(QStringLiteral("(Start = ?)"), {before->startKey},
-                 inSite + QStringLiteral(" and (") + kPilot + QStringLiteral(", ID) < (?, ?)") + orderFrom(2, true),
-                 {site, before->pilotKey, before->id}, count, lines) ||
-            !Run(QStringLiteral("(Start > ?) and (Start < ?)"), {before->startKey, fStatement.bis},
-                 inSite + orderFrom(1, true), {site}, count, lines))
+    if (anchor) {
+        site = anchor->siteKey;
+        const QString beyond = up ? QStringLiteral(", ID) < (?, ?)")
+                                  : (inclusive ? QStringLiteral(", ID) >= (?, ?)") : QStringLiteral(", ID) > (?, ?)"));
+        // The rest of the site's starts, bounded by the period's end that lies that way.
+        const QString rest =
+            up ? QStringLiteral("(Start > ?) and (Start < ?)") : QStringLiteral("(Start < ?) and (Start >= ?)");
+        if (!Run(QStringLiteral("(Start = ?)"), {anchor->startKey},
+                 inSite + QStringLiteral(" and (") + kPilot + beyond + orderFrom(2, up),
+                 {site, anchor->pilotKey, anchor->id}, count, lines) ||
+            !Run(rest, {anchor->startKey, up ? fStatement.bis : fStatement.von}, inSite + orderFrom(1, up), {site},
+                 count, lines))
             return false;
     } else {
-        if (!NextSite(nullptr, true, site))
+        if (!NextSite(nullptr, up, site))
             return fLastError.isEmpty();
-        if (!Run(period, bounds, inSite + orderFrom(1, true), {site}, count, lines))
+        if (!Run(period, bounds, inSite + orderFrom(1, up), {site}, count, lines))
             return false;
     }
-    QVariant previous;
-    while (lines.size() < count && NextSite(&site, true, previous)) {
-        site = previous;
-        if (!Run(period, bounds, inSite + orderFrom(1, true), {site}, count, lines))
+    QVariant next;
+    while (lines.size() < count && NextSite(&site, up, next)) {
+        site = next;
+        if (!Run(period, bounds, inSite + orderFrom(1, up), {site}, count, lines))
             return false;
     }
-    std::reverse(lines.begin(), lines.end());
     return fLastError.isEmpty();
 }
 

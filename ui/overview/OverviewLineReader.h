@@ -38,6 +38,9 @@ private:
     // the range: given beside a tighter one, SQLite took them for the range.
     bool Run(const QString& starts, const QVariantList& startValues, const QString& conditions,
              const QVariantList& values, int count, QList<TOverviewRow>& lines);
+    // The lines beyond the anchor (from it on when inclusive), in the
+    // list's order or, when up, against it.
+    bool Read(const TOverviewRow* anchor, bool up, bool inclusive, int count, QList<TOverviewRow>& lines);
     // The site following (or, when up, preceding) site in the index's
     // order; the first (last) site without one. False when there is none.
     bool NextSite(const QVariant* site, bool up, QVariant& next);

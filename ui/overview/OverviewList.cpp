@@ -294,6 +294,7 @@ bool TOverviewList::ListKeyEvent(QEvent* event) {
 // last, read in place of those held, not the last of the pieces held. No
 // line is kept on the way: the line current before is left behind.
 void TOverviewList::GoToEnd(bool last) {
+    selectionModel()->clearCurrentIndex();
     clearSelection();
     fPendingLineId = -1;
     if (!(last ? fModel->GoToLast() : fModel->GoToFirst()))

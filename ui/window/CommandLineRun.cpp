@@ -8,7 +8,7 @@
 #include "core/Settings.h"
 #include "core/VantreloObjects.h"
 #include "lang/SprachenLib.h"
-#include "ui/window/DatabaseErrorPanel.h"
+#include "ui/window/DatabaseErrorText.h"
 #include "ui/window/SingleInstance.h"
 #include "ui/window/VantreloBatchRun.h"
 
@@ -86,8 +86,7 @@ void TCommandLineRun::CheckInteractiveStart() {
 void TCommandLineRun::RefuseWithoutDatabase(const QString& why, bool aboutRights) {
     // A full disk is no matter of rights: the reason says what it is, and
     // the line about the folder's rights only comes when they may be it.
-    Prompter()->message(TDatabaseErrorPanel::MessageText(aboutRights) +
-                        (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
+    Prompter()->message(DatabaseErrorText(aboutRights) + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
     Finish(kExitRefused);
 }
 

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStringList>
 #include <QVBoxLayout>
 
 #include "lang/Translate.h"
@@ -25,7 +24,7 @@ TDatabaseErrorPanel::TDatabaseErrorPanel(QWidget* parent)
     setObjectName(QStringLiteral("NoDatabasePanel"));
 
     fMessageLabel->setObjectName(QStringLiteral("lbNoDatabase"));
-    fMessageLabel->setText(MessageText());
+    fMessageLabel->setText(DatabaseErrorText());
     fMessageLabel->setFont(boldFont(fMessageLabel->font()));
     QPalette palette = fMessageLabel->palette();
     palette.setColor(QPalette::WindowText, QColor(0xFFFF0000));
@@ -59,17 +58,6 @@ bool TDatabaseErrorPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
-}
-
-QString TDatabaseErrorPanel::MessageText(bool aboutRights) {
-    QStringList lines{
-        TranslateText(QStringLiteral("Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!"))};
-    if (aboutRights)
-        lines << TranslateText(
-            QStringLiteral("Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo "
-                           "Lese- und Schreibrechte zugelassen sind."));
-    lines << TranslateText(QStringLiteral("Beenden Sie bitte nun die App!"));
-    return lines.join(QLatin1Char('\n'));
 }
 
 void TDatabaseErrorPanel::paintEvent(QPaintEvent*) {

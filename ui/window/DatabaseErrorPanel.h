@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include "ui/window/DatabaseErrorText.h"
+
 class QLabel;
 class QPushButton;
 
@@ -16,9 +18,6 @@ public:
 
     QPushButton* CloseButton() const { return fCloseButton; }
     QLabel* MessageLabel() const { return fMessageLabel; }
-    // The message as three translated lines; without the line about the
-    // folder's rights when aboutRights is false (the reason lies elsewhere).
-    static QString MessageText(bool aboutRights = true);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,5 @@
+#include "app/VantreloApp.h"
+
+int main(int argc, char** argv) {
+    return RunWindowProgram(argc, argv);
+}

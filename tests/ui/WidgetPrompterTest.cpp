@@ -40,6 +40,22 @@ std::shared_ptr<SeenBox> pressEnterOnNextBox() {
     });
     return seen;
 }
+
+// Once the next box is open: the texts of those of its buttons that count,
+// then act on it; the texts are filled when it has closed.
+std::shared_ptr<QStringList> actOnNextBox(std::function<bool(QMessageBox*, QAbstractButton*)> counts,
+                                          std::function<void(QMessageBox*)> act) {
+    auto shown = std::make_shared<QStringList>();
+    QTimer::singleShot(0, [shown, counts = std::move(counts), act = std::move(act)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons())
+            if (counts(box, b))
+                *shown << b->text();
+        act(box);
+    });
+    return shown;
+}
 }  // namespace
 
 TEST(WidgetPrompterTest, QuestionOffersYesNoWithTheAskedDefault) {
@@ -75,17 +91,9 @@ TEST(WidgetPrompterTest, AQuestionLeftIsNeitherYesNorNo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QStringList shown;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            for (QAbstractButton* b : box->buttons())
-                if (b->isVisible())
-                    shown << b->text();
-            c.act(box);
-        });
+        const auto shown = actOnNextBox([](QMessageBox*, QAbstractButton* b) { return b->isVisible(); }, c.act);
         EXPECT_EQ(prompter.questionOrLeft(QStringLiteral("Letzte Erfassung fortsetzen?"), true), c.answer);
-        EXPECT_EQ(shown.size(), 2) << shown.join(u',').toStdString();
+        EXPECT_EQ(shown->size(), 2) << shown->join(u',').toStdString();
     }
 }
 
@@ -112,17 +120,10 @@ TEST(WidgetPrompterTest, AChoiceTellsTheActionClickedAndLeavingChoosesNone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QStringList shown;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            for (QAbstractButton* b : box->buttons())
-                if (box->buttonRole(b) == QMessageBox::ActionRole)
-                    shown << b->text();
-            c.act(box);
-        });
+        const auto shown = actOnNextBox(
+            [](QMessageBox* box, QAbstractButton* b) { return box->buttonRole(b) == QMessageBox::ActionRole; }, c.act);
         EXPECT_EQ(prompter.choice(QStringLiteral("Daten wurden exportiert."), actions), c.chosen);
-        EXPECT_EQ(shown, actions);
+        EXPECT_EQ(*shown, actions);
     }
 }
 

@@ -110,6 +110,8 @@ TEST_F(StartUpTest, ResumingARunningEntryOfToday) {
     EXPECT_EQ(window->tabModeTimer()->RunningEntry()->ID(), id);
     EXPECT_EQ(PageOf<TEintragPage>(*window)->Eintrag(), nullptr);
     EXPECT_TRUE(window->IsTimerRunning());
+    // The focus is on Stop, as after a start.
+    EXPECT_EQ(window->focusWidget(), window->tabModeTimer()->btTimeStop());
     // The signature of the entry's pilot goes with the entry.
     EXPECT_EQ(window->tabModeTimer()->RunningEntry()->Unterschrift, QByteArray("PNG-Unterschrift"));
     EXPECT_TRUE(QFile::exists(lastStart()));

@@ -1,5 +1,7 @@
 #include "ui/window/StartUpOffers.h"
 
+#include <QPushButton>
+
 #include "core/EntryStore.h"
 #include "core/MasterData.h"
 #include "core/Prompter.h"
@@ -37,6 +39,8 @@ void ResumeRunningEntry(IPageHost& window, int id) {
         timer->ShowTab();
         timer->ShowTimerStart();
         window.UpdateScanButton();
+        // As after a start: the flight's end is what the member acts on next.
+        timer->btTimeStop()->setFocus(Qt::OtherFocusReason);
         return;
     }
     window.DeleteLastStartFile();

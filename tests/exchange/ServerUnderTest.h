@@ -13,11 +13,16 @@
 
 class TServerUnderTest {
 protected:
-    // The shared server of that kind; null with why, and skip when the
-    // machine cannot run it (no root, say).
-    void AttachServer(TTestServer::Kind kind, QString& why, bool& skip) {
+    // The shared server of that kind. Without it (server null) the test is
+    // skipped where the machine cannot run it (no root, say), else failed.
+    void AttachServer(TTestServer::Kind kind) {
         fKind = kind;
+        QString why;
+        bool skip = false;
         server = TTestServer::Shared(kind, why, skip);
+        if (skip)
+            GTEST_SKIP() << why.toStdString();
+        ASSERT_NE(server, nullptr) << why.toStdString();
     }
     // A halting server's certificate leaves with the test.
     static void DetachServer() { qunsetenv("VANTRELO_CA_FILE"); }

@@ -115,7 +115,7 @@ TEST_F(FtpManagerLocalTest, FailuresBeforeAnyServerContactCarryAText) {
 // ---------------------------------------------------------------------------
 // Against real servers (the fixture: FtpServerFixture.h)
 
-INSTANTIATE_TEST_SUITE_P(Both, FtpServerTest, ::testing::Values(TTestServer::Ftps, TTestServer::Sftp), KindName);
+INSTANTIATE_TEST_SUITE_P(Both, FtpServerTest, ::testing::Values(TTestServer::Ftps, TTestServer::Sftp), ServerKindName);
 
 TEST_P(FtpServerTest, UploadsIntoANewAndThenAnExistingDayFolder) {
     const QString day = "13.12.2026";

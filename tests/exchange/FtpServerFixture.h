@@ -23,6 +23,7 @@
 #include "exchange/FtpLib.h"
 #include "exchange/FtpListing.h"
 #include "tests/common/TestSupport.h"
+#include "tests/exchange/ServerUnderTest.h"
 #include "tests/servers/TestServers.h"
 
 using ::testing::HasSubstr;
@@ -60,25 +61,22 @@ inline std::string lastErrorOf(const TFtpManager& ftp) {
     return ftp.LastError().toStdString();
 }
 
-class FtpServerTest : public TempDirTest, public ::testing::WithParamInterface<TTestServer::Kind> {
+class FtpServerTest : public TempDirTest,
+                      public TServerUnderTest,
+                      public ::testing::WithParamInterface<TTestServer::Kind> {
 protected:
     static void TearDownTestSuite() { TTestServer::StopShared(); }
 
     void SetUp() override {
         TempDirTest::SetUp();
-        QString why;
-        bool skip = false;
-        server = TTestServer::Shared(GetParam(), why, skip);
-        if (skip)
-            GTEST_SKIP() << why.toStdString();
-        ASSERT_NE(server, nullptr) << why.toStdString();
+        AttachServer(GetParam());
+        if (!server)
+            return;
     }
     void TearDown() override {
-        qunsetenv("VANTRELO_CA_FILE");
+        DetachServer();
         TempDirTest::TearDown();
     }
-
-    bool ftps() const { return GetParam() == TTestServer::Ftps; }
 
     // The account folder: "/" for FTPS, whose base is the login folder
     // whatever the account names; the server's folder for SFTP.
@@ -91,37 +89,10 @@ protected:
         return ftp;
     }
 
-    QString serverPath(const QString& relative) const { return server->Root() + "/" + relative; }
-
-    // Puts a file into the server's tree; its folders belong to the account.
-    void putOnServer(const QString& relative, const QByteArray& bytes) {
-        writeFile(serverPath(relative), bytes);
-        for (QString part = QFileInfo(relative).path(); part != "."; part = QFileInfo(part).path())
-            server->GiveToAccount(serverPath(part));
-    }
-
-    // From here on the test works with a server of its own whose session
-    // halts at stopAt (TTestServer::Start, RunHalting).
-    void useHaltingServer(const QString& stopAt) {
-        QString error;
-        ownServer = TTestServer::Start(GetParam(), error, 0, stopAt);
-        ASSERT_NE(ownServer, nullptr) << error.toStdString();
-        server = ownServer.get();
-        if (ftps())
-            qputenv("VANTRELO_CA_FILE", server->CaFile().toLocal8Bit());
-    }
-
     // Makes a sparse file: large on the wire, nothing on the disk.
     static void sparseFile(const QString& file, qint64 size) {
         QFile big(file);
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
         ASSERT_TRUE(big.resize(size));
     }
-
-    TTestServer* server = nullptr;
-    std::unique_ptr<TTestServer> ownServer;
 };
-
-inline std::string KindName(const ::testing::TestParamInfo<TTestServer::Kind>& info) {
-    return info.param == TTestServer::Ftps ? "Ftps" : "Sftp";
-}

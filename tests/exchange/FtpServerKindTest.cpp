@@ -7,7 +7,7 @@
 // FTPS only
 
 class FtpsServerTest : public FtpServerTest {};
-INSTANTIATE_TEST_SUITE_P(Ftps, FtpsServerTest, ::testing::Values(TTestServer::Ftps), KindName);
+INSTANTIATE_TEST_SUITE_P(Ftps, FtpsServerTest, ::testing::Values(TTestServer::Ftps), ServerKindName);
 
 TEST_P(FtpsServerTest, AnUntrustedCertificateIsRefused) {
     qunsetenv("VANTRELO_CA_FILE");
@@ -21,7 +21,7 @@ TEST_P(FtpsServerTest, AnUntrustedCertificateIsRefused) {
 // SFTP only
 
 class SftpServerTest : public FtpServerTest {};
-INSTANTIATE_TEST_SUITE_P(Sftp, SftpServerTest, ::testing::Values(TTestServer::Sftp), KindName);
+INSTANTIATE_TEST_SUITE_P(Sftp, SftpServerTest, ::testing::Values(TTestServer::Sftp), ServerKindName);
 
 TEST_P(SftpServerTest, AHostKeyIsRecordedAndAChangedOneRefused) {
     {

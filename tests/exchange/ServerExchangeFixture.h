@@ -14,31 +14,29 @@
 #include "exchange/InstallImportServices.h"
 #include "exchange/VantreloExporter.h"
 #include "tests/exchange/ExchangeFixture.h"
+#include "tests/exchange/ServerUnderTest.h"
 #include "tests/servers/TestServers.h"
 
-class ServerExchangeTest : public ExchangeTest, public ::testing::WithParamInterface<TTestServer::Kind> {
+class ServerExchangeTest : public ExchangeTest,
+                           public TServerUnderTest,
+                           public ::testing::WithParamInterface<TTestServer::Kind> {
 protected:
     static void TearDownTestSuite() { TTestServer::StopShared(); }
 
     void SetUp() override {
         ExchangeTest::SetUp();
-        QString why;
-        bool skip = false;
-        server = TTestServer::Shared(GetParam(), why, skip);
-        if (skip)
-            GTEST_SKIP() << why.toStdString();
-        ASSERT_NE(server, nullptr) << why.toStdString();
+        AttachServer(GetParam());
+        if (!server)
+            return;
         InstallImportServices();
         InstallExportServices();
         InstallDrawingServices();
     }
     void TearDown() override {
-        qunsetenv("VANTRELO_CA_FILE");
+        DetachServer();
         SetMailHandOff(nullptr);
         ExchangeTest::TearDown();
     }
-
-    bool ftps() const { return GetParam() == TTestServer::Ftps; }
 
     // The server's account for a site (-1: the standard account). An FTPS
     // connection works in the login folder whatever the account names; an
@@ -57,14 +55,6 @@ protected:
         return rec;
     }
 
-    QString serverPath(const QString& relative) const { return server->Root() + "/" + relative; }
-
-    // Puts a file into the server's tree; its folders belong to the account.
-    void putOnServer(const QString& relative, const QByteArray& bytes) {
-        writeFile(serverPath(relative), bytes);
-        for (QString part = QFileInfo(relative).path(); part != "."; part = QFileInfo(part).path())
-            server->GiveToAccount(serverPath(part));
-    }
     void makeServerDir(const QString& relative) {
         QDir().mkpath(serverPath(relative));
         server->GiveToAccount(serverPath(relative));
@@ -76,25 +66,7 @@ protected:
     }
 
     static QString today() { return DateToDDMMYYYY(Now()); }
-
-    // From here on the test works with a server of its own whose session
-    // halts at stopAt (TTestServer::Start, RunHalting).
-    void useHaltingServer(const QString& stopAt) {
-        QString error;
-        ownServer = TTestServer::Start(GetParam(), error, 0, stopAt);
-        ASSERT_NE(ownServer, nullptr) << error.toStdString();
-        server = ownServer.get();
-        if (ftps())
-            qputenv("VANTRELO_CA_FILE", server->CaFile().toLocal8Bit());
-    }
-
-    TTestServer* server = nullptr;
-    std::unique_ptr<TTestServer> ownServer;
 };
-
-inline std::string ServerKindName(const ::testing::TestParamInfo<TTestServer::Kind>& info) {
-    return info.param == TTestServer::Ftps ? "Ftps" : "Sftp";
-}
 
 // An upload export of today's VTD file to the account.
 inline TExportEinstRec UploadEinst(const TFTPRec& rec) {

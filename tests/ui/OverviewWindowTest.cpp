@@ -165,6 +165,8 @@ TEST_F(OverviewWindowTest, APeriodTypedKeyByKeyActsWhenTheDateIsFinished) {
         QDate bis;
         // Tapped into its year, not reached by Tab.
         bool tap = false;
+        // All of its text selected (Ctrl+A) before the date is typed.
+        bool selectAll = false;
     } cases[] = {
         {"the end, Enter", bis, "31.12.2024", Qt::Key_Return, QDate(2024, 1, 1), QDate(2024, 12, 31)},
         {"the end, Tab", bis, "30.06.2024", Qt::Key_Tab, QDate(2024, 1, 1), QDate(2024, 6, 30)},
@@ -177,6 +179,11 @@ TEST_F(OverviewWindowTest, APeriodTypedKeyByKeyActsWhenTheDateIsFinished) {
         // A tap anywhere into the edit starts the typing at the day.
         {"a tap into the year, then the date", bis, "30.09.2024", Qt::Key_Return, QDate(2024, 1, 1), QDate(2024, 9, 30),
          true},
+        // Typing over the whole date begins with its day.
+        {"all selected, then the date", bis, "01.08.2024", Qt::Key_Tab, QDate(2024, 1, 1), QDate(2024, 8, 1), false,
+         true},
+        {"a tap, all selected, then digits alone", bis, "02092024", Qt::Key_Return, QDate(2024, 1, 1),
+         QDate(2024, 9, 2), true, true},
     };
     window->Selection().SetZeitraum(EncodeDateTime(QDate(2024, 1, 1)), EncodeDateTime(QDate(2024, 12, 31)));
     window->activateWindow();
@@ -199,6 +206,10 @@ TEST_F(OverviewWindowTest, APeriodTypedKeyByKeyActsWhenTheDateIsFinished) {
             // As Tab leaves it: the day chosen, to be typed over.
             c.edit->setFocus(Qt::TabFocusReason);
             c.edit->setSelectedSection(QDateTimeEdit::DaySection);
+        }
+        if (c.selectAll) {
+            QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+            ASSERT_EQ(c.edit->findChild<QLineEdit*>()->selectedText(), c.edit->text());
         }
         for (const char* key = c.typed; *key; ++key) QTest::keyClick(c.edit, *key);
         EXPECT_TRUE(periods.isEmpty()) << "read while typed: " << periods.size();

@@ -42,6 +42,11 @@ void TTypedDateEdit::keyPressEvent(QKeyEvent* event) {
     if (!fTyping && (digit || separator || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
         fTyping = true;
         fTypedFrom = date();
+        // A digit over more than one part selected (all of it, Ctrl+A)
+        // types the date anew from its day; the spin box itself would take
+        // the digits for the whole text and drop them.
+        if (digit && lineEdit()->selectedText().size() > sectionText(currentSection()).size())
+            setSelectedSection(sectionAt(0));
     }
     // A separator right after a full section has been stepped over already.
     if (separator && fSectionFilled) {

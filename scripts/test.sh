@@ -6,7 +6,7 @@
 # in German and the custom language only: the languages differ in texts, which
 # the first pass checks; the tests that kill the program at each point of its
 # work run in the first pass only: each kills and restarts the whole program
-# dozens of times, a quarter of this pass's time on two cores, and what they
+# dozens of times, an eighth of this pass's time on two cores, and what they
 # check, the files a killed run leaves, no sanitizer sees),
 # unless VANTRELO_SKIP_SANITIZERS=1; then fuzzes
 # the readers of outside input for a short time (scripts/fuzz.sh).

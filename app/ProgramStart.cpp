@@ -5,7 +5,7 @@
 
 #include "app/CommandLineHelp.h"
 #include "app/DataFolder.h"
-#include "app/HelperPrograms.h"
+#include "app/launch/ProgramStarter.h"
 #include "core/CommandLine.h"
 #include "core/PrivateProcess.h"
 #include "core/Prompter.h"
@@ -94,5 +94,5 @@ int RunVantrelo(int argc, char** argv) {
         case TRunNeeds::Window:
             break;
     }
-    return RunHelperProgram(needs, argv);
+    return StartProgram(needs == TRunNeeds::Window ? TProgram::Window : TProgram::Report, argv);
 }

@@ -4,7 +4,7 @@
 // draw nothing: it runs them under Qt's core application and links neither
 // Qt Gui nor the widgets. Started on its own with another run, it hands that
 // on to the report program (PDF, statistics, with Qt Gui) or the window's
-// program (app/VantreloApp.h) in its place (app/HelperPrograms.h). The
+// program (app/VantreloApp.h) in its place (app/launch/ProgramStarter.h). The
 // table of switches says which run needs what (core/CommandLine.h).
 
 #include <QStringList>

@@ -152,20 +152,20 @@ QModelIndex TOverviewList::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
     if (up && cursorAction != MoveEnd && currentIndex().row() < TOverviewListModel::kFetchLines / 2 &&
         fModel->CanFetchBefore())
         fModel->FetchBefore();
-    QModelIndex index = QListView::moveCursor(cursorAction, modifiers);
-    // A page up to the list's first header ends on the line below it.
-    for (const bool onward : {up, !up}) {
-        QModelIndex found = index;
+    const QModelIndex index = QListView::moveCursor(cursorAction, modifiers);
+    // The first line from index on, a step at a time; none past the list's ends.
+    const auto lineFrom = [this](QModelIndex found, int step) {
         while (found.isValid() && !(fModel->flags(found) & Qt::ItemIsSelectable)) {
-            const int row = found.row() + (onward ? -1 : 1);
+            const int row = found.row() + step;
             found = row < 0 || row >= fModel->rowCount() ? QModelIndex() : fModel->index(row);
         }
-        if (found.isValid())
-            return found;
-        if (!up)
-            break;
-    }
-    return currentIndex();
+        return found;
+    };
+    QModelIndex line = lineFrom(index, up ? -1 : 1);
+    // A page up to the list's first header ends on the line below it.
+    if (!line.isValid() && up)
+        line = lineFrom(index, 1);
+    return line.isValid() ? line : currentIndex();
 }
 
 void TOverviewList::focusInEvent(QFocusEvent* event) {
